@@ -1,0 +1,8 @@
+#include "main/appwindow.h"
+
+AppWindow::AppWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Velorix"));
+    resize(900, 650);
+}

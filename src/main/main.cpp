@@ -1,0 +1,15 @@
+#include "main/appwindow.h"
+#include "utils/numericlocale.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velorix"));
+    UseCLocaleForNumbers();
+
+    AppWindow window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,57 @@
+#include "testsupport.h"
+
+#include "utils/modalanswer.h"
+#include "utils/numericlocale.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+int AnswerUnasked(QDialog&)
+{
+    return 0;
+}
+} // namespace
+
+ScopedModalAnswers::ScopedModalAnswers(std::deque<int> answers)
+    : m_answers(std::move(answers))
+{
+    SetModalAnswerHook([this](QDialog& dialog) { return Answer(dialog); });
+}
+
+ScopedModalAnswers::~ScopedModalAnswers()
+{
+    SetModalAnswerHook(AnswerUnasked);
+}
+
+int ScopedModalAnswers::Answer(QDialog& dialog)
+{
+    AskedQuestion asked{dialog.objectName(), dialog.windowTitle(), QString()};
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+        asked.text = box->text();
+    m_asked.push_back(asked);
+    if (m_answers.empty())
+        return 0;
+    int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+QString TestDataPath(const QString& relative)
+{
+    return QStringLiteral(VELORIX_TEST_DATA_DIR "/") + relative;
+}
+
+} // namespace testsupport
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    UseCLocaleForNumbers();
+    SetModalAnswerHook(testsupport::AnswerUnasked);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

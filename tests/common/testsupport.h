@@ -1,0 +1,46 @@
+#ifndef VELORIX_TESTS_TESTSUPPORT_H
+#define VELORIX_TESTS_TESTSUPPORT_H
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+class QDialog;
+
+namespace testsupport {
+
+// One modal dialog that a test run was asked to show.
+struct AskedQuestion
+{
+    QString objectName;
+    QString caption;
+    QString text;   // the message text of a QMessageBox, empty otherwise
+};
+
+// While alive, answers the program's modal dialogs in place of a user: the
+// queued answers in order, then "closed unanswered" (0). Records every
+// dialog asked. Outside such a scope the test main answers 0 and records
+// nothing, so no test blocks.
+class ScopedModalAnswers
+{
+public:
+    explicit ScopedModalAnswers(std::deque<int> answers = {});
+    ~ScopedModalAnswers();
+    ScopedModalAnswers(const ScopedModalAnswers&) = delete;
+    ScopedModalAnswers& operator=(const ScopedModalAnswers&) = delete;
+
+    const std::vector<AskedQuestion>& Asked() const { return m_asked; }
+
+private:
+    int Answer(QDialog& dialog);
+
+    std::deque<int> m_answers;
+    std::vector<AskedQuestion> m_asked;
+};
+
+// Path of a fixture file under tests/data.
+QString TestDataPath(const QString& relative);
+
+} // namespace testsupport
+
+#endif
