@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "utils/numericlocale.h"
 #include "utils/stringutil.h"
 
@@ -535,23 +536,7 @@ TEST(RandomAlnumChar, GivesDigitsAndLowerCaseLetters)
     }
 }
 
-// The process is put into a decimal-comma locale, as a German desktop would
-// leave it, while the numbers are read.
-class LineNumbersOnGermanDesktop : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-            GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, "C");
-        UseCLocaleForNumbers();
-    }
-};
+using LineNumbersOnGermanDesktop = testsupport::GermanDesktopTest;
 
 TEST_F(LineNumbersOnGermanDesktop, NumbersKeepTheirDecimalPoint)
 {

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "utils/numericlocale.h"
 #include "utils/textlist.h"
 
@@ -314,23 +315,7 @@ TEST(RemoveSupSubTags, RemovesTheTagsInAnyCase)
               QStringLiteral("cm-1 H2O <b>x</b>"));
 }
 
-// The process is put into a decimal-comma locale, as a German desktop would
-// leave it, while numbers are written and read.
-class NumberTextsOnGermanDesktop : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-            GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, "C");
-        UseCLocaleForNumbers();
-    }
-};
+using NumberTextsOnGermanDesktop = testsupport::GermanDesktopTest;
 
 TEST_F(NumberTextsOnGermanDesktop, NumbersKeepTheirDecimalPoint)
 {
