@@ -4,6 +4,8 @@
 #include "utils/numericlocale.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <clocale>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -38,6 +40,19 @@ int ScopedModalAnswers::Answer(QDialog& dialog)
     int answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+void GermanDesktopTest::SetUp()
+{
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void GermanDesktopTest::TearDown()
+{
+    std::setlocale(LC_ALL, "C");
+    UseCLocaleForNumbers();
 }
 
 QString TestDataPath(const QString& relative)

@@ -2,6 +2,7 @@
 #define VELORIX_TESTS_TESTSUPPORT_H
 
 #include <QString>
+#include <gtest/gtest.h>
 #include <deque>
 #include <vector>
 
@@ -36,6 +37,15 @@ private:
 
     std::deque<int> m_answers;
     std::vector<AskedQuestion> m_asked;
+};
+
+// Puts the process into a decimal-comma locale, as a German desktop would leave
+// it, and restores the C numbers afterwards. Skips where the locale is missing.
+class GermanDesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // Path of a fixture file under tests/data.
