@@ -317,11 +317,11 @@ class ChargeSource:
             self.weighted_sum += Decimal(self.atoms[atom_name][1])
         return charge
 
-    def check_complete(self, ignore=()):
-        left = set(self.atoms) - self.used - set(ignore)
+    def check_complete(self):
+        left = set(self.atoms) - self.used
         if left:
             raise Failure(f"{self.what}: {self.name} atoms {sorted(left)} have no slot")
-        total = sum(Decimal(c) for a, (_, c) in self.atoms.items() if a not in ignore)
+        total = sum(Decimal(c) for _, c in self.atoms.values())
         if total != self.weighted_sum:
             raise Failure(f"{self.what}: {self.name} slots add up to {self.weighted_sum}, the library to {total}")
         return total
