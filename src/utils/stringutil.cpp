@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include "utils/stringutil.h"
 
 #include <QChar>
@@ -618,5 +619,5 @@ int ReadInts(const char* line, int* values, int maxCount, int skip)
 char RandomAlnumChar()
 {
     static const char characters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    return characters[std::rand() % 36];
+    return characters[QRandomGenerator::global()->bounded(36)];
 }

@@ -35,6 +35,8 @@ int ScopedModalAnswers::Answer(QDialog& dialog)
     if (auto* box = qobject_cast<QMessageBox*>(&dialog))
         asked.text = box->text();
     m_asked.push_back(asked);
+    if (m_inspector)
+        m_inspector(dialog);
     if (m_answers.empty())
         return 0;
     int answer = m_answers.front();
@@ -53,6 +55,28 @@ void GermanDesktopTest::TearDown()
 {
     std::setlocale(LC_ALL, "C");
     UseCLocaleForNumbers();
+}
+
+namespace {
+ScopedMessageCapture* ActiveCapture = nullptr;
+} // namespace
+
+ScopedMessageCapture::ScopedMessageCapture()
+    : m_previous(qInstallMessageHandler(Collect))
+{
+    ActiveCapture = this;
+}
+
+ScopedMessageCapture::~ScopedMessageCapture()
+{
+    ActiveCapture = nullptr;
+    qInstallMessageHandler(m_previous);
+}
+
+void ScopedMessageCapture::Collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (ActiveCapture)
+        ActiveCapture->m_messages.append(message);
 }
 
 QString TestDataPath(const QString& relative)
