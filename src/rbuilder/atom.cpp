@@ -9,6 +9,7 @@
 #include "rbuilder/mmdata.h"
 #include "rbuilder/oniomdata.h"
 #include "rbuilder/pdbatomdata.h"
+#include "rbuilder/residuetemplate.h"
 #include "rbuilder/symmetryorigin.h"
 
 #include <QCoreApplication>
@@ -365,9 +366,7 @@ void CAtom::SetMMType(int index, int forceField, int state)
 
 QString CAtom::ResidueTemplateName() const
 {
-    // The names come from the residue-template tables of the residue typing;
-    // until those tables exist no template has a name.
-    return QString();
+    return QString::fromLatin1(::ResidueTemplateName(m_ResidueTemplateCode));
 }
 
 bool CAtom::HasMMInfo() const

@@ -199,7 +199,7 @@ public:
     // Moves the atom to take its own Z-matrix row's bond length, angle and
     // dihedral; returns an error (the caller owns it) when a reference triple
     // is collinear.
-    CError* PlaceFromInternalCoord();
+    std::unique_ptr<CError> PlaceFromInternalCoord();
 
     // Bonding analysis.
     void BondSummary(CBondSummary& summary) const;

@@ -33,6 +33,18 @@ struct RingWorkSpace
 
 RingWorkSpace ringWork;
 
+// The same ring, walked either way round, holds the same atoms. (Comparing
+// only the end atoms would take the second ring of a fused pair, which
+// shares the first step, for the first one walked backwards.)
+bool SameRingAtoms(const int* stored, const int* ring, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (std::find(stored, stored + size, ring[i]) == stored + size)
+            return false;
+    }
+    return true;
+}
+
 // The bond electrons an atom keeps of a bond of a given number of electron
 // pairs: all of them from a less electronegative partner, half from an equal.
 int KeptElectrons(int electronegativityOrder, int partnerOrder, int pairs)
@@ -197,12 +209,8 @@ int CAtom::CollectRings()
             const int size = ringWork.pathLengths[j];
             const int* ring = ringWork.pathRows[j];
             bool repeat = false;
-            for (int k = 0; k < ringWork.ringCount && !repeat; ++k) {
-                const int last = ringWork.ringRows[k][size - 1];
-                // The same ring, walked either way round, ends on the same
-                // atom or on this walk's first step.
-                repeat = ringWork.ringLengths[k] == size && (last == ring[size - 1] || last == ring[1]);
-            }
+            for (int k = 0; k < ringWork.ringCount && !repeat; ++k)
+                repeat = ringWork.ringLengths[k] == size && SameRingAtoms(ringWork.ringRows[k], ring, size);
             if (repeat)
                 continue;
             const int k = ringWork.ringCount++;

@@ -2,6 +2,7 @@
 
 #include "main/isotopes.h"
 #include "rbuilder/element.h"
+#include "utils/mathutil.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ double CMassData::GetMass(int isotopologue, bool raw, bool isotopic) const
         return value;
     if (isotopic && value > 0 && m_AtomicNumber > 0) {
         const int massNumber = int(value + 1e-11);
-        if (std::fabs(value - massNumber) < 1e-06) {
+        if (CMathUtil::IsEqual(value, massNumber, 1e-06)) {
             const double exact = IsotopeMassOfNumber(unsigned(m_AtomicNumber), massNumber);
             if (exact != HUGE_VAL)
                 return std::fabs(exact);

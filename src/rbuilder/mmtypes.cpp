@@ -1,5 +1,7 @@
 #include "rbuilder/mmtypes.h"
 
+#include "utils/stringutil.h"
+
 #include <QByteArray>
 #include <cstring>
 #include <vector>
@@ -32,13 +34,11 @@ bool IsExtraTypeElement(int atomicNumber)
 // without trailing blanks and control characters.
 QByteArray MatchForm(const char* name)
 {
-    QByteArray text(name, int(qstrnlen(name, MatchedNameLength)));
-    text = text.toLower();
-    int end = text.size();
-    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    text.truncate(end);
-    return text;
+    char text[MatchedNameLength + 1] = {};
+    std::strncpy(text, name, MatchedNameLength);
+    StrToLower(text);
+    TrimRight(text);
+    return QByteArray(text);
 }
 
 bool SameName(const QByteArray& text, const char* tableName)
