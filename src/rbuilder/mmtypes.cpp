@@ -3,6 +3,7 @@
 #include "utils/stringutil.h"
 
 #include <QByteArray>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -41,9 +42,16 @@ QByteArray MatchForm(const char* name)
     return QByteArray(text);
 }
 
+// Compares a matched form with a table name in lower case, without copying
+// (lookups run once per atom of every file read).
 bool SameName(const QByteArray& text, const char* tableName)
 {
-    return text == QByteArray(tableName).toLower();
+    const char* wanted = text.constData();
+    for (; *wanted && *tableName; ++wanted, ++tableName) {
+        if (*wanted != char(std::tolower(static_cast<unsigned char>(*tableName))))
+            return false;
+    }
+    return *wanted == *tableName;
 }
 
 // Rows of a table that carries elements: row 0 ("?") always matches; another

@@ -282,6 +282,17 @@ TEST_F(Placement, ReferencesThatAreMissingStopEarly)
     EXPECT_EQ(m[4].Position()[0], 7.0);
 }
 
+TEST_F(Placement, CoincidingReferencesLeaveTheAtomWhereTheBondStepPutIt)
+{
+    row.m_NC = nullptr;
+    m[2].SetPosition(0, 0, 0); // NB on NA: no angle to measure
+    m[4].SetPosition(0, 3.0, 4.0);
+    Place(2.0, 100.0, 30.0);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_NEAR(m[4].Position()[1], 1.2, 1e-12);
+    EXPECT_NEAR(m[4].Position()[2], 1.6, 1e-12);
+}
+
 TEST_F(Placement, LinearReferencesAreAnError)
 {
     m[3].SetPosition(3.0, 0, 0);
