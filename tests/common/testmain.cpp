@@ -4,6 +4,8 @@
 #include "utils/numericlocale.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <clocale>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -33,11 +35,48 @@ int ScopedModalAnswers::Answer(QDialog& dialog)
     if (auto* box = qobject_cast<QMessageBox*>(&dialog))
         asked.text = box->text();
     m_asked.push_back(asked);
+    if (m_inspector)
+        m_inspector(dialog);
     if (m_answers.empty())
         return 0;
     int answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+void GermanDesktopTest::SetUp()
+{
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void GermanDesktopTest::TearDown()
+{
+    std::setlocale(LC_ALL, "C");
+    UseCLocaleForNumbers();
+}
+
+namespace {
+ScopedMessageCapture* ActiveCapture = nullptr;
+} // namespace
+
+ScopedMessageCapture::ScopedMessageCapture()
+    : m_previous(qInstallMessageHandler(Collect))
+{
+    ActiveCapture = this;
+}
+
+ScopedMessageCapture::~ScopedMessageCapture()
+{
+    ActiveCapture = nullptr;
+    qInstallMessageHandler(m_previous);
+}
+
+void ScopedMessageCapture::Collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (ActiveCapture)
+        ActiveCapture->m_messages.append(message);
 }
 
 QString TestDataPath(const QString& relative)

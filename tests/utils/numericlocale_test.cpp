@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "utils/numericlocale.h"
 
 #include <QLocale>
@@ -9,23 +10,7 @@
 
 namespace {
 
-// Puts the process into a decimal-comma locale, as a German desktop would,
-// and restores the C numbers afterwards.
-class GermanDesktop : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-            GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, "C");
-        UseCLocaleForNumbers();
-    }
-};
+using GermanDesktop = testsupport::GermanDesktopTest;
 
 TEST_F(GermanDesktop, NumbersReadAndWriteWithADecimalPointAfterTheSwitch)
 {
