@@ -20,6 +20,15 @@ double FiniteAngle(double degrees)
     return std::isfinite(degrees) ? degrees : 0.0;
 }
 
+// Every fractional coordinate in [-tolerance, 1 + tolerance].
+bool AllWithinCell(const double* f, int dim)
+{
+    for (int i = 0; i < dim; ++i)
+        if (!(f[i] >= -CPBCData::PBCTolerance && f[i] <= 1 + CPBCData::PBCTolerance))
+            return false;
+    return true;
+}
+
 bool Near(double x, double y, double tol)
 {
     return std::abs(x - y) < tol;
@@ -182,18 +191,13 @@ bool CPBCData::IsInsideCell(double x, double y, double z) const
     if (m_latticeDim == 0)
         return true;
     double f[3];
-    if (!FractionalOf(x, y, z, f))
-        return false;
-    for (int i = 0; i < m_latticeDim; ++i)
-        if (!(f[i] >= -PBCTolerance && f[i] <= 1 + PBCTolerance))
-            return false;
-    return true;
+    return FractionalOf(x, y, z, f) && AllWithinCell(f, m_latticeDim);
 }
 
 bool CPBCData::IsOnLowerFaceOnly(double x, double y, double z) const
 {
     double f[3];
-    if (!FractionalOf(x, y, z, f) || !IsInsideCell(x, y, z))
+    if (!FractionalOf(x, y, z, f) || !AllWithinCell(f, m_latticeDim))
         return false;
     bool onLower = false;
     for (int i = 0; i < m_latticeDim; ++i) {
@@ -208,7 +212,7 @@ bool CPBCData::IsOnLowerFaceOnly(double x, double y, double z) const
 bool CPBCData::IsOnUpperFace(double x, double y, double z) const
 {
     double f[3];
-    if (!FractionalOf(x, y, z, f) || !IsInsideCell(x, y, z))
+    if (!FractionalOf(x, y, z, f) || !AllWithinCell(f, m_latticeDim))
         return false;
     for (int i = 0; i < m_latticeDim; ++i)
         if (std::abs(f[i] - 1) <= PBCTolerance)
