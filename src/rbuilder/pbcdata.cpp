@@ -1,0 +1,342 @@
+#include "rbuilder/pbcdata.h"
+
+#include "utils/mathutil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+// ---------------------------------------------------------------- CPBCVert
+
+CPBCVert::CPBCVert(const CPBCVert& other)
+    : index(other.index), size(other.size), type(other.type)
+{
+    SetPos(other.pos);
+}
+
+void CPBCVert::SetPos(double x, double y, double z)
+{
+    pos[0] = x;
+    pos[1] = y;
+    pos[2] = z;
+}
+
+void CPBCVert::SetSize(double s)
+{
+    if (s >= 0)
+        size = s;
+}
+
+void CPBCVert::SetEdgeCount(int n)
+{
+    if (n >= 0 && n <= MaxEdges)
+        edgeCount = n;
+}
+
+int CPBCVert::EdgeAxis(int i) const
+{
+    return i >= 0 && i < edgeCount ? edgeAxis[i] : 0;
+}
+
+CPBCVert* CPBCVert::EdgeTarget(int i) const
+{
+    return i >= 0 && i < edgeCount ? edgeTarget[i] : nullptr;
+}
+
+void CPBCVert::SetEdge(int i, int axis, CPBCVert* target)
+{
+    if (i < 0 || i >= edgeCount)
+        return;
+    edgeAxis[i] = axis;
+    edgeTarget[i] = target;
+}
+
+QString CPBCVert::Label() const
+{
+    switch (type) {
+    case O: return QStringLiteral("O");
+    case A: return QStringLiteral("a");
+    case B: return QStringLiteral("b");
+    case C: return QStringLiteral("c");
+    default: return QString();
+    }
+}
+
+// ---------------------------------------------------------------- CPBCData
+
+namespace {
+
+// Vertex types in list order for dimensions 1 to 3 (abc stands before ac and
+// bc), and the cell edges of each dimension, stored once on the end nearer O:
+// from list position, to list position, axis.
+struct CellEdge
+{
+    int from;
+    int to;
+    int axis;
+};
+
+const int VertexTypesInListOrder[8] = {
+    CPBCVert::O, CPBCVert::A, CPBCVert::B, CPBCVert::C,
+    CPBCVert::AB, CPBCVert::ABC, CPBCVert::AC, CPBCVert::BC,
+};
+const int VertexTypesOfSquare[4] = {CPBCVert::O, CPBCVert::A, CPBCVert::B, CPBCVert::AB};
+
+const CellEdge EdgesOfLine[] = {{0, 1, 1}};
+const CellEdge EdgesOfSquare[] = {{0, 1, 1}, {0, 2, 2}, {1, 3, 2}, {2, 3, 1}};
+// O a b c ab abc ac bc at positions 0 .. 7.
+const CellEdge EdgesOfCube[] = {
+    {0, 1, 1}, {0, 2, 2}, {0, 3, 3}, {1, 4, 2}, {1, 6, 3}, {2, 4, 1},
+    {2, 7, 3}, {3, 6, 1}, {3, 7, 2}, {4, 5, 3}, {6, 5, 2}, {7, 5, 1},
+};
+
+const double ZeroPoint[3] = {0, 0, 0};
+
+// A cell the conversions can work with: every length and angle usable and,
+// in three dimensions, the vectors not in one plane.
+bool IsUsableCellShape(int dim, const double* lengths, const double* angles)
+{
+    const double tol = CPBCData::PBCTolerance;
+    for (int i = 0; i < dim; ++i)
+        if (!(lengths[i] > tol) || !std::isfinite(lengths[i]))
+            return false;
+    if (dim < 2)
+        return true;
+    for (int i = 0; i < 3; ++i) {
+        if (dim == 2 && i != 2)
+            continue;   // only gamma exists in a plane
+        if (!(angles[i] > tol && angles[i] < 180 - tol))
+            return false;
+    }
+    if (dim == 3) {
+        const double ca = std::cos(angles[0] * DegreesToRadians);
+        const double cb = std::cos(angles[1] * DegreesToRadians);
+        const double cg = std::cos(angles[2] * DegreesToRadians);
+        const double volumeSquared = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+        if (!(volumeSquared > 1e-12))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CPBCData::CPBCData()
+{
+    // The vertices are made as a three-dimensional 4 Angstrom cube, which
+    // raising the dimension later shows from the origin.
+    m_latticeDim = 3;
+    CreateVertices();
+    SetLatticeDimension(0, false);
+}
+
+CPBCData::~CPBCData() = default;
+
+void CPBCData::SetLatticeDimension(int dim, bool emitSignal)
+{
+    if (dim < 0 || dim > 3)
+        return;
+    m_latticeDim = dim;
+    UpdateCell(1, emitSignal);
+}
+
+const double* CPBCData::LatticeVector(int i) const
+{
+    return i >= 0 && i < m_latticeDim ? m_latticeVectors[i] : nullptr;
+}
+
+const double* CPBCData::RefLatticeVector(int i) const
+{
+    return i >= 0 && i < m_latticeDim ? m_refLatticeVectors[i] : nullptr;
+}
+
+double CPBCData::CellLength(unsigned i) const
+{
+    return i <= 2 ? m_cellLengths[i] : 0.0;
+}
+
+double CPBCData::CellAngle(unsigned i) const
+{
+    return i <= 2 ? m_cellAngles[i] : 0.0;
+}
+
+double CPBCData::LongestCellLength() const
+{
+    double longest = 0;
+    for (int i = 0; i < m_latticeDim; ++i)
+        longest = std::max(longest, m_cellLengths[i]);
+    return longest;
+}
+
+const double* CPBCData::CellOrigin(bool ref) const
+{
+    if (ref)
+        return m_refOrigin;
+    return m_vertList.empty() ? ZeroPoint : m_vertList.front()->Pos();
+}
+
+int CPBCData::VertexCount() const
+{
+    switch (m_latticeDim) {
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return 8;
+    default: return 0;
+    }
+}
+
+CPBCVert* CPBCData::VertexOfType(int type) const
+{
+    const int count = std::min<int>(VertexCount(), int(m_vertList.size()));
+    for (int i = 0; i < count; ++i)
+        if (m_vertList[i]->Type() == type)
+            return m_vertList[i].get();
+    return nullptr;
+}
+
+void CPBCData::UpdateVertexGeometry()
+{
+    const int count = VertexCount();
+    if (count == 0 || int(m_vertList.size()) < count)
+        return;
+
+    const double* o = m_vertList[0]->Pos();
+    const double* a = m_latticeVectors[0];
+    const double* b = m_latticeVectors[1];
+    const double* c = m_latticeVectors[2];
+    // Positions of O, a, b, c, ab, abc, ac, bc; sums in the order the corners
+    // are reached from O.
+    double corners[8][3];
+    for (int k = 0; k < 3; ++k) {
+        corners[0][k] = o[k];
+        corners[1][k] = o[k] + a[k];
+        corners[2][k] = o[k] + b[k];
+        corners[3][k] = o[k] + c[k];
+        corners[4][k] = (o[k] + a[k]) + b[k];
+        corners[5][k] = (o[k] + a[k] + b[k]) + c[k];
+        corners[6][k] = (o[k] + a[k]) + c[k];
+        corners[7][k] = (o[k] + b[k]) + c[k];
+    }
+
+    const CellEdge* edges = nullptr;
+    int edgeTotal = 0;
+    switch (m_latticeDim) {
+    case 1:
+        m_vertList[1]->SetType(CPBCVert::A);
+        m_vertList[1]->SetPos(corners[1]);
+        edges = EdgesOfLine;
+        edgeTotal = int(std::size(EdgesOfLine));
+        break;
+    case 2: {
+        const int cornerOfSquare[4] = {0, 1, 2, 4};
+        for (int i = 1; i < 4; ++i) {
+            m_vertList[i]->SetType(VertexTypesOfSquare[i]);
+            m_vertList[i]->SetPos(corners[cornerOfSquare[i]]);
+        }
+        edges = EdgesOfSquare;
+        edgeTotal = int(std::size(EdgesOfSquare));
+        break;
+    }
+    default:
+        for (int i = 1; i < 8; ++i) {
+            m_vertList[i]->SetType(VertexTypesInListOrder[i]);
+            m_vertList[i]->SetPos(corners[i]);
+        }
+        edges = EdgesOfCube;
+        edgeTotal = int(std::size(EdgesOfCube));
+        break;
+    }
+
+    for (int i = 0; i < count; ++i)
+        m_vertList[i]->SetEdgeCount(0);
+    for (int e = 0; e < edgeTotal; ++e) {
+        CPBCVert* from = m_vertList[edges[e].from].get();
+        const int slot = from->EdgeCount();
+        from->SetEdgeCount(slot + 1);
+        from->SetEdge(slot, edges[e].axis, m_vertList[edges[e].to].get());
+    }
+}
+
+void CPBCData::ClearVertices()
+{
+    m_vertList.clear();
+}
+
+void CPBCData::CreateVertices()
+{
+    ClearVertices();
+    const double positions[4][3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}};
+    for (int i = 0; i < 8; ++i) {
+        auto vertex = std::make_unique<CPBCVert>();
+        vertex->SetIndex(i);
+        vertex->SetSize(0.025);
+        if (i < 4) {
+            vertex->SetType(CPBCVert::O + i);
+            vertex->SetPos(positions[i]);
+        }
+        m_vertList.push_back(std::move(vertex));
+    }
+    UpdateCell(5, true);
+}
+
+void CPBCData::SaveReferenceCell()
+{
+    const double* origin = CellOrigin(false);
+    std::copy(origin, origin + 3, m_refOrigin);
+    std::copy(m_cellLengths, m_cellLengths + 3, m_refLengths);
+    std::copy(m_cellAngles, m_cellAngles + 3, m_refAngles);
+    std::copy(&m_latticeVectors[0][0], &m_latticeVectors[0][0] + 9, &m_refLatticeVectors[0][0]);
+    std::copy(&m_toCell[0][0], &m_toCell[0][0] + 48, &m_refToCell[0][0]);
+    std::copy(&m_fromCell[0][0], &m_fromCell[0][0] + 48, &m_refFromCell[0][0]);
+}
+
+// Vectors, lengths and angles from the positions of O, a, b, c. False when
+// the vertices are too few for the dimension; a degenerate placement (a
+// vertex on the origin, parallel or coplanar vectors) leaves the vectors as
+// they were, and the vertex rebuild then puts a, b and c back.
+bool CPBCData::CellFromVertices()
+{
+    const int needed = m_latticeDim + 1;
+    if (m_latticeDim == 0)
+        return true;
+    if (int(m_vertList.size()) < needed)
+        return false;
+
+    double vectors[3][3];
+    double lengths[3];
+    double angles[3];
+    std::copy(&m_latticeVectors[0][0], &m_latticeVectors[0][0] + 9, &vectors[0][0]);
+    std::copy(m_cellLengths, m_cellLengths + 3, lengths);
+    std::copy(m_cellAngles, m_cellAngles + 3, angles);
+
+    const double* o = m_vertList[0]->Pos();
+    for (int i = 0; i < m_latticeDim; ++i) {
+        CMathUtil::VectorSubtract(m_vertList[i + 1]->Pos(), o, vectors[i], 3);
+        lengths[i] = CMathUtil::VectorLength(vectors[i], 3);
+    }
+    if (m_latticeDim >= 2)
+        angles[2] = CMathUtil::VectorAngleDegrees(vectors[0], vectors[1], 3);
+    if (m_latticeDim == 3) {
+        angles[0] = CMathUtil::VectorAngleDegrees(vectors[1], vectors[2], 3);
+        angles[1] = CMathUtil::VectorAngleDegrees(vectors[0], vectors[2], 3);
+    }
+    if (!IsUsableCellShape(m_latticeDim, lengths, angles))
+        return true;
+
+    std::copy(&vectors[0][0], &vectors[0][0] + 9, &m_latticeVectors[0][0]);
+    std::copy(lengths, lengths + 3, m_cellLengths);
+    std::copy(angles, angles + 3, m_cellAngles);
+    return true;
+}
+
+void CPBCData::UpdateCell(int mode, bool emitSignal)
+{
+    if ((mode == 3 || mode == 5) && !CellFromVertices())
+        return;
+
+    UpdateVertexGeometry();
+    BuildCellTransforms();
+
+    if (emitSignal)
+        emit cellUpdated();
+}
