@@ -1,4 +1,5 @@
 #include "main/appwindow.h"
+#include "rbuilder/mmtypes.h"
 #include "utils/numericlocale.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velorix"));
     UseCLocaleForNumbers();
+    BuildMMTypeIndex();
 
     AppWindow window;
     window.show();

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "utils/modalanswer.h"
+#include "rbuilder/mmtypes.h"
 #include "utils/numericlocale.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ void GermanDesktopTest::TearDown()
 {
     std::setlocale(LC_ALL, "C");
     UseCLocaleForNumbers();
+    BuildMMTypeIndex();
 }
 
 namespace {
