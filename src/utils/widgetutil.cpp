@@ -1,6 +1,7 @@
 #include "utils/widgetutil.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -126,8 +127,7 @@ void EnableAllComboBoxItems(QObject* root, const QList<QObject*>& skip)
             continue;
         if (IsClass(child, "TComboBox")) {
             // The combo's own item switch, reached through the meta-object.
-            int count = 0;
-            QMetaObject::invokeMethod(child, "count", Qt::DirectConnection, Q_RETURN_ARG(int, count));
+            const int count = static_cast<QComboBox*>(child)->count();
             for (int index = 0; index < count; ++index)
                 QMetaObject::invokeMethod(child, "setSelectable", Qt::DirectConnection, Q_ARG(int, index),
                                           Q_ARG(bool, true));

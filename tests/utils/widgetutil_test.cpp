@@ -1,5 +1,8 @@
 #include "utils/widgetutil.h"
 
+#include "utils/combobox.h"
+#include "utils/inputfield.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -36,6 +39,14 @@ public:
     using QComboBox::QComboBox;
 };
 
+class SchemeComboBox : public TComboBox
+{
+    Q_OBJECT
+
+public:
+    using TComboBox::TComboBox;
+};
+
 class ChangeCounter : public QObject
 {
     Q_OBJECT
@@ -61,6 +72,9 @@ TEST(ConnectAllChangeSignalsTest, ReachesEveryEditorOfTheTreeButNotInsideComposi
     auto* scheme = new SchemeBox(&dialog);
     scheme->addItems({QStringLiteral("x"), QStringLiteral("y")});
     auto* insideScheme = new QLineEdit(scheme);
+    auto* field = new RInputField(QStringLiteral("1"), &dialog);
+    auto* kitCombo = new TComboBox(&dialog);
+    kitCombo->insertStringList({QStringLiteral("a"), QStringLiteral("b")});
     ChangeCounter counter;
     ConnectAllChangeSignals(&dialog, &counter, SLOT(changed()));
 
@@ -78,12 +92,41 @@ TEST(ConnectAllChangeSignalsTest, ReachesEveryEditorOfTheTreeButNotInsideComposi
         {"combo inside the basis widget", [&] { QTest::keyClick(basis->inner, Qt::Key_Down); }, 0},
         {"subclass of a combo", [&] { QTest::keyClick(scheme, Qt::Key_Down); }, 0},
         {"child of the subclass", [&] { insideScheme->setText(QStringLiteral("y")); }, 1},
+        {"accepted field edit",
+         [&] {
+             field->setText(QStringLiteral("2"));
+             field->setModified(true);
+             field->validateEdit(false);
+         },
+         1},
+        {"kit combo activation", [&] { QTest::keyClick(kitCombo, Qt::Key_Down); }, 1},
     };
     for (const Step& step : steps) {
         counter.changes = 0;
         step.act();
         EXPECT_EQ(counter.changes, step.expectedChanges) << step.what;
     }
+}
+
+TEST(EnableAllComboBoxItemsTest, ReenablesKitCombosButNotSubclassesOrSkippedSubtrees)
+{
+    QWidget root;
+    auto* plain = new TComboBox(&root);
+    auto* scheme = new SchemeComboBox(&root);
+    auto* insideScheme = new TComboBox(scheme);
+    auto* skipped = new QWidget(&root);
+    auto* insideSkipped = new TComboBox(skipped);
+    for (TComboBox* combo : {plain, static_cast<TComboBox*>(scheme), insideScheme, insideSkipped}) {
+        combo->insertStringList({QStringLiteral("a"), QStringLiteral("b")});
+        combo->setSelectable(0, false);
+        combo->setSelectable(1, false);
+    }
+    EnableAllComboBoxItems(&root, {skipped});
+    EXPECT_TRUE(plain->isSelectable(0));
+    EXPECT_TRUE(plain->isSelectable(1));
+    EXPECT_FALSE(scheme->isSelectable(0));
+    EXPECT_TRUE(insideScheme->isSelectable(1));
+    EXPECT_FALSE(insideSkipped->isSelectable(0));
 }
 
 TEST(AdjustSizeRecursivelyTest, LetsLabelsBelowTheRootTakeTheirNaturalSize)
