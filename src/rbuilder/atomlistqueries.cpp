@@ -377,26 +377,16 @@ CAtom* CAtomList::FindDefaultHotAtom() const
 
 CAtom* CAtomList::FindAtomNear(const double* point, double tolerance, bool perAxis) const
 {
-    if (!point)
-        return nullptr;
-    for (const auto& atom : m_Atoms) {
-        const double* p = atom->Position();
-        const bool near = perAxis ? IsEqualModuloOne(p[0], point[0], tolerance)
-                                        && IsEqualModuloOne(p[1], point[1], tolerance)
-                                        && IsEqualModuloOne(p[2], point[2], tolerance)
-                                  : CMathUtil::Distance(p, point, 3) < tolerance;
-        if (near)
-            return atom.get();
-    }
-    return nullptr;
+    return FindAtomOfElementNear(-1, point, tolerance, perAxis);
 }
 
+// An element of -1 takes atoms of any element.
 CAtom* CAtomList::FindAtomOfElementNear(int element, const double* point, double tolerance, bool perAxis) const
 {
     if (!point)
         return nullptr;
     for (const auto& atom : m_Atoms) {
-        if (atom->AtomicNumber() != element)
+        if (element != -1 && atom->AtomicNumber() != element)
             continue;
         const double* p = atom->Position();
         const bool near = perAxis ? IsEqualModuloOne(p[0], point[0], tolerance)
