@@ -1,6 +1,5 @@
 #include "platform/registryhive.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +11,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace Registry {
 
@@ -31,12 +32,43 @@ struct KeyData
     QMap<QString, NamedValue> values; // by lower-case name
 };
 
+// What tells that a file changed: a save by rename gives a new inode, an
+// edit in place a new time or size.
+struct FileStamp
+{
+    bool exists = false;
+    quint64 inode = 0;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    qint64 size = 0;
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && inode == other.inode && seconds == other.seconds
+            && nanoseconds == other.nanoseconds && size == other.size;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+FileStamp StampOf(const QString& file)
+{
+    struct stat info {};
+    FileStamp stamp;
+    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.inode = info.st_ino;
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+    stamp.size = info.st_size;
+    return stamp;
+}
+
 // One hive as held in memory, with the file it came from.
 struct Hive
 {
     QString file;
-    QDateTime stamp;
-    qint64 size = -1;
+    FileStamp stamp;
     bool dirty = false;
     QMap<QString, KeyData> keys; // by lower-case path
 };
@@ -132,9 +164,7 @@ void Load(Hive& hive, const QString& file)
     hive.keys.clear();
     hive.dirty = false;
     hive.file = file;
-    const QFileInfo info(file);
-    hive.stamp = info.exists() ? info.lastModified() : QDateTime();
-    hive.size = info.exists() ? info.size() : -1;
+    hive.stamp = StampOf(file);
     QFile input(file);
     if (file.isEmpty() || !input.open(QIODevice::ReadOnly))
         return;
@@ -183,9 +213,7 @@ bool Save(Hive& hive)
         return false;
     }
     hive.dirty = false;
-    const QFileInfo info(hive.file);
-    hive.stamp = info.lastModified();
-    hive.size = info.size();
+    hive.stamp = StampOf(hive.file);
     return true;
 }
 
@@ -216,13 +244,8 @@ Hive& HiveOf(Root root)
         Load(hive, file);
         return hive;
     }
-    if (!hive.dirty) {
-        const QFileInfo info(file);
-        const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
-        const qint64 size = info.exists() ? info.size() : -1;
-        if (stamp != hive.stamp || size != hive.size)
-            Load(hive, file);
-    }
+    if (!hive.dirty && StampOf(file) != hive.stamp)
+        Load(hive, file);
     return hive;
 }
 

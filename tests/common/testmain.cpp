@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QLocale>
 #include <clocale>
@@ -122,9 +123,11 @@ QString ScopedSettingsStore::UserFile() const
 void ScopedSettingsStore::WriteMachineFile(const QByteArray& json) const
 {
     QDir().mkpath(MachineConfigDir() + QStringLiteral("/velorix"));
-    QFile file(MachineConfigDir() + QStringLiteral("/velorix/settings.json"));
-    if (file.open(QIODevice::WriteOnly))
+    QSaveFile file(MachineConfigDir() + QStringLiteral("/velorix/settings.json"));
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(json);
+        file.commit();
+    }
 }
 
 QString TestDataPath(const QString& relative)
