@@ -56,7 +56,6 @@ void GermanDesktopTest::TearDown()
 {
     std::setlocale(LC_ALL, "C");
     UseCLocaleForNumbers();
-    BuildMMTypeIndex();
 }
 
 namespace {
@@ -92,6 +91,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     UseCLocaleForNumbers();
+    BuildMMTypeIndex();
     SetModalAnswerHook(testsupport::AnswerUnasked);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
