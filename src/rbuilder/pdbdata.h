@@ -65,6 +65,13 @@ public:
     void AddBioMatrix(const CPDBBioMatrix& matrix) { m_BioMatrices.append(matrix); }
     bool GetBioMatrix(int position, char* newChainID, char* sourceChainID, double* numbers) const;
 
+    // The first atom of the list, in list order, whose own PDB record names
+    // a residue (1-based); null for an index outside the table or no atom.
+    CAtom* FirstAtomOfResidue(int residueIndex, const CAtomList* list) const;
+    // Rebuilds the residue kinds (0-9) from the residue-template codes of
+    // each residue's first atom.
+    void UpdateResidueKinds(const CAtomList& list);
+
     // Residue table: parallel lists, one entry per residue (the kinds only
     // after UpdateResidueKinds).
     QStringList m_ResidueKeys;
