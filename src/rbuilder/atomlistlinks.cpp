@@ -13,11 +13,6 @@
 
 namespace {
 
-int LayerOf(const CAtom* atom)
-{
-    return atom->GetONIOMData().m_Layer;
-}
-
 // Everything of an atom that typing it as a link atom changes for a while.
 struct SavedAtomState
 {
@@ -65,8 +60,6 @@ struct SavedAtomState
 
 void CAtomList::UpdateLinkAtoms()
 {
-    const bool hasHigh = HasHighLayerAtoms();
-    const bool hasMedium = HasMediumLayerAtoms();
     for (const auto& owned : m_Atoms) {
         CAtom* atom = owned.get();
         CONIOMData data = atom->GetONIOMData();
@@ -81,9 +74,7 @@ void CAtomList::UpdateLinkAtoms()
                 data.m_LinkElement = 0;
         }
 
-        const bool higherLayerExists = (data.m_Layer == CONIOMData::Medium && hasHigh)
-                                       || (data.m_Layer == CONIOMData::Low && (hasHigh || hasMedium));
-        if (higherLayerExists && data.m_LinkElement > 0 && !data.m_LinkPartner)
+        if (data.m_LinkElement > 0 && !data.m_LinkPartner && HasHigherLayerThan(atom))
             data.m_LinkPartner = FindLinkPartner(atom, data.m_Layer);
 
         if (!data.m_LinkPartner) {

@@ -90,12 +90,6 @@ bool TiesBroken(CAtomList& list, CAtom* end, std::vector<CAtom*>& substituents)
 
 } // namespace
 
-void CAtomList::ClearCIPMarks()
-{
-    for (const auto& atom : m_Atoms)
-        atom->SetFlag(CAtom::CIPMarkFlag, false);
-}
-
 void CAtomList::AssignStereochemistry()
 {
     if (!HasBonds())

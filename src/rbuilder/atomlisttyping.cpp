@@ -1,9 +1,8 @@
 // CAtomList: conjugation and ring marks, the free-valence test, force-field
-// typing with residue charges, and the queries these rest on.
+// typing with residue charges.
 
 #include "rbuilder/atomlist.h"
 
-#include "rbuilder/oniomdata.h"
 #include "rbuilder/pdbdata.h"
 #include "rbuilder/residuecharges.h"
 #include "rbuilder/ringperception.h"
@@ -39,7 +38,7 @@ void CAtomList::UpdateMMTypes(bool assignCharges)
         AssignResidueCharges();
     if (typed > 0 && HasPDBData()) {
         CPDBData data = GetPDBData();
-        data.UpdateResidueKinds(*this);
+        data.UpdateResidueKinds(this);
         SetPDBData(data);
     }
 }
@@ -47,31 +46,4 @@ void CAtomList::UpdateMMTypes(bool assignCharges)
 void CAtomList::AssignResidueCharges()
 {
     AssignResidueTemplateCharges(AtomsInOrder());
-}
-
-bool CAtomList::HasBonds() const
-{
-    for (const auto& atom : m_Atoms) {
-        if (atom->HasBondList())
-            return true;
-    }
-    return false;
-}
-
-bool CAtomList::HasHighLayerAtoms() const
-{
-    for (const auto& atom : m_Atoms) {
-        if (atom->GetONIOMData().m_Layer == CONIOMData::High)
-            return true;
-    }
-    return false;
-}
-
-bool CAtomList::HasMediumLayerAtoms() const
-{
-    for (const auto& atom : m_Atoms) {
-        if (atom->GetONIOMData().m_Layer == CONIOMData::Medium)
-            return true;
-    }
-    return false;
 }

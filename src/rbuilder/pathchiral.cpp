@@ -32,12 +32,12 @@ bool Participates(const CAtom* atom)
 
 void Mark(CAtom* atom)
 {
-    atom->SetFlag(CAtom::CIPMarkFlag, true);
+    atom->SetFlag(CAtom::PathMarkFlag, true);
 }
 
 bool IsMarked(const CAtom* atom)
 {
-    return atom->HasFlag(CAtom::CIPMarkFlag);
+    return atom->HasFlag(CAtom::PathMarkFlag);
 }
 
 int Priority(const CAtom* atom)
@@ -265,7 +265,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
             return false; // identical terminal atoms are never told apart
     }
 
-    list.ClearCIPMarks();
+    list.ClearPathMarks();
     std::vector<Path> paths(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         paths[size_t(k)].atoms.reserve(size_t(list.Count()));
