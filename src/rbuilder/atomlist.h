@@ -244,8 +244,6 @@ public:
     void CopyONIOMDataFrom(const CAtomList& other);
     void AssignStereochemistry();
     void AssignCumuleneRS(CAtom* centre);
-    // The atoms in list order.
-    std::vector<CAtom*> AtomsInOrder() const;
 
 signals:
     void SelectionChangedSignal(const BRUtil_UniqueID& client);
@@ -268,6 +266,8 @@ private:
     // The atom a link atom replacing atom binds to, in a layer above the
     // given one (atomlistlinks.cpp).
     CAtom* FindLinkPartner(const CAtom* atom, int layer) const;
+    // The atoms in list order, for the typing passes (atomlisttyping.cpp).
+    std::vector<CAtom*> AtomsInOrder() const;
     // R/S and E/Z descriptors from the priority numbers of a descriptor run
     // (atomliststereo.cpp).
     void AssignRS();
