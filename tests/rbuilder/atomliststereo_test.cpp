@@ -69,6 +69,28 @@ TEST(AtomListStereo, ListWithoutBondsKeepsOldDescriptors)
     EXPECT_EQ(list.AtomByTag(1)->m_RSDescriptor, 'S');
 }
 
+// Three equal branches: no descriptor (tert-butyl chloride).
+TEST(AtomListStereo, ThreeTiedBranchesGiveNoDescriptor)
+{
+    CAtomList list;
+    Fill(list, { { 6, 0, 0, 0 }, { 17, 0, 0, 1.8 }, { 6, 1.45, 0, -0.5 }, { 6, -0.72, 1.25, -0.5 },
+                 { 6, -0.72, -1.25, -0.5 } });
+    for (int tag = 2; tag <= 5; ++tag)
+        Bond(list, 1, tag);
+    for (int carbon = 3; carbon <= 5; ++carbon) {
+        const double* p = list.AtomByTag(carbon)->Position();
+        for (int k = 0; k < 3; ++k) {
+            const int count = list.Count();
+            list.SetAtomCount(count + 1);
+            list.AtomAt(count)->Set(1, p[0] * 1.4 + 0.3 * k, p[1] * 1.4 - 0.2 * k, p[2] - 0.6 + 0.5 * k);
+            list.AtomAt(count)->SetTag(count + 1);
+            Bond(list, carbon, count + 1);
+        }
+    }
+    list.AssignStereochemistry();
+    EXPECT_EQ(list.AtomByTag(1)->m_RSDescriptor, 0);
+}
+
 // Two equal terminal atoms are never told apart; isotopes are: the heavier
 // one ranks higher, as a different element would.
 TEST(AtomListStereo, TwoHydrogensTieAndIsotopesDoNot)
@@ -206,7 +228,22 @@ TEST(AtomListStereo, ButeneIsomers)
         EXPECT_EQ(EZOnRecord(list, 1, 2), cis ? 'Z' : 'E');
         EXPECT_EQ(EZOnRecord(list, 2, 1), 0);
 
-        // The same ring-like bond drawn aromatic gets no descriptor.
+        // Two methyl groups on one end tie for good: no descriptor.
+        list.AtomByTag(5)->SetAtomicNumber(6);
+        for (int carbon : { 3, 5 }) {
+            const double* p = list.AtomByTag(carbon)->Position();
+            for (int k = 0; k < 3; ++k) {
+                const int count = list.Count();
+                list.SetAtomCount(count + 1);
+                list.AtomAt(count)->Set(1, p[0] - 0.4 - 0.2 * k, p[1] * 1.4, 0.8 * (k - 1));
+                list.AtomAt(count)->SetTag(count + 1);
+                Bond(list, carbon, count + 1);
+            }
+        }
+        list.AssignStereochemistry();
+        EXPECT_EQ(EZOnRecord(list, 1, 2), 0);
+
+        // The same bond drawn aromatic gets no descriptor either.
         Bond(list, 1, 2, CBond::Aromatic);
         list.AssignStereochemistry();
         EXPECT_EQ(EZOnRecord(list, 1, 2), 0);
