@@ -4,16 +4,12 @@
 #include "rbuilder/atom.h"
 
 #include "rbuilder/bond.h"
+#include "rbuilder/stereogeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool Participates(const CAtom* atom)
-{
-    return atom && atom->AtomicNumber() >= 1 && atom->AtomicNumber() <= 109;
-}
 
 // The bonding pattern code from the numbers of single and double bonds.
 int PatternCode(int singles, int doubles)
@@ -40,7 +36,7 @@ int CAtom::GetCIPNeighbours(std::vector<CAtom*>& out, bool withOrders, const CAt
     for (int i = 0; i < bonds.CountBonds(false); ++i) {
         const CBond* bond = bonds.GetBond(i);
         CAtom* partner = bond->m_SecondAtom;
-        if (!Participates(partner) || partner == excluded1 || partner == excluded2)
+        if (!TakesPartInStereo(partner) || partner == excluded1 || partner == excluded2)
             continue;
         out.push_back(partner);
         orders.push_back(bond->m_Order);
@@ -86,7 +82,7 @@ void CAtom::BuildCIPNeighbourPriorities(int iteration)
     for (int i = 0; i < bonds.CountBonds(false); ++i) {
         const CBond* bond = bonds.GetBond(i);
         const CAtom* partner = bond->m_SecondAtom;
-        if (!Participates(partner))
+        if (!TakesPartInStereo(partner))
             continue;
         // Twice the bond order, halves rounded up: a multiple bond counts its
         // partner once per half order, duplicates standing below every real

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int MaxCumuleneSteps = 1000;
 
-bool Participates(const CAtom* atom)
-{
-    return atom && atom->AtomicNumber() >= 1 && atom->AtomicNumber() <= 109;
-}
-
 // The heavier element first, then the heavier isotope.
 bool CompareAtomsByElementAndMass(const CAtom* a, const CAtom* b)
 {
@@ -99,7 +94,7 @@ void CAtomList::AssignStereochemistry()
         atom->m_RSDescriptor = 0;
         atom->m_CIPNeighbourPriorities.clear();
         atom->m_CIPPriority = -1;
-        if (Participates(atom.get()))
+        if (TakesPartInStereo(atom.get()))
             participants.push_back(atom.get());
     }
     ClassifyAtoms(participants);
@@ -116,7 +111,7 @@ void CAtomList::AssignRS()
     for (const auto& atom : m_Atoms)
         atom->m_RSDescriptor = 0;
     for (const auto& atom : m_Atoms) {
-        if (Participates(atom.get()) && atom->m_CIPPriority == -1) {
+        if (TakesPartInStereo(atom.get()) && atom->m_CIPPriority == -1) {
             qDebug("AssignRS - Priority not set on atom %d", atom->Tag());
             return;
         }
@@ -124,7 +119,7 @@ void CAtomList::AssignRS()
     for (int pass = 0; pass < 3; ++pass) {
         for (const auto& owned : m_Atoms) {
             CAtom* atom = owned.get();
-            if (!Participates(atom) || atom->m_RSDescriptor != 0)
+            if (!TakesPartInStereo(atom) || atom->m_RSDescriptor != 0)
                 continue;
             std::vector<CAtom*> order;
             atom->GetCIPNeighbours(order, false);
@@ -194,21 +189,21 @@ void CAtomList::AssignCumuleneRS(CAtom* centre)
 void CAtomList::AssignEZ()
 {
     for (const auto& atom : m_Atoms) {
-        if (Participates(atom.get()) && atom->m_CIPPriority == -1) {
+        if (TakesPartInStereo(atom.get()) && atom->m_CIPPriority == -1) {
             qDebug("AssignEZ - Priority not set on atom %d", atom->Tag());
             return;
         }
     }
     for (const auto& owned : m_Atoms) {
         CAtom* q = owned.get();
-        if (!Participates(q))
+        if (!TakesPartInStereo(q))
             continue;
         const CBondList& bonds = q->GetBondList();
         for (int i = 0; i < bonds.CountBonds(false); ++i) {
             CBond* bond = bonds.GetBond(i);
             bond->m_EZDescriptor = 0;
             CAtom* s = bond->m_SecondAtom;
-            if ((bond->m_Type != CBond::Double && bond->m_Type != CBond::WeakDouble) || !Participates(s)
+            if ((bond->m_Type != CBond::Double && bond->m_Type != CBond::WeakDouble) || !TakesPartInStereo(s)
                 || q->Tag() >= s->Tag())
                 continue;
             std::vector<CAtom*> qSide;

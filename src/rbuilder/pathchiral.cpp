@@ -25,11 +25,6 @@ struct Path
     int Size() const { return int(atoms.size()); }
 };
 
-bool Participates(const CAtom* atom)
-{
-    return atom && atom->AtomicNumber() >= 1 && atom->AtomicNumber() <= 109;
-}
-
 void Mark(CAtom* atom)
 {
     atom->SetFlag(CAtom::PathMarkFlag, true);
@@ -277,7 +272,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
     bool equivalentCentres = false;
     for (int i = 0; i < list.Count(); ++i) {
         CAtom* atom = list.AtomAt(i);
-        if (atom != centre && Participates(atom) && Priority(atom) == Priority(centre)) {
+        if (atom != centre && TakesPartInStereo(atom) && Priority(atom) == Priority(centre)) {
             Mark(atom);
             equivalentCentres = true;
         }
@@ -294,7 +289,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
                     const CBondList& bonds = path.atoms[size_t(p)]->GetBondList();
                     for (int b = 0; b < bonds.CountBonds(false); ++b) {
                         CAtom* partner = bonds.GetBond(b)->m_SecondAtom;
-                        if (Participates(partner) && !IsMarked(partner))
+                        if (TakesPartInStereo(partner) && !IsMarked(partner))
                             path.Append(partner, p);
                     }
                 }

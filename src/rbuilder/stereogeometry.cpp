@@ -23,6 +23,11 @@ double Dihedral(const CAtom* p, const CAtom* q, const CAtom* r, const CAtom* s)
 
 } // namespace
 
+bool TakesPartInStereo(const CAtom* atom)
+{
+    return atom && atom->AtomicNumber() >= 1 && atom->AtomicNumber() <= 109;
+}
+
 int RSFromGeometry(const CAtom* centre, const CAtom* a, const CAtom* b, const CAtom* c, const CAtom* d)
 {
     if (!centre || !a || !b || !c || !d)

@@ -8,6 +8,10 @@ class CAtom;
 // the descriptor, '?' when the geometry leaves it undecided, or 0 when an
 // angle cannot be measured.
 
+// Atoms of real elements (1 to 109) take part in the priority
+// classification; dummies, ghosts, open valences and the rest do not.
+bool TakesPartInStereo(const CAtom* atom);
+
 // Centre with its four neighbours, highest priority first: 'R' or 'S'.
 int RSFromGeometry(const CAtom* centre, const CAtom* a, const CAtom* b, const CAtom* c, const CAtom* d);
 // Axial chirality of a cumulated chain: substituent of the left end, the
