@@ -177,6 +177,21 @@ const TerminalCase TerminalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Alanine, TerminalForms, testing::ValuesIn(TerminalCases),
                          [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.what; });
 
+// Glycine: the second alpha hydrogen is its whole side chain.
+TEST(ResidueCharges, CappedGlycine)
+{
+    Builder b;
+    const int acetyl = AddAcetyl(b);
+    const Residue gly = AddAminoAcid(b, acetyl, NTerminus::Peptide, [&](int ca) { return b.Hydrogens(ca, 1); });
+    AddMethylAmide(b, gly.c);
+    b.Update();
+    ExpectCodes(b, gly.first, gly.o, 0);
+    EXPECT_EQ(b.m[gly.ca].GetMMCharge(), -0.0252);
+    EXPECT_EQ(b.m[gly.ha].GetMMCharge(), 0.0698);
+    EXPECT_EQ(b.m[gly.sideChain].GetMMCharge(), 0.0698);
+    EXPECT_NEAR(b.ChargeSum(1, b.m.Count()), 0.0, 1e-4);
+}
+
 TEST(ResidueCharges, UserChargeSurvivesWhileNeighboursAreCharged)
 {
     Builder b;
