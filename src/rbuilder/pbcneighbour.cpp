@@ -32,9 +32,9 @@ const int NeighbourFlagsInOrder[27] = {
     CPBCData::MinusA | CPBCData::MinusB | CPBCData::MinusC,
 };
 
-// A point is taken to lie in a neighbour cell when the lattice sum and the
-// shift into the home cell cancel to within this length.
-constexpr double LatticeSumMatch = 1e-11;
+// A point lies in a neighbour cell when bringing it home moved it by whole
+// cells, to within this fraction of a cell, and by at most one on each axis.
+constexpr double WholeCellMatch = 1e-11;
 
 } // namespace
 
@@ -141,12 +141,12 @@ int CPBCData::CellOfPoint(const double* p, double* shift) const
 
     double f[3] = {0, 0, 0};
     CartesianToFractional(p, f, false);
+    double w[3] = {f[0], f[1], f[2]};
     bool outside = false;
     for (int i = 0; i < m_latticeDim; ++i)
         if (f[i] < 0 || f[i] >= 1)
             outside = true;
     if (outside) {
-        double w[3] = {f[0], f[1], f[2]};
         WrapFractionalCoordinates(w, m_latticeDim, false, PBCTolerance);
         double wrapped[3], original[3];
         FractionalToCartesian(w, wrapped, false);
@@ -154,14 +154,21 @@ int CPBCData::CellOfPoint(const double* p, double* shift) const
         CMathUtil::VectorSubtract(wrapped, original, shift, 3);
     }
 
-    const int count = NeighbourCount();
-    for (int n = 0; n < count; ++n) {
-        const int flags = NeighbourFlagsOfIndex(n);
-        double sum[3];
-        LatticeVectorSum(flags, sum, false);
-        CMathUtil::VectorAdd(sum, shift, sum, 3);
-        if (CMathUtil::VectorLength(sum, 3) < LatticeSumMatch)
-            return flags;
+    // The cells moved are counted in fractional coordinates, where they are
+    // whole numbers up to rounding; the Cartesian shift carries the rounding
+    // of the conversions, which grows with the size of the cell.
+    int flags = 0;
+    for (int k = 0; k < m_latticeDim; ++k) {
+        const double moved = w[k] - f[k];
+        const double cells = std::round(moved);
+        if (std::abs(moved - cells) > WholeCellMatch)
+            return -1;
+        if (cells == -1)
+            flags |= PlusA << k;
+        else if (cells == 1)
+            flags |= MinusA << k;
+        else if (cells != 0)
+            return -1;
     }
-    return -1;
+    return flags;
 }

@@ -181,6 +181,29 @@ const PointCase PointCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Points, CellOfPoint, ::testing::ValuesIn(PointCases));
 
+// A large oblique cell, whose conversions round to about 1e-4 Angstrom:
+// the neighbour is still found.
+TEST(NeighbourCells, CellOfPointInALargeObliqueCell)
+{
+    const CellShape large{"large", 3, {12, -30, 7}, {61.5, -10.25, 15.25}, {-18.75, 45.75, -5.5}, {15.25, -19.5, 50}};
+    CPBCData cell;
+    PlaceCell(cell, large);
+    int wrong = 0;
+    for (int n = 0; n < cell.NeighbourCount(); ++n) {
+        const int flags = cell.NeighbourFlagsOfIndex(n);
+        const Vec step = SumOf(large, flags);
+        for (double fa = 0.05; fa < 1; fa += 0.3)
+            for (double fb = 0.05; fb < 1; fb += 0.3)
+                for (double fc = 0.05; fc < 1; fc += 0.3) {
+                    const Vec p = Add(large.PointAt({fa, fb, fc}), step);
+                    double shift[3] = {0, 0, 0};
+                    if (cell.CellOfPoint(p.data(), shift) != flags && wrong++ < 5)
+                        ADD_FAILURE() << "flags " << flags << " fractional " << fa << " " << fb << " " << fc;
+                }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(NeighbourCells, CellOfPointRefusesMissingArguments)
 {
     CPBCData cell;
