@@ -1,0 +1,100 @@
+#include "rbuilder/atomlist.h"
+
+#include "rbuilder/internalcoord.h"
+#include "utils/mathutil.h"
+
+#include <cfloat>
+#include <cmath>
+
+void CAtomList::RebuildPartitions()
+{
+    m_Partitions.SetAtomList(this);
+}
+
+void CAtomList::ClearPartitions()
+{
+    m_Partitions.Clear();
+}
+
+void CAtomList::SetUsePartitions(bool on)
+{
+    if (on == m_UsePartitions)
+        return;
+    m_UsePartitions = on;
+    if (on)
+        RebuildPartitions();
+}
+
+namespace {
+
+// One pass of the nearest-atom search over a set of candidates.
+struct NearestSearch
+{
+    const CAtom* atom;
+    int last;
+    const CAtomPointerList& excluded;
+    bool terminal; // hydrogen and halogens instead of the other atoms
+    double best2 = DBL_MAX;
+    CAtom* result = nullptr;
+
+    bool IsCandidate(const CAtom* candidate, int position) const
+    {
+        return candidate != atom && position <= last && candidate->IsHalogen(true) == terminal
+               && !excluded.contains(const_cast<CAtom*>(candidate));
+    }
+    void Examine(CAtom* candidate, int position)
+    {
+        if (!IsCandidate(candidate, position))
+            return;
+        const double d2 = CMathUtil::DistanceSquared(atom->Position(), candidate->Position(), 3);
+        if (d2 < best2) {
+            best2 = d2;
+            result = candidate;
+        }
+    }
+};
+
+} // namespace
+
+CAtom* CAtomList::NearestEarlierAtom(double* distance, CAtom* atom, int last,
+                                     const CAtomPointerList& excluded) const
+{
+    CAtom* result = nullptr;
+    double best2 = DBL_MAX;
+    if (atom) {
+        CAtom* na = atom->GetInternalCoord().m_NA;
+        if (na && !excluded.contains(na)) {
+            result = na;
+        } else {
+            CALPartition* own = m_Partitions.NonEmptyCount() > 0 ? m_Partitions.CellOfAtom(atom) : nullptr;
+            for (bool terminal : { false, true }) {
+                NearestSearch search { atom, last, excluded, terminal };
+                if (own) {
+                    for (CAtom* candidate : own->Atoms())
+                        search.Examine(candidate, candidate->Tag() - 1);
+                    if (own->FaceDistanceSquared(atom) < search.best2) {
+                        for (int i = 0; i < m_Partitions.NonEmptyCount(); ++i) {
+                            const CALPartition* cell = m_Partitions.NonEmptyCell(i);
+                            if (cell->m_MinTag - 1 > last || !CALPartitionVector::AreAdjacent(own, cell))
+                                continue;
+                            for (CAtom* candidate : cell->Atoms())
+                                search.Examine(candidate, candidate->Tag() - 1);
+                        }
+                    }
+                }
+                if (!search.result) {
+                    for (int i = 0; i <= last && i < Count(); ++i)
+                        search.Examine(AtomAt(i), i);
+                }
+                if (search.result) {
+                    result = search.result;
+                    best2 = search.best2;
+                    break;
+                }
+            }
+        }
+    }
+    if (distance)
+        *distance = std::sqrt(best2);
+    return result;
+}

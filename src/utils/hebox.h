@@ -1,0 +1,46 @@
+#ifndef VELORIX_UTILS_HEBOX_H
+#define VELORIX_UTILS_HEBOX_H
+
+#include <QWidget>
+
+class QBoxLayout;
+
+// A box that lays out its child widgets in a row and gives them all the same
+// minimum width (or, the vertical variant, the same minimum height), so that a
+// row of buttons or fields lines up without per-dialog sizing code. Children
+// join the box's layout when they are made with the box as parent.
+class RHEBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A horizontal box; spacing < 0 keeps the style's default spacing.
+    explicit RHEBox(QWidget* parent = nullptr, int spacing = -1, const char* name = nullptr,
+                    Qt::WindowFlags flags = Qt::WindowFlags());
+
+    QBoxLayout* boxLayout() const { return m_layout; }
+
+protected:
+    RHEBox(bool horizontal, QWidget* parent, int spacing, const char* name, Qt::WindowFlags flags);
+
+    bool event(QEvent* event) override;
+
+private:
+    void equalizeChildren();
+
+    bool m_horizontal;
+    bool m_busy = false;
+    QBoxLayout* m_layout;
+};
+
+// The vertical variant: the children get the same minimum height.
+class RVEBox : public RHEBox
+{
+    Q_OBJECT
+
+public:
+    explicit RVEBox(QWidget* parent = nullptr, int spacing = -1, const char* name = nullptr,
+                    Qt::WindowFlags flags = Qt::WindowFlags());
+};
+
+#endif
