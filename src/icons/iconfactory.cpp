@@ -29,6 +29,10 @@ QStyle::StandardPixmap StandardPictureOf(const QString& name, bool* found)
         return QStyle::SP_MessageBoxQuestion;
     if (name == QLatin1String("warning"))
         return QStyle::SP_MessageBoxWarning;
+    if (name == QLatin1String("check"))
+        return QStyle::SP_DialogApplyButton;
+    if (name == QLatin1String("stop"))
+        return QStyle::SP_BrowserStop;
     *found = false;
     return QStyle::SP_CustomBase;
 }

@@ -12,9 +12,9 @@ RHEBox::RHEBox(QWidget* parent, int spacing, const char* name, Qt::WindowFlags f
 RHEBox::RHEBox(bool horizontal, QWidget* parent, int spacing, const char* name, Qt::WindowFlags flags)
     : QWidget(parent, flags)
     , m_horizontal(horizontal)
-    , m_layout(new QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this))
 {
     setObjectName(QLatin1String(name));
+    m_layout = new QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     if (spacing >= 0)
         m_layout->setSpacing(spacing);

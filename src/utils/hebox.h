@@ -30,7 +30,7 @@ private:
 
     bool m_horizontal;
     bool m_busy = false;
-    QBoxLayout* m_layout;
+    QBoxLayout* m_layout = nullptr;
 };
 
 // The vertical variant: the children get the same minimum height.

@@ -1,9 +1,13 @@
+#include "utils/combobox.h"
+#include "utils/combowidget.h"
 #include "utils/hebox.h"
 #include "utils/slider.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +100,23 @@ TEST(TSliderTest, TakesItsRangeAndTurnsWithItsToolBar)
     EXPECT_EQ(slider.objectName(), QStringLiteral("nudge"));
     slider.OrientationChangedSlot(Qt::Vertical);
     EXPECT_EQ(slider.orientation(), Qt::Vertical);
+}
+
+TEST(TComboWidgetTest, ChoosingAnEntryRaisesItsPage)
+{
+    TComboWidget widget(QStringLiteral("Surface:"));
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    widget.addPage(first, QStringLiteral("Density"));
+    widget.addPage(second, QStringLiteral("Potential"));
+    EXPECT_EQ(widget.comboBox()->itemText(1), QStringLiteral("Potential"));
+    widget.show();
+    EXPECT_EQ(widget.currentWidget(), first);
+    QSignalSpy changed(&widget, &TComboWidget::CurrentWidgetChanged);
+    QTest::keyClick(widget.comboBox(), Qt::Key_Down);
+    EXPECT_EQ(widget.currentWidget(), second);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().first().value<QWidget*>(), second);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#ifndef VELORIX_UTILS_GROUPBOX_H
+#define VELORIX_UTILS_GROUPBOX_H
+
+#include <QGroupBox>
+
+#include <memory>
+
+class QTextDocument;
+
+// The titled frame that groups a dialog's controls, whose title may carry
+// rich-text markup. The title is laid out once when it is set (with the box's
+// font of that moment) and painted over the frame's top edge.
+class RGroupBox : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    RGroupBox(const QString& title, QWidget* parent = nullptr, const char* name = nullptr);
+    explicit RGroupBox(QWidget* parent = nullptr, const char* name = nullptr);
+    ~RGroupBox() override;
+
+    // Keeps the plain title (and its accelerator) and lays out the rich one;
+    // an empty title leaves no rich title.
+    void setTitle(const QString& title);
+
+    const QTextDocument* richTitle() const { return m_richTitle.get(); }
+    // Where the rich title is painted; empty when there is none.
+    QRect richTitleRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<QTextDocument> m_richTitle;
+};
+
+#endif
