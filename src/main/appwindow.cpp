@@ -1,8 +1,41 @@
 #include "main/appwindow.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+QPointer<AppWindow>& Instance()
+{
+    static QPointer<AppWindow> instance;
+    return instance;
+}
+} // namespace
+
 AppWindow::AppWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Velorix"));
     resize(900, 650);
+}
+
+AppWindow* GlobalAppWindow()
+{
+    static int callDepth = 0;
+    if (Instance())
+        return Instance();
+    qDebug("Creating AppWindow");
+    if (!QCoreApplication::instance())
+        qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
+    if (callDepth != 0)
+        qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
+    ++callDepth;
+    Instance() = new AppWindow();
+    --callDepth;
+    return Instance();
+}
+
+void DestroyGlobalAppWindow()
+{
+    delete Instance().data();
+    Instance() = nullptr;
 }

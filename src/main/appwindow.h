@@ -13,4 +13,9 @@ public:
     explicit AppWindow(QWidget* parent = nullptr);
 };
 
+// The single main window, made on first use.
+AppWindow* GlobalAppWindow();
+// Deletes the main window when there is one.
+void DestroyGlobalAppWindow();
+
 #endif

@@ -1,5 +1,6 @@
 #include "main/connctrl.h"
 
+#include "main/appregistry.h"
 #include "main/gapp.h"
 #include "utils/fileutil.h"
 
@@ -19,6 +20,47 @@ CConnCtrl::CConnCtrl(QObject* parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("global_connection_control"));
+    ReadRecentFiles();
+}
+
+namespace {
+bool IsStale(const CFileOpenInfo& entry)
+{
+    return !FileDirectoryExists(entry.Name()) || !FileExists(entry.Name());
+}
+} // namespace
+
+void CConnCtrl::ReadRecentFiles()
+{
+    m_RecentFiles = GlobalAppRegistry()->ReadRecentFiles();
+    for (CFileOpenInfo& entry : m_RecentFiles)
+        entry.SetName(QDir::cleanPath(entry.Name()));
+    // Until a pass removes nothing: entries whose file is gone, and entries
+    // that a later entry names again.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (std::size_t i = 0; i < m_RecentFiles.size(); ++i) {
+            bool repeated = false;
+            for (std::size_t j = i + 1; j < m_RecentFiles.size() && !repeated; ++j)
+                repeated = SameFile(m_RecentFiles[i].Name(), m_RecentFiles[j].Name());
+            if (repeated || IsStale(m_RecentFiles[i])) {
+                m_RecentFiles.erase(m_RecentFiles.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+                break;
+            }
+        }
+    }
+}
+
+std::vector<CFileOpenInfo> CConnCtrl::RecentFiles()
+{
+    m_RecentFiles.erase(std::remove_if(m_RecentFiles.begin(), m_RecentFiles.end(), IsStale), m_RecentFiles.end());
+    return m_RecentFiles;
+}
+
+void CConnCtrl::WriteRecentFiles()
+{
+    GlobalAppRegistry()->WriteRecentFiles(m_RecentFiles);
 }
 
 void CConnCtrl::AddRecentFile(const QString& name, int fileType, int openFlags, bool allowTempJobDirs)
@@ -33,20 +75,19 @@ void CConnCtrl::AddRecentFile(const QString& name, int fileType, int openFlags, 
 
     const QString cleaned = QDir::cleanPath(name);
     const auto same = std::find_if(m_RecentFiles.begin(), m_RecentFiles.end(),
-        [&cleaned](const RecentFile& entry) { return SameFile(entry.name, cleaned); });
+        [&cleaned](const CFileOpenInfo& entry) { return SameFile(entry.Name(), cleaned); });
     if (same != m_RecentFiles.end())
         m_RecentFiles.erase(same);
     else if (static_cast<int>(m_RecentFiles.size()) >= MaximumRecentFiles)
         m_RecentFiles.pop_back();
-    m_RecentFiles.insert(m_RecentFiles.begin(), RecentFile{openFlags, cleaned, fileType});
+    m_RecentFiles.insert(m_RecentFiles.begin(), CFileOpenInfo(cleaned, fileType, openFlags));
 }
 
 QString CConnCtrl::RecentDirectory()
 {
     while (!m_RecentFiles.empty()) {
-        const QString& name = m_RecentFiles.front().name;
-        if (FileDirectoryExists(name) && FileExists(name))
-            return QFileInfo(name).absolutePath();
+        if (!IsStale(m_RecentFiles.front()))
+            return QFileInfo(m_RecentFiles.front().Name()).absolutePath();
         m_RecentFiles.erase(m_RecentFiles.begin());
     }
     return QString();

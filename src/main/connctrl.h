@@ -1,13 +1,16 @@
 #ifndef VELORIX_MAIN_CONNCTRL_H
 #define VELORIX_MAIN_CONNCTRL_H
 
+#include "dialogs/fileopeninfo.h"
+
 #include <QObject>
 #include <QString>
 
 #include <vector>
 
 // The open-file list: the program's record of the files it has read. For now
-// it holds the recent-file list, most recent first.
+// it holds the recent-file list, most recent first, read from the settings
+// store when the list is made and written back at exit.
 class CConnCtrl : public QObject
 {
     Q_OBJECT
@@ -26,14 +29,16 @@ public:
     // dropped.
     QString RecentDirectory();
 
+    // The recent files after dropping those whose file or directory is gone.
+    std::vector<CFileOpenInfo> RecentFiles();
+
+    // Stores the recent-file list in the settings.
+    void WriteRecentFiles();
+
 private:
-    struct RecentFile
-    {
-        int openFlags;
-        QString name;
-        int fileType;
-    };
-    std::vector<RecentFile> m_RecentFiles;
+    void ReadRecentFiles();
+
+    std::vector<CFileOpenInfo> m_RecentFiles;
 };
 
 // The single open-file list, a child of the application object.

@@ -5,6 +5,10 @@
 #include "utils/numericlocale.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <clocale>
 #include <QMessageBox>
@@ -81,6 +85,51 @@ void ScopedMessageCapture::Collect(QtMsgType, const QMessageLogContext&, const Q
         ActiveCapture->m_messages.append(message);
 }
 
+ScopedSettingsStore::ScopedSettingsStore()
+    : m_previousHome(qgetenv("XDG_CONFIG_HOME"))
+    , m_previousDirs(qgetenv("XDG_CONFIG_DIRS"))
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    m_dir = dir.path();
+    QDir().mkpath(UserConfigDir());
+    QDir().mkpath(MachineConfigDir());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(UserConfigDir()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(MachineConfigDir()));
+}
+
+ScopedSettingsStore::~ScopedSettingsStore()
+{
+    qputenv("XDG_CONFIG_HOME", m_previousHome);
+    qputenv("XDG_CONFIG_DIRS", m_previousDirs);
+    QDir(m_dir).removeRecursively();
+}
+
+QString ScopedSettingsStore::UserConfigDir() const
+{
+    return m_dir + QStringLiteral("/user");
+}
+
+QString ScopedSettingsStore::MachineConfigDir() const
+{
+    return m_dir + QStringLiteral("/machine");
+}
+
+QString ScopedSettingsStore::UserFile() const
+{
+    return UserConfigDir() + QStringLiteral("/velorix/settings.json");
+}
+
+void ScopedSettingsStore::WriteMachineFile(const QByteArray& json) const
+{
+    QDir().mkpath(MachineConfigDir() + QStringLiteral("/velorix"));
+    QSaveFile file(MachineConfigDir() + QStringLiteral("/velorix/settings.json"));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(json);
+        file.commit();
+    }
+}
+
 QString TestDataPath(const QString& relative)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/") + relative;
@@ -90,6 +139,10 @@ QString TestDataPath(const QString& relative)
 
 int main(int argc, char** argv)
 {
+    // No test reads or writes the settings of the user running it.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
     QApplication app(argc, argv);
     UseCLocaleForNumbers();
     SetModalAnswerHook(testsupport::AnswerUnasked);

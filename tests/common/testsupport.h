@@ -75,6 +75,33 @@ protected:
     void TearDown() override;
 };
 
+// While alive, the settings store lives in a fresh temporary directory: the
+// user's file under XDG_CONFIG_HOME and the machine-wide file under
+// XDG_CONFIG_DIRS, both empty at the start. The test main already keeps every
+// test program away from the user's own settings; this gives one test a
+// store of its own.
+class ScopedSettingsStore
+{
+public:
+    ScopedSettingsStore();
+    ~ScopedSettingsStore();
+    ScopedSettingsStore(const ScopedSettingsStore&) = delete;
+    ScopedSettingsStore& operator=(const ScopedSettingsStore&) = delete;
+
+    // The folders standing for the user's and the machine's config folders.
+    QString UserConfigDir() const;
+    QString MachineConfigDir() const;
+    // The file that holds the user's settings.
+    QString UserFile() const;
+    // Writes the machine-wide file (JSON text of the store's format).
+    void WriteMachineFile(const QByteArray& json) const;
+
+private:
+    QString m_dir;
+    QByteArray m_previousHome;
+    QByteArray m_previousDirs;
+};
+
 // Path of a fixture file under tests/data.
 QString TestDataPath(const QString& relative);
 

@@ -1,0 +1,24 @@
+#ifndef VELORIX_DIALOGS_LINK0DATA_H
+#define VELORIX_DIALOGS_LINK0DATA_H
+
+#include <QObject>
+#include <QString>
+
+// The Link 0 commands of an engine job (resources, checkpoint and scratch
+// files). For now it keeps the text it is given.
+class CLink0Data : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CLink0Data(QObject* parent = nullptr, const QString& name = QString());
+
+    // The text; placeholders and fullPath choose the form of file names.
+    QString Link0String(bool placeholders, bool fullPath) const;
+    void SetLink0String(const QString& text);
+
+private:
+    QString m_Link0Text;
+};
+
+#endif
