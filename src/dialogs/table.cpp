@@ -54,6 +54,8 @@ void TTable::setNumRows(int rows)
 {
     if (rows == numRows())
         return;
+    if (isEditing() && m_editRow >= rows)
+        endEdit(m_editRow, m_editCol, false, m_editMode != Editing);
     // Items keep their cells only while their cell exists.
     const int cols = numCols();
     for (auto it = m_items.begin(); it != m_items.end();) {
@@ -71,6 +73,8 @@ void TTable::setNumCols(int cols)
 {
     if (cols == numCols())
         return;
+    if (isEditing() && m_editCol >= cols)
+        endEdit(m_editRow, m_editCol, false, m_editMode != Editing);
     // Cell keys depend on the column count: rekey what stays.
     QHash<int, TBaseTableItem*> kept;
     for (TBaseTableItem* stored : qAsConst(m_items)) {

@@ -180,6 +180,24 @@ bool TTable::CommitCell(int row, int col)
     return true;
 }
 
+void TTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The view closes editors of its own accord too (rows removed, the model
+    // reset); the table then no longer edits.
+    if (editor && editor == m_editor) {
+        m_editor = nullptr;
+        setEditMode(NotEditing, -1, -1);
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void TTable::editorDestroyed(QObject* editor)
+{
+    QTableView::editorDestroyed(editor);
+    if (!m_editor && isEditing() && !cellWidget(m_editRow, m_editCol))
+        setEditMode(NotEditing, -1, -1);
+}
+
 void TTable::FinishEditing(bool accept)
 {
     if (isEditing() && m_editRow >= 0 && m_editCol >= 0)

@@ -1,6 +1,7 @@
 #include "dialogs/table.h"
 
 #include "fakeowner.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -425,6 +426,107 @@ TEST(TableScale, LongTablesAskOnlyForThePaintedCells)
     table.grab();
     EXPECT_GT(owner.m_requests, 0);
     EXPECT_LT(owner.m_requests, 400);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableRequests, WithoutAnOwnerTheSignalAsksEvenWhenSignalsAreBlocked)
+{
+    TTable table(true, 3, 2);
+    int asked = 0;
+    QObject::connect(&table, &TTable::NeedTmpCellItem, [&](int row, int col, bool asEditItem, QString* text) {
+        ++asked;
+        EXPECT_EQ(text, nullptr);
+        EXPECT_TRUE(asEditItem);
+        table.SetTmpItem(new TTableItem(&table, TBaseTableItem::WhenCurrent, QStringLiteral("%1/%2").arg(row).arg(col)));
+    });
+    table.blockSignals(true);
+    table.beginEdit(2, 1, false);
+    EXPECT_TRUE(table.signalsBlocked());
+    table.blockSignals(false);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(table.item(2, 1), nullptr);
+    EXPECT_EQ(table.item(2, 1)->text(), QStringLiteral("2/1"));
+    EXPECT_TRUE(table.item(2, 1)->IsTemporary());
+}
+
+TEST(TableRequests, PlainItemsAsAnswerCountAsNone)
+{
+    TTable table(true, 2, 2);
+    QObject::connect(&table, &TTable::NeedTmpCellItem, [&](int, int, bool, QString*) {
+        table.SetTmpItem(new TBaseTableItem(&table, TBaseTableItem::WhenCurrent, QStringLiteral("plain")));
+    });
+    table.show();
+    table.beginEdit(0, 0, false);
+    EXPECT_EQ(table.item(0, 0), nullptr);
+}
+
+TEST(TableStorage, AnItemOfAnotherTableIsReportedAndStoredAllTheSame)
+{
+    TTable table(false, 2, 2);
+    TTable other(false, 1, 1);
+    testsupport::ScopedMessageCapture messages;
+    auto* stranger = new TTableItem(&other, TBaseTableItem::Never, QStringLiteral("s"));
+    table.setItem(1, 1, stranger);
+    EXPECT_EQ(table.item(1, 1), stranger);
+    ASSERT_FALSE(messages.Messages().isEmpty());
+    EXPECT_TRUE(messages.Messages().first().startsWith(
+        QStringLiteral("ASSERT: \"item->table() && item->table() == this\"")));
+}
+
+TEST(TableStorage, SwappedRowsTakeTheirItemsAndTheCurrentCellAlong)
+{
+    TTable table(false, 4, 2);
+    auto* a = new TTableItem(&table, TBaseTableItem::Never, QStringLiteral("a"));
+    auto* b = new TTableItem(&table, TBaseTableItem::Never, QStringLiteral("b"));
+    table.setItem(0, 1, a);
+    table.setItem(3, 1, b);
+    table.setCurrentCell(0, 1);
+    table.swapCells(0, 1, 3, 1);
+    EXPECT_EQ(table.item(3, 1), a);
+    EXPECT_EQ(table.item(0, 1), b);
+    EXPECT_EQ(a->row(), 3);
+    EXPECT_EQ(table.currentRow(), 3);
+    testsupport::ScopedMessageCapture messages;
+    table.swapRows(0, 3, true);
+    EXPECT_EQ(table.item(0, 1), a);
+    EXPECT_EQ(table.item(3, 1), b);
+    EXPECT_FALSE(messages.Messages().isEmpty()) << "headers are never swapped";
+}
+
+TEST(TableMouse, APressFetchesTheCellsItemAndOpensItsEditor)
+{
+    TTable table(true, 5, 3);
+    FakeOwner owner(table, 5, 3);
+    table.resize(400, 300);
+    table.show();
+    const QModelIndex cell = table.model()->index(2, 1);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, table.visualRect(cell).center());
+    EXPECT_EQ(owner.m_editRequests, 1);
+    EXPECT_EQ(table.currentRow(), 2);
+    auto* editor = qobject_cast<QLineEdit*>(table.cellWidget(2, 1));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("r2c1"));
+    editor->setText(QStringLiteral("clicked away"));
+    const QModelIndex other = table.model()->index(4, 0);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, table.visualRect(other).center());
+    EXPECT_EQ(owner.m_values[2][1], QStringLiteral("clicked away")) << "a press elsewhere accepts the edit";
+    EXPECT_EQ(table.item(2, 1), nullptr);
+}
+
+TEST(TableEditor, RemovingTheRowsUnderAnEditEndsIt)
+{
+    TTable table(true, 5, 2);
+    FakeOwner owner(table, 5, 2);
+    table.show();
+    table.setCurrentCell(4, 0);
+    table.beginEdit(4, 0, false);
+    ASSERT_TRUE(table.isEditing());
+    table.setNumRows(2);
+    EXPECT_FALSE(table.isEditing());
+    EXPECT_TRUE(owner.m_updates.empty());
 }
 
 } // namespace
