@@ -19,6 +19,17 @@ namespace {
 const int ListViewItemType = 1001;
 const int CheckListItemType = 1002;
 
+// The first line and "...", for a text of several lines. The view shows line
+// breaks as line separators.
+QString FirstLine(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n') || text.at(i) == QChar::LineSeparator)
+            return text.left(i) + QStringLiteral("...");
+    }
+    return text;
+}
+
 bool IsOurRow(const QTreeWidgetItem* item)
 {
     return item && (item->type() == ListViewItemType || item->type() == CheckListItemType);
@@ -500,6 +511,19 @@ TListViewDelegate::TListViewDelegate(TListView* view)
 {
 }
 
+QSize TListViewDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    TListItemBase* row = m_view->RowOf(index);
+    auto* textRow = row && row->type() == ListViewItemType ? static_cast<TListViewItem*>(row) : nullptr;
+    if (!textRow || !textRow->ColumnMultiLine(index.column()) || textRow->multiLinesEnabled())
+        return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem shown(option);
+    initStyleOption(&shown, index);
+    shown.text = FirstLine(shown.text);
+    QStyle* style = shown.widget ? shown.widget->style() : m_view->style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &shown, QSize(), shown.widget);
+}
+
 void TListViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     TListItemBase* row = m_view->RowOf(index);
@@ -522,11 +546,8 @@ void TListViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (!row->m_highlight)
             shown.backgroundBrush = shown.palette.brush(QPalette::Base);
     }
-    if (textRow && textRow->ColumnMultiLine(column) && !textRow->multiLinesEnabled()) {
-        const int lineBreak = shown.text.indexOf(QLatin1Char('\n'));
-        if (lineBreak >= 0)
-            shown.text = shown.text.left(lineBreak) + QStringLiteral("...");
-    }
+    if (textRow && textRow->ColumnMultiLine(column) && !textRow->multiLinesEnabled())
+        shown.text = FirstLine(shown.text);
     QStyle* style = shown.widget ? shown.widget->style() : m_view->style();
     style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
     if (textRow && textRow->ColumnGrid(column) && m_view->ShowGrid()) {

@@ -186,6 +186,7 @@ class TListViewDelegate : public QStyledItemDelegate
 public:
     explicit TListViewDelegate(TListView* view);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     TListView* m_view;

@@ -226,3 +226,22 @@ TEST(CheckListItem, TellsOfEveryChangeOfItsState)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListViewTest, AMultiLineColumnShowsOneLineUnlessTheRowIsInMultiLineMode)
+{
+    first->setText(1, QStringLiteral("one\ntwo"));
+    const QStyleOptionViewItem option;
+    QAbstractItemDelegate* delegate = list.itemDelegate();
+    const QModelIndex cell = list.model()->index(0, 1);
+    const int twoLines = delegate->sizeHint(option, cell).height();
+    first->SetColumnMultiLine(1, true);
+    const int oneLine = delegate->sizeHint(option, cell).height();
+    EXPECT_LT(oneLine, twoLines);
+    EXPECT_EQ(oneLine, delegate->sizeHint(option, list.model()->index(1, 1)).height());
+    first->setMultiLinesEnabled(true);
+    EXPECT_EQ(delegate->sizeHint(option, cell).height(), twoLines);
+}
+
+} // namespace
