@@ -53,6 +53,7 @@ public:
         HydrogenScratchFlag = 0x40,
         HiddenFlag = 0x4000,
         FragmentMoveFlag = 0x10000,
+        PathMarkFlag = 0x100000, // scratch mark of the stereo path test
         WalkMarkFlag = 0x200000,
         HotAtomFlag = 0x800000,
     };

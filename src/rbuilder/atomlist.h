@@ -124,12 +124,112 @@ public:
     void ClearSelectionFlagAll(const BRUtil_UniqueID& key);
 
     // ---- Queries (atomlistqueries.cpp)
+    int AtomCount(bool skipDummies) const;
+    int BondCount(bool skipDummies) const;
+    int CountElement(int element) const;
+    void CountElements(QMap<int, int>& counts) const;
+    int CountAtomsInLayer(int layer) const;
+    void CountLayers(int& low, int& medium, int& high) const;
+    int CountAtomsWithMass(int isotopologue, double mass) const;
+    double TotalNuclearCharge() const;
+    int RealNuclearCharge() const;
+    int CoreElectronCount() const;
+    int CountNegativeOptFlags() const;
+    int CountNonDefaultOptFlags(bool allCoordinates) const;
+    int MaxAtomicNumber() const;
+    int MinAtomicNumber() const;
+    int MaxBondCount() const;
+
+    bool HasBonds() const;
+    bool HasMMData() const;
+    bool HasMasses() const;
+    bool HasIsotopologueMass(int isotopologue) const;
+    bool HasONIOMData() const;
+    bool HasMMTyping() const;
+    bool HasInternalCoordinates() const;
+    bool HasHighLayerAtoms() const;
+    bool HasMediumLayerAtoms() const;
+    bool HasLowLayerAtoms() const;
+    bool HasHigherLayerThan(const CAtom* atom) const;
+    bool HasHiddenGroups() const;
+    bool HasSameElements(const CAtomList& other) const;
+    bool HasSameGeometry(const CAtomList& other, double tolerance) const;
+    bool AllOptFlagsSet(bool allCoordinates) const;
+    bool HasFragmentMoveMarks(bool all) const;
+    bool IsFromSymmetryOperation(const CAtom* atom, int operation) const;
+    bool MatchesResidue(const CAtom* atom, const QString& residueName, const QString& chainID,
+                        int residueNumber) const;
+    bool HasZMatrix() const { return true; }
+
+    CAtom* FindHotAtom() const;
+    CAtom* FindDefaultHotAtom() const;
+    CAtom* FindAtomNear(const double* point, double tolerance, bool perAxis) const;
+    CAtom* FindAtomOfElementNear(int element, const double* point, double tolerance, bool perAxis) const;
+    int FindIsotopologueByMasses(const std::vector<double>& masses, bool isotopic) const;
+    CAtom* ReactionCoordinateAtom(int n) const;
+    void ReactionCoordinateValues(double* first, double* second) const;
+    void ReactionCoordinateKinds(bool* first, bool* second) const;
+    bool LastReactionCoordinateIsAngular() const;
+    void GetAtoms(CAtomPointerList& out) const;
+    void CollectAtomsOfElement(CAtomPointerList& out, int element) const;
+
     void GetMinCoordinates(double* out) const;
     void GetMaxCoordinates(double* out) const;
+    // weighting: 1 average mass, 2 isotopic mass, 3 element number (real
+    // elements only), anything else 1 per atom.
+    void GetCenter(double* out, int weighting, bool normalise) const;
+    void GetSecondMoments(double* const* rows, int weighting, bool absolute) const;
+    double BoundingRadius(const double* centre) const;
 
     // ---- Bulk edits (atomlistedits.cpp)
+    void Translate(const double* vector);
+    void ShiftOrigin(double x, double y, double z);
+    void Transform(const double* matrix);
+    void MultiplyCoordinates(double* const* rows, bool transpose);
+    void Rotate(double angle, const double* direction, const double* point);
+    void MirrorZ();
+    void SaveCoordinates();
+    void RestoreCoordinates();
+    void Scale(double factor);
+    void ScaleAngles(double factor);
+
+    void SetAllOptFlags(bool allCoordinates);
+    void ClearAllOptFlags();
+    void ClearUndefinedOptFlags();
+
+    void SetAllLayers(int layer);
+    void NormalizeTwoLayers();
+
+    void ResetAtomTypes(bool resetCharges);
+    void ResetAtomTypesOf(const std::vector<CAtom*>& atoms, bool resetCharges);
+
+    bool RemoveBonds(bool inCell, bool crossCell, int bondingState);
+    void DeleteAllBondLists();
+
+    void SetFragmentMoveMarks(bool on);
+    void ClearPathMarks();
+
+    void ClearInternalCoordinates(int first, int last);
     void ValidateInternalCoordinate(CAtom* atom);
     void RemoveReferencesTo(CAtom* atom, const CAtom* gone);
+    void PrepareInternalCoordinates(bool) {}
+
+    // ---- Marks and data transfer (atomlistmarks.cpp)
+    void ClearMarkFlags(const BRUtil_UniqueID& client);
+    void ClearAllMarks();
+    void SetMarksActive(bool active, const BRUtil_UniqueID* client);
+    void SetHotAtom(CAtom* atom);
+    void UpdateHotAtomMarks(bool show);
+    void SetAllBuilderPicks(bool on);
+
+    void CopyChargesFrom(const CAtomList& other);
+    void CopyChargeFrom(int kind, const CAtomList& other);
+    void CopyMassesFrom(const CAtomList& other);
+    void CopyMMTypesFrom(const CAtomList& other);
+    int CopyPDBDataFrom(const CAtomList& other);
+    void CopyOptFlagsFrom(const CAtomList& other);
+    void CopyCoordinatesFrom(const CAtomList& other);
+    void CopyMarksFrom(const CAtomList& other);
 
 signals:
     void SelectionChangedSignal(const BRUtil_UniqueID& client);
@@ -141,6 +241,9 @@ private:
     CAtom* MapAtomFrom(const CAtomList& other, CAtom* atom) const;
     void DeleteAllAtoms();
     void DropPendingReferences();
+
+    // The ONIOM layer of an atom (High without a record of its own).
+    static int LayerOf(const CAtom* atom);
 
     // The least removal path (atomlistremoval.cpp): removes the atoms from a
     // position to the end with every reference to them.

@@ -1,5 +1,7 @@
 #include "rbuilder/pdbatomdata.h"
 
+#include "rbuilder/pdbdata.h"
+
 #include <QByteArray>
 #include <cstdio>
 
@@ -49,12 +51,7 @@ QString CPDBAtomData::ResidueLabel(bool serial) const
 {
     if (serial)
         return m_SerialText;
-    QString number = QString::number(m_ResidueNumber);
-    if (IsSetCharacter(m_InsertionCode))
-        number += QString::asprintf("[%c]", m_InsertionCode);
-    if (IsSetCharacter(m_ChainID))
-        return QString(QLatin1Char(m_ChainID)) + QLatin1Char('_') + number + QLatin1Char('_') + m_ResidueName;
-    return number + QLatin1Char('_') + m_ResidueName;
+    return FormatResidueLabel(m_ResidueIndex, m_ChainID, m_InsertionCode, m_ResidueNumber, m_ResidueName, false);
 }
 
 QString CPDBAtomData::ResidueNumberText() const

@@ -65,6 +65,33 @@ public:
     void AddBioMatrix(const CPDBBioMatrix& matrix) { m_BioMatrices.append(matrix); }
     bool GetBioMatrix(int position, char* newChainID, char* sourceChainID, double* numbers) const;
 
+    // Residue table. Positions are 0-based, residue indices 1-based; values
+    // out of range give a null name, 0 or false.
+    void AddResidue(const QString& key);
+    int ResidueCount() const { return m_ResidueKeys.size(); }
+    QString ResidueName(int position) const;
+    char ResidueChainID(int position) const;
+    char ResidueInsertionCode(int position) const;
+    QString ResidueChainIDText(int position) const;
+    QString ResidueInsertionCodeText(int position) const;
+    int ResidueNumber(int position) const;
+    int ResidueKind(int position) const;
+    bool IsHistidine(int position) const;
+    QString ResidueLabel(int position, bool uniqueID) const;
+
+    // Atoms of a residue, by the residue index in their own PDB records.
+    CAtom* FirstAtomOfResidue(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueAlphaCarbon(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueBackboneNitrogen(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueCarbonylCarbon(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueFirstCarbonylOxygen(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueSecondCarbonylOxygen(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueBetaCarbon(int residueIndex, const CAtomList* list) const;
+    void AtomsOfResidue(int residueIndex, const CAtomList* list, std::vector<CAtom*>& atoms) const;
+    // One kind per residue from the residue template of its first atom.
+    void UpdateResidueKinds(const CAtomList* list);
+    static bool AtomNamesHavePrimeOrAsterisk(const CAtomList* list);
+
     // Residue table: parallel lists, one entry per residue (the kinds only
     // after UpdateResidueKinds).
     QStringList m_ResidueKeys;
@@ -82,7 +109,16 @@ public:
     QList<CPDBBioMatrix> m_BioMatrices;
 
 private:
+    bool IsResidueIndex(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueAtomWithRole(int residueIndex, const CAtomList* list, int role) const;
+    CAtom* ResidueCarbonylOxygen(int residueIndex, const CAtomList* list, int n) const;
+
     QStringList m_HeaderRecords[HeaderRecordCount];
 };
+
+// The label of a residue: its index padded to 7 digits with uniqueID, else
+// "A_12[B]_ALA" (chain, number, insertion code, name) or "12_ALA".
+QString FormatResidueLabel(int residueIndex, char chainID, char insertionCode, int residueNumber,
+                           const QString& residueName, bool uniqueID);
 
 #endif
