@@ -530,3 +530,27 @@ TEST(TableEditor, RemovingTheRowsUnderAnEditEndsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableRows, TheAllRowsFlagFollowsWhetherEveryVisibleRowIsSelected)
+{
+    TTable table(true, 5, 2);
+    table.SetExtraRow(true);
+    table.hideRow(1);
+    table.setCurrentCell(0, 1);
+    int first = 0;
+    int last = 0;
+    table.AddRowRangeSelection(first, last);
+    EXPECT_FALSE(table.AllRowsFlag(1));
+    first = 2;
+    last = 3;
+    table.AddRowRangeSelection(first, last);
+    EXPECT_TRUE(table.AllRowsFlag(1)) << "the hidden row and the entry row do not count";
+    table.DeselectRow(3);
+    EXPECT_FALSE(table.AllRowsFlag(1));
+    table.clearSelection();
+    EXPECT_FALSE(table.AllRowsFlag(1)) << "no selection changes nothing";
+}
+
+} // namespace
