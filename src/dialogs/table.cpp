@@ -168,6 +168,16 @@ QString TTable::text(int row, int col) const
     return stored ? stored->text() : QString();
 }
 
+QString TTable::CellText(int row, int col) const
+{
+    if (TBaseTableItem* stored = item(row, col))
+        return stored->text();
+    QString answer;
+    if (m_tmpItems && m_owner && IsCellInside(row, col))
+        m_owner->NeedTmpCellItemSlot(row, col, false, &answer);
+    return answer;
+}
+
 void TTable::setText(int row, int col, const QString& value)
 {
     if (TBaseTableItem* stored = item(row, col)) {

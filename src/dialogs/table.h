@@ -50,7 +50,10 @@ public:
     // Removes the item from the table without deleting it.
     virtual void takeItem(TBaseTableItem* item);
     virtual void clearCell(int row, int col);
-    // The stored item's text, else a plain item made for it.
+    // The cell's text without making an item: the stored item's, else the
+    // owner's answer to a text request.
+    QString CellText(int row, int col) const;
+    // The stored item's text.
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     virtual QWidget* cellWidget(int row, int col) const;

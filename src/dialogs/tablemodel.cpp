@@ -24,12 +24,9 @@ int TTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TTableModel::data(const QModelIndex& index, int role) const
 {
-    // Only stored items answer: asking the owner here would make every cell.
     if (role != Qt::DisplayRole || !index.isValid())
         return QVariant();
-    if (TBaseTableItem* item = m_table->item(index.row(), index.column()))
-        return item->text();
-    return QVariant();
+    return m_table->CellText(index.row(), index.column());
 }
 
 QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -33,8 +33,13 @@ public:
         });
     }
 
-    void NeedTmpCellItemSlot(int row, int col, bool asEditItem, QString*) override
+    void NeedTmpCellItemSlot(int row, int col, bool asEditItem, QString* text) override
     {
+        if (text) {
+            ++m_textRequests;
+            *text = m_values[row][col];
+            return;
+        }
         ++m_requests;
         m_requestedColumns.insert(col);
         if (asEditItem)
@@ -75,6 +80,7 @@ public:
     QColor m_colour;
     int m_requests = 0;
     int m_editRequests = 0;
+    int m_textRequests = 0;
 };
 
 #endif

@@ -425,7 +425,7 @@ TEST(TableScale, LongTablesAskOnlyForThePaintedCells)
     table.scrollTo(table.model()->index(rows / 2, 0));
     table.grab();
     EXPECT_GT(owner.m_requests, 0);
-    EXPECT_LT(owner.m_requests, 400);
+    EXPECT_LT(owner.m_requests + owner.m_textRequests, 400);
 }
 
 } // namespace
@@ -551,6 +551,20 @@ TEST(TableRows, TheAllRowsFlagFollowsWhetherEveryVisibleRowIsSelected)
     EXPECT_FALSE(table.AllRowsFlag(1));
     table.clearSelection();
     EXPECT_FALSE(table.AllRowsFlag(1)) << "no selection changes nothing";
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableModel, CellTextsComeFromTheOwnerWithoutItems)
+{
+    TTable table(true, 3, 2);
+    FakeOwner owner(table, 3, 2);
+    EXPECT_EQ(table.model()->data(table.model()->index(2, 1)).toString(), QStringLiteral("r2c1"));
+    EXPECT_EQ(owner.m_textRequests, 1);
+    EXPECT_EQ(owner.m_requests, 0);
+    EXPECT_EQ(table.item(2, 1), nullptr);
 }
 
 } // namespace
