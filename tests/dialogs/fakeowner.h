@@ -35,16 +35,17 @@ public:
 
     void NeedTmpCellItemSlot(int row, int col, bool asEditItem, QString* text) override
     {
+        const bool known = row >= 0 && row < static_cast<int>(m_values.size());
         if (text) {
             ++m_textRequests;
-            *text = m_values[row][col];
+            *text = known ? m_values[row][col] : QString();
             return;
         }
         ++m_requests;
         m_requestedColumns.insert(col);
         if (asEditItem)
             ++m_editRequests;
-        if (row < 0 || row >= static_cast<int>(m_values.size()))
+        if (!known)
             return;
         const Kind kind = m_kinds.count(col) ? m_kinds.at(col) : Text;
         const auto type = m_types.count(col) ? m_types.at(col) : TBaseTableItem::WhenCurrent;
