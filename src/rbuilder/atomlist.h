@@ -4,6 +4,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/atompartition.h"
+#include "utils/error.h"
 #include "utils/uniqueid.h"
 
 #include <QList>
@@ -102,6 +103,34 @@ public:
     bool HasPDBData() const;
     void SetPDBData(const CPDBData& data);
     static const CPDBData& SharedEmptyPDBData();
+
+    // ==== Z-matrix rows, adding and removing atoms, atom order, fragment
+    // walks and utilities: atomlistzmatrix.cpp, atomlistaddremove.cpp,
+    // atomlistorder.cpp, atomlistfragments.cpp, atomlistutil.cpp.
+
+    // ---- Z-matrix rows (atomlistzmatrix.cpp). Errors are new objects for
+    // the caller to report; null means success.
+    // Places the atoms of positions first..last (last < first: to the end)
+    // from their rows; the first bond along z, else along x.
+    std::unique_ptr<CError> InternalToCartesian(bool firstBondAlongZ, int first, int last);
+    // Places one atom whose row holds a second bond angle instead of a
+    // dihedral.
+    std::unique_ptr<CError> BAAToXYZ(CAtom* atom);
+    // Keeps a valid row or chooses new reference atoms from the geometry
+    // (and the bonds), then measures the row; false when no reference set
+    // passed the angle limit (degrees).
+    bool ConnectInternalCoordinate(CAtom* atom, double angleLimit, bool useBonds);
+    bool ConnectInternalCoordinateByDistance(CAtom* atom);
+    // last -1 means the last atom. Does nothing while the rows are the
+    // master copy (coordinate source 5).
+    std::unique_ptr<CError> UpdateInternalCoordinateData(bool reset, int first, int last, double angleLimit,
+                                                         bool useBonds);
+    std::unique_ptr<CError> UpdateInternalCoordinateDataByDistance(bool reset, int first, int last);
+    bool ConnectPendingAtom();
+    void ValidateInternalCoordinates(int first, int last);
+
+    // ==== End of the Z-matrix, add/remove, order, fragment and utility
+    // members.
 
     // ---- Spatial partition (atomlistpartition.cpp)
     void RebuildPartitions();
