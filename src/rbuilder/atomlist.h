@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CPBCData;
 class CPDBData;
 
 // A list of atoms that the holder does not own.
@@ -128,6 +129,23 @@ public:
     std::unique_ptr<CError> UpdateInternalCoordinateDataByDistance(bool reset, int first, int last);
     bool ConnectPendingAtom();
     void ValidateInternalCoordinates(int first, int last);
+
+    // ---- Adding and removing atoms (atomlistaddremove.cpp). Every removal
+    // drops all references to the removed atoms, renumbers the tags,
+    // re-derives the rows and emits TagsChanged() once when asked.
+    void AddAtom(CAtom* atom, bool connect, bool updatePending);
+    void AddAtomCopy(const CAtom& atom, bool connect, bool updatePending);
+    void RemoveAtom(CAtom* atom, bool emitTagsChanged);
+    void RemoveAtomAt(int position, bool emitTagsChanged);
+    void RemoveAtoms(const CAtomPointerList& atoms, bool emitTagsChanged, bool onlyContained);
+    void RemoveAtomsAt(const QList<int>& positions, bool emitTagsChanged, bool onlyContained);
+    void RemoveElement(int atomicNumber, bool emitTagsChanged);
+    void KeepOnlyAtoms(const CAtomPointerList& keep, bool emitTagsChanged);
+    // Removes coincident atoms of one element, also periodic images through
+    // the cell (may be null) and only among restrictTo when given; true when
+    // atoms were removed.
+    bool RemoveDuplicateAtoms(double tolerance, const CPBCData* cell, const CAtomPointerList* restrictTo,
+                              bool emitTagsChanged);
 
     // ==== End of the Z-matrix, add/remove, order, fragment and utility
     // members.
@@ -265,6 +283,12 @@ signals:
     void TagsChanged();
 
 private:
+    // Removal steps shared by the removal operations (atomlistaddremove.cpp):
+    // drop every reference to the atoms and delete those of this list, then
+    // renumber, re-derive the rows and signal.
+    void RemoveAtomsInOrder(const CAtomPointerList& atoms);
+    void FinishRemoval(bool emitTagsChanged);
+
     // Lifecycle helpers (atomlist.cpp).
     void CopyAtomRemapped(const CAtomList& other, const CAtom* source, CAtom* target) const;
     CAtom* MapAtomFrom(const CAtomList& other, CAtom* atom) const;
@@ -274,8 +298,8 @@ private:
     // The ONIOM layer of an atom (High without a record of its own).
     static int LayerOf(const CAtom* atom);
 
-    // The least removal path (atomlistremoval.cpp): removes the atoms from a
-    // position to the end with every reference to them.
+    // Removes the atoms from a position to the end with every reference to
+    // them, without signal (atomlistremoval.cpp).
     void RemoveTrailingAtoms(int first);
 
     std::vector<std::unique_ptr<CAtom>> m_Atoms;
