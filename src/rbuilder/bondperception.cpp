@@ -146,12 +146,9 @@ bool CBondPerception::FindBonds(bool replace, bool residueBonds)
                 consider(m_List.AtomAt(j));
             continue;
         }
-        const CALPartition* home = cells.CellOfAtom(outer);
-        for (int c = 0; c < cells.NonEmptyCount(); ++c) {
-            const CALPartition* cell = cells.NonEmptyCell(c);
+        // The atom's own cell and the adjacent ones, in ascending cell order.
+        for (const CALPartition* cell : cells.NeighbourCells(cells.CellOfAtom(outer))) {
             if (replace && cell->m_MinTag >= outer->Tag())
-                continue;
-            if (cell != home && !CALPartitionVector::AreAdjacent(home, cell))
                 continue;
             for (CAtom* candidate : cell->Atoms())
                 consider(candidate);
