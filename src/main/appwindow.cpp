@@ -18,6 +18,10 @@ AppWindow::AppWindow(QWidget* parent)
     resize(900, 650);
 }
 
+void AppWindow::UpdateActions()
+{
+}
+
 AppWindow* GlobalAppWindow()
 {
     static int callDepth = 0;

@@ -11,6 +11,11 @@ class AppWindow : public QMainWindow
 
 public:
     explicit AppWindow(QWidget* parent = nullptr);
+
+    // Refreshes the enabled state of the menu commands and tool buttons
+    // from the active molecule (undo, redo, tools, job commands); the menus
+    // come with the main window's actions.
+    void UpdateActions();
 };
 
 // The single main window, made on first use.
