@@ -28,7 +28,7 @@ void CMolecule::Update(bool saveUndo)
     RunAtomListAnalysis();
     const bool stereoShown = GlobalViewCtrl()->StereochemistryShown(this);
     if (stereoShown) {
-        // PENDING typing: m_AtomList->AssignStereochemistry();
+        m_AtomList->AssignStereochemistry();
         ComputeBoundingSphere();
         GlobalViewCtrl()->RefreshViews(this, true, false);
     }
@@ -48,10 +48,10 @@ void CMolecule::Update(bool saveUndo)
 void CMolecule::RunAtomListAnalysis()
 {
     // Conjugation first: the ring marks and the typing rules read it.
-    // PENDING typing: m_AtomList->PerceiveConjugation();
-    // PENDING typing: m_AtomList->PerceiveRings();
-    // PENDING typing: m_AtomList->UpdateMMTypes(true);
-    // PENDING typing: m_AtomList->UpdateLinkAtoms();
+    m_AtomList->PerceiveConjugation();
+    m_AtomList->PerceiveRings();
+    m_AtomList->UpdateMMTypes(true);
+    m_AtomList->UpdateLinkAtoms();
 }
 
 void CMolecule::ComputeBoundingSphere()
@@ -119,7 +119,7 @@ void CMolecule::UpdateStereochemistry(bool force)
 {
     const bool shown = GlobalViewCtrl()->StereochemistryShown(this);
     if (shown && (force || !m_StereochemistryShown)) {
-        // PENDING typing: m_AtomList->AssignStereochemistry();
+        m_AtomList->AssignStereochemistry();
         ComputeBoundingSphere();
         GlobalViewCtrl()->RefreshViews(this, true, false);
     }

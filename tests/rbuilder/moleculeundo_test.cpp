@@ -240,7 +240,7 @@ TEST(MoleculeUndo, UndoRestoresEverySnapshotPartAfterRandomEdits)
              { { 6, 0, 0, 0 }, { 6, 1.5, 0, 0 }, { 8, 2.2, 1.0, 0 }, { 1, -0.5, 0.9, 0 }, { 1, -0.5, -0.9, 0 } });
         Bond(*molecule.GetAtomList(), 1, 2);
         Bond(*molecule.GetAtomList(), 2, 3, CBond::Double);
-        molecule.RecountElectrons();
+        molecule.Update(false); // the start state as an edit leaves it: analysed
         molecule.SetModified(false, false);
         molecule.SaveUndo(CMolecule::UndoCopyFlags);
 

@@ -159,3 +159,33 @@ TEST(MoleculeUpdate, BoundingSphereOfAMolecule)
     EXPECT_DOUBLE_EQ(molecule.BoundingCentre()[0], 1.0);
     EXPECT_GT(molecule.BoundingRadius(), 1.0);
 }
+
+TEST(MoleculeUpdate, UpdateRunsTheAtomListAnalysis)
+{
+    // Benzene with alternating bonds and its hydrogens: every carbon lies in
+    // a six-membered ring and in a conjugated run, and gets force-field
+    // types.
+    CMolecule molecule;
+    CAtomList& atoms = *molecule.GetAtomList();
+    atoms.Reset(12);
+    for (int i = 0; i < 6; ++i) {
+        const double angle = i * M_PI / 3.0;
+        atoms.AtomAt(i)->Set(6, 1.39 * std::cos(angle), 1.39 * std::sin(angle), 0.0);
+        atoms.AtomAt(6 + i)->Set(1, 2.47 * std::cos(angle), 2.47 * std::sin(angle), 0.0);
+    }
+    atoms.RenumberTags();
+    for (int i = 0; i < 6; ++i) {
+        testatomlist::Bond(atoms, i + 1, (i + 1) % 6 + 1, i % 2 == 0 ? CBond::Double : CBond::Single);
+        testatomlist::Bond(atoms, i + 1, i + 7);
+    }
+    molecule.Update(false);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const CAtom* carbon = atoms.AtomAt(i);
+        EXPECT_TRUE(carbon->HasFlag(CAtom::SixRingFlag));
+        EXPECT_TRUE(carbon->HasFlag(CAtom::ResonantFlag));
+        for (int forceField = 0; forceField < 3; ++forceField)
+            EXPECT_NE(carbon->GetMMType(forceField), 0);
+    }
+    EXPECT_EQ(molecule.ElectronCount(), 42);
+}
