@@ -14,6 +14,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/modredundant.h"
 #include "rbuilder/pbcdata.h"
+#include "utils/showhidegroup.h"
 
 #include <QWidget>
 
@@ -35,9 +36,13 @@ CMolecule::CMolecule()
 {
     m_CleanData = new CCleanData(this);
     m_ModRedundant = new CModRedundant(this, this, QStringLiteral("mod_redundant"));
+    m_WindowGroup = new CShowHideGroup(this, "molecule_showhidegroup");
     m_KDDManager = new CKDDManager(this, QStringLiteral("mol_kddmanager"));
     m_KDDManager->SetMolecule(this);
 
+    m_WindowGroup->setCaption(CaptionPrefix());
+    m_WindowGroup->setIcon(Icon());
+    connect(m_WindowGroup, &CShowHideGroup::SlaveActivated, this, &CMolecule::ActivateGroupSlot);
     connect(CDefaultActionSignal::Instance(true), &CDefaultActionSignal::activated, this,
             &CMolecule::DefaultActionChanged);
     connect(m_KDDManager->ActiveData(), &CDuvarDialogData::dataForMOsChanged, this,
@@ -55,6 +60,9 @@ CMolecule::~CMolecule()
     disconnect();
     m_UndoList.clear();
     m_UndoIndex = -1;
+    // The tool windows end hidden and unwatched; each is deleted below.
+    delete m_WindowGroup;
+    m_WindowGroup = nullptr;
     for (QPointer<QWidget>* window : { &m_FlexnudgerDialog, &m_SelectDialog, &m_MODialog, &m_ModRedDialog }) {
         if (*window) {
             (*window)->disconnect(this);
@@ -74,7 +82,8 @@ CDuvarDialogData* CMolecule::GetDuvarDialogData() const
 void CMolecule::SetGroup(CMolGroup* group)
 {
     m_Group = group;
-    // The window group takes the caption and the icon once it exists.
+    m_WindowGroup->setCaption(CaptionPrefix());
+    m_WindowGroup->setIcon(Icon());
 }
 
 QString CMolecule::CaptionPrefix() const

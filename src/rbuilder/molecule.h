@@ -23,6 +23,7 @@ class CMolGroup;
 class CMolecule;
 class CPBCData;
 class CPointGroupData;
+class CShowHideGroup;
 class QWidget;
 struct CRepAtom;
 
@@ -116,6 +117,8 @@ public:
     CCleanData* GetCleanData() const { return m_CleanData; }
     CModRedundant* GetModRedundant() const { return m_ModRedundant; }
     CKDDManager* GetKDDManager() const { return m_KDDManager; }
+    // The molecule's tool windows, shown, hidden and raised together.
+    CShowHideGroup* GetWindowGroup() const { return m_WindowGroup; }
     // The active engine job description (made on first use).
     CDuvarDialogData* GetDuvarDialogData() const;
     // The second engine's manager and description: always null while that
@@ -331,6 +334,7 @@ private:
     bool m_LayersChanged = false;
     QPointer<QWidget> m_ModRedDialog;
     CModRedundant* m_ModRedundant = nullptr;  // child
+    CShowHideGroup* m_WindowGroup = nullptr;  // child
     CKDDManager* m_KDDManager = nullptr;      // child
     QObject* m_RunningJob = nullptr;          // not owned
     CMolGroup* m_Group = nullptr;             // not owned

@@ -9,6 +9,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
 #include "rbuilder/pbcdata.h"
+#include "utils/showhidegroup.h"
 
 #include <cmath>
 
@@ -158,16 +159,17 @@ void CMolecule::RemoveBonds(bool inCell, bool crossCell, bool saveUndo)
 
 void CMolecule::ShowTools()
 {
-    // The window group shows the windows it hid once it exists.
+    m_WindowGroup->ShowSlaves();
 }
 
 void CMolecule::RaiseTools()
 {
-    // The window group raises its visible windows once it exists.
+    m_WindowGroup->RaiseSlaves();
 }
 
 void CMolecule::HideTools()
 {
+    m_WindowGroup->HideSlaves();
     if (m_Modifying) {
         m_Modifying = false;
         emit ModifyingSignal(false, m_ActionMode == ReadOnlyAction, false, false);

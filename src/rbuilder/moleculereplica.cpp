@@ -13,7 +13,7 @@
 
 bool CMolecule::IsValidReplicaAtomNumber(int n) const
 {
-    return n >= 1 && n <= m_AtomList->Count() * 1 /* PENDING cells: m_PBCData->NeighbourCount() */;
+    return n >= 1 && n <= m_AtomList->Count() * m_PBCData->NeighbourCount();
 }
 
 int CMolecule::ReplicaCellOfAtomNumber(int n) const
@@ -22,7 +22,7 @@ int CMolecule::ReplicaCellOfAtomNumber(int n) const
     if (!IsValidReplicaAtomNumber(n) || count == 0)
         return -1;
     const int cell = (n - 1) / count;
-    return cell <= 1 /* PENDING cells: m_PBCData->NeighbourCount() */ ? cell : -1;
+    return cell <= m_PBCData->NeighbourCount() ? cell : -1;
 }
 
 int CMolecule::HomeAtomNumber(int n) const
@@ -38,9 +38,7 @@ namespace {
 void ReplicaPosition(const CPBCData& cell, const CAtom* atom, int replica, double* out)
 {
     double translation[3] = { 0.0, 0.0, 0.0 };
-    // PENDING cells: cell.ReplicaTranslation(replica, translation, false);
-    (void)cell;
-    (void)replica;
+    cell.ReplicaTranslation(replica, translation, false);
     CMathUtil::VectorAdd(atom->Position(), translation, out, 3);
 }
 } // namespace

@@ -58,16 +58,17 @@ void CMolecule::ComputeBoundingSphere()
 {
     double centre[3] = { 0.0, 0.0, 0.0 };
     m_AtomList->GetCenter(centre, 3, true);
-    if (false /* PENDING cells */ && m_PBCData->LatticeDimension() > 0) {
+    if (m_PBCData->LatticeDimension() > 0) {
         // The centre of the shown block: the home centre and its images in
-        // the shown replica cells, averaged.
+        // the shown replica cells, averaged. The home cell is counted once,
+        // wherever the replica numbering puts it.
         double sum[3] = { centre[0], centre[1], centre[2] };
         int shown = 0;
-        for (int cell = 1; cell < 1 /* PENDING cells: m_PBCData->ReplicaCellCount() */; ++cell) {
-            // PENDING cells: if (m_PBCData->ReplicaCellType(cell) == 1)
-            // PENDING cells:     continue;
+        for (int cell = 0; cell < m_PBCData->ReplicaCellCount(); ++cell) {
+            if (cell == m_PBCData->HomeCellIndex() || m_PBCData->ReplicaCellType(cell) == CPBCData::OuterLayerCell)
+                continue;
             double translation[3] = { 0.0, 0.0, 0.0 };
-            // PENDING cells: m_PBCData->ReplicaTranslation(cell, translation, false);
+            m_PBCData->ReplicaTranslation(cell, translation, false);
             for (int k = 0; k < 3; ++k)
                 sum[k] += centre[k] + translation[k];
             ++shown;
@@ -76,7 +77,7 @@ void CMolecule::ComputeBoundingSphere()
             centre[k] = sum[k] / (shown + 1);
     }
     std::copy(centre, centre + 3, m_BoundingCentre);
-    m_BoundingRadius = std::max(m_AtomList->BoundingRadius(centre), 0.0 /* PENDING cells: m_PBCData->ReplicaBoundingRadius(centre) */);
+    m_BoundingRadius = std::max(m_AtomList->BoundingRadius(centre), m_PBCData->ReplicaBoundingRadius(centre));
 }
 
 void CMolecule::UpdateViews(bool rebuild, bool fit)

@@ -35,6 +35,10 @@ void CPBCData::CopyFrom(const CPBCData& other)
             target.SetEdge(e, source.EdgeAxis(e), mapped);
         }
     }
+    std::copy(other.m_repPlus, other.m_repPlus + 3, m_repPlus);
+    std::copy(other.m_repMinus, other.m_repMinus + 3, m_repMinus);
+    m_repCellTypes = other.m_repCellTypes;
+    m_showRepBoundaryAtoms = other.m_showRepBoundaryAtoms;
     m_fractionalization[0] = Fractionalization();
     m_fractionalization[1] = Fractionalization();
 }

@@ -11,8 +11,10 @@
 #include "rbuilder/modredundant.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/pbcdata.h"
+#include "utils/showhidegroup.h"
 
 #include <QSignalSpy>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -184,4 +186,30 @@ TEST(Molecule, OrbitalDataAreCopiedAndDropped)
     molecule.SetMOData(nullptr);
     EXPECT_EQ(molecule.GetMOData(), nullptr);
     EXPECT_FALSE(molecule.HasMOs());
+}
+
+TEST(Molecule, ToolWindowsHideShowAndFollowTheCaption)
+{
+    CMolGroup group(2);
+    CMolecule* molecule = group.NewMolecule();
+    CShowHideGroup* windows = molecule->GetWindowGroup();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(windows->objectName(), QStringLiteral("molecule_showhidegroup"));
+
+    QWidget tool;
+    windows->AddSlave(&tool, true);
+    EXPECT_EQ(tool.windowTitle(), QStringLiteral("G2:M1 - "));
+    EXPECT_TRUE(tool.isVisible());
+
+    molecule->SetModifying(true, false, false);
+    molecule->HideTools();
+    EXPECT_FALSE(tool.isVisible());
+    EXPECT_FALSE(molecule->IsModifying());
+    molecule->ShowTools();
+    EXPECT_TRUE(tool.isVisible());
+
+    // Leaving the group renews the caption.
+    molecule->SetGroup(nullptr);
+    EXPECT_EQ(tool.windowTitle(), QStringLiteral("???? - "));
+    molecule->SetGroup(&group);
 }

@@ -211,3 +211,19 @@ TEST(MoleculeReplica, MeasuresInTheHomeCell)
     // Sum form: angle (a1, a2, a4) + angle (a3, a2, a4) = 90 + 45.
     EXPECT_NEAR(molecule.PairCoordinateValue(a1, a2, a3, a4, true, 0, 0, 0, 0), 135.0, 1e-9);
 }
+
+TEST(MoleculeReplica, AtomNumbersAcrossNeighbourCells)
+{
+    // Four atoms in a two-dimensional lattice: nine neighbour cells, so the
+    // replica atom numbers run from 1 to 36.
+    CMolecule molecule;
+    Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0 }, { 6, 1, 0, 0 }, { 6, 2, 0, 0 }, { 6, 3, 0, 0 } });
+    molecule.GetPBCData()->CreateVertices();
+    molecule.GetPBCData()->SetLatticeDimension(2, false);
+    EXPECT_EQ(molecule.GetPBCData()->NeighbourCount(), 9);
+    EXPECT_EQ(molecule.ReplicaCellOfAtomNumber(9), 2);
+    EXPECT_EQ(molecule.HomeAtomNumber(9), 1);
+    EXPECT_EQ(molecule.HomeAtomNumber(36), 4);
+    EXPECT_TRUE(molecule.IsValidReplicaAtomNumber(36));
+    EXPECT_FALSE(molecule.IsValidReplicaAtomNumber(37));
+}

@@ -7,6 +7,7 @@
 #include "dialogs/modata.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/oniomdata.h"
+#include "rbuilder/pbcdata.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -188,4 +189,22 @@ TEST(MoleculeUpdate, UpdateRunsTheAtomListAnalysis)
             EXPECT_NE(carbon->GetMMType(forceField), 0);
     }
     EXPECT_EQ(molecule.ElectronCount(), 42);
+}
+
+TEST(MoleculeUpdate, BoundingCentreAveragesTheShownReplicaCells)
+{
+    // A chain along a with replica indices -1 .. 2: the outer layer (-1) is
+    // left out; the replicas 1 and 2 are shown besides the home cell, so the
+    // centre is (C + (C + a) + (C + 2a)) / 3 = C + a.
+    CMolecule molecule;
+    Fill(*molecule.GetAtomList(), { { 8, 0.5, 0.5, 0.5 } });
+    CPBCData& cell = *molecule.GetPBCData();
+    cell.CreateVertices();
+    cell.SetLatticeDimension(1, false);
+    ASSERT_TRUE(cell.SetReplicationCount(0, 4));
+    molecule.UpdateViews(false, false);
+    const double* a = cell.LatticeVector(0);
+    ASSERT_NE(a, nullptr);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(molecule.BoundingCentre()[k], 0.5 + a[k], 1e-12);
 }
