@@ -227,3 +227,25 @@ TEST(MoleculeReplica, AtomNumbersAcrossNeighbourCells)
     EXPECT_TRUE(molecule.IsValidReplicaAtomNumber(36));
     EXPECT_FALSE(molecule.IsValidReplicaAtomNumber(37));
 }
+
+TEST(MoleculeSymmetry, StepsAreInertWithoutAGroupAboveC1)
+{
+    // Point-group symmetry switched on, but no group above C1 found: edits
+    // make no images, move nothing back and report nothing.
+    CMolecule molecule;
+    molecule.SetPointGroupEnabled(true);
+    molecule.SetAlwaysTrackPointGroup(true);
+    QSignalSpy symmetry(&molecule, &CMolecule::symmMessage);
+    molecule.InsertAtom(new CAtom(6, 1, 0, 0), true, true);
+    molecule.InsertAtom(new CAtom(8, -1, 0, 0), true, true);
+    EXPECT_EQ(molecule.GetAtomList()->Count(), 2);
+    CAtom* carbon = molecule.GetAtomList()->AtomAt(0);
+    molecule.MoveAtomTo(carbon, 1.5, 0.2, 0.0);
+    EXPECT_EQ(carbon->Position()[0], 1.5);
+    EXPECT_EQ(carbon->Position()[1], 0.2);
+    EXPECT_TRUE(molecule.SetBond(CBond::Single, carbon, molecule.GetAtomList()->AtomAt(1), 0, 0, false));
+    molecule.Update(true);
+    EXPECT_EQ(molecule.GetAtomList()->Count(), 2);
+    EXPECT_EQ(symmetry.count(), 0);
+    EXPECT_EQ(molecule.GetSymmetryReferenceList()->Count(), 0);
+}
