@@ -137,8 +137,10 @@ bool CMolecule::IsActiveMolecule() const
 
 void CMolecule::RefreshMainWindowActions() const
 {
-    if (IsActiveMolecule())
-        GlobalAppWindow()->UpdateActions();
+    if (IsActiveMolecule()) {
+        if (AppWindow* window = ExistingAppWindow())
+            window->UpdateActions();
+    }
 }
 
 void CMolecule::DuvarDialogDataChangedSlot()

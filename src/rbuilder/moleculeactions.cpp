@@ -5,7 +5,6 @@
 #include "rbuilder/molecule.h"
 
 #include "graphics/viewctrl.h"
-#include "main/appwindow.h"
 #include "rbuilder/actionstate.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -82,8 +81,7 @@ void CMolecule::SetAction(int mode, bool force)
     if (redraw)
         UpdateViews(false, false);
     m_WorkAtomList->Reset(0);
-    if (IsActiveMolecule())
-        GlobalAppWindow()->UpdateActions();
+    RefreshMainWindowActions();
     emit currentActionChanged();
 }
 

@@ -17,12 +17,7 @@ void CMolecule::InsertAtom(CAtom* atom, bool addImages, bool connect)
 {
     if (!atom)
         return;
-    // PENDING zmatrix: m_AtomList->AddAtom(atom, connect, false);
-    m_AtomList->SetAtomCount(m_AtomList->Count() + 1);
-    *m_AtomList->AtomAt(m_AtomList->Count() - 1) = *atom;
-    delete atom;
-    atom = m_AtomList->AtomAt(m_AtomList->Count() - 1);
-    m_AtomList->RenumberTags();
+    m_AtomList->AddAtom(atom, connect, false);
     if (addImages) {
         AddPointGroupImages(atom, connect);
         AddSpaceGroupImages(atom, connect);

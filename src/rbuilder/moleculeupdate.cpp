@@ -23,7 +23,7 @@ void CMolecule::Update(bool saveUndo)
     ApplySpaceGroupConstraints();
     // An error of the internal-coordinate refresh concerns only the Z-matrix
     // view of the atoms; the update goes on without it.
-    // PENDING zmatrix: std::unique_ptr<CError> ignored = m_AtomList->UpdateInternalCoordinateData(false, 0, -1, 180.0, m_AtomList->UseBonds());
+    std::unique_ptr<CError> ignored = m_AtomList->UpdateInternalCoordinateData(false, 0, -1, 180.0, m_AtomList->UseBonds());
     RecountElectrons();
     RunAtomListAnalysis();
     const bool stereoShown = GlobalViewCtrl()->StereochemistryShown(this);
