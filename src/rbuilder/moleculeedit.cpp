@@ -3,12 +3,9 @@
 
 #include "rbuilder/molecule.h"
 
-#include "graphics/viewctrl.h"
-#include "main/appwindow.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
-#include "rbuilder/pbcdata.h"
 #include "utils/showhidegroup.h"
 
 #include <cmath>
