@@ -1,6 +1,7 @@
 #include "rbuilder/molecule.h"
 
 #include "dialogs/cleandata.h"
+#include "main/appicon.h"
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
 #include "dialogs/keywordline.h"
@@ -97,7 +98,7 @@ QString CMolecule::CaptionPrefix() const
 
 QPixmap CMolecule::Icon() const
 {
-    return m_Group ? m_Group->Icon(3) : QPixmap();
+    return m_Group ? m_Group->Icon(3) : AppIcon(3);
 }
 
 QString CMolecule::SummaryText() const
