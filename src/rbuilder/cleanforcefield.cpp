@@ -68,6 +68,19 @@ private:
     }
     int IndexOf(const CAtom* atom) const { return m_info.IndexOf(atom); }
 
+    // visit(x, first partner, second partner) for each pair of bonds of
+    // every atom x, atoms in list order and bonds in bond-list order.
+    template <typename Visit> void ForEachBondPair(Visit visit) const
+    {
+        for (int i = 0; i < m_list.Count(); ++i) {
+            CAtom* x = m_list.AtomAt(i);
+            const int degree = Degree(x);
+            for (int j = 0; j < degree; ++j)
+                for (int k = j + 1; k < degree; ++k)
+                    visit(x, Partner(x, j), Partner(x, k));
+        }
+    }
+
     void CollectMovableAtoms();
     void AddBondTerms();
     void AddNonBondTerms();
@@ -156,68 +169,50 @@ void TermBuilder::AddNonBondTerms()
 {
     if (!(m_record.nonBondWeight > 0.0))
         return;
-    for (int i = 0; i < m_list.Count(); ++i) {
-        const CAtom* x = m_list.AtomAt(i);
-        const int degree = Degree(x);
-        for (int j = 0; j < degree; ++j) {
-            for (int k = j + 1; k < degree; ++k) {
-                CAtom* a = Partner(x, j);
-                CAtom* b = Partner(x, k);
-                if (!AnyMovable({ a, b }))
-                    continue; // the common neighbour's own state does not count
-                CleanNonBondTerm term;
-                term.weight = m_record.nonBondWeight;
-                term.minimumDistance = CBond::IdealLength(a->AtomicNumber(), b->AtomicNumber(), CBond::Single);
-                term.a = a;
-                term.b = b;
-                term.indexA = IndexOf(a);
-                term.indexB = IndexOf(b);
-                m_info.nonBondTerms.push_back(term);
-            }
-        }
-    }
+    ForEachBondPair([this](CAtom*, CAtom* a, CAtom* b) {
+        if (!AnyMovable({ a, b }))
+            return; // the common neighbour's own state does not count
+        CleanNonBondTerm term;
+        term.weight = m_record.nonBondWeight;
+        term.minimumDistance = CBond::IdealLength(a->AtomicNumber(), b->AtomicNumber(), CBond::Single);
+        term.a = a;
+        term.b = b;
+        term.indexA = IndexOf(a);
+        term.indexB = IndexOf(b);
+        m_info.nonBondTerms.push_back(term);
+    });
 }
 
 void TermBuilder::AddAngleTerms()
 {
-    for (int i = 0; i < m_list.Count(); ++i) {
-        CAtom* x = m_list.AtomAt(i);
+    ForEachBondPair([this](CAtom* x, CAtom* y, CAtom* w) {
         const int degree = Degree(x);
         double weight = 0.0;
         if (degree <= 4 && m_record.hardAngleWeight > 0.0)
             weight = m_record.hardAngleWeight;
         else if (degree >= 5 && m_record.softAngleWeight > 0.0)
             weight = m_record.softAngleWeight;
-        if (weight == 0.0)
-            continue;
+        if (weight == 0.0 || !AnyMovable({ x, y, w }))
+            return;
         const int stericNumber = LonePairs(x) + degree;
-        double ideal = Pi;
+        CleanAngleTerm term;
+        term.idealAngle = Pi;
         if (stericNumber == 3)
-            ideal = CMathUtil::ArcCos(-0.5);
+            term.idealAngle = CMathUtil::ArcCos(-0.5);
         else if (stericNumber == 4)
-            ideal = CMathUtil::ArcCos(-1.0 / 3.0);
-        for (int j = 0; j < degree; ++j) {
-            for (int k = j + 1; k < degree; ++k) {
-                CAtom* y = Partner(x, j);
-                CAtom* w = Partner(x, k);
-                if (!AnyMovable({ x, y, w }))
-                    continue;
-                CleanAngleTerm term;
-                term.weight = weight;
-                // Decided once, from the starting geometry.
-                if (m_record.doubleLinearAngles && CMathUtil::AreCollinear(y->Position(), x->Position(), w->Position(), 3))
-                    term.weight *= 2.0;
-                term.idealAngle = ideal;
-                term.x = x;
-                term.y = y;
-                term.w = w;
-                term.indexX = IndexOf(x);
-                term.indexY = IndexOf(y);
-                term.indexW = IndexOf(w);
-                m_info.angleTerms.push_back(term);
-            }
-        }
-    }
+            term.idealAngle = CMathUtil::ArcCos(-1.0 / 3.0);
+        term.weight = weight;
+        // Decided once, from the starting geometry.
+        if (m_record.doubleLinearAngles && CMathUtil::AreCollinear(y->Position(), x->Position(), w->Position(), 3))
+            term.weight *= 2.0;
+        term.x = x;
+        term.y = y;
+        term.w = w;
+        term.indexX = IndexOf(x);
+        term.indexY = IndexOf(y);
+        term.indexW = IndexOf(w);
+        m_info.angleTerms.push_back(term);
+    });
 }
 
 void TermBuilder::AddOneCentreSlots()
