@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 // ---- Moving, swapping and permuting atoms
 
@@ -113,13 +114,14 @@ int CAtomList::LargestFragmentCentre(double* out, int weighting) const
             continue;
         CAtomPointerList fragment;
         CollectConnected(atom.get(), fragment, true, nullptr);
-        // Only a new largest fragment is remembered as seen; the atoms of a
-        // smaller one are walked again from each of them.
-        if (fragment.size() > largest.size()) {
+        // Every atom of a walked fragment counts as seen: walking from it
+        // again would find the same fragment, which is not larger (bonds are
+        // stored in both atoms). Two equal halves of a large structure thus
+        // cost two walks, not one per atom.
+        for (const CAtom* member : fragment)
+            seen.insert(member);
+        if (fragment.size() > largest.size())
             largest = fragment;
-            for (const CAtom* member : fragment)
-                seen.insert(member);
-        }
     }
     if (!out)
         return largest.size();
@@ -282,18 +284,26 @@ private:
         }
     }
 
+    // The unplaced atom nearest to any placed atom (the first pair found on
+    // equal distances). In automatic mode an atom that continues the walk
+    // better wins over any nearer one.
     bool PlaceNearest()
     {
+        std::vector<int> grades(size_t(m_Count - m_Next), 0);
+        if (m_Automatic) {
+            for (int y = m_Next; y < m_Count; ++y)
+                grades[size_t(y - m_Next)] = ContinuationGrade(m_List.AtomAt(y));
+        }
         CAtom* best = nullptr;
         double bestDistance = DBL_MAX;
         int bestGrade = -1;
         for (int x = 0; x < m_Next; ++x) {
             const double* placed = m_List.AtomAt(x)->Position();
             for (int y = m_Next; y < m_Count; ++y) {
-                CAtom* candidate = m_List.AtomAt(y);
-                const int grade = m_Automatic ? ContinuationGrade(candidate) : 0;
+                const int grade = grades[size_t(y - m_Next)];
                 if (grade < bestGrade)
                     continue;
+                CAtom* candidate = m_List.AtomAt(y);
                 const double d2 = CMathUtil::DistanceSquared(placed, candidate->Position(), 3);
                 if (grade > bestGrade || d2 < bestDistance) {
                     best = candidate;
