@@ -1,6 +1,9 @@
 #include "rbuilder/symmetryoperation.h"
 
+#include "main/gapp.h"
 #include "utils/mathutil.h"
+
+#include <QFile>
 
 #include <QByteArray>
 #include <QList>
@@ -364,4 +367,42 @@ bool PosFactorsEqual(const CPosFactors& a, double bx, double by, double bz, doub
 bool PosFactorsEqual(const CPosFactors& a, const CPosFactors& b, double tol)
 {
     return PosFactorsEqual(a, b[0], b[1], b[2], b[3], tol);
+}
+
+namespace {
+std::FILE* g_spaceGroupFile = nullptr;
+}
+
+bool OpenSpaceGroupFile()
+{
+    if (g_spaceGroupFile)
+        return false;
+    const QString dataDir = GApp::AppDataDir();
+    if (dataDir.isEmpty())
+        return false;
+    const QByteArray path = QFile::encodeName(dataDir + QStringLiteral("/spacegroups.data"));
+    g_spaceGroupFile = std::fopen(path.constData(), "rb");
+    return g_spaceGroupFile != nullptr;
+}
+
+bool RewindSpaceGroupFile()
+{
+    if (!g_spaceGroupFile)
+        return false;
+    std::rewind(g_spaceGroupFile);
+    return true;
+}
+
+bool CloseSpaceGroupFile()
+{
+    if (!g_spaceGroupFile)
+        return false;
+    std::fclose(g_spaceGroupFile);
+    g_spaceGroupFile = nullptr;
+    return true;
+}
+
+std::FILE* SpaceGroupFile()
+{
+    return g_spaceGroupFile;
 }

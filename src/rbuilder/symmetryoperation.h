@@ -1,6 +1,8 @@
 #ifndef VELORIX_RBUILDER_SYMMETRYOPERATION_H
 #define VELORIX_RBUILDER_SYMMETRYOPERATION_H
 
+#include <cstdio>
+
 #include <QString>
 
 // One coordinate expression of a symmetry operation, fx*x + fy*y + fz*z + t,
@@ -61,5 +63,15 @@ bool ArePointsEqualModuloOne(int n, const double* p, const double* q, double tol
 // modulo one. The second form takes the four values of b separately.
 bool PosFactorsEqual(const CPosFactors& a, const CPosFactors& b, double tol);
 bool PosFactorsEqual(const CPosFactors& a, double bx, double by, double bz, double bt, double tol);
+
+// The space-group database: one process-wide read handle on "spacegroups.data"
+// in the program's data directory, open only while the database is loaded.
+// Open fails when the file is already open or cannot be opened; rewind and
+// close fail when it is not open.
+bool OpenSpaceGroupFile();
+bool RewindSpaceGroupFile();
+bool CloseSpaceGroupFile();
+// The open handle, or null.
+std::FILE* SpaceGroupFile();
 
 #endif

@@ -1,6 +1,10 @@
 #include "rbuilder/symmetryoperation.h"
+#include "main/gapp.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -258,3 +262,39 @@ TEST(FractionalCoordinates, OperationsEqualModuloWholeTranslations)
 }
 
 } // namespace
+
+// The database handle: one at a time, rewindable, and every call on a closed
+// handle fails instead of touching a stale one.
+TEST(SpaceGroupFile, OpensOnceRewindsAndCloses)
+{
+    const QString dataDir = GApp::AppDataDir();
+    ASSERT_FALSE(dataDir.isEmpty());
+    const QString path = dataDir + QStringLiteral("/spacegroups.data");
+    ASSERT_FALSE(QFileInfo::exists(path)) << "a test must not replace a real database";
+
+    EXPECT_FALSE(OpenSpaceGroupFile());
+    EXPECT_FALSE(RewindSpaceGroupFile());
+    EXPECT_FALSE(CloseSpaceGroupFile());
+
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("P 1\n");
+    }
+    EXPECT_TRUE(OpenSpaceGroupFile());
+    std::FILE* first = SpaceGroupFile();
+    EXPECT_FALSE(OpenSpaceGroupFile());
+    EXPECT_EQ(SpaceGroupFile(), first);
+
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, first), nullptr);
+    EXPECT_TRUE(RewindSpaceGroupFile());
+    char again[16] = {};
+    ASSERT_NE(std::fgets(again, sizeof again, first), nullptr);
+    EXPECT_STREQ(line, again);
+
+    EXPECT_TRUE(CloseSpaceGroupFile());
+    EXPECT_EQ(SpaceGroupFile(), nullptr);
+    EXPECT_FALSE(CloseSpaceGroupFile());
+    QFile::remove(path);
+}
