@@ -32,15 +32,6 @@ bool CMolecule::IsValidReplicaAtomNumber(int n) const
     return n >= 1 && n <= m_AtomList->Count() * NeighbourCellCount();
 }
 
-int CMolecule::ReplicaCellOfAtomNumber(int n) const
-{
-    const int count = m_AtomList->Count();
-    if (!IsValidReplicaAtomNumber(n) || count == 0)
-        return -1;
-    const int cell = (n - 1) / count;
-    return cell <= NeighbourCellCount() ? cell : -1;
-}
-
 int CMolecule::HomeAtomNumber(int n) const
 {
     if (!IsValidReplicaAtomNumber(n))

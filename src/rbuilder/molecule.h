@@ -32,7 +32,6 @@ public:
     // Replica-extended atom numbers: n names image (n - 1) / N of atom
     // (n - 1) mod N + 1, N atoms and 1, 3, 9 or 27 images.
     bool IsValidReplicaAtomNumber(int n) const;
-    int ReplicaCellOfAtomNumber(int n) const;
     int HomeAtomNumber(int n) const;
 
     double ReplicaDistance(const CRepAtom& pick1, const CRepAtom& pick2) const;
