@@ -12,12 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const int NoNumber = CModCoord::InvalidTag;
-
-} // namespace
-
 CModCoord::CModCoord(CMolecule* molecule, int numbering)
     : m_Molecule(molecule)
 {
@@ -315,7 +309,7 @@ void CModCoord::SetNumbering(int numbering)
 {
     m_Numbering = numbering;
     const int replicaCount = ReplicaAtomCount();
-    m_TagMap.assign(size_t(replicaCount + 1), NoNumber);
+    m_TagMap.assign(size_t(replicaCount + 1), InvalidTag);
     if (numbering == TagNumbering) {
         for (int tag = 1; tag <= replicaCount; ++tag)
             m_TagMap[size_t(tag)] = tag;
