@@ -82,7 +82,7 @@ bool CModRedundant::AddNewCoord(const QString& line, int position, int numbering
     return true;
 }
 
-bool CModRedundant::ValidateString(const QString& line, int numbering)
+bool CModRedundant::ValidateString(const QString& line, int numbering) const
 {
     bool parsed = false;
     CModCoord probe(m_Molecule, line, numbering, &parsed);
@@ -141,7 +141,7 @@ void CModRedundant::ResolveAll()
     MarkChanged();
 }
 
-void CModRedundant::SetNumberingAll(int numbering)
+void CModRedundant::SetNumberingAll(int numbering) const
 {
     for (const std::unique_ptr<CModCoord>& coord : m_Coords)
         coord->SetNumbering(numbering);

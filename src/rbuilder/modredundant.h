@@ -39,18 +39,18 @@ public:
 
     // Set by every change of the list or of its coordinates' atoms; cleared
     // by the users who read it.
-    bool IsChanged() const { return m_Changed; }
+    bool HasChanged() const { return m_Changed; }
     void SetChanged(bool changed) { m_Changed = changed; }
 
     CModCoord* AddCoord(int position, int numbering);
     bool AddNewCoord(const QString& line, int position, int numbering);
-    bool ValidateString(const QString& line, int numbering);
+    bool ValidateString(const QString& line, int numbering) const;
     void RemoveCoord(int index);
     void MoveCoord(int from, int to);
     void Clear();
 
     void ResolveAll();
-    void SetNumberingAll(int numbering);
+    void SetNumberingAll(int numbering) const;
     void ConvertUnitsAll(int code);
     void RemoveInvalid(int numbering);
     bool AllValid(int numbering);
@@ -62,7 +62,7 @@ public:
     // the coordinate line. Invalid coordinates are reported and skipped.
     void ReadFromInput(const QString& text, bool bohr, bool radians);
     // The lines by which a molecule copy carries the list, in tag numbering.
-    QStringList ToInputLines();
+    QStringList ToInputLines() const;
     void ReadFrom(const QStringList& lines);
 
 signals:

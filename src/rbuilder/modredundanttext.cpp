@@ -63,7 +63,7 @@ void CModRedundant::ReadFromInput(const QString& text, bool bohr, bool radians)
         MarkChanged();
 }
 
-QStringList CModRedundant::ToInputLines()
+QStringList CModRedundant::ToInputLines() const
 {
     SetNumberingAll(CModCoord::TagNumbering);
     QStringList lines;
