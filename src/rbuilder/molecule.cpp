@@ -20,16 +20,9 @@ CMolecule::~CMolecule()
     m_ModRedundant = nullptr;
 }
 
-int CMolecule::NeighbourCellCount() const
-{
-    static const int countByDimension[4] = {1, 3, 9, 27};
-    const int dimension = m_PBCData->LatticeDimension();
-    return dimension >= 0 && dimension <= 3 ? countByDimension[dimension] : 1;
-}
-
 bool CMolecule::IsValidReplicaAtomNumber(int n) const
 {
-    return n >= 1 && n <= m_AtomList->Count() * NeighbourCellCount();
+    return n >= 1 && n <= m_AtomList->Count() * m_PBCData->NeighbourCount();
 }
 
 int CMolecule::HomeAtomNumber(int n) const

@@ -45,7 +45,6 @@ signals:
     void signalUpdate(CMolecule* molecule);
 
 private:
-    int NeighbourCellCount() const;
     void ReplicaPosition(const CAtom* atom, int cell, double* position) const;
 
     std::unique_ptr<CAtomList> m_AtomList;
