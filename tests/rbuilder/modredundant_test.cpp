@@ -268,8 +268,7 @@ TEST_F(ModRedundantTest, DeletedAtomsTakeTheirCoordinatesAlong)
 {
     AddAll({QStringLiteral("B 1 2"), QStringLiteral("B 2 5"), QStringLiteral("A 1 2 5"), QStringLiteral("B 1 4")});
     ScopedMessageCapture messages;
-    molecule.GetAtomList()->SetAtomCount(4); // atom 5 goes
-    emit molecule.signalUpdate(&molecule);
+    molecule.GetAtomList()->RemoveAtomAt(4, true); // atom 5 goes
     EXPECT_EQ(Lines(), (QStringList{QStringLiteral("B 1 2"), QStringLiteral("B 1 4")}));
     EXPECT_EQ(messages.Messages().count(QStringLiteral("CModRedundant::UpdateAll() removing invalid coordinate")), 2);
 }
@@ -277,10 +276,8 @@ TEST_F(ModRedundantTest, DeletedAtomsTakeTheirCoordinatesAlong)
 TEST_F(ModRedundantTest, DeletingAnEarlierAtomKeepsLaterCoordinates)
 {
     AddAll({QStringLiteral("B 1 5"), QStringLiteral("B 2 4")});
-    // Atom 2 moves to the end and goes; atom 5 becomes 4, atom 4 becomes 3.
-    Renumber({1, 5, 2, 3, 4});
-    molecule.GetAtomList()->SetAtomCount(4);
-    emit molecule.signalUpdate(&molecule);
+    // Atom 2 goes; atom 5 becomes 4.
+    molecule.GetAtomList()->RemoveAtom(molecule.GetAtomList()->AtomByTag(2), true);
     EXPECT_EQ(Lines(), QStringList{QStringLiteral("B 1 4")});
 }
 
