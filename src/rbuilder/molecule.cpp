@@ -1,98 +1,176 @@
 #include "rbuilder/molecule.h"
 
+#include "dialogs/cleandata.h"
+#include "main/appicon.h"
+#include "dialogs/duvardialogdata.h"
+#include "dialogs/kddmanager.h"
+#include "dialogs/keywordline.h"
+#include "dialogs/modata.h"
+#include "dialogs/pointgroupdata.h"
+#include "graphics/viewctrl.h"
+#include "main/appwindow.h"
+#include "main/molgroup.h"
+#include "rbuilder/actionstate.h"
 #include "rbuilder/atom.h"
+#include "rbuilder/atomlist.h"
 #include "rbuilder/modredundant.h"
 #include "rbuilder/pbcdata.h"
-#include "utils/mathutil.h"
+#include "utils/showhidegroup.h"
 
-#include <cmath>
+#include <QWidget>
+
+CMoleculeUndo::CMoleculeUndo(std::unique_ptr<CMolecule> snapshot, int flags)
+    : m_Snapshot(std::move(snapshot))
+    , m_Flags(flags)
+{
+}
+
+CMoleculeUndo::~CMoleculeUndo() = default;
 
 CMolecule::CMolecule()
-    : m_AtomList(std::make_unique<CAtomList>()),
-      m_PBCData(std::make_unique<CPBCData>())
+    : QObject(nullptr)
+    , m_AtomList(std::make_unique<CAtomList>())
+    , m_WorkAtomList(std::make_unique<CAtomList>())
+    , m_SymmetryReferenceList(std::make_unique<CAtomList>())
+    , m_PointGroupData(std::make_unique<CPointGroupData>())
+    , m_PBCData(std::make_unique<CPBCData>())
 {
+    m_CleanData = new CCleanData(this);
     m_ModRedundant = new CModRedundant(this, this, QStringLiteral("mod_redundant"));
+    m_WindowGroup = new CShowHideGroup(this, "molecule_showhidegroup");
+    m_KDDManager = new CKDDManager(this, QStringLiteral("mol_kddmanager"));
+    m_KDDManager->SetMolecule(this);
+
+    m_WindowGroup->setCaption(CaptionPrefix());
+    m_WindowGroup->setIcon(Icon());
+    connect(m_WindowGroup, &CShowHideGroup::SlaveActivated, this, &CMolecule::ActivateGroupSlot);
+    connect(CDefaultActionSignal::Instance(true), &CDefaultActionSignal::activated, this,
+            &CMolecule::DefaultActionChanged);
+    connect(m_KDDManager->ActiveData(), &CDuvarDialogData::dataForMOsChanged, this,
+            &CMolecule::DuvarDialogDataChangedSlot);
+    m_StatusText.clear();
+    SetAction(DefaultAction, false);
 }
 
 CMolecule::~CMolecule()
 {
-    delete m_ModRedundant;
-    m_ModRedundant = nullptr;
+    DetachJob(false);
+    CancelClean();
+    // Views and tool windows let go of the molecule while it is still whole.
+    emit destroyed(this);
+    disconnect();
+    m_UndoList.clear();
+    m_UndoIndex = -1;
+    // The tool windows end hidden and unwatched; each is deleted below.
+    delete m_WindowGroup;
+    m_WindowGroup = nullptr;
+    for (QPointer<QWidget>* window : { &m_FlexnudgerDialog, &m_SelectDialog, &m_MODialog, &m_ModRedDialog }) {
+        if (*window) {
+            (*window)->disconnect(this);
+            (*window)->hide();
+            delete window->data();
+        }
+    }
+    delete m_MOData;
+    m_MOData = nullptr;
 }
 
-bool CMolecule::IsValidReplicaAtomNumber(int n) const
+CDuvarDialogData* CMolecule::GetDuvarDialogData() const
 {
-    return n >= 1 && n <= m_AtomList->Count() * m_PBCData->NeighbourCount();
+    return m_KDDManager->ActiveData();
 }
 
-int CMolecule::HomeAtomNumber(int n) const
+void CMolecule::SetGroup(CMolGroup* group)
 {
-    if (!IsValidReplicaAtomNumber(n))
-        return -1;
-    const int home = (n - 1) % m_AtomList->Count() + 1;
-    return m_AtomList->IsValidTag(home) ? home : -1;
+    m_Group = group;
+    m_WindowGroup->setCaption(CaptionPrefix());
+    m_WindowGroup->setIcon(Icon());
 }
 
-// The least form knows only the home cell: every replica sits at its atom.
-void CMolecule::ReplicaPosition(const CAtom* atom, int /*cell*/, double* position) const
+QString CMolecule::CaptionPrefix() const
 {
-    const double* p = atom->Position();
-    position[0] = p[0];
-    position[1] = p[1];
-    position[2] = p[2];
+    if (!m_Group)
+        return QStringLiteral("???? - ");
+    // A result that holds a trajectory adds its number once result data
+    // exist.
+    return QStringLiteral("G%1:M%2 - ").arg(m_Group->GroupNumber()).arg(m_Group->IndexOf(this) + 1);
 }
 
-double CMolecule::ReplicaDistance(const CRepAtom& pick1, const CRepAtom& pick2) const
+QPixmap CMolecule::Icon() const
 {
-    if (!pick1.atom || !pick2.atom)
-        return HUGE_VAL;
-    double p[3], q[3];
-    ReplicaPosition(pick1.atom, pick1.replica, p);
-    ReplicaPosition(pick2.atom, pick2.replica, q);
-    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+    return m_Group ? m_Group->Icon(3) : AppIcon(3);
 }
 
-double CMolecule::ReplicaAngle(CAtom* a1, CAtom* a2, CAtom* a3, int cell1, int cell2, int cell3) const
+QString CMolecule::SummaryText() const
 {
-    if (!a1 || !a2 || !a3)
-        return HUGE_VAL;
-    double p[3], q[3], r[3];
-    ReplicaPosition(a1, cell1, p);
-    ReplicaPosition(a2, cell2, q);
-    ReplicaPosition(a3, cell3, r);
-    const double angle = CMathUtil::AngleDegrees(p, q, r, 3);
-    return angle == HUGE_VAL ? 0.0 : angle;
+    const CDuvarDialogData* job = GetDuvarDialogData();
+    if (!m_AtomList || !job)
+        return QString();
+    const int atoms = m_AtomList->Count();
+    const int charge = job->Charge();
+    const int electrons = int(m_AtomList->TotalNuclearCharge()) - charge;
+    const QString multiplicity = MultiplicityName(job->Multiplicity()).toLower();
+    if (charge > 0)
+        return QStringLiteral("%1 atoms, %2 electrons, +%3 charge, %4").arg(atoms).arg(electrons).arg(charge).arg(multiplicity);
+    if (charge < 0)
+        return QStringLiteral("%1 atoms, %2 electrons, %3 charge, %4").arg(atoms).arg(electrons).arg(charge).arg(multiplicity);
+    return QStringLiteral("%1 atoms, %2 electrons, neutral, %3").arg(atoms).arg(electrons).arg(multiplicity);
 }
 
-double CMolecule::ReplicaDihedral(CAtom* a1, CAtom* a2, CAtom* a3, CAtom* a4, int cell1, int cell2, int cell3,
-                                  int cell4) const
+void CMolecule::PostStatusMessage(const QString& text, int timeout)
 {
-    if (!a1 || !a2 || !a3 || !a4)
-        return HUGE_VAL;
-    double p[3], q[3], r[3], s[3];
-    ReplicaPosition(a1, cell1, p);
-    ReplicaPosition(a2, cell2, q);
-    ReplicaPosition(a3, cell3, r);
-    ReplicaPosition(a4, cell4, s);
-    const double dihedral = CMathUtil::DihedralDegrees(p, q, r, s);
-    return dihedral == HUGE_VAL ? 0.0 : dihedral;
+    QString jobDirectory;
+    if (JobStatusText(jobDirectory) || m_MinimisationRunning)
+        return;
+    if (timeout <= 0) {
+        m_StatusText = text;
+        emit message(text);
+    } else {
+        m_StatusText.clear();
+        emit message(text, timeout);
+    }
 }
 
-double CMolecule::PairCoordinateValue(CAtom* a1, CAtom* a2, CAtom* a3, CAtom* a4, bool sum, int cell1, int cell2,
-                                      int cell3, int cell4) const
+bool CMolecule::IsActiveMolecule() const
 {
-    if (!a2 || !a3 || !a4)
-        return HUGE_VAL;
-    if (sum)
-        return ReplicaAngle(a1, a2, a4, cell1, cell2, cell4) + ReplicaAngle(a3, a2, a4, cell3, cell2, cell4);
-    double d1 = ReplicaDihedral(a1, a2, a4, a3, cell1, cell2, cell4, cell3);
-    double d2 = ReplicaDihedral(a1, a4, a2, a3, cell1, cell4, cell2, cell3);
-    if (d1 < 0)
-        d1 += 360.0;
-    if (d2 < 0)
-        d2 += 360.0;
-    double value = (d1 - d2) * 0.5 + 180.0;
-    if (value < 0)
-        value += 360.0;
-    return value;
+    return GlobalViewCtrl()->ActiveMolecule() == this;
+}
+
+void CMolecule::RefreshMainWindowActions() const
+{
+    if (IsActiveMolecule()) {
+        if (AppWindow* window = ExistingAppWindow())
+            window->UpdateActions();
+    }
+}
+
+void CMolecule::DuvarDialogDataChangedSlot()
+{
+    m_DuvarDialogDataChanged = 1;
+    // Orbitals of this geometry take the charge and multiplicity once the
+    // orbital lists exist; none are held yet (source type 0).
+    if (m_StatusText.isEmpty())
+        emit message(QString());
+}
+
+void CMolecule::OrlexDialogDataChangedSlot()
+{
+    if (m_StatusText.isEmpty())
+        emit message(m_StatusText);
+}
+
+void CMolecule::MODataChangedSlot()
+{
+    GetDuvarDialogData()->Refresh(true, false);
+}
+
+void CMolecule::ModRedSetScanSlot()
+{
+    // The active job description becomes a relaxed scan along redundant
+    // coordinates once it has job types.
+}
+
+void CMolecule::ActivateGroupSlot()
+{
+    // The view control activates a view of this molecule once views exist.
 }

@@ -138,16 +138,15 @@ TEST_F(ModRedundantTest, AnEmptyListWritesOneBlankLine)
 
 TEST_F(ModRedundantTest, MoleculeCopiesKeepTheOrder)
 {
-    AddAll({QStringLiteral("B 2 4 F"), QStringLiteral("B 1 2 S 10 0.1"), QStringLiteral("A 1 2 4")});
+    AddAll({QStringLiteral("B 2 4 F"), QStringLiteral("B 1 2 S 10 0.1"), QStringLiteral("A 1 2 5")});
     CMolecule target;
-    testatomlist::Fill(*target.GetAtomList(), {{6, 0, 0, 0}, {6, 1.5, 0, 0}, {110, 1.5, 1, 0}, {8, 3, 0, 0}});
-    target.GetModRedundant()->ReadFrom(Lines());
+    target.CopyFrom(&molecule, CMolecule::StructureCopyFlags);
     EXPECT_EQ(target.GetModRedundant()->ToInputLines(), Lines());
-    EXPECT_EQ(target.GetModRedundant()->CoordAt(2)->Atom(2), target.GetAtomList()->AtomByTag(4));
+    EXPECT_EQ(target.GetModRedundant()->CoordAt(2)->Atom(2), target.GetAtomList()->AtomByTag(5));
 
     // A line the target cannot hold is reported and left out.
     ScopedModalAnswers answers;
-    target.GetModRedundant()->ReadFrom({QStringLiteral("B 1 5"), QStringLiteral("B 1 2")});
+    target.GetModRedundant()->ReadFrom({QStringLiteral("B 1 6"), QStringLiteral("B 1 2")});
     EXPECT_EQ(target.GetModRedundant()->ToInputLines(), QStringList{QStringLiteral("B 1 2")});
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Invalid Coordinate"));
@@ -249,6 +248,10 @@ TEST_F(ModRedundantTest, CoordinatesFollowTheirAtomsWhenRenumbered)
     emit molecule.GetAtomList()->TagsChanged();
     EXPECT_EQ(Lines(), (QStringList{QStringLiteral("B 5 2 F"), QStringLiteral("A 1 4 5")}));
     EXPECT_EQ(changed.count(), 1);
+    // The molecule's update follows the atoms the same way.
+    Renumber({5, 4, 3, 2, 1});
+    molecule.Update(false);
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("B 1 4 F"), QStringLiteral("A 5 2 1")}));
     EXPECT_TRUE(List().AllValid(CModCoord::TagNumbering));
 }
 
