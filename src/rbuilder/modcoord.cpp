@@ -5,6 +5,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
+#include "rbuilder/pbcdata.h"
 #include "utils/mathutil.h"
 
 #include <QtDebug>
@@ -285,16 +286,10 @@ int CModCoord::AtomCount() const
     return atoms ? atoms->Count() : 0;
 }
 
-// Periodic images a tag can name (1, 3, 9 or 27 for lattice dimension 0 to
-// 3), as far as the molecule's own numbering reaches.
+// Periodic images a tag can name: 1, 3, 9 or 27 for lattice dimension 0 to 3.
 int CModCoord::ImageCount() const
 {
-    const int atomCount = AtomCount();
-    for (int images : {27, 9, 3}) {
-        if (atomCount > 0 && m_Molecule->IsValidReplicaAtomNumber(atomCount * images))
-            return images;
-    }
-    return 1;
+    return m_Molecule ? m_Molecule->GetPBCData()->NeighbourCount() : 1;
 }
 
 int CModCoord::ReplicaAtomCount() const

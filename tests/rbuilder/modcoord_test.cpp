@@ -197,8 +197,6 @@ TEST_F(ModCoordTest, TagTextsAndTagParsing)
 TEST_F(ModCoordTest, PeriodicImagesExtendTheTags)
 {
     molecule.GetPBCData()->SetLatticeDimension(1, false);
-    if (!molecule.IsValidReplicaAtomNumber(5))
-        GTEST_SKIP() << "the molecule numbers no periodic images yet";
     // Three images of four atoms: tag 6 is atom 2 in image 1.
     CModCoord bond(&molecule, QStringLiteral("B 1 6"), CModCoord::TagNumbering, nullptr);
     EXPECT_EQ(bond.Validate(), QString());

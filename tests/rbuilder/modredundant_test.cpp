@@ -258,8 +258,6 @@ TEST_F(ModRedundantTest, CoordinatesFollowTheirAtomsWhenRenumbered)
 TEST_F(ModRedundantTest, PeriodicImagesKeepTheirImage)
 {
     molecule.GetPBCData()->SetLatticeDimension(1, false);
-    if (!molecule.IsValidReplicaAtomNumber(6))
-        GTEST_SKIP() << "the molecule numbers no periodic images yet";
     // Tag 7 is atom 2 in image 1 (five atoms per image).
     AddAll({QStringLiteral("B 1 7")});
     Renumber({2, 1, 3, 4, 5});
