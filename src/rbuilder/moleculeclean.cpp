@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -128,13 +129,12 @@ double CMolecule::CleanEnergy(const double* coordinates, double* gradient, int v
     CleanInfo* info = m_CleanInfo;
     if (!info)
         return 0.0;
-    info->MoveAtoms(coordinates);
     if (info->viewUpdateInterval > 0) {
+        // The views, and what the user does meanwhile, see the new geometry.
+        info->MoveAtoms(coordinates);
         QCoreApplication::processEvents();
-        if (viewUpdateCycle != 0 && viewUpdateCycle % info->viewUpdateInterval == 0) {
-            ComputeBoundingSphere();
-            UpdateViews(false, false);
-        }
+        if (viewUpdateCycle != 0 && viewUpdateCycle % info->viewUpdateInterval == 0)
+            UpdateViews(false, false); // with the bounding sphere of the new geometry
     }
     return info->Energy(coordinates, gradient);
 }
