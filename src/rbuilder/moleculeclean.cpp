@@ -60,11 +60,6 @@ CleanMinimiserParams MinimiserParams(const CCleanRecord& record)
     return params;
 }
 
-void ReportOutOfMemory()
-{
-    report_error_mb(QStringLiteral("Clean"), QStringLiteral("Clean Optimization failed. Not enough memory."));
-}
-
 // The neighbours of an atom that have no other bond.
 template <typename Visit> void ForEachTerminalNeighbour(const CAtom* atom, Visit visit)
 {
@@ -80,6 +75,13 @@ template <typename Visit> void ForEachTerminalNeighbour(const CAtom* atom, Visit
 
 bool CMolecule::Clean(bool allAtoms, bool interactive, CCleanData* data, bool* failed)
 {
+    // Without memory the run ends untouched, never the program.
+    auto outOfMemory = [failed] {
+        report_error_mb(QStringLiteral("Clean"), QStringLiteral("Clean Optimization failed. Not enough memory."));
+        if (failed)
+            *failed = true;
+        return false;
+    };
     if (failed)
         *failed = false;
     if (!data)
@@ -91,10 +93,7 @@ bool CMolecule::Clean(bool allAtoms, bool interactive, CCleanData* data, bool* f
         info = CleanInfo::Build(*m_AtomList, allAtoms, data);
     } catch (const std::bad_alloc&) {
         qWarning("CMolecule::Clean: CleanInfo malloc failure");
-        ReportOutOfMemory();
-        if (failed)
-            *failed = true;
-        return false;
+        return outOfMemory();
     }
     if (info->bondTerms.empty())
         return false;
@@ -110,12 +109,8 @@ bool CMolecule::Clean(bool allAtoms, bool interactive, CCleanData* data, bool* f
                                         : QNMin(objective, n, x, params, nullptr);
     m_CleanInfo = nullptr;
 
-    if (outcome == CleanRunOutcome::OutOfMemory) {
-        ReportOutOfMemory();
-        if (failed)
-            *failed = true;
-        return false;
-    }
+    if (outcome == CleanRunOutcome::OutOfMemory)
+        return outOfMemory();
     const bool cancelled = outcome == CleanRunOutcome::Cancelled;
     if (!cancelled && interactive) {
         SetModified(true, false);
