@@ -97,6 +97,13 @@ const CCleanRecord& CCleanData::DefaultRecord()
     return defaults;
 }
 
+CCleanData::CCleanData(const CCleanData& other)
+    : QObject(other.parent()), record(other.record)
+{
+    setObjectName(other.objectName());
+    NotifyChanged();
+}
+
 void CCleanData::NotifyChanged()
 {
     emit dataChanged();

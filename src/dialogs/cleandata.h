@@ -41,6 +41,9 @@ class CCleanData : public QObject
 
 public:
     explicit CCleanData(QObject* parent = nullptr, const QString& name = QString());
+    // A copy under the same parent and name, holding the same record.
+    CCleanData(const CCleanData& other);
+    CCleanData& operator=(const CCleanData&) = delete;
 
     // The built-in defaults.
     static const CCleanRecord& DefaultRecord();

@@ -53,6 +53,14 @@ TEST(CleanData, CopyAndDefaultsSignalAndCompareWholeRecords)
     EXPECT_EQ(target.record, CCleanData::DefaultRecord());
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(updated.count(), 2);
+
+    QObject owner;
+    CCleanData named(&owner, QStringLiteral("clean_copy"));
+    named.record.maximumCycles = 7;
+    const CCleanData copy(named);
+    EXPECT_EQ(copy.parent(), &owner);
+    EXPECT_EQ(copy.objectName(), QStringLiteral("clean_copy"));
+    EXPECT_TRUE(copy == named);
 }
 
 namespace {
