@@ -2,6 +2,7 @@
 #define VELORIX_RBUILDER_CLEANMINIMISER_H
 
 #include <cstddef>
+#include <functional>
 
 // The eight control values that the geometry clean-up hands to either
 // minimiser, in their fixed order; filled from the clean-up settings.
@@ -59,6 +60,15 @@ CleanRunOutcome QNMin(CCleanObjective& objective, int n, double* x, const CleanM
 // line minimisation, O(n) memory, for large runs. Same contract as QNMin.
 CleanRunOutcome CGMin(CCleanObjective& objective, int n, double* x, const CleanMinimiserParams& params,
                       double* finalEnergy);
+
+// Minimises energy along a line without its slope, within the bracket a, b,
+// c (b between the others, energy(b) below both ends), to the relative
+// tolerance. Returns the lowest energy found and its abscissa; past
+// iterationLimit iterations it warns and keeps the middle point b with its
+// energy. Kept beside the slope-using line minimisation of CGMin for energies
+// without a gradient.
+double BrentLineMinimum(const std::function<double(double)>& energy, double a, double b, double c,
+                        double tolerance, int iterationLimit, double* abscissa);
 
 // Every work array of the clean-up is sized through this check, which throws
 // std::bad_alloc past the cap that a test may set (0, the default, means no

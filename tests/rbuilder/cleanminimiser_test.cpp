@@ -250,3 +250,28 @@ TEST(ConjugateGradientMinimiser, ExhaustedLineSearchReportsAnEnergyItComputed)
 }
 
 } // namespace
+
+// The derivative-free line minimisation: a smooth asymmetric well from a wide
+// bracket, a kinked one (where parabolas mislead and golden sections must
+// carry it), and the iteration limit keeping the bracket's middle point.
+TEST(BrentLineMinimum, FindsTheMinimumWithoutSlopes)
+{
+    double x = 0.0;
+    const auto well = [](double t) { return std::exp(t - 2.0) - (t - 2.0) + 1.0; }; // minimum 2 at t = 2
+    EXPECT_NEAR(BrentLineMinimum(well, 0.0, 1.0, 7.0, 1e-8, 100, &x), 2.0, 1e-12);
+    EXPECT_NEAR(x, 2.0, 1e-6);
+
+    const auto kink = [](double t) { return std::fabs(t - 0.3); };
+    EXPECT_NEAR(BrentLineMinimum(kink, 1.0, 0.5, -2.0, 1e-8, 100, &x), 0.0, 1e-6);
+    EXPECT_NEAR(x, 0.3, 1e-6);
+}
+
+TEST(BrentLineMinimum, TooManyIterationsKeepTheMiddlePoint)
+{
+    testsupport::ScopedMessageCapture messages;
+    double x = 0.0;
+    const auto parabola = [](double t) { return (t - 2.0) * (t - 2.0) + 1.0; };
+    EXPECT_DOUBLE_EQ(BrentLineMinimum(parabola, 0.0, 1.0, 5.0, 1e-12, 1, &x), 2.0);
+    EXPECT_DOUBLE_EQ(x, 1.0);
+    EXPECT_TRUE(messages.Contains(QStringLiteral("Clean Optimization Warning: Too many iterations in Brent")));
+}
