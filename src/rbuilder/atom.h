@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 class CAtomMarkMap;
 class CAtomSelectionData;
@@ -209,6 +210,23 @@ public:
     // sets its ring marks; -1 when it lies in more rings than can be held.
     int FindRings(int& ringCount, int* ringSizes, int** rings);
 
+    // Force-field typing by rules: each writes only its own force field's
+    // type and state. AssignMMTypes runs the three where the type is 0.
+    void AssignUFFType();
+    void AssignDreidingType();
+    void AssignAmberType();
+    void AssignMMTypes();
+
+    // Stereo descriptors. The partners that count as CIP neighbours (real
+    // elements, not an excluded atom), in bond-list order; with orders
+    // sorted by bond order and priority, and the result is the bonding
+    // pattern code (8 without orders or for any other pattern).
+    int GetCIPNeighbours(std::vector<CAtom*>& out, bool withOrders, const CAtom* excluded1 = nullptr,
+                         const CAtom* excluded2 = nullptr) const;
+    // Fills m_CIPNeighbourPriorities from the partners' priority numbers
+    // for a refinement iteration (1, 2, ...).
+    void BuildCIPNeighbourPriorities(int iteration);
+
     // Work members of the CIP descriptors; neither copied nor compared.
     int m_CIPPriority = -1;
     int m_RSDescriptor = 0;
@@ -218,6 +236,9 @@ public:
     CMassData massData;
 
 private:
+    // Electron domains the atom wants (2 linear, 3 trigonal, 4 tetrahedral)
+    // and the bonds it could still form.
+    int WantedGeometryCode(int& remainingValence) const;
     int CollectRings();
     bool ExtendRingWalk(CAtom* atom, int& row);
     int OptFlagFromBits(unsigned plusBit, unsigned minusBit) const;

@@ -231,6 +231,20 @@ public:
     void CopyCoordinatesFrom(const CAtomList& other);
     void CopyMarksFrom(const CAtomList& other);
 
+    // ---- Perception and typing (atomlisttyping.cpp), ONIOM link atoms
+    //      (atomlistlinks.cpp), stereo descriptors (atomliststereo.cpp)
+    // The molecule's update runs, after every edit: PerceiveConjugation,
+    // PerceiveRings, UpdateMMTypes(true), UpdateLinkAtoms.
+    void PerceiveConjugation();
+    void PerceiveRings();
+    bool HasFreeValence() const;
+    void UpdateMMTypes(bool assignCharges);
+    void AssignResidueCharges();
+    void UpdateLinkAtoms();
+    void CopyONIOMDataFrom(const CAtomList& other);
+    void AssignStereochemistry();
+    void AssignCumuleneRS(CAtom* centre);
+
 signals:
     void SelectionChangedSignal(const BRUtil_UniqueID& client);
     void TagsChanged();
@@ -248,6 +262,16 @@ private:
     // The least removal path (atomlistremoval.cpp): removes the atoms from a
     // position to the end with every reference to them.
     void RemoveTrailingAtoms(int first);
+
+    // The atom a link atom replacing atom binds to, in a layer above the
+    // given one (atomlistlinks.cpp).
+    CAtom* FindLinkPartner(const CAtom* atom, int layer) const;
+    // The atoms in list order, for the typing passes (atomlisttyping.cpp).
+    std::vector<CAtom*> AtomsInOrder() const;
+    // R/S and E/Z descriptors from the priority numbers of a descriptor run
+    // (atomliststereo.cpp).
+    void AssignRS();
+    void AssignEZ();
 
     std::vector<std::unique_ptr<CAtom>> m_Atoms;
     std::vector<CAtom*> m_PositionIndex; // not owning; entries at and above the count are never read

@@ -60,7 +60,6 @@ void GermanDesktopTest::TearDown()
 {
     std::setlocale(LC_ALL, "C");
     UseCLocaleForNumbers();
-    BuildMMTypeIndex();
 }
 
 namespace {
@@ -145,6 +144,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
     QApplication app(argc, argv);
     UseCLocaleForNumbers();
+    BuildMMTypeIndex();
     SetModalAnswerHook(testsupport::AnswerUnasked);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
