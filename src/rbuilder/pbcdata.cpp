@@ -279,6 +279,35 @@ void CPBCData::CreateVertices()
     UpdateCell(5, true);
 }
 
+int CPBCData::RepCount(unsigned i) const
+{
+    if (i <= 2)
+        return m_repPlus[i];
+    if (i <= 5)
+        return m_repMinus[i - 3];
+    return 0;
+}
+
+bool CPBCData::SetReplicationCount(int direction, int count)
+{
+    if (direction < 0 || direction > 5)
+        return false;
+    const bool plus = direction <= 2;
+    if (count < (plus ? 2 : 1))
+        return false;
+    int& stored = plus ? m_repPlus[direction] : m_repMinus[direction - 3];
+    if (stored == count)
+        return true;
+    stored = count;
+    ComputeRepCellTypes();
+    return true;
+}
+
+int CPBCData::ReplicaCellType(int i) const
+{
+    return i >= 0 && i < int(m_repCellTypes.size()) ? m_repCellTypes[i] : 0;
+}
+
 void CPBCData::SaveReferenceCell()
 {
     const double* origin = CellOrigin(false);
@@ -335,6 +364,7 @@ void CPBCData::UpdateCell(int mode, bool emitSignal)
         return;
 
     UpdateVertexGeometry();
+    ComputeRepCellTypes();
     BuildCellTransforms();
 
     if (emitSignal)

@@ -78,6 +78,16 @@ public:
     // angles in degrees where those are compared.
     static constexpr double PBCTolerance = 1e-4;
 
+    // The kind of one replica cell of the displayed block: the outermost
+    // replica on some axis (only atoms on the faces of the block may show
+    // from it), the replica next to that layer, an interior replica, and the
+    // home cell.
+    enum _RepCellType { OuterLayerCell = 1, LastDisplayedLayerCell = 2, InteriorCell = 3, HomeCell = 4 };
+
+    // Neighbour-cell direction flags, combined by or; 0 is the home cell and
+    // -1 means none.
+    enum NeighbourDirection { PlusA = 1, PlusB = 2, PlusC = 4, MinusA = 8, MinusB = 16, MinusC = 32 };
+
     // A new cell has dimension 0 with a 4 Angstrom cube behind it.
     CPBCData();
     ~CPBCData() override;
@@ -107,6 +117,19 @@ public:
     // origin and updates the cell.
     void CreateVertices();
 
+    // Replication for display: entries 0..2 the plus counts of a, b, c (the
+    // home cell included), 3..5 the minus counts; 0 above 5.
+    int RepCount(unsigned i) const;
+    // Stores one count (a direction as in RepCount) and rebuilds the replica
+    // kinds. Refused for a direction outside 0..5, a plus count below 2 or a
+    // minus count below 1; an unchanged count does nothing.
+    bool SetReplicationCount(int direction, int count);
+    // The kind of replica cell i; 0 outside the block.
+    int ReplicaCellType(int i) const;
+    // Whether the atoms on the faces of the whole displayed block are shown.
+    bool ShowRepBoundaryAtoms() const { return m_showRepBoundaryAtoms; }
+    void SetShowRepBoundaryAtoms(bool show) { m_showRepBoundaryAtoms = show; }
+
     const CellTransformBlock& ToCellTransforms(bool ref) const { return ref ? m_refToCell : m_toCell; }
     const CellTransformBlock& FromCellTransforms(bool ref) const { return ref ? m_refFromCell : m_fromCell; }
 
@@ -131,6 +154,60 @@ public:
     bool IsPeriodicImageNear(const double* p, const double* q, double tol) const;
     bool CellFitsLatticeType(int latticeType, int uniqueAxis, double tol) const;
 
+    // Replica cells (pbcreplica.cpp). A replica has one index per lattice
+    // axis, -minus .. plus-1, and is numbered with a varying slowest and c
+    // fastest; the home cell has every index 0.
+    int ReplicaCellCount() const;
+    int ReplicaAxisCount(unsigned k) const;
+    int HomeCellIndex() const;
+    // Writes as many indices as the dimension has axes; nothing for a
+    // dimension outside 1..3 or a cell outside the block.
+    void ReplicaIndices(int cell, int* i, int* j, int* l) const;
+    // i a + j b + l c of the replica's indices; zero for an invalid cell.
+    void ReplicaTranslation(int cell, double* t, bool ref) const;
+    // The replica one step away in the directions of flags, which may lie
+    // outside the block; -1 for a cell outside it or flags -1.
+    int ReplicaNeighbour(int cell, int flags) const;
+    // The lower neighbour of a cell by lower-neighbour code: 1 a, 2 b, 3 c,
+    // 4 a and b, 5 a and c, 6 b and c, 7 all three; -1 when there is none.
+    int NeighbourBelow(int code, int cell) const;
+    void ComputeRepCellTypes();
+    // True next to the outer layer on a side named by the direction flags.
+    bool IsInLastDisplayedLayer(int cell, int sides) const;
+    bool IsReplicaAtomShown(int cell, double x, double y, double z) const;
+    // The inside and face tests of the cell applied in one replica; false
+    // for a cell outside the block, and for the outer layer unless anyKind.
+    bool IsInsideReplica(double x, double y, double z, int cell, bool anyKind) const;
+    bool IsOnLowerFaceOnlyOfReplica(double x, double y, double z, int cell, bool anyKind) const;
+    bool IsOnUpperFaceOfReplica(double x, double y, double z, int cell, bool anyKind) const;
+    bool IsOnFaceOfReplica(double x, double y, double z, int cell, bool anyKind) const;
+    bool IsInsideAnyReplica(double x, double y, double z, bool anyKind) const;
+    bool IsOnFaceOfAnyReplica(double x, double y, double z, bool anyKind) const;
+    // Whether the image of a cell vertex is made in a replica; over the
+    // displayed block every lattice point is made exactly once.
+    bool IsVertexImageDrawn(int cell, const CPBCVert* v) const;
+    // Radius about centre (the origin when null) of the sphere that holds
+    // every vertex image made, vertex sizes included.
+    double ReplicaBoundingRadius(const double* centre) const;
+
+    // Neighbour cells of the home cell (pbcneighbour.cpp): 3^dimension of
+    // them, the home cell first, each named by its direction flags.
+    int NeighbourCount() const;
+    int CornerCount() const;
+    int ValidCornerIndex(int n) const;
+    int NeighbourIndexOfFlags(int flags) const;
+    int NeighbourFlagsOfIndex(int n) const;
+    bool IsValidNeighbourFlags(int flags) const;
+    static int OppositeFlags(int flags);
+    // The lattice vectors named by flags, summed with their signs.
+    void LatticeVectorSum(int flags, double* sum, bool ref) const;
+    // Direction flags from replica cellA to replica cellB; -1 without a
+    // lattice or for a cell outside the block.
+    int CellOffsetFlags(int cellA, int cellB) const;
+    // Flags of the neighbour cell that holds p, with in shift the vector
+    // that brings p into the home cell; -1 when p lies further away.
+    int CellOfPoint(const double* p, double* shift) const;
+
 signals:
     void cellUpdated();
 
@@ -148,6 +225,14 @@ private:
     const Fractionalization& FractionalizationOf(bool ref) const;
 
     bool CellFromVertices();
+    // Axis indices of a replica, 0 beyond the dimension; false for a
+    // dimension outside 1..3 or a cell outside the block.
+    bool IndicesOfReplica(int cell, int* indices) const;
+    int ReplicaNumberOfIndices(const int* indices) const;
+    int AxisCellKind(int axis, int index) const;
+    // The point moved back by the replica's translation; false when the
+    // replica does not take part (as in IsInsideReplica).
+    bool PointInReplicaFrame(double x, double y, double z, int cell, bool anyKind, double* local) const;
     // Fractional coordinates of a Cartesian point, all three (0 beyond the
     // dimension); false when the dimension is not 1..3.
     bool FractionalOf(double x, double y, double z, double* f) const;
@@ -166,6 +251,10 @@ private:
     CellTransformBlock m_toCell = {};
     CellTransformBlock m_fromCell = {};
     mutable Fractionalization m_fractionalization[2];   // current, reference
+    int m_repPlus[3] = {2, 2, 2};
+    int m_repMinus[3] = {1, 1, 1};
+    std::vector<_RepCellType> m_repCellTypes{HomeCell};
+    bool m_showRepBoundaryAtoms = false;
 };
 
 #endif

@@ -402,9 +402,11 @@ double CMathUtil::DihedralOfVectors(const double* a, const double* b, const doub
     if (!haveU || !haveW)
         return HUGE_VAL;
 
-    const double phi = VectorAngle(u, w, 3);
-    if (phi == HUGE_VAL)
-        return HUGE_VAL;
+    // atan2 rather than the arc cosine, which loses turns of a few
+    // microradians.
+    double uw[3];
+    Cross3(u, w, uw);
+    const double phi = std::atan2(Length3(uw), Dot3(u, w));
     double t[3];
     Cross3(w, unitB, t);
     Normalize3(t);
@@ -605,9 +607,12 @@ void CMathUtil::RotationBetweenVectors(const double* p, const double* q, const d
     Subtract3(r, q, b);
     if (Length3(a) <= kTolerance || Length3(b) <= kTolerance)
         return;
-    const double angle = VectorAngle(a, b, 3);
-    if (angle == HUGE_VAL)
-        return;
+    // atan2 keeps small angles: through the arc cosine, whose argument snaps
+    // near 1, a turn of a few microradians would be lost, which misplaces
+    // points tens of angstroms away.
+    double normal[3];
+    CrossProduct(a, b, normal);
+    const double angle = std::atan2(Length3(normal), DotProduct(a, b, 3));
     const double degrees = angle * RadiansToDegrees;
     if (std::fabs(degrees) < kTolerance)
         return;

@@ -1,0 +1,21 @@
+#ifndef VELORIX_MAIN_WINDOWPLACEMENT_H
+#define VELORIX_MAIN_WINDOWPLACEMENT_H
+
+#include <QRect>
+
+class QWidget;
+
+// The available area of the default screen: the desktop less its panels.
+QRect DesktopAvailableRect();
+
+// Moves a top-level window to the middle of the available desktop area.
+void CenterWidgetOnDesktop(QWidget* widget);
+
+// Moves a top-level window beside the reference's window: the allowed side
+// (mask 1 above, 2 below, 4 left, 8 right) with the most room, aligned along it
+// at its start (0), end (1) or centre (2), kept inside the available desktop.
+// Without a reference the window is centred.
+void PlaceWidgetNear(QWidget* widget, QWidget* reference, int sideMask, int alignment, bool tryAllSides,
+                     bool useSizeHint);
+
+#endif
