@@ -135,9 +135,10 @@ bool CFragmentFile::ParseBondLine(const QByteArray& line)
     int values[3];
     if (!ScanInts(line, values, 3))
         return false;
-    // A bond to an atom the file does not have would name no atom.
+    // A bond to an atom the file does not have would name no atom, and one
+    // from an atom to itself would make it its own neighbour.
     const int atomCount = int(m_Atoms.size());
-    if (values[0] < 1 || values[0] > atomCount || values[1] < 1 || values[1] > atomCount)
+    if (values[0] < 1 || values[0] > atomCount || values[1] < 1 || values[1] > atomCount || values[0] == values[1])
         return false;
     Bond bond;
     bond.first = values[0];

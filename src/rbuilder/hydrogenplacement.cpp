@@ -71,6 +71,24 @@ void CHydrogenPlacement::TakeLayer(const CAtom* atom, CAtom* newAtom)
     newAtom->SetONIOMData(data);
 }
 
+std::unique_ptr<CAtom> CHydrogenPlacement::NewPartnerAtom(const CAtom* atom, int element)
+{
+    auto created = std::make_unique<CAtom>();
+    TakeLayer(atom, created.get());
+    created->SetAtomicNumber(element);
+    return created;
+}
+
+void CHydrogenPlacement::AddSingleBond(CAtom* a, CAtom* b)
+{
+    CBondList first = a->GetBondList();
+    first.AddBond(a, b, CBond::Single, 0);
+    a->SetBondList(first);
+    CBondList second = b->GetBondList();
+    second.AddBond(b, a, CBond::Single, 0);
+    b->SetBondList(second);
+}
+
 void CHydrogenPlacement::PlaceValenceAtom(const CAtom* atom, CAtom* newAtom)
 {
     if (!atom || !newAtom)

@@ -2,6 +2,7 @@
 #define VELORIX_RBUILDER_HYDROGENPLACEMENT_H
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class CAtom;
@@ -44,6 +45,11 @@ public:
     // A new atom bonded to atom takes atom's ONIOM layer when atom has data
     // of its own with another layer.
     static void TakeLayer(const CAtom* atom, CAtom* newAtom);
+    // A new atom of an element, to be bonded to atom: at the origin, with
+    // atom's layer as TakeLayer gives it.
+    static std::unique_ptr<CAtom> NewPartnerAtom(const CAtom* atom, int element);
+    // Stores a single bond in both atoms' bond lists.
+    static void AddSingleBond(CAtom* a, CAtom* b);
 
 private:
     // Adds the nudge step to coordinate x, y, z, x, ... (step counts from 0)

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{ "bond line short of a type", "title\n2\n6 0 0 0\n6 1 0 0\n1\n1 2\n" },
                       BadFile{ "bond to atom 0", "title\n2\n6 0 0 0\n6 1 0 0\n1\n0 2 1\n" },
                       BadFile{ "bond past the last atom", "title\n2\n6 0 0 0\n6 1 0 0\n1\n1 3 1\n" },
-                      BadFile{ "bond to a negative atom", "title\n2\n6 0 0 0\n6 1 0 0\n1\n-1 2 1\n" }),
+                      BadFile{ "bond to a negative atom", "title\n2\n6 0 0 0\n6 1 0 0\n1\n-1 2 1\n" },
+                      BadFile{ "bond of an atom to itself", "title\n2\n6 0 0 0\n6 1 0 0\n1\n2 2 1\n" }),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         QString name = QString::fromLatin1(info.param.what);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
