@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStatusBar>
 
 namespace {
 QPointer<AppWindow>& Instance()
@@ -38,4 +39,19 @@ void DestroyGlobalAppWindow()
 {
     delete Instance().data();
     Instance() = nullptr;
+}
+
+AppWindow* ExistingAppWindow()
+{
+    return Instance().data();
+}
+
+void AppWindow::StatusMessage(const QString& text, int timeout)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text, timeout >= 0 ? timeout : 0);
+    // Paint now; user input waits until the work that posted the text ends.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -11,11 +11,19 @@ class AppWindow : public QMainWindow
 
 public:
     explicit AppWindow(QWidget* parent = nullptr);
+
+    // Shows a text in the status bar, for timeout milliseconds when it is 0
+    // or more, else until the next message; an empty text clears it. Painted
+    // at once, since the callers are busy with long work.
+    void StatusMessage(const QString& text, int timeout = -1);
 };
 
 // The single main window, made on first use.
 AppWindow* GlobalAppWindow();
 // Deletes the main window when there is one.
 void DestroyGlobalAppWindow();
+// The main window when it has been made, else null (tests, tools); never
+// makes one. For services that only show something when there is a window.
+AppWindow* ExistingAppWindow();
 
 #endif

@@ -11,7 +11,9 @@ int main(int argc, char* argv[])
     UseCLocaleForNumbers();
     BuildMMTypeIndex();
 
-    AppWindow window;
-    window.show();
-    return app.exec();
+    // The one main window, which services reach through GlobalAppWindow.
+    GlobalAppWindow()->show();
+    const int code = app.exec();
+    DestroyGlobalAppWindow();
+    return code;
 }

@@ -4,6 +4,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/atompartition.h"
+#include "utils/error.h"
 #include "utils/uniqueid.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CPBCData;
 class CPDBData;
 
 // A list of atoms that the holder does not own.
@@ -106,6 +108,51 @@ public:
     bool HasPDBData() const;
     void SetPDBData(const CPDBData& data);
     static const CPDBData& SharedEmptyPDBData();
+
+    // ==== Z-matrix rows, adding and removing atoms, atom order, fragment
+    // walks and utilities: atomlistzmatrix.cpp, atomlistaddremove.cpp,
+    // atomlistorder.cpp, atomlistfragments.cpp, atomlistutil.cpp.
+
+    // ---- Z-matrix rows (atomlistzmatrix.cpp). Errors are new objects for
+    // the caller to report; null means success.
+    // Places the atoms of positions first..last (last < first: to the end)
+    // from their rows; the first bond along z, else along x.
+    std::unique_ptr<CError> InternalToCartesian(bool firstBondAlongZ, int first, int last);
+    // Places one atom whose row holds a second bond angle instead of a
+    // dihedral.
+    std::unique_ptr<CError> BAAToXYZ(CAtom* atom);
+    // Keeps a valid row or chooses new reference atoms from the geometry
+    // (and the bonds), then measures the row; false when no reference set
+    // passed the angle limit (degrees).
+    bool ConnectInternalCoordinate(CAtom* atom, double angleLimit, bool useBonds);
+    bool ConnectInternalCoordinateByDistance(CAtom* atom);
+    // last -1 means the last atom. Does nothing while the rows are the
+    // master copy (coordinate source 5).
+    std::unique_ptr<CError> UpdateInternalCoordinateData(bool reset, int first, int last, double angleLimit,
+                                                         bool useBonds);
+    std::unique_ptr<CError> UpdateInternalCoordinateDataByDistance(bool reset, int first, int last);
+    bool ConnectPendingAtom();
+    void ValidateInternalCoordinates(int first, int last);
+
+    // ---- Adding and removing atoms (atomlistaddremove.cpp). Every removal
+    // drops all references to the removed atoms, renumbers the tags,
+    // re-derives the rows and emits TagsChanged() once when asked.
+    void AddAtom(CAtom* atom, bool connect, bool updatePending);
+    void AddAtomCopy(const CAtom& atom, bool connect, bool updatePending);
+    void RemoveAtom(CAtom* atom, bool emitTagsChanged);
+    void RemoveAtomAt(int position, bool emitTagsChanged);
+    void RemoveAtoms(const CAtomPointerList& atoms, bool emitTagsChanged, bool onlyContained);
+    void RemoveAtomsAt(const QList<int>& positions, bool emitTagsChanged, bool onlyContained);
+    void RemoveElement(int atomicNumber, bool emitTagsChanged);
+    void KeepOnlyAtoms(const CAtomPointerList& keep, bool emitTagsChanged);
+    // Removes coincident atoms of one element, also periodic images through
+    // the cell (may be null) and only among restrictTo when given; true when
+    // atoms were removed.
+    bool RemoveDuplicateAtoms(double tolerance, const CPBCData* cell, const CAtomPointerList* restrictTo,
+                              bool emitTagsChanged);
+
+    // ==== End of the Z-matrix, add/remove, order, fragment and utility
+    // members.
 
     // ---- Spatial partition (atomlistpartition.cpp)
     void RebuildPartitions();
@@ -254,6 +301,12 @@ signals:
     void TagsChanged();
 
 private:
+    // Removal steps shared by the removal operations (atomlistaddremove.cpp):
+    // drop every reference to the atoms and delete those of this list, then
+    // renumber, re-derive the rows and signal.
+    void RemoveAtomsInOrder(const CAtomPointerList& atoms);
+    void FinishRemoval(bool emitTagsChanged);
+
     // Lifecycle helpers (atomlist.cpp).
     void CopyAtomRemapped(const CAtomList& other, const CAtom* source, CAtom* target) const;
     CAtom* MapAtomFrom(const CAtomList& other, CAtom* atom) const;
@@ -263,8 +316,8 @@ private:
     // The ONIOM layer of an atom (High without a record of its own).
     static int LayerOf(const CAtom* atom);
 
-    // The least removal path (atomlistremoval.cpp): removes the atoms from a
-    // position to the end with every reference to them.
+    // Removes the atoms from a position to the end with every reference to
+    // them, without signal (atomlistremoval.cpp).
     void RemoveTrailingAtoms(int first);
 
     // The atom a link atom replacing atom binds to, in a layer above the

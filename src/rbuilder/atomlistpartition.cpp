@@ -73,9 +73,8 @@ CAtom* CAtomList::NearestEarlierAtom(double* distance, CAtom* atom, int last,
                     for (CAtom* candidate : own->Atoms())
                         search.Examine(candidate, candidate->Tag() - 1);
                     if (own->FaceDistanceSquared(atom) < search.best2) {
-                        for (int i = 0; i < m_Partitions.NonEmptyCount(); ++i) {
-                            const CALPartition* cell = m_Partitions.NonEmptyCell(i);
-                            if (cell->m_MinTag - 1 > last || !CALPartitionVector::AreAdjacent(own, cell))
+                        for (const CALPartition* cell : m_Partitions.NeighbourCells(own)) {
+                            if (cell == own || cell->m_MinTag - 1 > last)
                                 continue;
                             for (CAtom* candidate : cell->Atoms())
                                 search.Examine(candidate, candidate->Tag() - 1);

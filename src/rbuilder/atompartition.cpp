@@ -147,3 +147,25 @@ bool CALPartitionVector::AreAdjacent(const CALPartition* a, const CALPartition* 
     const int dz = std::abs(a->m_IZ - b->m_IZ);
     return dx <= 1 && dy <= 1 && dz <= 1 && (dx || dy || dz);
 }
+
+std::vector<CALPartition*> CALPartitionVector::NeighbourCells(const CALPartition* cell) const
+{
+    std::vector<CALPartition*> cells;
+    if (!cell)
+        return cells;
+    // Running through the offsets with x outermost and z innermost visits
+    // the cell indices in ascending order.
+    for (int ix = cell->m_IX - 1; ix <= cell->m_IX + 1; ++ix) {
+        for (int iy = cell->m_IY - 1; iy <= cell->m_IY + 1; ++iy) {
+            for (int iz = cell->m_IZ - 1; iz <= cell->m_IZ + 1; ++iz) {
+                if (ix < 0 || ix >= m_NX || iy < 0 || iy >= m_NY || iz < 0 || iz >= m_NZ)
+                    continue;
+                const qint64 index = (qint64(ix) * m_NY + iy) * m_NZ + iz;
+                const auto found = std::lower_bound(m_NonEmptyCells.begin(), m_NonEmptyCells.end(), index);
+                if (found != m_NonEmptyCells.end() && *found == index)
+                    cells.push_back(m_Cells[size_t(found - m_NonEmptyCells.begin())].get());
+            }
+        }
+    }
+    return cells;
+}

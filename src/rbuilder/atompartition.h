@@ -58,6 +58,10 @@ public:
 
     CALPartition* CellOfAtom(const CAtom* atom) const;
     static bool AreAdjacent(const CALPartition* a, const CALPartition* b);
+    // The non-empty cells among the cell itself and its adjacent cells, in
+    // ascending cell order: the neighbourhood that a search visits, found by
+    // at most 27 look-ups rather than a test of every non-empty cell.
+    std::vector<CALPartition*> NeighbourCells(const CALPartition* cell) const;
 
     // The non-empty cells, in ascending cell order.
     int NonEmptyCount() const { return int(m_Cells.size()); }
