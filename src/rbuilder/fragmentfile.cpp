@@ -1,5 +1,9 @@
 #include "rbuilder/fragmentfile.h"
 
+#include "rbuilder/atomlist.h"
+#include "rbuilder/atommarks.h"
+#include "rbuilder/bond.h"
+#include "rbuilder/internalcoord.h"
 #include "utils/stringutil.h"
 
 #include <QByteArray>
@@ -163,4 +167,38 @@ void CFragmentFile::ParseZMatrixLine(const QByteArray& line, int atomNumber)
         row.references[i - 1] = values[i];
     }
     m_ZMatrixRows.push_back(row);
+}
+
+void CFragmentFile::BuildAtoms(CAtomList& list, const BRUtil_UniqueID& hotClient) const
+{
+    for (const Atom& read : m_Atoms) {
+        auto atom = std::make_unique<CAtom>(read.element, read.position[0], read.position[1], read.position[2]);
+        if (read.hot) {
+            atom->SetFlag(CAtom::HotAtomFlag, true);
+            CAtomMarkMap marks = atom->GetMarks();
+            marks.SetHotAtom(true, hotClient);
+            atom->SetMarks(marks);
+        }
+        list.AddAtom(atom.release(), true, false);
+    }
+    for (const Bond& bond : m_Bonds) {
+        CAtom* first = list.AtomByTag(bond.first);
+        CAtom* second = list.AtomByTag(bond.second);
+        CBondList firstBonds = first->GetBondList();
+        firstBonds.AddBond(first, second, bond.type, 0);
+        first->SetBondList(firstBonds);
+        CBondList secondBonds = second->GetBondList();
+        secondBonds.AddBond(second, first, bond.type, 0);
+        second->SetBondList(secondBonds);
+    }
+    for (const ZMatrixRow& read : m_ZMatrixRows) {
+        CAtom* atom = list.AtomByTag(read.atom);
+        CInternalCoord row = atom->GetInternalCoord();
+        row.m_Atom = atom;
+        row.m_NA = list.AtomByTag(read.references[0]);
+        row.m_NB = list.AtomByTag(read.references[1]);
+        row.m_NC = list.AtomByTag(read.references[2]);
+        row.UpdateFromGeometry();
+        atom->SetInternalCoord(row);
+    }
 }

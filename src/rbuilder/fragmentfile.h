@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+class BRUtil_UniqueID;
+class CAtomList;
 class QIODevice;
 
 // The contents of one builder fragment file (".frg"): a title line, the atom
@@ -51,6 +53,11 @@ public:
     const std::vector<ZMatrixRow>& ZMatrixRows() const { return m_ZMatrixRows; }
     bool NamesHotAtom() const { return m_NamesHotAtom; }
     bool SubstitutedElement() const { return m_SubstitutedElement; }
+
+    // Appends the atoms to an (empty) scratch list, each connected to the
+    // Z-matrix as it comes, then the bonds and the Z-matrix rows of the file;
+    // hot atoms are flagged and marked for hotClient.
+    void BuildAtoms(CAtomList& list, const BRUtil_UniqueID& hotClient) const;
 
     // The element an element number of a file stands for: -1 to -4 the open
     // valences 112 to 115, 0 the substitute when one is given.

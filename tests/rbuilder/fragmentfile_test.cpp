@@ -3,6 +3,13 @@
 
 #include "rbuilder/fragmentfile.h"
 
+#include "rbuilder/atomlist.h"
+#include "rbuilder/atommarks.h"
+#include "rbuilder/bond.h"
+#include "rbuilder/internalcoord.h"
+#include "utils/mathutil.h"
+#include "utils/uniqueid.h"
+
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -189,6 +196,53 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });
+
+TEST(FragmentFile, BuildsAtomsBondsHotMarksAndZMatrixRowsIntoAList)
+{
+    const QByteArray text = "methanol\n6\n"
+                            "6  0.000  0.000  0.000\n"
+                            "8  1.430  0.000  0.000 hot\n"
+                            "1 -0.360  1.030  0.000\n"
+                            "1 -0.360 -0.510  0.890\n"
+                            "1 -0.360 -0.510 -0.890\n"
+                            "1  1.750  0.000  0.900\n"
+                            "5\n1 2 1\n1 3 1\n1 4 1\n1 5 9\n2 6 1\n"
+                            "Z-Matrix\n1\n2 1\n3 1 2\n4 1 2 3\n5 1\n6 2 1 3\n";
+    CFragmentFile file;
+    ASSERT_EQ(ParseText(file, text), CFragmentFile::Read);
+    CAtomList list;
+    const BRUtil_UniqueID client(true);
+    file.BuildAtoms(list, client);
+
+    ASSERT_EQ(list.Count(), 6);
+    EXPECT_EQ(list.AtomAt(1)->AtomicNumber(), 8);
+    EXPECT_EQ(list.AtomAt(1)->Tag(), 2);
+    EXPECT_TRUE(list.AreBonded(list.AtomAt(0), list.AtomAt(1)));
+    EXPECT_TRUE(list.AreBonded(list.AtomAt(1), list.AtomAt(0)));
+    EXPECT_EQ(list.AtomAt(0)->GetBondList().FindBond(list.AtomAt(4), 0)->m_Type, CBond::NoBond);
+    EXPECT_EQ(list.AtomAt(4)->GetBondList().FindBond(list.AtomAt(0), 0)->m_Type, CBond::NoBond);
+    EXPECT_EQ(list.FindHotAtom(), list.AtomAt(1));
+    EXPECT_TRUE(list.AtomAt(1)->GetMarks().IsHotAtom(client));
+    EXPECT_FALSE(list.AtomAt(0)->GetMarks().IsHotAtom(client));
+
+    const CInternalCoord& row4 = list.AtomAt(3)->GetInternalCoord();
+    EXPECT_EQ(row4.m_Atom, list.AtomAt(3));
+    EXPECT_EQ(row4.m_NA, list.AtomAt(0));
+    EXPECT_EQ(row4.m_NB, list.AtomAt(1));
+    EXPECT_EQ(row4.m_NC, list.AtomAt(2));
+    EXPECT_NEAR(row4.m_BondLength, CMathUtil::Distance(list.AtomAt(3)->Position(), list.AtomAt(0)->Position(), 3),
+                1e-12);
+    EXPECT_NEAR(row4.m_Angle,
+                CMathUtil::AngleDegrees(list.AtomAt(3)->Position(), list.AtomAt(0)->Position(),
+                                        list.AtomAt(1)->Position(), 3),
+                1e-9);
+    const CInternalCoord& row6 = list.AtomAt(5)->GetInternalCoord();
+    EXPECT_EQ(row6.m_NA, list.AtomAt(1));
+    EXPECT_EQ(row6.m_NB, list.AtomAt(0));
+    EXPECT_EQ(row6.m_NC, list.AtomAt(2));
+    // Atom 5's line did not count: its row is the one the list chose.
+    EXPECT_NE(list.AtomAt(4)->GetInternalCoord().m_NA, nullptr);
+}
 
 TEST(FragmentFile, MissingFileIsAnOpenError)
 {
