@@ -33,6 +33,8 @@ QStyle::StandardPixmap StandardPictureOf(const QString& name, bool* found)
         return QStyle::SP_DialogApplyButton;
     if (name == QLatin1String("stop"))
         return QStyle::SP_BrowserStop;
+    if (name == QLatin1String("appvx"))
+        return QStyle::SP_ComputerIcon;
     *found = false;
     return QStyle::SP_CustomBase;
 }

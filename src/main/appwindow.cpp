@@ -19,6 +19,10 @@ AppWindow::AppWindow(QWidget* parent)
     resize(900, 650);
 }
 
+void AppWindow::UpdateActions()
+{
+}
+
 AppWindow* GlobalAppWindow()
 {
     static int callDepth = 0;

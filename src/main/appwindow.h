@@ -12,6 +12,11 @@ class AppWindow : public QMainWindow
 public:
     explicit AppWindow(QWidget* parent = nullptr);
 
+    // Refreshes the enabled state of the menu commands and tool buttons
+    // from the active molecule (undo, redo, tools, job commands); the menus
+    // come with the main window's actions.
+    void UpdateActions();
+
     // Shows a text in the status bar, for timeout milliseconds when it is 0
     // or more, else until the next message; an empty text clears it. Painted
     // at once, since the callers are busy with long work.

@@ -93,6 +93,10 @@ public:
     ~CPBCData() override;
     CPBCData(const CPBCData&) = delete;
     CPBCData& operator=(const CPBCData&) = delete;
+    // Takes over every setting of another cell (pbcdatacopy.cpp): the vertices
+    // are rebuilt with their edges pointing into this cell's own list. No
+    // signal.
+    void CopyFrom(const CPBCData& other);
 
     int LatticeDimension() const { return m_latticeDim; }
     // Changes the dimension (0..3; other values change nothing) and updates

@@ -1,0 +1,47 @@
+#ifndef VELORIX_DIALOGS_KDDMANAGER_H
+#define VELORIX_DIALOGS_KDDMANAGER_H
+
+#include <QObject>
+
+class CDuvarDialogData;
+class CMolecule;
+
+// Keeps, for one owner, an active engine job description (the one the setup
+// dialog edits) and a saved one (what the user last kept). Every molecule
+// owns one ("mol_kddmanager"); both descriptions are its children, made on
+// first use and bound to the molecule.
+class CKDDManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    CKDDManager(QObject* parent, const QString& name);
+    ~CKDDManager() override;
+
+    CMolecule* Molecule() const { return m_Molecule; }
+    // Set by the owner right after construction.
+    void SetMolecule(CMolecule* molecule) { m_Molecule = molecule; }
+
+    CDuvarDialogData* SavedData();
+    // Made on first use as a copy of the saved description.
+    CDuvarDialogData* ActiveData();
+    // saved = active, then the molecule's Update(false).
+    void Commit();
+    // With at most one editor: active = saved, then the molecule's
+    // Update(false).
+    void Revert();
+    bool IsModified();
+    void AddEditor() { ++m_EditorCount; }
+    void RemoveEditor() { --m_EditorCount; }
+    // Takes the other manager's molecule and copies (or drops) its two
+    // descriptions; null changes nothing.
+    void CopyFrom(const CKDDManager* other);
+
+private:
+    int m_EditorCount = 0;
+    CDuvarDialogData* m_Active = nullptr; // owned (child)
+    CDuvarDialogData* m_Saved = nullptr;  // owned (child)
+    CMolecule* m_Molecule = nullptr;      // not owned
+};
+
+#endif

@@ -1,0 +1,373 @@
+#ifndef VELORIX_RBUILDER_MOLECULE_H
+#define VELORIX_RBUILDER_MOLECULE_H
+
+#include "rbuilder/bond.h"
+#include "utils/uniqueid.h"
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CAtom;
+class CAtomList;
+class CCleanData;
+class CDuvarDialogData;
+class CKDDManager;
+class CMOData;
+class CModRedundant;
+class CMolGroup;
+class CMolecule;
+class CPBCData;
+class CPointGroupData;
+class CShowHideGroup;
+class QWidget;
+struct CRepAtom;
+
+// One undo entry: a free-standing snapshot of a molecule (no group, no view)
+// and the copy flags it was taken with and is copied back with.
+class CMoleculeUndo
+{
+public:
+    CMoleculeUndo(std::unique_ptr<CMolecule> snapshot, int flags);
+    ~CMoleculeUndo();
+
+    CMolecule* Snapshot() const { return m_Snapshot.get(); }
+    int Flags() const { return m_Flags; }
+
+private:
+    std::unique_ptr<CMolecule> m_Snapshot;
+    int m_Flags;
+};
+
+// The document of one geometry: the atoms and bonds of a structure with
+// everything the program keeps about it (undo history, builder action,
+// point-group and cell data, orbitals, clean-up settings, redundant
+// coordinates, engine job descriptions). A molecule group owns its
+// molecules; tool windows follow one through its signals. Every change of
+// the model goes through these operations and ends with Update(true), which
+// records an undo snapshot of the state after the edit. GUI thread only.
+//
+// The implementation is spread over files by concern: molecule.cpp
+// (lifecycle, accessors, status texts), moleculeedit.cpp (small edits),
+// moleculereplica.cpp (replica atom numbers and measures),
+// moleculeupdate.cpp (update and change notification), moleculeundo.cpp
+// (copies and undo history), moleculeactions.cpp (builder action states),
+// moleculesymmetry.cpp (symmetry steps), moleculetools.cpp (orbital data and
+// tool windows), moleculejob.cpp (the engine job) and moleculebusy.cpp (the
+// guard of long edits).
+class CMolecule : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Which parts a copy or an undo snapshot takes (CopyFrom).
+    enum CopyFlag {
+        CopyAtoms = 0x1,
+        CopyPointGroup = 0x4,
+        CopyCell = 0x8,
+        CopyOrbitals = 0x40,
+        CopyJobDescription = 0x100,
+        CopyRedundantCoordinates = 0x200,
+        CopyModifiedState = 0x800,
+        UndoCopyFlags = 0xA4D,      // every undo snapshot
+        StructureCopyFlags = 0x24D, // structure copies between molecules
+        QuickJobCopyFlags = 0x3CD,  // the group copy made for a quick engine job
+    };
+
+    // The builder action modes (ActionMode) that other code names.
+    enum ActionModeValue {
+        NoAction = 0,
+        DefaultAction = 1,
+        BuildAction = 2,
+        ModifyBondAction = 3,
+        ModifyAngleAction = 4,
+        ModifyDihedralAction = 5,
+        InquireAction = 6,
+        AddValenceAction = 7,
+        DeleteAtomAction = 8,
+        ConnectionEditorAction = 9,
+        RedundantCoordinateAction = 10,
+        InvertAction = 11,
+        SetLayerAction = 12,
+        ReadOnlyAction = 13,
+        HotAtomAction = 14,
+        ClickSelectionAction = 15,
+        RubberBandSelectionAction = 16,
+    };
+    // The application-wide default mode that a request for mode 1 takes.
+    static int DefaultActionMode;
+    // Stores the default mode and switches every molecule to it at once.
+    static void SetDefaultAction(int mode);
+
+    CMolecule();
+    ~CMolecule() override;
+    CMolecule(const CMolecule&) = delete;
+    CMolecule& operator=(const CMolecule&) = delete;
+
+    // ---- Members (molecule.cpp); never null.
+    CAtomList* GetAtomList() const { return m_AtomList.get(); }
+    CAtomList* GetWorkAtomList() const { return m_WorkAtomList.get(); }
+    CAtomList* GetSymmetryReferenceList() const { return m_SymmetryReferenceList.get(); }
+    CPointGroupData* GetPointGroupData() const { return m_PointGroupData.get(); }
+    CPBCData* GetPBCData() const { return m_PBCData.get(); }
+    CCleanData* GetCleanData() const { return m_CleanData; }
+    CModRedundant* GetModRedundant() const { return m_ModRedundant; }
+    CKDDManager* GetKDDManager() const { return m_KDDManager; }
+    // The molecule's tool windows, shown, hidden and raised together.
+    CShowHideGroup* GetWindowGroup() const { return m_WindowGroup; }
+    // The active engine job description (made on first use).
+    CDuvarDialogData* GetDuvarDialogData() const;
+    // The second engine's manager and description: always null while that
+    // engine is switched off.
+    QObject* GetZDDManager() const { return nullptr; }
+    QObject* GetOrlexDialogData() const { return nullptr; }
+    const CBondDistanceFactors& GetBondDistanceFactors() const { return m_BondDistanceFactors; }
+    const BRUtil_UniqueID& ID() const { return m_ID; }
+
+    // Orbital data (null while there are none) (moleculetools.cpp).
+    CMOData* GetMOData() const { return m_MOData; }
+    bool HasMOs() const;
+    // Replaces the orbital data by a copy of the source; null deletes them.
+    void SetMOData(const CMOData* source);
+
+    // Point-group options.
+    bool PointGroupEnabled() const { return m_PointGroupEnabled; }
+    void SetPointGroupEnabled(bool on) { m_PointGroupEnabled = on; }
+    bool AlwaysTrackPointGroup() const { return m_AlwaysTrackPointGroup; }
+    void SetAlwaysTrackPointGroup(bool on) { m_AlwaysTrackPointGroup = on; }
+    bool IgnoreDummiesForPointGroup() const { return m_IgnoreDummies; }
+    void SetIgnoreDummiesForPointGroup(bool on) { m_IgnoreDummies = on; }
+    bool RebondAfterSymmetrize() const { return m_RebondAfterSymmetrize; }
+    void SetRebondAfterSymmetrize(bool on) { m_RebondAfterSymmetrize = on; }
+    bool AlwaysTrackPBCSymmetry() const { return m_AlwaysTrackSpaceGroup; }
+
+    // ---- Group, captions and status texts (molecule.cpp)
+    CMolGroup* Group() const { return m_Group; }
+    void SetGroup(CMolGroup* group);
+    QString CaptionPrefix() const;
+    QPixmap Icon() const;
+    QString SummaryText() const;
+    QString StatusText() const { return m_StatusText; }
+    // Posts a status message to the views: held (time-out 0 or less) or
+    // passing (positive time-out, in ms). Nothing while a job or a clean-up
+    // runs.
+    void PostStatusMessage(const QString& text, int timeout);
+    int ReferenceAtom() const { return m_ReferenceAtom; }
+    bool ChangedSinceLoad() const { return m_ChangedSinceLoad; }
+    bool DuvarDialogDataChanged() const { return m_DuvarDialogDataChanged != 0; }
+
+    // ---- Small edits (moleculeedit.cpp)
+    // Appends the atom (taking it over), with addImages also its symmetry
+    // images; marks the molecule modified without an update.
+    void InsertAtom(CAtom* atom, bool addImages, bool connect);
+    void AssignAtomList(const CAtomList* atoms, bool saveUndo);
+    void MoveAtomTo(CAtom* atom, double x, double y, double z);
+    void SetElement(CAtom* atom, int atomicNumber);
+    void SetIsotopeMass(CAtom* atom, int isotopologue, double mass);
+    void MirrorInvert();
+    bool SetBond(int type, CAtom* a, CAtom* b, int cellA, int cellB, bool noImages);
+    void RemoveBonds(bool inCell, bool crossCell, bool saveUndo);
+    void ShowTools();
+    void RaiseTools();
+    void HideTools();
+
+    // ---- Replica atoms and measures (moleculereplica.cpp)
+    bool IsValidReplicaAtomNumber(int n) const;
+    int ReplicaCellOfAtomNumber(int n) const;
+    int HomeAtomNumber(int n) const;
+    double ReplicaDistance(const CRepAtom& pick1, const CRepAtom& pick2) const;
+    double ReplicaAngle(const CAtom* a1, const CAtom* a2, const CAtom* a3, int cell1, int cell2, int cell3) const;
+    double ReplicaDihedral(const CAtom* a1, const CAtom* a2, const CAtom* a3, const CAtom* a4, int cell1,
+                           int cell2, int cell3, int cell4) const;
+    double PairCoordinateValue(const CAtom* a1, const CAtom* a2, const CAtom* a3, const CAtom* a4, bool sum,
+                               int cell1, int cell2, int cell3, int cell4) const;
+
+    // ---- Update and change notification (moleculeupdate.cpp)
+    void Update(bool saveUndo);
+    void UpdateViews(bool rebuild, bool fit);
+    bool IsModified() const { return m_Modified != 0; }
+    void SetModified(bool modified, bool emitUpdate);
+    bool IsModifying() const { return m_Modifying; }
+    void SetModifying(bool modifying, bool pass1, bool pass2);
+    void UpdateStereochemistry(bool force);
+    void RecountElectrons();
+    int ElectronCount() const { return m_ElectronCount; }
+    void CountLayerElectrons(int& all, int& medium, int& high, bool useOrbitals) const;
+    double BoundingRadius() const { return m_BoundingRadius; }
+    const double* BoundingCentre() const { return m_BoundingCentre; }
+
+    // ---- Copies and undo history (moleculeundo.cpp)
+    void CopyFrom(const CMolecule* source, int flags);
+    void SaveUndo(int flags);
+    // Step one snapshot back or forward; false when nothing was done (at an
+    // end of the list, or while a long edit holds the molecule).
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    int UndoCount() const { return int(m_UndoList.size()); }
+    int UndoIndex() const { return m_UndoIndex; }
+    const CAtomList* UndoSnapshotAtoms(int n) const;
+
+    // ---- Builder action states (moleculeactions.cpp)
+    int CurrentActionMode() const { return m_ActionMode; }
+    int CurrentActionState() const { return m_ActionState; }
+    void SetAction(int mode, bool force);
+    void SetActionState(int state);
+    QString ActionModeName() const;
+    QString ActionPrompt() const;
+    void EndActiveTool();
+    void UpdateResultsMode(bool raiseTools);
+    void SetModRedAction(bool on);
+
+    // ---- Symmetry steps (moleculesymmetry.cpp): inert while symmetry is off.
+    void ApplyPointGroupConstraints();
+    void ApplySpaceGroupConstraints();
+    void UpdatePointGroup(bool detect, bool approximate, bool quick);
+    void UpdateSpaceGroup(bool detect, bool approximate, bool quick);
+    void SaveSymmetryReference(bool force);
+    void ClearSymmetryReference();
+    // Adds the point-group, then the space-group images of an atom.
+    void AddPointGroupImages(CAtom* atom, bool connect);
+    void AddSpaceGroupImages(CAtom* atom, bool connect);
+    // Makes the same bond change between the images of the pair.
+    void SetPointGroupImageBonds(int type, CAtom* a, CAtom* b, int cellA, int cellB);
+    void SetSpaceGroupImageBonds(int type, CAtom* a, CAtom* b, int cellA, int cellB);
+    // The atom that a symmetry image was made from (the atom itself when
+    // none); and whether element changes propagate over the images.
+    CAtom* PointGroupSource(CAtom* atom) const;
+    CAtom* SpaceGroupSource(CAtom* atom) const;
+    bool PointGroupPropagates(const CAtom* atom) const;
+    bool SpaceGroupPropagates() const;
+
+    // ---- The engine job (moleculejob.cpp)
+    // With kill false lets go of the running job, which runs on.
+    void DetachJob(bool kill);
+    void KillJob();
+    bool JobStatusText(QString& text) const;
+    bool HasJob() const { return m_RunningJob != nullptr; }
+
+    // ---- Clean-up run flag
+    bool MinimisationRunning() const { return m_MinimisationRunning; }
+    void SetMinimisationRunning(bool running) { m_MinimisationRunning = running; }
+    // Asks a running clean-up to stop; always gets through, also while the
+    // molecule is busy.
+    void CancelClean() { m_MinimisationRunning = false; }
+
+    // ---- The guard of long edits (moleculebusy.cpp)
+    // While a long edit (one that lets the event loop run, such as a
+    // clean-up or hydrogen addition) holds atom pointers, the molecule is
+    // busy: undo and redo are refused, and deletion waits until it ends.
+    bool IsBusy() const { return m_BusyDepth > 0; }
+    // Deletes the molecule now, or when the last long edit ends.
+    void DeleteWhenIdle();
+    bool DeletionPending() const { return m_DeletionPending; }
+
+signals:
+    void signalUpdate(CMolecule* molecule);
+    void SignalModified();
+    void ModifyingSignal(bool modifying, bool readOnly, bool pass1, bool pass2);
+    void message(const QString& text);
+    void message(const QString& text, int timeout);
+    void actionMessage(const QString& text);
+    void nextStepMessage(const QString& text);
+    void currentActionChanged();
+    void electronCountChanged();
+    void symmMessage(const QString& text);
+    // Emitted when the last long edit ends.
+    void BusyEnded();
+
+public slots:
+    void DefaultActionChanged();
+    void DuvarDialogDataChangedSlot();
+    void OrlexDialogDataChangedSlot();
+    void MODataChangedSlot();
+    void ModRedSetScanSlot();
+    void ActivateGroupSlot();
+    void SelectDialogDestroyedSlot();
+    void ModRedDialogDestroyedSlot();
+    void MODialogDestroyedSlot();
+
+protected:
+    // Defers a deleteLater() that arrives while the molecule is busy.
+    bool event(QEvent* event) override;
+
+private:
+    friend class CMoleculeBusyGuard;
+
+    // Steps 1 to 3, 5 and 6 of SetModified(true, false), for the edits that
+    // mark the molecule themselves.
+    void MarkModified();
+    void RefreshMainWindowActions() const;
+    bool IsActiveMolecule() const;
+    void ComputeBoundingSphere();
+    void RunAtomListAnalysis();
+    void EnterBusy();
+    void LeaveBusy();
+    void ForgetToolWindow(QPointer<QWidget>& window);
+
+    std::unique_ptr<CAtomList> m_AtomList;
+    std::unique_ptr<CAtomList> m_WorkAtomList;
+    std::unique_ptr<CAtomList> m_SymmetryReferenceList;
+    std::vector<std::unique_ptr<CMoleculeUndo>> m_UndoList;
+    int m_UndoIndex = -1;
+    int m_ActionMode = 1;
+    int m_ActionState = 0;
+    std::unique_ptr<CPointGroupData> m_PointGroupData;
+    bool m_PointGroupEnabled = false;
+    bool m_AlwaysTrackPointGroup = false;
+    bool m_IgnoreDummies = false;
+    bool m_RebondAfterSymmetrize = false;
+    std::unique_ptr<CPBCData> m_PBCData;
+    bool m_AlwaysTrackSpaceGroup = true;
+    CCleanData* m_CleanData = nullptr; // child
+    bool m_MinimisationRunning = false;
+    QPointer<QWidget> m_MODialog;
+    CMOData* m_MOData = nullptr; // owned
+    QPointer<QWidget> m_SelectDialog;
+    CAtom* m_LayerCentreAtom = nullptr; // not owned
+    int m_LayerExpansion = 1;
+    bool m_LayersChanged = false;
+    QPointer<QWidget> m_ModRedDialog;
+    CModRedundant* m_ModRedundant = nullptr;  // child
+    CShowHideGroup* m_WindowGroup = nullptr;  // child
+    CKDDManager* m_KDDManager = nullptr;      // child
+    QObject* m_RunningJob = nullptr;          // not owned
+    CMolGroup* m_Group = nullptr;             // not owned
+    QPointer<QWidget> m_FlexnudgerDialog;
+    CBondDistanceFactors m_BondDistanceFactors;
+    int m_Modified = 0;
+    double m_BoundingRadius = 0.0;
+    double m_BoundingCentre[3] = { 0.0, 0.0, 0.0 };
+    int m_ElectronCount = 0;
+    bool m_StereochemistryShown = false;
+    bool m_Modifying = false;
+    int m_ReferenceAtom = 0;
+    bool m_ChangedSinceLoad = true;
+    int m_DuvarDialogDataChanged = 0;
+    QString m_StatusText;
+    BRUtil_UniqueID m_ID{ true };
+    int m_BusyDepth = 0;
+    bool m_DeletionPending = false;
+};
+
+// Marks a molecule busy for the length of a long edit (one that processes
+// events while it holds atom pointers). Nested guards count; when the last
+// one ends, a deletion asked for meanwhile runs from the event loop.
+class CMoleculeBusyGuard
+{
+public:
+    explicit CMoleculeBusyGuard(CMolecule* molecule);
+    ~CMoleculeBusyGuard();
+    CMoleculeBusyGuard(const CMoleculeBusyGuard&) = delete;
+    CMoleculeBusyGuard& operator=(const CMoleculeBusyGuard&) = delete;
+
+private:
+    QPointer<CMolecule> m_Molecule;
+};
+
+#endif

@@ -1,0 +1,59 @@
+// The molecule's orbital data and the tool windows it owns.
+
+#include "rbuilder/molecule.h"
+
+#include "dialogs/duvardialogdata.h"
+#include "dialogs/modata.h"
+
+#include <QWidget>
+
+bool CMolecule::HasMOs() const
+{
+    return m_MOData && m_MOData->HasMOs();
+}
+
+void CMolecule::SetMOData(const CMOData* source)
+{
+    if (source && source == m_MOData)
+        return;
+    if (source) {
+        if (!m_MOData) {
+            m_MOData = new CMOData();
+            connect(m_MOData, &CMOData::occChanged, this, &CMolecule::MODataChangedSlot);
+            connect(m_MOData, &CMOData::selectedChanged, this, &CMolecule::MODataChangedSlot);
+            connect(m_MOData, &CMOData::wfnTypeChanged, this, &CMolecule::MODataChangedSlot);
+        }
+        *m_MOData = *source;
+        // An active space taken from the selected orbitals needs orbital
+        // lists (source type 1); none are held yet.
+        GetDuvarDialogData()->Refresh(true, false);
+    } else if (m_MOData) {
+        m_MOData->disconnect(this);
+        delete m_MOData;
+        m_MOData = nullptr;
+    }
+    // The orbital editor rebinds here once it exists.
+    GetDuvarDialogData()->Refresh(true, false);
+}
+
+void CMolecule::ForgetToolWindow(QPointer<QWidget>& window)
+{
+    if (window)
+        window->disconnect(this);
+    window = nullptr;
+}
+
+void CMolecule::SelectDialogDestroyedSlot()
+{
+    ForgetToolWindow(m_SelectDialog);
+}
+
+void CMolecule::ModRedDialogDestroyedSlot()
+{
+    ForgetToolWindow(m_ModRedDialog);
+}
+
+void CMolecule::MODialogDestroyedSlot()
+{
+    ForgetToolWindow(m_MODialog);
+}
