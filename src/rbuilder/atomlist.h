@@ -151,6 +151,67 @@ public:
     bool RemoveDuplicateAtoms(double tolerance, const CPBCData* cell, const CAtomPointerList* restrictTo,
                               bool emitTagsChanged);
 
+    // ---- Atom order (atomlistorder.cpp). Each renumbers the tags and
+    // signals TagsChanged() when asked and the order changed.
+    bool MoveAtom(int from, int to, bool updateRows, bool emitTagsChanged);
+    bool SwapAtoms(int a, int b, bool emitTagsChanged);
+    // False unless order holds every atom of the list exactly once.
+    bool SetAtomOrder(const std::vector<CAtom*>& order, bool emitTagsChanged);
+    bool MoveHydrogensToEnd(bool emitTagsChanged);
+    // Reorders along the bond network for a well-conditioned Z-matrix,
+    // keeping the first keep atoms in place; keep < 0 also chooses the
+    // first atom. True when an atom moved.
+    bool ReorderForZMatrix(int keep, bool emitTagsChanged);
+    bool ReorderByBonding(int keep, bool emitTagsChanged);
+    // The weighted centre of the largest connected fragment (weighting as
+    // for GetCenter); returns its size.
+    int LargestFragmentCentre(double* out, int weighting) const;
+
+    // ---- Fragments and torsion search (atomlistfragments.cpp)
+    // Appends the atoms of this list connected to start, depth first, never
+    // passing stop.
+    void CollectConnected(CAtom* start, CAtomPointerList& out, bool clear, CAtom* stop) const;
+    void SetFragmentMoveMarksFrom(bool set, CAtom* start);
+    bool HasFragmentMoveMarksFrom(bool all, CAtom* start) const;
+    // Whether b's side of the bond a-b holds one of the atoms.
+    bool BondSideContainsAny(CAtom* a, CAtom* b, const CAtomPointerList& atoms) const;
+    // Appends the branch beyond the bond from-atom; a branch that reaches a
+    // stop atom empties out and gives false.
+    static bool CollectBranch(CAtom* from, CAtom* atom, const CAtomPointerList& stopAll,
+                              const CAtomPointerList& skip, CAtomPointerList& out);
+    // The atom of this fragment to join to targetAtom of target.
+    CAtom* ChooseHotAtom(const CAtomList* target, CAtom* targetAtom, bool pairValences) const;
+    // The least crowded turn (degrees) of g's side about the bond g-i, and
+    // its matrix (16 doubles, column-major).
+    static double FindBestTorsion(bool usePlanarRules, CAtom* g, CAtom* i, double* m);
+    // The same for a's side about the axis from a to the midpoint of b, c.
+    static double FindBestTwoAnchorRotation(CAtom* a, CAtom* b, CAtom* c, double* m);
+
+    // ---- Atom-list utilities (atomlistutil.cpp)
+    bool IsRepAtom(const CAtom* atom) const;
+    CRepAtom GetRepAtom(int position) const;
+    int IndexOfRepAtom(const CRepAtom& record) const;
+    int IndexOfRepAtom(const CAtom* atom, int replica) const;
+    void AddRepAtom(const CRepAtom& record);
+    void AddRepAtom(CAtom* atom, int replica);
+    void RemoveRepAtom(const CRepAtom& record);
+    void RemoveRepAtom(const CAtom* atom, int replica);
+    void RemoveRepAtomAt(int position);
+    // Both need another list of the same length, atom for atom.
+    void CopyConnectivity(const CAtomList& other);
+    void CopyInternalCoordinatesFrom(const CAtomList& other);
+    void ElementHistogram(std::vector<int>& counts) const;
+    void GetElementSymbols(QStringList& symbols) const;
+    void MoveCenterToOrigin(int weighting);
+    void SetHotAtomByTag(int tag);
+    // Tag pairs (later, earlier) of atoms not farther apart than the
+    // distance, which must not exceed the partition's cell edge of 6.
+    void FindCloseContacts(double distance, std::vector<int>& pairs);
+    bool HasSelectionMembers(bool all, const BRUtil_UniqueID& key) const;
+    // The weight of an atom for centres: 1 average mass, 2 isotopic mass,
+    // 3 element number (real elements only), anything else 1.
+    static double AtomWeight(const CAtom* atom, int weighting);
+
     // ==== End of the Z-matrix, add/remove, order, fragment and utility
     // members.
 

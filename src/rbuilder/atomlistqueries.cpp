@@ -58,6 +58,15 @@ double Weight(const CAtom* atom, int weighting)
     }
 }
 
+} // namespace
+
+double CAtomList::AtomWeight(const CAtom* atom, int weighting)
+{
+    return Weight(atom, weighting);
+}
+
+namespace {
+
 // Whether a Z-matrix gives the atom at a position this coordinate (0 bond,
 // 1 angle, 2 dihedral): the first three atoms lack some.
 bool CoordinateCounts(int position, int coordinate, bool allCoordinates)

@@ -1,59 +1,93 @@
 #ifndef VELORIX_RBUILDER_MODREDUNDANT_H
 #define VELORIX_RBUILDER_MODREDUNDANT_H
 
+#include "rbuilder/modcoord.h"
+
 #include <QObject>
+#include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class CMolecule;
+class JFile;
 
-// The ordered list of redundant internal coordinates of one molecule, the
-// section that the engine input carries after the geometry. The molecule
-// owns one ("mod_redundant"); molecule copies and undo snapshots move it
-// through its text lines. For now each coordinate is kept as its input
-// line; parsing, validation against the atoms and the unit conversions come
-// with the coordinate specifications.
+// The ordered redundant-coordinate specifications of one molecule. It keeps
+// them on their atoms when atoms are renumbered or removed, reads them from an
+// engine result, writes them as the redundant-coordinate section of an engine
+// input, copies itself with the molecule and offers the list operations of the
+// coordinate editor. The molecule owns one ("mod_redundant"); the list owns
+// its coordinates and only watches the molecule. GUI thread only.
 class CModRedundant : public QObject
 {
     Q_OBJECT
 
 public:
     CModRedundant(CMolecule* molecule, QObject* parent, const QString& name);
+    ~CModRedundant() override;
 
     CMolecule* Molecule() const { return m_Molecule; }
-    int Count() const { return int(m_Lines.size()); }
-    bool IsEmpty() const { return m_Lines.isEmpty(); }
-    bool IsValidIndex(int index) const { return index >= 0 && index < Count(); }
+    int Count() const { return int(m_Coords.size()); }
+    bool IsValidIndex(int i) const { return i >= 0 && i < Count(); }
+    bool IsEmpty() const { return m_Coords.empty(); }
+    CModCoord* CoordAt(int i) const { return IsValidIndex(i) ? m_Coords[size_t(i)].get() : nullptr; }
+    bool Contains(const CModCoord* coord) const;
+    bool IsValidAt(int i) const;
+    bool HasScan() const { return ScanCount() > 0; }
+    int ScanCount() const;
+    CModCoord* ScanAt(int n) const;
+
+    // Set by every change of the list or of its coordinates' atoms; cleared
+    // by the users who read it.
     bool HasChanged() const { return m_Changed; }
     void SetChanged(bool changed) { m_Changed = changed; }
 
-    // Whether a line reads as a coordinate: for now any line that is not
-    // blank.
-    bool ValidateString(const QString& line, int numbering) const;
-    // Inserts the coordinate of a line at the position (appends for a
-    // negative position or one past the end); false when the line does not
-    // read.
+    CModCoord* AddCoord(int position, int numbering);
     bool AddNewCoord(const QString& line, int position, int numbering);
-    // Removes the coordinate at the index, or the last one for an index out
-    // of range.
+    bool ValidateString(const QString& line, int numbering) const;
     void RemoveCoord(int index);
+    void MoveCoord(int from, int to);
     void Clear();
 
-    // The input line of every coordinate, in order.
+    void ResolveAll();
+    void SetNumberingAll(int numbering) const;
+    void ConvertUnitsAll(int code);
+    void RemoveInvalid(int numbering);
+    bool AllValid(int numbering);
+
+    // The engine input section, in the engine's numbering and the units the
+    // flags ask for, ended by a blank line. The list itself is not changed.
+    void WriteTo(JFile& file, bool bohr, bool radians);
+    // Pairs of lines of an engine result: the number of the input line, then
+    // the coordinate line. Invalid coordinates are reported and skipped.
+    void ReadFromInput(const QString& text, bool bohr, bool radians);
+    // The lines by which a molecule copy carries the list, in tag numbering.
     QStringList ToInputLines() const;
-    // Clears the list and reads it from the lines; a line that does not read
-    // is reported and dropped.
     void ReadFrom(const QStringList& lines);
 
 signals:
     void ModRedChanged();
     void SelectionChanged();
 
+public slots:
+    void UpdateAll();
+    void CoordWasChanged();
+
 private:
+    void Insert(std::unique_ptr<CModCoord> coord, int position);
     void MarkChanged();
+    static void WarnInvalid(const QString& text);
 
     CMolecule* m_Molecule; // not owned
-    QStringList m_Lines;
+    std::vector<std::unique_ptr<CModCoord>> m_Coords;
     bool m_Changed = false;
 };
+
+// Makes target's coordinates copies of source's; nothing when either is
+// missing.
+void CopyMCoordAll(const CModRedundant* source, CModRedundant* target);
+// A new list of source's molecule (which owns it), named "copymodcoord", for
+// an editor to work on.
+CModRedundant* CopyModRedundant(const CModRedundant* source);
 
 #endif

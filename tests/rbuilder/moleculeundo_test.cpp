@@ -185,7 +185,7 @@ TEST(MoleculeCopy, FlagsChooseTheParts)
     source.GetPBCData()->CreateVertices();
     source.GetPBCData()->SetLatticeDimension(2, false);
     source.GetPointGroupData()->SetConstraintMode(0);
-    source.GetModRedundant()->AddNewCoord(QStringLiteral("B 1 2"), -1, 1);
+    source.GetModRedundant()->AddNewCoord(QStringLiteral("X 1"), -1, 1);
     source.GetDuvarDialogData()->SetTitleText(QStringLiteral("source title"));
 
     CMolecule unchanged;
@@ -206,7 +206,7 @@ TEST(MoleculeCopy, FlagsChooseTheParts)
     quickJob.CopyFrom(&source, CMolecule::QuickJobCopyFlags);
     ExpectSameCell(*quickJob.GetPBCData(), *source.GetPBCData());
     EXPECT_EQ(quickJob.GetPointGroupData()->ConstraintMode(), 0);
-    EXPECT_EQ(quickJob.GetModRedundant()->ToInputLines(), QStringList{ QStringLiteral("B 1 2") });
+    EXPECT_EQ(quickJob.GetModRedundant()->ToInputLines(), QStringList{ QStringLiteral("X 1") });
     EXPECT_EQ(quickJob.GetDuvarDialogData()->TitleText(), QStringLiteral("source title"));
 }
 
