@@ -57,8 +57,8 @@ private:
 // moleculeupdate.cpp (update and change notification), moleculeundo.cpp
 // (copies and undo history), moleculeactions.cpp (builder action states),
 // moleculesymmetry.cpp (symmetry steps), moleculetools.cpp (orbital data and
-// tool windows), moleculejob.cpp (the engine job) and moleculebusy.cpp (the
-// guard of long edits).
+// tool windows), moleculejob.cpp (the engine job), moleculebusy.cpp (the
+// guard of long edits) and moleculeorder.cpp (atom order).
 class CMolecule : public QObject
 {
     Q_OBJECT
@@ -223,6 +223,13 @@ public:
     void EndActiveTool();
     void UpdateResultsMode(bool raiseTools);
     void SetModRedAction(bool on);
+
+    // ---- Atom order (moleculeorder.cpp)
+    bool ReorderAtomsByBonding(int keepCount);
+    bool ReorderHydrogensLast();
+    void StandardizeZMatrix();
+    void SwapAtoms(int first, int second, bool update);
+    void SetRefAtom(int number);
 
     // ---- Symmetry steps (moleculesymmetry.cpp): inert while symmetry is off.
     void ApplyPointGroupConstraints();
