@@ -16,6 +16,7 @@ class CAtom;
 class CAtomList;
 class CCleanData;
 class CDuvarDialogData;
+class CGraphicView;
 class CKDDManager;
 class CMOData;
 class CModRedundant;
@@ -58,7 +59,8 @@ private:
 // (copies and undo history), moleculeactions.cpp (builder action states),
 // moleculesymmetry.cpp (symmetry steps), moleculetools.cpp (orbital data and
 // tool windows), moleculejob.cpp (the engine job), moleculebusy.cpp (the
-// guard of long edits) and moleculeorder.cpp (atom order).
+// guard of long edits), moleculeorder.cpp (atom order), moleculeinvert.cpp
+// (inversion) and moleculebuildclicks.cpp (picks and build clicks).
 class CMolecule : public QObject
 {
     Q_OBJECT
@@ -230,6 +232,16 @@ public:
     void StandardizeZMatrix();
     void SwapAtoms(int first, int second, bool update);
     void SetRefAtom(int number);
+
+    // ---- Inversion (moleculeinvert.cpp)
+    void InvertAboutAtom(CAtom* centre);
+
+    // ---- Picking and the build clicks (moleculebuildclicks.cpp)
+    // The atom under a window point of a view (z is not used).
+    CRepAtom PickAtom(double x, double y, double z, CGraphicView* view);
+    // Click handler of the Invert About Atom mode; true when the click was
+    // consumed.
+    bool InvertClick(double x, double y, double z, int clickKind, CGraphicView* view);
 
     // ---- Symmetry steps (moleculesymmetry.cpp): inert while symmetry is off.
     void ApplyPointGroupConstraints();

@@ -1,0 +1,32 @@
+// Picking the atom under a click, and the click handlers of the Add Valence
+// and Invert About Atom modes.
+
+#include "rbuilder/molecule.h"
+
+#include "graphics/graphicview.h"
+#include "utils/beep.h"
+
+namespace {
+constexpr int PlainLeftClick = 1;
+} // namespace
+
+CRepAtom CMolecule::PickAtom(double x, double y, double, CGraphicView* view)
+{
+    if (!view)
+        return CRepAtom();
+    return view->PickAtom(int(x), int(y));
+}
+
+bool CMolecule::InvertClick(double x, double y, double z, int clickKind, CGraphicView* view)
+{
+    const CRepAtom pick = PickAtom(x, y, z, view);
+    if (!pick.atom) {
+        Beep();
+        return false;
+    }
+    if (clickKind != PlainLeftClick)
+        return false;
+    if (!IsBusy())
+        InvertAboutAtom(pick.atom);
+    return true;
+}
