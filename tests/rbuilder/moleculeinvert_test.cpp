@@ -99,6 +99,28 @@ TEST(MoleculeInvert, ARingAtomWithOneExocyclicSubstituentTurnsTheRing)
     EXPECT_EQ(CMathUtil::Distance(list.AtomAt(3)->Position(), fluorine, 3), 0.0);
 }
 
+TEST(MoleculeInvert, OppositeBranchesWithoutABisectorStillSwap)
+{
+    // Square-planar centre: the two fluorines (the smallest branches) lie
+    // opposite each other, so the sum of their bond vectors is zero.
+    CMolecule molecule;
+    CAtomList& list = *molecule.GetAtomList();
+    Fill(list, { { 78, 0, 0, 0 }, { 9, 2.0, 0, 0 }, { 9, -2.0, 0, 0 }, { 7, 0, 2.1, 0 }, { 7, 0, -2.1, 0 },
+                 { 1, 0.9, 2.5, 0 }, { 1, 0.9, -2.5, 0 } });
+    for (int tag : { 2, 3, 4, 5 })
+        Bond(list, 1, tag);
+    Bond(list, 4, 6);
+    Bond(list, 5, 7);
+    molecule.InvertAboutAtom(list.AtomAt(0));
+    EXPECT_NEAR(list.AtomAt(1)->Position()[0], -2.0, 1e-9);
+    EXPECT_NEAR(list.AtomAt(2)->Position()[0], 2.0, 1e-9);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_TRUE(std::isfinite(list.AtomAt(i)->Position()[1]));
+        EXPECT_NEAR(std::fabs(list.AtomAt(i)->Position()[1]) + std::fabs(list.AtomAt(i)->Position()[2]), 0.0, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(list.AtomAt(3)->Position()[1], 2.1);
+}
+
 TEST(MoleculeInvert, RefusalsBeepPostTheirTextAndChangeNothing)
 {
     auto check = [](CMolecule& molecule, CAtom* centre, const char* text) {
