@@ -1,5 +1,6 @@
 #include "dialogs/prefdata.h"
 
+#include "dialogs/cleandata.h"
 #include "utils/fileutil.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@ CPrefData::CPrefData(QObject* parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("global_prefdata"));
+    m_CleanData = new CCleanData(this, QStringLiteral("pref_clean_data"));
+    m_CleanData->LoadRegData(false); // the values read when the first instance was made
 }
 
 void CPrefData::SetScratchDirectory(const QString& directory, bool notify)

@@ -34,6 +34,11 @@ public:
     enum EditMode { NotEditing, Editing, Replacing };
 
     TTable(bool tmpItems, int numRows, int numCols, QWidget* parent = nullptr, const char* name = nullptr);
+    // An empty table; rows and columns are added later.
+    explicit TTable(bool tmpItems, QWidget* parent = nullptr, const char* name = nullptr)
+        : TTable(tmpItems, 0, 0, parent, name)
+    {
+    }
     ~TTable() override;
 
     // ---- the table's shape and cells ----

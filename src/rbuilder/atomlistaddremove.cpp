@@ -88,6 +88,10 @@ void CAtomList::RemoveAtomsInOrder(const CAtomPointerList& atoms)
     for (const auto& atom : m_Atoms)
         dropReferences(atom.get());
     dropReferences(m_PendingAtom.get());
+    // A pick of a removed atom would point at freed memory.
+    m_RepAtoms.erase(std::remove_if(m_RepAtoms.begin(), m_RepAtoms.end(),
+                                    [&](const CRepAtom& pick) { return order.contains(pick.atom); }),
+                     m_RepAtoms.end());
 
     m_Atoms.erase(std::remove_if(m_Atoms.begin(), m_Atoms.end(),
                                  [&](const std::unique_ptr<CAtom>& atom) { return order.contains(atom.get()); }),

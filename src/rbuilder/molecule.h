@@ -27,6 +27,7 @@ class CPointGroupData;
 class CShowHideGroup;
 class QWidget;
 struct CRepAtom;
+struct CleanInfo;
 
 // One undo entry: a free-standing snapshot of a molecule (no group, no view)
 // and the copy flags it was taken with and is copied back with.
@@ -59,8 +60,10 @@ private:
 // (copies and undo history), moleculeactions.cpp (builder action states),
 // moleculesymmetry.cpp (symmetry steps), moleculetools.cpp (orbital data and
 // tool windows), moleculejob.cpp (the engine job), moleculebusy.cpp (the
-// guard of long edits), moleculeorder.cpp (atom order), moleculeinvert.cpp
-// (inversion) and moleculebuildclicks.cpp (picks and build clicks).
+// guard of long edits), moleculebonds.cpp (bond perception),
+// moleculeclean.cpp (the geometry clean-up), moleculeorder.cpp (atom order),
+// moleculeinvert.cpp (inversion) and moleculebuildclicks.cpp (picks and
+// build clicks).
 class CMolecule : public QObject
 {
     Q_OBJECT
@@ -270,6 +273,33 @@ public:
     bool JobStatusText(QString& text) const;
     bool HasJob() const { return m_RunningJob != nullptr; }
 
+    // ---- Bond perception (moleculebonds.cpp)
+    // Recomputes bonds from the atom positions: with replace the kinds
+    // recomputed are removed first and every atom is searched, else only
+    // atoms still waiting for bonds; inCell bonds within the cell, interCell
+    // bonds to the periodic images of a cell of dimension 1 to 3;
+    // residueBonds lets atoms of one PDB residue bond a little farther.
+    void UpdateBonds(bool replace, bool inCell, bool interCell, bool saveUndo, bool residueBonds);
+
+    // ---- Geometry clean-up (moleculeclean.cpp)
+    // Minimises the clean-up force field over every atom (allAtoms) or the
+    // atoms carrying the clean-up mark, with the settings data (the
+    // molecule's own when null); interactive runs redraw the views, can be
+    // cancelled and end with an undo step. True when cancelled; failed
+    // (may be null) tells a run that could not get its memory and changed
+    // nothing, which has been reported to the user.
+    bool Clean(bool allAtoms, bool interactive, CCleanData* data, bool* failed = nullptr);
+    // The force field's energy at the coordinates of the running clean-up's
+    // movable atoms, and its gradient when asked.
+    double CleanEnergy(const double* coordinates, double* gradient, int viewUpdateCycle);
+    // The Clean command: all atoms, interactive, restored on cancel, with
+    // its status texts.
+    void CleanStructure();
+    // After a fragment was read with a substitute element of this number.
+    void CleanFragment(int atomicNumber);
+    // After an atom got new terminal neighbours: only those move.
+    void CleanTerminalNeighbours(CAtom* atom);
+
     // ---- Clean-up run flag
     bool MinimisationRunning() const { return m_MinimisationRunning; }
     void SetMinimisationRunning(bool running) { m_MinimisationRunning = running; }
@@ -345,6 +375,7 @@ private:
     bool m_AlwaysTrackSpaceGroup = true;
     CCleanData* m_CleanData = nullptr; // child
     bool m_MinimisationRunning = false;
+    CleanInfo* m_CleanInfo = nullptr; // the running clean-up's force field, not owned
     QPointer<QWidget> m_MODialog;
     CMOData* m_MOData = nullptr; // owned
     QPointer<QWidget> m_SelectDialog;

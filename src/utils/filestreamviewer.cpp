@@ -278,6 +278,14 @@ void CFileStreamViewer::EndStreamSlot()
     m_file.reset();
 }
 
+void CFileStreamViewer::SetUpdateInterval(int milliseconds)
+{
+    // An ended viewer has no stream to look at; a new interval must not start
+    // its timer chain again.
+    if (m_stream)
+        m_interval = milliseconds;
+}
+
 void CFileStreamViewer::CloseSlot()
 {
     close();

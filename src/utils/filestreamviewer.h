@@ -34,6 +34,11 @@ public:
     QMenu* ContextMenu() const { return m_menu; }
     bool IsPaused() const { return m_paused; }
     bool IsFollowing() const { return m_stream != nullptr; }
+    // Milliseconds between two looks, taken at the next look; there 0 reads
+    // once more and stops, a negative value stops at once. Ignored once
+    // following has ended (the interval is then -1).
+    void SetUpdateInterval(int milliseconds);
+    int UpdateInterval() const { return m_interval; }
 
     // Writes the last window geometry at exit when there is one.
     static void SaveSettings();

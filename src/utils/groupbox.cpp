@@ -1,6 +1,8 @@
 #include "utils/groupbox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QChildEvent>
+#include <QGridLayout>
 #include <QPainter>
 #include <QtMath>
 #include <QStyle>
@@ -20,7 +22,47 @@ RGroupBox::RGroupBox(QWidget* parent, const char* name)
     setObjectName(QLatin1String(name));
 }
 
+RGroupBox::RGroupBox(int strips, Qt::Orientation orientation, QWidget* parent, const char* name)
+    : RGroupBox(parent, name)
+{
+    if (strips <= 0)
+        return;
+    m_stripCount = strips;
+    m_orientation = orientation;
+    m_strips = new QGridLayout(this);
+    m_strips->setAlignment(Qt::AlignTop);
+}
+
+RGroupBox::RGroupBox(int strips, Qt::Orientation orientation, const QString& title, QWidget* parent,
+                     const char* name)
+    : RGroupBox(strips, orientation, parent, name)
+{
+    setTitle(title);
+}
+
 RGroupBox::~RGroupBox() = default;
+
+void RGroupBox::childEvent(QChildEvent* event)
+{
+    QGroupBox::childEvent(event);
+    if (!m_strips || event->type() != QEvent::ChildAdded || !event->child()->isWidgetType())
+        return;
+    // A widget made with the box as parent takes the next cell, as in the
+    // toolkit's own strip boxes; windows stay out.
+    auto* widget = static_cast<QWidget*>(event->child());
+    if (widget->isWindow() || m_strips->indexOf(widget) >= 0)
+        return;
+    m_strips->addWidget(widget, m_nextRow, m_nextColumn);
+    if (m_orientation == Qt::Horizontal) {
+        if (++m_nextColumn == m_stripCount) {
+            m_nextColumn = 0;
+            ++m_nextRow;
+        }
+    } else if (++m_nextRow == m_stripCount) {
+        m_nextRow = 0;
+        ++m_nextColumn;
+    }
+}
 
 void RGroupBox::setTitle(const QString& title)
 {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QGridLayout;
 class QTextDocument;
 
 // The titled frame that groups a dialog's controls, whose title may carry
@@ -17,6 +18,12 @@ class RGroupBox : public QGroupBox
 public:
     RGroupBox(const QString& title, QWidget* parent = nullptr, const char* name = nullptr);
     explicit RGroupBox(QWidget* parent = nullptr, const char* name = nullptr);
+    // A box that places the widgets made inside it in a grid of strips
+    // columns (horizontal: filled row by row) or strips rows (vertical:
+    // filled column by column); strips <= 0 places nothing.
+    RGroupBox(int strips, Qt::Orientation orientation, QWidget* parent = nullptr, const char* name = nullptr);
+    RGroupBox(int strips, Qt::Orientation orientation, const QString& title, QWidget* parent = nullptr,
+              const char* name = nullptr);
     ~RGroupBox() override;
 
     // Keeps the plain title (and its accelerator) and lays out the rich one;
@@ -29,8 +36,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
+    // The grid of the strips constructors, null for the other boxes.
+    QGridLayout* m_strips = nullptr;
+    int m_stripCount = 0;
+    Qt::Orientation m_orientation = Qt::Horizontal;
+    // The cell that the next widget takes.
+    int m_nextRow = 0;
+    int m_nextColumn = 0;
     std::unique_ptr<QTextDocument> m_richTitle;
 };
 

@@ -4,6 +4,8 @@
 #include <QChildEvent>
 #include <QEvent>
 
+#include <algorithm>
+
 RHEBox::RHEBox(QWidget* parent, int spacing, const char* name, Qt::WindowFlags flags)
     : RHEBox(true, parent, spacing, name, flags)
 {
@@ -36,35 +38,65 @@ bool RHEBox::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void EqualizeMinimumSizes(const QList<QWidget*>& widgets, bool horizontal)
+{
+    int widest = -1;
+    int tallest = -1;
+    for (const QWidget* widget : widgets) {
+        const QSize hint = widget->sizeHint();
+        widest = qMax(widest, hint.width());
+        tallest = qMax(tallest, hint.height());
+    }
+    if (widest < 0 || tallest < 0)
+        return;
+    for (QWidget* widget : widgets) {
+        if (horizontal && widget->minimumWidth() != widest)
+            widget->setMinimumWidth(widest);
+        else if (!horizontal && widget->minimumHeight() != tallest)
+            widget->setMinimumHeight(tallest);
+    }
+}
+
 void RHEBox::equalizeChildren()
 {
     if (m_busy)
         return;
     m_busy = true;
-    const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    int widest = -1;
-    int tallest = -1;
-    for (QWidget* child : children) {
-        if (!child->isVisibleTo(this))
-            continue;
-        const QSize hint = child->sizeHint();
-        widest = qMax(widest, hint.width());
-        tallest = qMax(tallest, hint.height());
-    }
-    if (widest >= 0 && tallest >= 0) {
-        for (QWidget* child : children) {
-            if (!child->isVisibleTo(this))
-                continue;
-            if (m_horizontal && child->minimumWidth() != widest)
-                child->setMinimumWidth(widest);
-            else if (!m_horizontal && child->minimumHeight() != tallest)
-                child->setMinimumHeight(tallest);
-        }
-    }
+    QList<QWidget*> visible;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(this))
+            visible.append(child);
+    EqualizeMinimumSizes(visible, m_horizontal);
     m_busy = false;
 }
 
 RVEBox::RVEBox(QWidget* parent, int spacing, const char* name, Qt::WindowFlags flags)
     : RHEBox(false, parent, spacing, name, flags)
 {
+}
+
+REqualSizeList::REqualSizeList(bool horizontal)
+    : m_horizontal(horizontal)
+{
+}
+
+void REqualSizeList::append(QWidget* widget)
+{
+    if (widget)
+        m_widgets.append(widget);
+}
+
+int REqualSizeList::count() const
+{
+    return static_cast<int>(std::count_if(m_widgets.begin(), m_widgets.end(),
+                                          [](const QPointer<QWidget>& widget) { return !widget.isNull(); }));
+}
+
+void REqualSizeList::Equalize()
+{
+    QList<QWidget*> visible;
+    for (const QPointer<QWidget>& widget : m_widgets)
+        if (widget && !widget->isHidden())
+            visible.append(widget);
+    EqualizeMinimumSizes(visible, m_horizontal);
 }

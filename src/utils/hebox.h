@@ -1,9 +1,17 @@
 #ifndef VELORIX_UTILS_HEBOX_H
 #define VELORIX_UTILS_HEBOX_H
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QBoxLayout;
+
+// Gives each of widgets the largest size-hint width among them as minimum
+// width (horizontal) or the largest size-hint height as minimum height;
+// leaves them unchanged when none reports a valid size hint. The caller
+// passes only the widgets that take part (the visible ones).
+void EqualizeMinimumSizes(const QList<QWidget*>& widgets, bool horizontal);
 
 // A box that lays out its child widgets in a row and gives them all the same
 // minimum width (or, the vertical variant, the same minimum height), so that a
@@ -41,6 +49,24 @@ class RVEBox : public RHEBox
 public:
     explicit RVEBox(QWidget* parent = nullptr, int spacing = -1, const char* name = nullptr,
                     Qt::WindowFlags flags = Qt::WindowFlags());
+};
+
+// A list of widgets, wherever they sit, that Equalize gives the same minimum
+// width (horizontal) or height by the rule of RHEBox; hidden widgets take no
+// part. It only watches its widgets: a deleted one drops out.
+class REqualSizeList
+{
+public:
+    explicit REqualSizeList(bool horizontal = true);
+
+    bool isHorizontal() const { return m_horizontal; }
+    void append(QWidget* widget);
+    int count() const;
+    void Equalize();
+
+private:
+    bool m_horizontal;
+    QList<QPointer<QWidget>> m_widgets;
 };
 
 #endif

@@ -68,4 +68,9 @@ private:
     QPersistentModelIndex m_itemUnderMouse;
 };
 
+// The older names of the same pair; setCurrentItem(int) already goes through
+// the item rules above.
+using RListBoxItem = TListBoxItem;
+using RListBox = TListBox;
+
 #endif

@@ -49,6 +49,11 @@ auto ValueOrMarker(Target* target)
 
 CParseData::CParseData() = default;
 
+CParseData::CParseData(const QString& name, char quote)
+    : m_Name(name), m_Quote(quote)
+{
+}
+
 CParseData::~CParseData() = default;
 
 void CParseData::Reset(const QString& name, char quote)
@@ -57,6 +62,11 @@ void CParseData::Reset(const QString& name, char quote)
     m_Built = false;
     m_Name = name;
     m_Quote = quote;
+}
+
+void CParseData::Reset()
+{
+    Reset(m_Name, m_Quote);
 }
 
 void CParseData::UnmarkEntries()
@@ -143,6 +153,12 @@ void CParseData::AddIntEntries(const CKeywordTable& prefixes, const CKeywordTabl
             AddIntEntries(prefixes.Text(id), table, target);
 }
 
+void CParseData::AddIntEntries(const CKeywordTable& table, int* evenTarget, int* oddTarget)
+{
+    for (int id = 0; id < table.Count(); ++id)
+        AddIntEntry(table.Text(id), id % 2 == 0 ? evenTarget : oddTarget, id / 2);
+}
+
 void CParseData::AddReadIntEntry(const char* text, int* target)
 {
     AddGroup(text, ValueOrMarker<CParseReadIntEntry>(target));
@@ -189,6 +205,12 @@ void CParseData::AddReadTwoIntEntries(const CKeywordTable& table, const char* su
 void CParseData::AddReadDoubleEntry(const char* text, double* target)
 {
     AddGroup(text, ValueOrMarker<CParseReadDoubleEntry>(target));
+}
+
+void CParseData::AddReadDoubleEntry(const char* text, const char* suffix, double* target)
+{
+    if (text)
+        AddReadDoubleEntry(Joined(text, suffix).c_str(), target);
 }
 
 void CParseData::AddReadDoubleEntries(const CKeywordTable& table, double* targets)

@@ -48,12 +48,15 @@ class CParseData
 {
 public:
     CParseData();
+    CParseData(const QString& name, char quote);
     virtual ~CParseData();
     CParseData(const CParseData&) = delete;
     CParseData& operator=(const CParseData&) = delete;
 
     // Deletes every entry, clears the built mark, then sets name and quote.
     void Reset(const QString& name, char quote);
+    // Deletes every entry and clears the built mark; name and quote stay.
+    void Reset();
     void UnmarkEntries();
 
     const QString& Name() const { return m_Name; }
@@ -77,6 +80,9 @@ public:
     void AddIntEntries(const char* prefix, const CKeywordTable& table, int* target);
     // The previous form once for every non-empty text of prefixes.
     void AddIntEntries(const CKeywordTable& prefixes, const CKeywordTable& table, int* target);
+    // Table texts of even ids store id / 2 into evenTarget, those of odd ids
+    // into oddTarget.
+    void AddIntEntries(const CKeywordTable& table, int* evenTarget, int* oddTarget);
     // Words with a "%d" field read into target; other words only have to be
     // present.
     void AddReadIntEntry(const char* text, int* target);
@@ -88,6 +94,7 @@ public:
     void AddReadTwoIntEntry(const char* text, const char* suffix, int* first, int* second);
     void AddReadTwoIntEntries(const CKeywordTable& table, const char* suffix, int* first, int* second);
     void AddReadDoubleEntry(const char* text, double* target);
+    void AddReadDoubleEntry(const char* text, const char* suffix, double* target);
     // Table text i reads into targets[i].
     void AddReadDoubleEntries(const CKeywordTable& table, double* targets);
     void AddReadQStrEntry(const char* text, QString* target);

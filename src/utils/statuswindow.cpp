@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSizeGrip>
+#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,6 +141,34 @@ void CStatusWindow::Flush()
         m_text->appendPlainText(queued);
         m_text->moveCursor(QTextCursor::End);
     }
+}
+
+void CStatusWindow::SetText(const QString& text)
+{
+    Build();
+    m_queued->Clear();
+    m_text->setPlainText(text);
+    m_text->moveCursor(QTextCursor::End);
+}
+
+void CStatusWindow::ReadFrom(QTextStream& stream)
+{
+    QString line;
+    while (stream.readLineInto(&line))
+        AppendText(line);
+}
+
+void CStatusWindow::WriteTo(QTextStream& stream) const
+{
+    if (m_text)
+        stream << m_text->toPlainText();
+    stream << Qt::endl;
+}
+
+void CStatusWindow::Clear(bool keep)
+{
+    if (!keep)
+        clearSlot();
 }
 
 void CStatusWindow::setVisible(bool visible)

@@ -7,6 +7,7 @@
 class CSafeBuffer;
 class QPlainTextEdit;
 class QPushButton;
+class QTextStream;
 
 // The "Job Log" window: one read-only text area with the progress and failure
 // lines of the external jobs and the output of their child processes. Output
@@ -29,6 +30,16 @@ public:
     // GUI thread: moves the queued output into the text area as one paragraph.
     void Flush();
     void setVisible(bool visible) override;
+    // GUI thread: drops the queued output and shows text instead of
+    // everything before.
+    void SetText(const QString& text);
+    // GUI thread: appends every line of stream as a paragraph.
+    void ReadFrom(QTextStream& stream);
+    // Writes the text area's text and an end of line (only the end of line
+    // before the first build).
+    void WriteTo(QTextStream& stream) const;
+    // clearSlot, unless keep is set.
+    void Clear(bool keep);
 
     QPlainTextEdit* TextArea() const { return m_text; }
 

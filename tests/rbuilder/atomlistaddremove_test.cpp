@@ -111,9 +111,15 @@ TEST_F(AtomListRemoval, RemovingAnAtomDropsEveryReferenceToIt)
     ASSERT_EQ(At(3)->GetInternalCoord().m_NA, At(2));
     CAtom* oxygen = At(3);
     CAtom* hydrogen = At(4);
+    list.AddRepAtom(At(2), 0);
+    list.AddRepAtom(oxygen, 0);
     QSignalSpy tags(&list, &CAtomList::TagsChanged);
 
     list.RemoveAtom(At(2), true);
+
+    // Only the pick of the remaining atom is left.
+    ASSERT_EQ(list.RepAtoms().size(), 1);
+    EXPECT_EQ(list.RepAtoms().front().atom, oxygen);
 
     EXPECT_EQ(tags.count(), 1);
     ASSERT_EQ(list.Count(), 4);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +133,34 @@ TEST_F(FileStreamViewerTest, ClosingWhileFollowingStopsAndKeepsTheGeometry)
     QString width;
     GlobalAppRegistry()->ReadGroupString(Group, QStringLiteral("Width"), width);
     EXPECT_EQ(width, QStringLiteral("450"));
+}
+
+TEST_F(FileStreamViewerTest, ANewIntervalTakesEffectAtTheNextLook)
+{
+    Write(QStringLiteral("a"), false);
+    auto* viewer = new CFileStreamViewer(nullptr, path, QStringLiteral("job.log"), 20);
+    ASSERT_TRUE(viewer->OpenAndShow());
+    Write(QStringLiteral("b"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->toPlainText() == QStringLiteral("ab"); }, 5000));
+
+    // 0: the look already due reads once more, then the looks stop.
+    viewer->SetUpdateInterval(0);
+    Write(QStringLiteral("c"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->toPlainText() == QStringLiteral("abc"); }, 5000));
+    Write(QStringLiteral("d"));
+    QTest::qWait(300);
+    EXPECT_EQ(viewer->toPlainText(), QStringLiteral("abc"));
+    delete viewer;
+}
+
+TEST_F(FileStreamViewerTest, AnEndedViewerKeepsNoInterval)
+{
+    Write(QStringLiteral("x\n"), false);
+    CFileStreamViewer* viewer = Open();
+    viewer->EndStreamSlot();
+    viewer->SetUpdateInterval(20);
+    EXPECT_EQ(viewer->UpdateInterval(), -1);
+    delete viewer;
 }
 
 TEST_F(FileStreamViewerTest, AFileThatCannotBeOpenedShowsNothing)

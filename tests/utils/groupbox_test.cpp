@@ -1,9 +1,15 @@
 #include "utils/groupbox.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -89,6 +95,61 @@ TEST(RGroupBoxTest, TitleIsPaintedOverTheFrame)
         for (int x = title.left(); x <= title.right(); ++x)
             inked += qGray(image.pixel(x, y)) < qGray(ground.rgb()) - 80;
     EXPECT_GT(inked, 0);
+}
+
+// ---- strip boxes ----
+
+struct StripCase
+{
+    int strips;
+    Qt::Orientation orientation;
+    std::vector<QPoint> cells; // (column, row) of the widgets in the order made
+};
+
+class RGroupBoxStrips : public ::testing::TestWithParam<StripCase>
+{
+};
+
+// The index of value among the distinct values.
+int Rank(const std::set<int>& values, int value)
+{
+    return static_cast<int>(std::distance(values.begin(), values.find(value)));
+}
+
+TEST_P(RGroupBoxStrips, WidgetsFillTheStripsInOrder)
+{
+    const StripCase c = GetParam();
+    RGroupBox box(c.strips, c.orientation, QStringLiteral("<i>Options</i>"));
+    std::vector<QPushButton*> buttons;
+    for (std::size_t i = 0; i < c.cells.size(); ++i)
+        buttons.push_back(new QPushButton(QStringLiteral("Button"), &box));
+    box.show();
+    QApplication::processEvents();
+
+    std::set<int> columns;
+    std::set<int> rows;
+    for (const QPushButton* button : buttons) {
+        columns.insert(button->x());
+        rows.insert(button->y());
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const QPoint cell(Rank(columns, buttons[i]->x()), Rank(rows, buttons[i]->y()));
+        EXPECT_EQ(cell, c.cells[i]) << "button " << i;
+        EXPECT_GT(buttons[i]->y(), box.richTitleRect().bottom()) << "below the title";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RGroupBoxStrips,
+                         ::testing::Values(StripCase{2, Qt::Horizontal, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
+                                           StripCase{2, Qt::Vertical, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+                                           StripCase{1, Qt::Horizontal, {{0, 0}, {0, 1}, {0, 2}}}));
+
+TEST(RGroupBoxTest, NoStripsPlacesNothing)
+{
+    RGroupBox box(0, Qt::Horizontal, nullptr, "free");
+    new QPushButton(QStringLiteral("Button"), &box);
+    EXPECT_EQ(box.layout(), nullptr);
+    EXPECT_EQ(box.objectName(), QStringLiteral("free"));
 }
 
 } // namespace

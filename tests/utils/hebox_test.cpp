@@ -90,6 +90,46 @@ TEST(RHEBoxTest, NullEventIsRefused)
     EXPECT_FALSE(box.sendNull());
 }
 
+TEST(REqualSizeListTest, EqualizesVisibleWidgetsWhereverTheySit)
+{
+    QWidget left;
+    QWidget right;
+    auto* narrow = new FixedHintButton(60, &left);
+    auto* middle = new FixedHintButton(75, &right);
+    auto* wide = new FixedHintButton(90, &right);
+    REqualSizeList list;
+    list.append(narrow);
+    list.append(middle);
+    list.append(wide);
+    list.Equalize();
+    EXPECT_EQ(narrow->minimumWidth(), 90);
+    EXPECT_EQ(middle->minimumWidth(), 90);
+    EXPECT_EQ(narrow->minimumHeight(), 0); // only widths in a horizontal list
+
+    wide->hide();
+    list.Equalize();
+    EXPECT_EQ(narrow->minimumWidth(), 75);
+    EXPECT_EQ(wide->minimumWidth(), 90) << "a hidden widget is left as it is";
+
+    delete middle;
+    EXPECT_EQ(list.count(), 2);
+    list.Equalize();
+    EXPECT_EQ(narrow->minimumWidth(), 60);
+}
+
+TEST(REqualSizeListTest, VerticalListEqualizesHeights)
+{
+    QWidget holder;
+    auto* low = new FixedHintButton(60, &holder);  // height 26
+    auto* high = new FixedHintButton(90, &holder); // height 29
+    REqualSizeList list(false);
+    list.append(low);
+    list.append(high);
+    list.Equalize();
+    EXPECT_EQ(low->minimumHeight(), 29);
+    EXPECT_EQ(low->minimumWidth(), 0);
+}
+
 TEST(TSliderTest, TakesItsRangeAndTurnsWithItsToolBar)
 {
     TSlider slider(0, 100, 10, 40, Qt::Horizontal, nullptr, "nudge");

@@ -341,6 +341,47 @@ TEST(ParseDataTest, TableRegistrationsStoreTheTextsIds)
     EXPECT_EQ(method, 1);
 }
 
+TEST(ParseDataTest, EvenAndOddIdsStoreHalfTheirIdInTwoTargets)
+{
+    // Pairs of keywords that set the same number on one of two settings.
+    static const char* const Levels[] = {"lowa", "lowb", "", "midb", "higha", "highb"};
+    CParseData parser;
+    int a = -1;
+    int b = -1;
+    parser.AddIntEntries(CKeywordTable(Levels), &a, &b);
+    EXPECT_EQ(parser.EntryCount(), 5);
+
+    OfferLine(parser, "higha midb");
+    parser.ProcessEntries();
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+
+    parser.UnmarkEntries();
+    OfferLine(parser, "lowb");
+    parser.ProcessEntries();
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 0);
+}
+
+TEST(ParseDataTest, ReadDoubleWithASuffixNeedsBothWords)
+{
+    CParseData parser;
+    double step = 0;
+    parser.AddReadDoubleEntry("tight", " step=%g", &step);
+    EXPECT_EQ(parser.EntryCount(), 3) << "tight, step and step=%g, as the split writes an option";
+
+    OfferLine(parser, "step=0.25");
+    parser.ProcessEntries();
+    EXPECT_EQ(step, 0.0) << "one word of the group is not enough";
+    EXPECT_EQ(FoundKeywords(parser), " step step=0.25");
+
+    parser.UnmarkEntries();
+    OfferLine(parser, "Step=0.25 TIGHT");
+    parser.ProcessEntries();
+    EXPECT_DOUBLE_EQ(step, 0.25);
+    EXPECT_EQ(FoundKeywords(parser), "");
+}
+
 // ---- state ----
 
 TEST(ParseDataTest, EmptyParserTakesNothingAndAddsNothing)
@@ -366,6 +407,24 @@ TEST(ParseDataTest, ResetDropsEntriesAndTheBuiltMark)
     EXPECT_EQ(parser.Name(), QStringLiteral("Korvane Parse Data"));
     EXPECT_EQ(parser.Quote(), '"');
     EXPECT_FALSE(parser.MarkEntries("nosymm"));
+}
+
+TEST(ParseDataTest, NameAndQuoteFromTheConstructorSurviveThePlainReset)
+{
+    CParseData parser(QStringLiteral("ci options"), '"');
+    EXPECT_EQ(parser.Name(), QStringLiteral("ci options"));
+    QString title;
+    parser.AddReadQStrEntry("title=%s", &title);
+    OfferLine(parser, "title=\"a b\"");
+    parser.ProcessEntries();
+    EXPECT_EQ(title, QStringLiteral("a b"));
+
+    parser.SetBuilt(true);
+    parser.Reset();
+    EXPECT_EQ(parser.EntryCount(), 0);
+    EXPECT_FALSE(parser.IsBuilt());
+    EXPECT_EQ(parser.Name(), QStringLiteral("ci options"));
+    EXPECT_EQ(parser.Quote(), '"');
 }
 
 // ---- hostile and oversized texts ----

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextStream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -55,6 +56,51 @@ TEST(StatusWindow, ClearDropsQueuedTextAndCloseKeepsEverything)
     window.showSlot();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Shown(window), QStringLiteral("after clear\nwhile hidden"));
+}
+
+TEST(StatusWindow, ReplacingTheTextDropsTheQueuedOutput)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    window.AppendText(QStringLiteral("old line"));
+    window.AppendFromThread("stale output");
+    window.SetText(QStringLiteral("fresh\ntext"));
+    window.Flush();
+    EXPECT_EQ(Shown(window), QStringLiteral("fresh\ntext"));
+    EXPECT_EQ(window.TextArea()->textCursor().position(), 10) << "the cursor stands at the end";
+}
+
+TEST(StatusWindow, StreamsInLineByLineAndOutWithAnEndOfLine)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    QString saved;
+    QTextStream empty(&saved);
+    window.WriteTo(empty);
+    EXPECT_EQ(saved, QStringLiteral("\n")) << "an unbuilt window has no text";
+
+    window.AppendFromThread("queued");
+    QString input = QStringLiteral("first\nsecond\n");
+    QTextStream in(&input);
+    window.ReadFrom(in);
+    EXPECT_EQ(Shown(window), QStringLiteral("queued\nfirst\nsecond"));
+
+    saved.clear();
+    QTextStream out(&saved);
+    window.WriteTo(out);
+    EXPECT_EQ(saved, QStringLiteral("queued\nfirst\nsecond\n"));
+}
+
+TEST(StatusWindow, ClearWithTheKeepFlagKeepsEverything)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    window.AppendText(QStringLiteral("line"));
+    window.AppendFromThread("queued");
+    window.Clear(true);
+    window.Flush();
+    EXPECT_EQ(Shown(window), QStringLiteral("line\nqueued"));
+    window.AppendFromThread("more");
+    window.Clear(false);
+    window.Flush();
+    EXPECT_EQ(Shown(window), QString());
 }
 
 TEST(StatusWindow, OkayModeHasOneButton)

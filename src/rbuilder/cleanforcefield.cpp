@@ -1,0 +1,289 @@
+// Building the clean-up force field: which bond, 1-3 distance, angle and
+// dihedral terms a run gets from the atoms, their bonds, their lone pairs
+// and the clean-up settings.
+
+#include "rbuilder/cleanforcefield.h"
+
+#include "dialogs/cleandata.h"
+#include "rbuilder/atomlist.h"
+#include "rbuilder/bond.h"
+#include "rbuilder/cleanminimiser.h"
+#include "utils/mathutil.h"
+
+namespace {
+
+int Degree(const CAtom* atom)
+{
+    return atom->GetBondList().CountBonds();
+}
+
+CAtom* Partner(const CAtom* atom, int position)
+{
+    return atom->GetBondList().GetBond(position)->m_SecondAtom;
+}
+
+int LonePairs(const CAtom* atom)
+{
+    return atom->LoneElectrons() / 2;
+}
+
+bool HasMultipleBond(const CAtom* atom)
+{
+    const CBondList& bonds = atom->GetBondList();
+    for (int i = 0; i < bonds.CountBonds(); ++i)
+        if (bonds.GetBond(i)->m_Type > CBond::Single)
+            return true;
+    return false;
+}
+
+// Sizes an array of the run through the allocation check.
+template <typename T> void Reserve(std::vector<T>& values, std::size_t count)
+{
+    CheckCleanAllocation(count * sizeof(T));
+    values.reserve(count);
+}
+
+class TermBuilder
+{
+public:
+    TermBuilder(CleanInfo& info, const CAtomList& list)
+        : m_info(info)
+        , m_list(list)
+        , m_record(info.cleanData->record)
+    {
+    }
+
+    void Build();
+
+private:
+    bool IsMovable(const CAtom* atom) const { return m_info.IsMovable(atom); }
+    bool AnyMovable(std::initializer_list<const CAtom*> atoms) const
+    {
+        if (m_info.allAtoms)
+            return true;
+        for (const CAtom* atom : atoms)
+            if (IsMovable(atom))
+                return true;
+        return false;
+    }
+    int IndexOf(const CAtom* atom) const { return m_info.IndexOf(atom); }
+
+    // visit(x, first partner, second partner) for each pair of bonds of
+    // every atom x, atoms in list order and bonds in bond-list order.
+    template <typename Visit> void ForEachBondPair(Visit visit) const
+    {
+        for (int i = 0; i < m_list.Count(); ++i) {
+            CAtom* x = m_list.AtomAt(i);
+            const int degree = Degree(x);
+            for (int j = 0; j < degree; ++j)
+                for (int k = j + 1; k < degree; ++k)
+                    visit(x, Partner(x, j), Partner(x, k));
+        }
+    }
+
+    void CollectMovableAtoms();
+    void AddBondTerms();
+    void AddNonBondTerms();
+    void AddAngleTerms();
+    void AddOneCentreSlots();
+    void AddTwoCentreTerms();
+
+    CleanInfo& m_info;
+    const CAtomList& m_list;
+    const CCleanRecord& m_record;
+};
+
+void TermBuilder::Build()
+{
+    CollectMovableAtoms();
+    AddBondTerms();
+    if (m_info.bondTerms.empty())
+        return;
+    AddNonBondTerms();
+    AddAngleTerms();
+    AddOneCentreSlots();
+    AddTwoCentreTerms();
+}
+
+void TermBuilder::CollectMovableAtoms()
+{
+    int count = 0;
+    int maxTag = 0;
+    for (int i = 0; i < m_list.Count(); ++i) {
+        const CAtom* atom = m_list.AtomAt(i);
+        if (m_info.allAtoms || atom->HasFlag(CAtom::CleanFixedFlag))
+            ++count;
+        m_info.maxDegree = std::max(m_info.maxDegree, Degree(atom));
+        maxTag = std::max(maxTag, atom->Tag());
+    }
+    Reserve(m_info.movableAtoms, std::size_t(count));
+    Reserve(m_info.coordinates, std::size_t(count) * 3);
+    Reserve(m_info.atomOfTag, std::size_t(maxTag) + 1);
+    Reserve(m_info.movableIndexOfTag, std::size_t(maxTag) + 1);
+    m_info.atomOfTag.assign(std::size_t(maxTag) + 1, nullptr);
+    m_info.movableIndexOfTag.assign(std::size_t(maxTag) + 1, -1);
+    // Tags are the atoms' 1-based positions in the list.
+    for (int i = 0; i < m_list.Count(); ++i) {
+        CAtom* atom = m_list.AtomAt(i);
+        const bool tagged = atom->Tag() >= 0;
+        if (tagged)
+            m_info.atomOfTag[std::size_t(atom->Tag())] = atom;
+        if (!m_info.allAtoms && !atom->HasFlag(CAtom::CleanFixedFlag))
+            continue;
+        if (tagged)
+            m_info.movableIndexOfTag[std::size_t(atom->Tag())] = m_info.MovableCount();
+        m_info.movableAtoms.push_back(atom);
+        const double* p = atom->Position();
+        m_info.coordinates.insert(m_info.coordinates.end(), p, p + 3);
+    }
+    Reserve(m_info.neighbourScratch, std::size_t(m_info.maxDegree));
+    m_info.neighbourScratch.assign(std::size_t(m_info.maxDegree), nullptr);
+}
+
+void TermBuilder::AddBondTerms()
+{
+    if (!(m_record.bondWeight > 0.0))
+        return;
+    for (int i = 0; i < m_list.Count(); ++i) {
+        CAtom* x = m_list.AtomAt(i);
+        const CBondList& bonds = x->GetBondList();
+        for (int k = 0; k < bonds.CountBonds(); ++k) {
+            const CBond* bond = bonds.GetBond(k);
+            CAtom* y = bond->m_SecondAtom;
+            if (x->Tag() >= y->Tag() || !AnyMovable({ x, y }))
+                continue;
+            CleanBondTerm term;
+            term.weight = m_record.bondWeight;
+            term.idealLength = CBond::IdealLength(x->AtomicNumber(), y->AtomicNumber(), bond->m_Type);
+            term.bondType = bond->m_Type;
+            term.x = x;
+            term.y = y;
+            term.indexX = IndexOf(x);
+            term.indexY = IndexOf(y);
+            m_info.bondTerms.push_back(term);
+        }
+    }
+}
+
+void TermBuilder::AddNonBondTerms()
+{
+    if (!(m_record.nonBondWeight > 0.0))
+        return;
+    ForEachBondPair([this](CAtom*, CAtom* a, CAtom* b) {
+        if (!AnyMovable({ a, b }))
+            return; // the common neighbour's own state does not count
+        CleanNonBondTerm term;
+        term.weight = m_record.nonBondWeight;
+        term.minimumDistance = CBond::IdealLength(a->AtomicNumber(), b->AtomicNumber(), CBond::Single);
+        term.a = a;
+        term.b = b;
+        term.indexA = IndexOf(a);
+        term.indexB = IndexOf(b);
+        m_info.nonBondTerms.push_back(term);
+    });
+}
+
+void TermBuilder::AddAngleTerms()
+{
+    ForEachBondPair([this](CAtom* x, CAtom* y, CAtom* w) {
+        const int degree = Degree(x);
+        double weight = 0.0;
+        if (degree <= 4 && m_record.hardAngleWeight > 0.0)
+            weight = m_record.hardAngleWeight;
+        else if (degree >= 5 && m_record.softAngleWeight > 0.0)
+            weight = m_record.softAngleWeight;
+        if (weight == 0.0 || !AnyMovable({ x, y, w }))
+            return;
+        const int stericNumber = LonePairs(x) + degree;
+        CleanAngleTerm term;
+        term.idealAngle = Pi;
+        if (stericNumber == 3)
+            term.idealAngle = CMathUtil::ArcCos(-0.5);
+        else if (stericNumber == 4)
+            term.idealAngle = CMathUtil::ArcCos(-1.0 / 3.0);
+        term.weight = weight;
+        // Decided once, from the starting geometry.
+        if (m_record.doubleLinearAngles && CMathUtil::AreCollinear(y->Position(), x->Position(), w->Position(), 3))
+            term.weight *= 2.0;
+        term.x = x;
+        term.y = y;
+        term.w = w;
+        term.indexX = IndexOf(x);
+        term.indexY = IndexOf(y);
+        term.indexW = IndexOf(w);
+        m_info.angleTerms.push_back(term);
+    });
+}
+
+void TermBuilder::AddOneCentreSlots()
+{
+    if (!(m_record.oneCentreDihedralWeight > 0.0))
+        return;
+    for (int i = 0; i < m_list.Count(); ++i) {
+        CAtom* x = m_list.AtomAt(i);
+        const int degree = Degree(x);
+        if (degree < 3 || degree > 4 || LonePairs(x) + degree > 4)
+            continue;
+        for (int k = 0; k < degree; ++k) {
+            CleanOneCentreTerm slot;
+            slot.weight = m_record.oneCentreDihedralWeight;
+            slot.x = x;
+            slot.y = Partner(x, k);
+            slot.indexX = IndexOf(x);
+            slot.indexY = IndexOf(slot.y);
+            m_info.oneCentreTerms.insert(m_info.oneCentreTerms.end(), std::size_t(degree - 1), slot);
+        }
+    }
+}
+
+void TermBuilder::AddTwoCentreTerms()
+{
+    if (!(m_record.twoCentreDihedralWeight > 0.0))
+        return;
+    for (int t = 0; t < int(m_info.bondTerms.size()); ++t) {
+        CAtom* x = m_info.bondTerms[std::size_t(t)].x;
+        CAtom* y = m_info.bondTerms[std::size_t(t)].y;
+        const int degreeX = Degree(x);
+        const int degreeY = Degree(y);
+        if (degreeX < 2 || degreeY < 2)
+            continue;
+        const bool multiple = HasMultipleBond(x) && HasMultipleBond(y);
+        bool taken = false;
+        for (int j = 0; j < degreeX && !taken; ++j) {
+            CAtom* n1 = Partner(x, j);
+            if (n1 == y)
+                continue;
+            for (int k = 0; k < degreeY && !taken; ++k) {
+                CAtom* n2 = Partner(y, k);
+                if (n2 == x || n2 == n1 || !AnyMovable({ x, y, n1, n2 }))
+                    continue;
+                CleanTwoCentreTerm term;
+                term.weight = m_record.twoCentreDihedralWeight;
+                term.domainsX = degreeX - 1;
+                term.domainsY = degreeY - 1;
+                term.multipleBond = multiple;
+                term.bondTerm = t;
+                term.n1 = n1;
+                term.n2 = n2;
+                term.indexN1 = IndexOf(n1);
+                term.indexN2 = IndexOf(n2);
+                m_info.twoCentreTerms.push_back(term);
+                taken = m_record.oneDihedralPerBond != 0;
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CleanInfo> CleanInfo::Build(const CAtomList& list, bool allAtoms, const CCleanData* data)
+{
+    CheckCleanAllocation(sizeof(CleanInfo));
+    auto info = std::make_unique<CleanInfo>();
+    info->allAtoms = allAtoms;
+    info->cleanData = data;
+    if (!data || !list.HasBonds())
+        return info;
+    TermBuilder(*info, list).Build();
+    return info;
+}

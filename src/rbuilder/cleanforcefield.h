@@ -1,0 +1,144 @@
+#ifndef VELORIX_RBUILDER_CLEANFORCEFIELD_H
+#define VELORIX_RBUILDER_CLEANFORCEFIELD_H
+
+#include "rbuilder/atom.h"
+
+#include <memory>
+#include <vector>
+
+class CAtom;
+class CAtomList;
+class CCleanData;
+
+// The terms of the clean-up force field. Each names its atoms by pointer and
+// by movable-atom index (-1 for a fixed atom); only movable atoms receive
+// gradient.
+
+struct CleanBondTerm
+{
+    double weight = 0.0;
+    double idealLength = 0.0;
+    int indexX = -1;
+    int indexY = -1;
+    int bondType = 0;
+    CAtom* x = nullptr;
+    CAtom* y = nullptr;
+};
+
+// Keeps two atoms bonded to a common atom at least a single bond apart.
+struct CleanNonBondTerm
+{
+    double weight = 0.0;
+    double minimumDistance = 0.0;
+    int indexA = -1;
+    int indexB = -1;
+    CAtom* a = nullptr;
+    CAtom* b = nullptr;
+};
+
+// The angle Y-X-W at apex X.
+struct CleanAngleTerm
+{
+    double weight = 0.0;
+    double idealAngle = 0.0; // radians
+    int indexX = -1;
+    int indexY = -1;
+    int indexW = -1;
+    CAtom* x = nullptr;
+    CAtom* y = nullptr;
+    CAtom* w = nullptr;
+};
+
+// The angle about the bond X-Y between the half-planes of two other
+// neighbours N1 and N2 of X; every evaluation pairs the neighbours anew.
+struct CleanOneCentreTerm
+{
+    double weight = 0.0;
+    double idealAngle = 0.0;
+    int indexX = -1;
+    int indexY = -1;
+    int indexN1 = -1;
+    int indexN2 = -1;
+    CAtom* x = nullptr;
+    CAtom* y = nullptr;
+    CAtom* n1 = nullptr; // null: the slot is unused in this evaluation
+    CAtom* n2 = nullptr;
+};
+
+// The torsion N1-X-Y-N2 about the bond of a bond term, pulled towards the
+// staggered (or, about a multiple bond, eclipsed or anti) positions that the
+// domain counts of X and Y give.
+struct CleanTwoCentreTerm
+{
+    double weight = 0.0;
+    int domainsX = 0;
+    int domainsY = 0;
+    int indexN1 = -1;
+    int indexN2 = -1;
+    bool skip = false;
+    bool multipleBond = false;
+    int bondTerm = -1; // position of the central bond in the bond terms
+    CAtom* n1 = nullptr;
+    CAtom* n2 = nullptr;
+};
+
+// The force field of one clean-up run, built from the atoms and the
+// settings at its start and owned by the run; the terms are fixed for the
+// run, the one-centre pairings and two-centre domain counts follow the
+// geometry at every evaluation.
+struct CleanInfo
+{
+    bool allAtoms = false;
+    int viewUpdateInterval = 0;
+    int maxDegree = 0;
+    const CCleanData* cleanData = nullptr;
+
+    // The movable atoms in list order; the coordinate vector holds their
+    // positions, three values each.
+    std::vector<CAtom*> movableAtoms;
+    std::vector<double> coordinates;
+
+    std::vector<CleanBondTerm> bondTerms;
+    std::vector<CleanNonBondTerm> nonBondTerms;
+    std::vector<CleanAngleTerm> angleTerms;
+    std::vector<CleanOneCentreTerm> oneCentreTerms;
+    std::vector<CleanTwoCentreTerm> twoCentreTerms;
+
+    // Work space for ordering neighbours, as long as the largest degree.
+    std::vector<CAtom*> neighbourScratch;
+    // By tag: the atom of the list with that tag and its movable index
+    // (-1 fixed), so that the evaluations find indices without a search.
+    std::vector<const CAtom*> atomOfTag;
+    std::vector<int> movableIndexOfTag;
+
+    int MovableCount() const { return int(movableAtoms.size()); }
+    int IndexOf(const CAtom* atom) const
+    {
+        const std::size_t tag = std::size_t(atom->Tag());
+        return tag < atomOfTag.size() && atomOfTag[tag] == atom ? movableIndexOfTag[tag] : -1;
+    }
+    bool IsMovable(const CAtom* atom) const { return IndexOf(atom) >= 0; }
+
+    // Builds the terms over the atoms of list: every atom movable with
+    // allAtoms, else those carrying the clean-up mark. An empty bond-term
+    // list means there is nothing to clean. Throws std::bad_alloc when the
+    // arrays cannot be had.
+    static std::unique_ptr<CleanInfo> Build(const CAtomList& list, bool allAtoms, const CCleanData* data);
+
+    // Puts the movable atoms at coordinates (three values each).
+    void MoveAtoms(const double* coordinates);
+    // Moves the movable atoms to coordinates and returns the energy there;
+    // when gradient is given (same layout) it receives dE/dx.
+    double Energy(const double* coordinates, double* gradient);
+
+private:
+    double BondEnergy(double* gradient) const;
+    double NonBondEnergy(double* gradient) const;
+    double AngleEnergy(double* gradient) const;
+    void PairOneCentreNeighbours();
+    double OneCentreEnergy(double* gradient) const;
+    void RefreshTwoCentreTerms();
+    double TwoCentreEnergy(double* gradient) const;
+};
+
+#endif

@@ -1,0 +1,227 @@
+// The geometry clean-up of a molecule: the run over its atoms (Clean) with
+// the force field's energy (CleanEnergy), the builder's Clean command, the
+// clean-ups after fragment reading and hydrogen addition, and the choice of
+// minimiser. Every run holds the molecule busy, since the minimisers let the
+// event loop run while the force field holds atom pointers.
+
+#include "rbuilder/molecule.h"
+
+#include "dialogs/cleandata.h"
+#include "rbuilder/atom.h"
+#include "rbuilder/atomlist.h"
+#include "rbuilder/bond.h"
+#include "rbuilder/cleanforcefield.h"
+#include "rbuilder/cleanminimiser.h"
+#include "utils/messagebox.h"
+
+#include <QCoreApplication>
+
+#include <new>
+#include <vector>
+
+namespace {
+
+// Runs of this many movable atoms or more take conjugate gradients: the
+// quasi-Newton matrix grows with the square of the coordinates.
+const int ConjugateGradientAtoms = 50;
+
+// The molecule's side of a minimiser run.
+class MoleculeCleanObjective : public CCleanObjective
+{
+public:
+    explicit MoleculeCleanObjective(CMolecule& molecule)
+        : m_Molecule(molecule)
+    {
+    }
+
+    double CleanEnergy(const double* coordinates, double* gradient, int viewUpdateCycle) override
+    {
+        return m_Molecule.CleanEnergy(coordinates, gradient, viewUpdateCycle);
+    }
+    bool IsCleanRunning() const override { return m_Molecule.MinimisationRunning(); }
+    void SetCleanRunning(bool running) override { m_Molecule.SetMinimisationRunning(running); }
+    void ProcessPendingEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    CMolecule& m_Molecule;
+};
+
+CleanMinimiserParams MinimiserParams(const CCleanRecord& record)
+{
+    CleanMinimiserParams params;
+    params.relativeStepTolerance = record.relativeTolerance;
+    params.absoluteStepTolerance = record.tolerance;
+    params.goldsteinConstant = record.sufficientDecrease;
+    params.gradientTolerance = record.gradientTolerance;
+    params.expectedMinimumEnergy = record.expectedMinimumEnergy;
+    params.initialHessianScale = record.initialHessianScale;
+    params.maximumCycles = double(record.maximumCycles);
+    params.maximumTime = record.maximumTime;
+    return params;
+}
+
+// The neighbours of an atom that have no other bond.
+template <typename Visit> void ForEachTerminalNeighbour(const CAtom* atom, Visit visit)
+{
+    const CBondList& bonds = atom->GetBondList();
+    for (int i = 0; i < bonds.CountBonds(); ++i) {
+        CAtom* neighbour = bonds.GetBond(i)->m_SecondAtom;
+        if (neighbour->GetBondList().CountBonds() == 1)
+            visit(neighbour);
+    }
+}
+
+} // namespace
+
+bool CMolecule::Clean(bool allAtoms, bool interactive, CCleanData* data, bool* failed)
+{
+    // Without memory the run ends untouched, never the program.
+    auto outOfMemory = [failed] {
+        report_error_mb(QStringLiteral("Clean"), QStringLiteral("Clean Optimization failed. Not enough memory."));
+        if (failed)
+            *failed = true;
+        return false;
+    };
+    if (failed)
+        *failed = false;
+    if (!data)
+        data = m_CleanData;
+    CMoleculeBusyGuard busy(this);
+
+    std::unique_ptr<CleanInfo> info;
+    try {
+        info = CleanInfo::Build(*m_AtomList, allAtoms, data);
+    } catch (const std::bad_alloc&) {
+        qWarning("CMolecule::Clean: CleanInfo malloc failure");
+        return outOfMemory();
+    }
+    if (info->bondTerms.empty())
+        return false;
+    info->viewUpdateInterval = interactive ? data->record.viewUpdates : 0;
+    const CleanMinimiserParams params = MinimiserParams(data->record);
+
+    m_CleanInfo = info.get();
+    MoleculeCleanObjective objective(*this);
+    const int n = 3 * info->MovableCount();
+    double* x = info->coordinates.data();
+    const CleanRunOutcome outcome = info->MovableCount() >= ConjugateGradientAtoms
+                                        ? CGMin(objective, n, x, params, nullptr)
+                                        : QNMin(objective, n, x, params, nullptr);
+    m_CleanInfo = nullptr;
+
+    if (outcome == CleanRunOutcome::OutOfMemory)
+        return outOfMemory();
+    const bool cancelled = outcome == CleanRunOutcome::Cancelled;
+    if (!cancelled && interactive) {
+        SetModified(true, false);
+        Update(true);
+    }
+    return cancelled;
+}
+
+double CMolecule::CleanEnergy(const double* coordinates, double* gradient, int viewUpdateCycle)
+{
+    CleanInfo* info = m_CleanInfo;
+    if (!info)
+        return 0.0;
+    if (info->viewUpdateInterval > 0) {
+        // The views, and what the user does meanwhile, see the new geometry.
+        info->MoveAtoms(coordinates);
+        QCoreApplication::processEvents();
+        if (viewUpdateCycle != 0 && viewUpdateCycle % info->viewUpdateInterval == 0)
+            UpdateViews(false, false); // with the bounding sphere of the new geometry
+    }
+    return info->Energy(coordinates, gradient);
+}
+
+void CMolecule::CleanStructure()
+{
+    if (m_AtomList->Count() == 0)
+        return;
+    CMoleculeBusyGuard busy(this);
+    const int mode = m_ActionMode;
+    SetAction(ReadOnlyAction, false);
+    PostStatusMessage(QStringLiteral("Cleaning structure ..."), 0);
+    SetModifying(true, true, false);
+
+    const CAtomList before(*m_AtomList);
+    bool failed = false;
+    QString text;
+    if (Clean(true, true, m_CleanData, &failed)) {
+        m_AtomList->CopyFrom(before);
+        Update(false);
+        text = QStringLiteral("Clean canceled");
+    } else if (!failed) {
+        SetModified(true, true);
+        text = QStringLiteral("Clean completed");
+    }
+
+    SetModifying(false, false, false);
+    SetAction(mode, false);
+    PostStatusMessage(text, failed ? 0 : 5000);
+}
+
+void CMolecule::CleanFragment(int atomicNumber)
+{
+    CCleanData settings; // the program-wide settings, changed for this run only
+    if (m_AtomList->Count() <= 1)
+        return;
+    CAtom* substitute = nullptr;
+    int count = 0;
+    for (int i = 0; i < m_AtomList->Count(); ++i) {
+        if (m_AtomList->AtomAt(i)->AtomicNumber() == atomicNumber) {
+            substitute = m_AtomList->AtomAt(i);
+            ++count;
+        }
+    }
+    settings.record.maximumTime = 15.0;
+    if (count != 1) {
+        Clean(true, false, &settings);
+        return;
+    }
+
+    // Only the terminal atoms on the substitute move, by bonds and 1-3
+    // distances alone.
+    substitute->SetFlag(CAtom::CleanFixedFlag, false);
+    int marked = 0;
+    ForEachTerminalNeighbour(substitute, [&marked](CAtom* neighbour) {
+        neighbour->SetFlag(CAtom::CleanFixedFlag, true);
+        ++marked;
+    });
+    if (marked == 0) {
+        qWarning("CleanFragment failed: all atoms fixed");
+        return;
+    }
+    settings.record.hardAngleWeight = 0.0;
+    settings.record.softAngleWeight = 0.0;
+    settings.record.oneCentreDihedralWeight = 0.0;
+    settings.record.twoCentreDihedralWeight = 0.0;
+    Clean(false, false, &settings);
+    const CBondList& bonds = substitute->GetBondList();
+    for (int i = 0; i < bonds.CountBonds(); ++i)
+        bonds.GetBond(i)->m_SecondAtom->SetFlag(CAtom::CleanFixedFlag, false);
+}
+
+void CMolecule::CleanTerminalNeighbours(CAtom* atom)
+{
+    if (!atom || m_AtomList->Count() == 1 || atom->GetBondList().CountBonds() == 0)
+        return;
+    CCleanData settings;
+    std::vector<bool> marks(size_t(m_AtomList->Count()));
+    for (int i = 0; i < m_AtomList->Count(); ++i) {
+        CAtom* a = m_AtomList->AtomAt(i);
+        marks[size_t(i)] = a->HasFlag(CAtom::CleanFixedFlag);
+        a->SetFlag(CAtom::CleanFixedFlag, false);
+    }
+    int marked = 0;
+    ForEachTerminalNeighbour(atom, [&marked](CAtom* neighbour) {
+        neighbour->SetFlag(CAtom::CleanFixedFlag, true);
+        ++marked;
+    });
+    if (marked > 0) {
+        settings.record.oneCentreDihedralWeight = 0.0;
+        Clean(false, false, &settings);
+    }
+    for (int i = 0; i < m_AtomList->Count() && i < int(marks.size()); ++i)
+        m_AtomList->AtomAt(i)->SetFlag(CAtom::CleanFixedFlag, marks[size_t(i)]);
+}
