@@ -303,6 +303,7 @@ bool CResidueHydrogenTemplates::FindNucleotide(CAtom* c1, CNucleotideHydrogenSit
     if (!c1 || c1->AtomicNumber() != Carbon || !c1->HasFlag(CAtom::FiveRingFlag))
         return false;
     auto inFiveRing = [](const CAtom* atom) { return atom->HasFlag(CAtom::FiveRingFlag); };
+    site.c1 = c1;
 
     // C1': the base nitrogen, O4' and C2'.
     CAtom* baseNitrogen = nullptr;

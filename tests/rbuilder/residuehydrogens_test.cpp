@@ -361,8 +361,14 @@ TEST(NucleotideSite, AdenineWalkAndDeoxySugarInsideAChain)
               (std::vector<std::string>{ "N9", "C4", "C8", "C5", "N3", "N7", "C6", "C2", "N1", "N6" }));
     EXPECT_EQ(site.baseTemplate, 0);
     EXPECT_EQ(site.sugarTemplate, 4); // deoxy, both ends bonded on
+    EXPECT_EQ(site.c1, &s["C1'"]);
+    EXPECT_EQ(site.c2, &s["C2'"]);
     EXPECT_EQ(site.o2, nullptr);
+    EXPECT_EQ(site.c3, &s["C3'"]);
+    EXPECT_EQ(site.o3, &s["O3'"]);
+    EXPECT_EQ(site.c4, &s["C4'"]);
     EXPECT_EQ(site.o4, &s["O4'"]);
+    EXPECT_EQ(site.o5, &s["O5'"]);
     EXPECT_EQ(site.c5, &s["C5'"]);
     EXPECT_EQ(site.phosphorus, &s["P"]);
     EXPECT_EQ(site.terminalOxygens[0], &s["OP1"]);
