@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int PlainLeftClick = 1;
+constexpr int AddValenceReadyState = 19;
 } // namespace
 
 CRepAtom CMolecule::PickAtom(double x, double y, double, CGraphicView* view)
@@ -15,6 +16,22 @@ CRepAtom CMolecule::PickAtom(double x, double y, double, CGraphicView* view)
     if (!view)
         return CRepAtom();
     return view->PickAtom(int(x), int(y));
+}
+
+bool CMolecule::AddValenceClick(double x, double y, double z, int clickKind, CGraphicView* view)
+{
+    if (clickKind != PlainLeftClick)
+        return false;
+    // While a long edit holds atom pointers the click is consumed unused.
+    if (CurrentActionState() != AddValenceReadyState || IsBusy())
+        return true;
+    const CRepAtom pick = PickAtom(x, y, z, view);
+    if (pick.atom) {
+        AddValenceAtom(pick.atom, false, true);
+        SetModified(true, false);
+        Update(true);
+    }
+    return true;
 }
 
 bool CMolecule::InvertClick(double x, double y, double z, int clickKind, CGraphicView* view)
@@ -26,7 +43,7 @@ bool CMolecule::InvertClick(double x, double y, double z, int clickKind, CGraphi
     }
     if (clickKind != PlainLeftClick)
         return false;
-    if (!IsBusy())
+    if (!IsBusy()) // as for Add Valence
         InvertAboutAtom(pick.atom);
     return true;
 }

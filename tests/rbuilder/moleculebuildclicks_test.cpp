@@ -42,6 +42,40 @@ TEST(BuildClicks, PickTruncatesTheWindowPointAndFindsNothingWithoutAView)
     EXPECT_EQ(molecule.PickAtom(1, 1, 0, &plain).atom, nullptr);
 }
 
+TEST(BuildClicks, AddValenceAddsOneHydrogenToThePickedAtomInItsReadyState)
+{
+    CMolecule molecule;
+    Fill(*molecule.GetAtomList(), { { 8, 0, 0, 0 }, { 1, 0.96, 0, 0 } });
+    Bond(*molecule.GetAtomList(), 1, 2);
+    molecule.SetAction(CMolecule::AddValenceAction, false);
+    ASSERT_EQ(molecule.CurrentActionState(), 19);
+    PickingView view;
+
+    EXPECT_FALSE(molecule.AddValenceClick(5, 5, 0, 3, &view)); // not a plain left click
+    EXPECT_TRUE(molecule.AddValenceClick(5, 5, 0, 1, &view));  // empty space: consumed, nothing done
+    EXPECT_EQ(molecule.GetAtomList()->Count(), 2);
+    EXPECT_EQ(molecule.UndoCount(), 0);
+
+    view.atom = molecule.GetAtomList()->AtomAt(0);
+    EXPECT_TRUE(molecule.AddValenceClick(5, 5, 0, 1, &view));
+    ASSERT_EQ(molecule.GetAtomList()->Count(), 3);
+    EXPECT_EQ(molecule.GetAtomList()->AtomAt(0)->GetBondList().CountHydrogens(), 2);
+    EXPECT_EQ(molecule.UndoCount(), 1);
+    EXPECT_TRUE(molecule.IsModified());
+
+    // While a long edit runs: consumed, nothing done.
+    {
+        CMoleculeBusyGuard busy(&molecule);
+        EXPECT_TRUE(molecule.AddValenceClick(5, 5, 0, 1, &view));
+        EXPECT_EQ(molecule.GetAtomList()->Count(), 3);
+    }
+
+    // Another state of the mode: consumed, nothing done.
+    molecule.SetActionState(20);
+    EXPECT_TRUE(molecule.AddValenceClick(5, 5, 0, 1, &view));
+    EXPECT_EQ(molecule.GetAtomList()->Count(), 3);
+}
+
 TEST(BuildClicks, InvertNeedsAPickedAtomAndAPlainClick)
 {
     CMolecule molecule;
