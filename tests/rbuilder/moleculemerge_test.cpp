@@ -99,6 +99,28 @@ TEST(MoleculeMerge, ASingleJoinBondSlidesTheFragmentToTheIdealLength)
     EXPECT_EQ(molecule.GetAtomList()->Count(), 8);
 }
 
+TEST(MoleculeMerge, TwoJoinBondsKeepTheFragmentWhereItWasPlaced)
+{
+    // An oxygen closing a ring on two carbons of an open chain.
+    CMolecule molecule;
+    CAtomList& list = *molecule.GetAtomList();
+    Fill(list, { { 6, 0, 0, 0 }, { 6, 1.5, 0, 0 }, { 6, 2.3, 1.3, 0 }, { 6, 1.5, 2.6, 0 } });
+    for (int tag = 1; tag < 4; ++tag)
+        Bond(list, tag, tag + 1);
+    CAtomList fragment;
+    Fill(fragment, { { 8, 0.2, 2.2, 0 } });
+    CAtom* hot = fragment.AtomAt(0);
+    QList<CAtom*> targets = { list.AtomAt(0), list.AtomAt(3) };
+    QList<CBond::BondType> types = { CBond::Single, CBond::Single };
+    QList<double> previous = { 1.0, 1.0 };
+    molecule.MergeFragment(&fragment, true, hot, &targets, &types, false, false, false, false, 2.0, &previous, false);
+    EXPECT_DOUBLE_EQ(hot->Position()[0], 0.2);
+    EXPECT_DOUBLE_EQ(hot->Position()[1], 2.2);
+    EXPECT_TRUE(list.AreBonded(hot, targets[0]));
+    EXPECT_TRUE(list.AreBonded(targets[1], hot));
+    EXPECT_EQ(list.Count(), 5);
+}
+
 TEST(MoleculeMerge, AGainedOrderIsTrimmedByTerminalAtomsBackToThePreviousOrder)
 {
     // The target carbon had order 4 (a terminal chlorine first, then three
@@ -126,6 +148,29 @@ TEST(MoleculeMerge, AGainedOrderIsTrimmedByTerminalAtomsBackToThePreviousOrder)
         EXPECT_DOUBLE_EQ(p.hot->GetBondList().TotalBondOrder(), 4.0) << terminals;
         EXPECT_EQ(list.Count(), 8);
     }
+}
+
+TEST(MoleculeMerge, TrimmingNeverRemovesTheJoinedAtoms)
+{
+    // The target's only terminal partner after the join is the one-atom
+    // fragment itself: it stays, and so does the target for the hot atom.
+    CMolecule molecule;
+    CAtomList& list = *molecule.GetAtomList();
+    Fill(list, { { 6, -2.3, 1.3, 0 }, { 6, -1.5, 0, 0 }, { 6, 0, 0, 0 }, { 6, 0.8, 1.3, 0 }, { 6, 2.3, 1.3, 0 } });
+    for (int tag = 1; tag < 5; ++tag)
+        Bond(list, tag, tag + 1);
+    CAtomList fragment;
+    Fill(fragment, { { 17, 0.0, -1.8, 0 } });
+    CAtom* hot = fragment.AtomAt(0);
+    CAtom* target = list.AtomAt(2);
+    QList<CAtom*> targets = { target };
+    QList<CBond::BondType> types = { CBond::Single };
+    QList<double> previous = { 2.0 };
+    molecule.MergeFragment(&fragment, true, hot, &targets, &types, false, false, true, true, 0.0, &previous, false);
+    ASSERT_EQ(list.Count(), 6);
+    EXPECT_TRUE(list.Contains(hot));
+    EXPECT_TRUE(list.AreBonded(target, hot));
+    EXPECT_EQ(hot->AtomicNumber(), 17);
 }
 
 TEST(MoleculeMerge, AJoinThatLeavesTheHotAtomShortAddsAHydrogenOnlyWhenAsked)
