@@ -29,6 +29,17 @@ std::vector<double> Coordinates(const CAtomList& list)
     return xyz;
 }
 
+// Every H-C-C-H dihedral within a degree of 60 or 180.
+void ExpectStaggeredEthane(const CAtomList& ethane)
+{
+    for (int a : { 2, 3, 4 }) {
+        for (int b : { 5, 6, 7 }) {
+            const double phi = EthaneDihedral(ethane, a, b);
+            EXPECT_NEAR(std::min(std::fabs(phi - 60.0), std::fabs(phi - 180.0)), 0.0, 1.0) << a << "-" << b << " " << phi;
+        }
+    }
+}
+
 class MoleculeCleanTest : public ::testing::Test
 {
 protected:
@@ -57,12 +68,7 @@ TEST_F(MoleculeCleanTest, NearlyEclipsedEthaneCleansToStaggered)
 
     m_molecule.CleanStructure();
 
-    for (int a : { 2, 3, 4 }) {
-        for (int b : { 5, 6, 7 }) {
-            const double phi = EthaneDihedral(Atoms(), a, b);
-            EXPECT_NEAR(std::min(std::fabs(phi - 60.0), std::fabs(phi - 180.0)), 0.0, 1.0) << a << "-" << b << " " << phi;
-        }
-    }
+    ExpectStaggeredEthane(Atoms());
     EXPECT_EQ(PassingTexts(), QStringList { QStringLiteral("Clean completed") });
     EXPECT_EQ(m_passing.last().at(1).toInt(), 5000);
     EXPECT_EQ(m_molecule.CurrentActionMode(), CMolecule::BuildAction);
@@ -118,12 +124,7 @@ TEST_F(MoleculeCleanTest, CleanUpsStartedDuringARunAreRefused)
 
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(PassingTexts(), QStringList { QStringLiteral("Clean completed") });
-    for (int a : { 2, 3, 4 }) {
-        for (int b : { 5, 6, 7 }) {
-            const double phi = EthaneDihedral(Atoms(), a, b);
-            EXPECT_NEAR(std::min(std::fabs(phi - 60.0), std::fabs(phi - 180.0)), 0.0, 1.0) << a << "-" << b;
-        }
-    }
+    ExpectStaggeredEthane(Atoms());
 }
 
 TEST_F(MoleculeCleanTest, WithoutBondsNothingMovesAndTheCleanCompletes)
