@@ -332,9 +332,13 @@ public:
     // ---- Clean-up run flag
     bool MinimisationRunning() const { return m_MinimisationRunning; }
     void SetMinimisationRunning(bool running) { m_MinimisationRunning = running; }
-    // Asks a running clean-up to stop; always gets through, also while the
-    // molecule is busy.
-    void CancelClean() { m_MinimisationRunning = false; }
+    // Asks a running interactive clean-up (one that marked the molecule as
+    // being modified) to stop; gets through also while the molecule is busy.
+    void CancelClean()
+    {
+        if (m_MinimisationRunning && m_Modifying)
+            m_MinimisationRunning = false;
+    }
 
     // ---- The guard of long edits (moleculebusy.cpp)
     // While a long edit (one that lets the event loop run, such as a
