@@ -132,8 +132,10 @@ TEST(MoleculeHydrogens, ProgressIsPostedOncePerPercentAndTheMoleculeStaysBusy)
     QPointer<CMolecule> watch(molecule);
     CAtomList& list = *molecule->GetAtomList();
     list.Reset(250);
+    // Argon needs no hydrogen; a block rather than a row, so that the
+    // Z-matrix rows of the update find non-collinear references at once.
     for (int i = 0; i < 250; ++i)
-        list.AtomAt(i)->Set(18, 4.0 * i, 0, 0); // argon needs no hydrogen
+        list.AtomAt(i)->Set(18, 4.0 * (i % 7), 4.0 * (i / 7 % 7), 4.0 * (i / 49));
     list.RenumberTags();
     QSignalSpy held(molecule, qOverload<const QString&>(&CMolecule::message));
     QSignalSpy passing(molecule, qOverload<const QString&, int>(&CMolecule::message));
