@@ -132,6 +132,9 @@ public:
     void PrintTable();
     // "<nearest caption>, page " or "Page ".
     QString PrintTitle() const;
+    // Draws the pages of a printing with a painter that paints on a device of
+    // whole pages, one inch of margin all round; newPage starts the next page.
+    void PrintPages(QPainter& painter, const std::function<bool()>& newPage);
     bool IsPrinting() const { return m_printer != nullptr; }
 
     QSize sizeHint() const override;
@@ -188,7 +191,6 @@ private:
     bool EditorKeyEvent(QKeyEvent* event);
     void PaintTemporaryItem(QPainter* painter, TBaseTableItem* item, int col, const QRect& rect, bool selected,
                             const QPalette& colours);
-    void PrintPages(QPainter& painter, QPrinter& printer);
     void ExchangeCells(int row1, int col1, int row2, int col2);
     void StripAndCentreLabel(int col, bool withMarker);
 

@@ -155,7 +155,7 @@ void TTable::PrintTable()
         if (ExecModal(dialog) == QDialog::Accepted) {
             QPainter painter;
             if (painter.begin(m_printer)) {
-                PrintPages(painter, *m_printer);
+                PrintPages(painter, [this] { return m_printer->newPage(); });
                 painter.end();
             }
         }
@@ -164,11 +164,12 @@ void TTable::PrintTable()
     m_printer = nullptr;
 }
 
-void TTable::PrintPages(QPainter& painter, QPrinter& printer)
+void TTable::PrintPages(QPainter& painter, const std::function<bool()>& newPage)
 {
-    const int marginX = static_cast<int>((printer.width() / qMax(1, printer.widthMM())) * 25.4);
-    const int marginY = static_cast<int>((printer.height() / qMax(1, printer.heightMM())) * 25.4);
-    const int printableHeight = printer.height() - 2 * marginY;
+    const QPaintDevice& page = *painter.device();
+    const int marginX = static_cast<int>((page.width() / qMax(1, page.widthMM())) * 25.4);
+    const int marginY = static_cast<int>((page.height() / qMax(1, page.heightMM())) * 25.4);
+    const int printableHeight = page.height() - 2 * marginY;
     const QString title = PrintTitle();
     painter.translate(marginX, marginY);
     if (NumVisibleRows() == 0)
@@ -186,7 +187,7 @@ void TTable::PrintPages(QPainter& painter, QPrinter& printer)
     const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
     for (int k = 0; k < pageCount; ++k) {
         if (k > 0)
-            printer.newPage();
+            newPage();
         painter.drawText(0, -(marginY / 2), title + QString::number(k + 1) + QStringLiteral(" of ")
                                                 + QString::number(pageCount));
         int x = 0;

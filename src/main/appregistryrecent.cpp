@@ -44,9 +44,11 @@ void CAppRegistry::WriteRecentFiles(const std::vector<CFileOpenInfo>& files)
 {
     QStringList list;
     for (const CFileOpenInfo& file : files) {
-        // Such a name would come back as several bogus entries.
-        if (file.Name().contains(QLatin1String("_;_"))) {
-            qWarning("CAppRegistry::WriteRecentFiles skips a file name holding \"_;_\": %s",
+        // Such a name would come back as several bogus entries: one holding
+        // the separator, or one ending in "_;", whose end the separator that
+        // follows would complete.
+        if (file.Name().contains(QLatin1String("_;_")) || file.Name().endsWith(QLatin1String("_;"))) {
+            qWarning("CAppRegistry::WriteRecentFiles skips a file name that would split: %s",
                      qUtf8Printable(file.Name()));
             continue;
         }

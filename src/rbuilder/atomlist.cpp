@@ -190,6 +190,17 @@ void CAtomList::Clear(bool emitTagsChanged)
         emit TagsChanged();
 }
 
+std::vector<std::unique_ptr<CAtom>> CAtomList::TakeAtoms()
+{
+    DropPendingReferences();
+    std::vector<std::unique_ptr<CAtom>> atoms;
+    atoms.swap(m_Atoms);
+    m_RepAtoms.clear();
+    RebuildIndex();
+    ClearPartitions();
+    return atoms;
+}
+
 void CAtomList::EmitSelectionChanged(const BRUtil_UniqueID& client)
 {
     emit SelectionChangedSignal(client);

@@ -68,6 +68,10 @@ public:
     // Grows with new default atoms or shrinks from the end, keeping every
     // reference of the remaining atoms consistent; no signal.
     void SetAtomCount(int count);
+    // Hands every atom over to the caller with its bonds and records as they
+    // are (pointers between the atoms stay valid) and leaves the list empty;
+    // no signal.
+    std::vector<std::unique_ptr<CAtom>> TakeAtoms();
     void EmitSelectionChanged(const BRUtil_UniqueID& client);
 
     const BRUtil_UniqueID& ClientID() const { return m_ClientID; }

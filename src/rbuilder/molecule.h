@@ -16,6 +16,7 @@ class CAtom;
 class CAtomList;
 class CCleanData;
 class CDuvarDialogData;
+class CGraphicView;
 class CKDDManager;
 class CMOData;
 class CModRedundant;
@@ -59,8 +60,12 @@ private:
 // (copies and undo history), moleculeactions.cpp (builder action states),
 // moleculesymmetry.cpp (symmetry steps), moleculetools.cpp (orbital data and
 // tool windows), moleculejob.cpp (the engine job), moleculebusy.cpp (the
-// guard of long edits), moleculebonds.cpp (bond perception) and
-// moleculeclean.cpp (the geometry clean-up).
+// guard of long edits), moleculebonds.cpp (bond perception),
+// moleculeclean.cpp (the geometry clean-up), moleculeorder.cpp (atom order),
+// moleculeinvert.cpp (inversion), moleculebuildclicks.cpp (picks and build
+// clicks), moleculefragmentfile.cpp, moleculehydrogens.cpp,
+// moleculeresiduehydrogens.cpp, moleculecarboxyl.cpp and moleculemerge.cpp
+// (building edits).
 class CMolecule : public QObject
 {
     Q_OBJECT
@@ -226,6 +231,50 @@ public:
     void UpdateResultsMode(bool raiseTools);
     void SetModRedAction(bool on);
 
+    // ---- Atom order (moleculeorder.cpp)
+    bool ReorderAtomsByBonding(int keepCount);
+    bool ReorderHydrogensLast();
+    void StandardizeZMatrix();
+    void SwapAtoms(int first, int second, bool update);
+    void SetRefAtom(int number);
+
+    // ---- Inversion (moleculeinvert.cpp)
+    void InvertAboutAtom(CAtom* centre);
+
+    // ---- Fragment files (moleculefragmentfile.cpp)
+    // Replaces the atoms by those of a fragment file; false (the molecule
+    // unchanged, the error shown) when it cannot be opened or read.
+    // substituteElement replaces element 0 when it is not 0.
+    bool ReadFragmentFile(int substituteElement, const QString& fileName);
+
+    // ---- Hydrogen addition (moleculehydrogens.cpp, moleculeresiduehydrogens.cpp)
+    void AddValenceAtom(CAtom* atom, bool markForClean, bool cleanAfter);
+    void SeparateCollinearTerminals(CAtom* atom);
+    void AddHydrogensToAtom(CAtom* atom, int count, int domains, bool pdbNames, bool copySelections,
+                            bool copyMarks);
+    void AddHydrogens(bool residuePasses, bool saveUndo);
+    // The template passes that AddHydrogens runs first when asked.
+    void AddHydrogens_AA();
+    void AddHydrogens_Sugar();
+
+    // ---- Carboxyl group (moleculecarboxyl.cpp)
+    void MakeCarboxyl(CAtom* carbon, bool pdbNames);
+
+    // ---- Fragment merge (moleculemerge.cpp)
+    // targetBondAtoms, bondTypes and previousOrders are parallel lists.
+    void MergeFragment(CAtomList* fragmentAtoms, bool update, CAtom* hotAtom, QList<CAtom*>* targetBondAtoms,
+                       QList<CBond::BondType>* bondTypes, bool optimizeDihedral, bool addHydrogens,
+                       bool deleteValenceAtoms, bool deleteTerminals, double hotPreviousOrder,
+                       QList<double>* previousOrders, bool cleanHot);
+
+    // ---- Picking and the build clicks (moleculebuildclicks.cpp)
+    // The atom under a window point of a view (z is not used).
+    CRepAtom PickAtom(double x, double y, double z, CGraphicView* view);
+    // Click handlers of the Add Valence and Invert About Atom modes; true
+    // when the click was consumed.
+    bool AddValenceClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    bool InvertClick(double x, double y, double z, int clickKind, CGraphicView* view);
+
     // ---- Symmetry steps (moleculesymmetry.cpp): inert while symmetry is off.
     void ApplyPointGroupConstraints();
     void ApplySpaceGroupConstraints();
@@ -283,9 +332,13 @@ public:
     // ---- Clean-up run flag
     bool MinimisationRunning() const { return m_MinimisationRunning; }
     void SetMinimisationRunning(bool running) { m_MinimisationRunning = running; }
-    // Asks a running clean-up to stop; always gets through, also while the
-    // molecule is busy.
-    void CancelClean() { m_MinimisationRunning = false; }
+    // Asks a running interactive clean-up (one that marked the molecule as
+    // being modified) to stop; gets through also while the molecule is busy.
+    void CancelClean()
+    {
+        if (m_MinimisationRunning && m_Modifying)
+            m_MinimisationRunning = false;
+    }
 
     // ---- The guard of long edits (moleculebusy.cpp)
     // While a long edit (one that lets the event loop run, such as a

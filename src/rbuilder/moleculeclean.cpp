@@ -86,6 +86,10 @@ bool CMolecule::Clean(bool allAtoms, bool interactive, CCleanData* data, bool* f
         *failed = false;
     if (!data)
         data = m_CleanData;
+    // A second run started from the event loop of a running one would take
+    // over its force field and leave it without one.
+    if (m_CleanInfo)
+        return false;
     CMoleculeBusyGuard busy(this);
 
     std::unique_ptr<CleanInfo> info;
@@ -136,7 +140,8 @@ double CMolecule::CleanEnergy(const double* coordinates, double* gradient, int v
 
 void CMolecule::CleanStructure()
 {
-    if (m_AtomList->Count() == 0)
+    // Refused while another long edit holds the atoms, this one included.
+    if (m_AtomList->Count() == 0 || IsBusy())
         return;
     CMoleculeBusyGuard busy(this);
     const int mode = m_ActionMode;

@@ -4,9 +4,13 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +37,116 @@ TEST(TablePrintPages, ARowTallerThanThePagePrintsAloneOnAPage)
     EXPECT_EQ(pages, (Pages{{0, 0}, {1, 1}, {2, 2}}));
     const Pages leadingHidden = PrintPageRows(3, [](int row) { return row == 0 ? 0 : 500; }, 300, 500);
     EXPECT_EQ(leadingHidden, (Pages{{0, 1}, {2, 2}}));
+}
+
+// A device of pages 800 x 1202 pixels on 200 x 300 mm: 4 pixels a millimetre,
+// so the margins are 101 pixels and the printable height 1000. It keeps the
+// texts drawn on each page with the height of their baseline on the paper.
+class RecordedPages : public QPaintDevice
+{
+public:
+    struct DrawnText
+    {
+        QString text;
+        qreal baseline;
+    };
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    bool NewPage()
+    {
+        m_engine.pages.emplace_back();
+        return true;
+    }
+    const std::vector<std::vector<DrawnText>>& Pages() const { return m_engine.pages; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 800;
+        case PdmHeight: return 1202;
+        case PdmWidthMM: return 200;
+        case PdmHeightMM: return 300;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            pages.back().push_back({item.text(), m_transform.map(at).y()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        std::vector<std::vector<DrawnText>> pages{1};
+
+    private:
+        QTransform m_transform;
+    };
+
+    mutable Engine m_engine;
+};
+
+TEST(TablePrinting, EveryPageHasItsPageLineInTheTopMarginAndWholeRows)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Residues"));
+    const int rows = 100;
+    TTable table(true, rows, 2, &window);
+    FakeOwner owner(table, rows, 2);
+    for (int row = 0; row < rows; ++row)
+        table.setRowHeight(row, 30);
+    RecordedPages paper;
+    QPainter painter(&paper);
+    table.PrintPages(painter, [&paper] { return paper.NewPage(); });
+    painter.end();
+
+    // 1000 printable pixels take 33 rows of 30 (990): pages of 33, 33, 33 and 1.
+    const std::vector<std::pair<int, int>> expectedRows{{0, 32}, {33, 65}, {66, 98}, {99, 99}};
+    ASSERT_EQ(paper.Pages().size(), expectedRows.size());
+    const QRegularExpression firstColumn(QStringLiteral("^r(\\d+)c0$"));
+    for (std::size_t k = 0; k < paper.Pages().size(); ++k) {
+        QStringList pageLines;
+        std::vector<int> printedRows;
+        for (const RecordedPages::DrawnText& drawn : paper.Pages()[k]) {
+            if (drawn.text.contains(QLatin1String("page"))) {
+                pageLines << drawn.text;
+                EXPECT_LT(drawn.baseline, 101) << "the page line stands in the top margin";
+            }
+            const QRegularExpressionMatch cell = firstColumn.match(drawn.text);
+            if (cell.hasMatch()) {
+                printedRows.push_back(cell.captured(1).toInt());
+                EXPECT_GT(drawn.baseline, 101) << "rows stand below the margin";
+            }
+        }
+        EXPECT_EQ(pageLines, QStringList{QStringLiteral("Residues, page %1 of 4").arg(k + 1)});
+        std::vector<int> expected;
+        for (int row = expectedRows[k].first; row <= expectedRows[k].second; ++row)
+            expected.push_back(row);
+        EXPECT_EQ(printedRows, expected) << "page " << k + 1;
+    }
 }
 
 TEST(TablePrintTitle, NearestCaptionElsePage)

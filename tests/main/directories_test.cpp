@@ -4,11 +4,14 @@
 #include "testsupport.h"
 #include "utils/fileutil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -194,6 +197,41 @@ TEST_F(DirectoriesTest, TheRunsTemporaryDirectoryIsMadeAnewAndPrivateWhenMoved)
     EXPECT_TRUE(GApp::IsAppTempDir(moved));
     // The old directory stays for now.
     EXPECT_TRUE(QFileInfo(temp).isDir());
+}
+
+// Ending the application removes the run's temporary directory with all that
+// is in it, sub-directories such as movie frames included; a link inside goes
+// as a link, and what it points at stays. The ending happens in a child
+// process, so this program keeps its own application object.
+using DirectoriesDeathTest = DirectoriesTest;
+
+TEST_F(DirectoriesDeathTest, AtExitTheRunsTemporaryDirectoryGoesWithoutFollowingLinks)
+{
+    const QString base = MakeDir(QStringLiteral("base"));
+    const QString outside = MakeDir(QStringLiteral("outside"));
+    WriteFile(outside + QStringLiteral("/kept.txt"), "kept");
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("none"))));
+    qputenv("TEMP", QFile::encodeName(base));
+    EXPECT_EXIT(
+        {
+            testsupport::ScopedModalAnswers answers;
+            const QString temp = GApp::AppTempDir();
+            if (QFileInfo(temp).absolutePath() != base)
+                std::_Exit(2);
+            QDir().mkpath(temp + QStringLiteral("/frames/deeper"));
+            QFile frame(temp + QStringLiteral("/frames/deeper/frame1.png"));
+            frame.open(QIODevice::WriteOnly);
+            frame.close();
+            QFile::link(outside, temp + QStringLiteral("/linked-dir"));
+            QFile::link(outside + QStringLiteral("/kept.txt"), temp + QStringLiteral("/frames/linked-file"));
+            // What leaving main does: the application object goes.
+            QCoreApplication::instance()->~QCoreApplication();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty())
+        << qPrintable(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/kept.txt")));
 }
 
 TEST_F(DirectoriesTest, DataAndHelpDirectoriesLieInTheProgramDirectory)

@@ -87,7 +87,8 @@ TEST_F(RecentFilesStoreTest, ANameHoldingTheListSeparatorIsNotRemembered)
 {
     testsupport::ScopedMessageCapture quiet;
     m_registry.WriteRecentFiles({CFileOpenInfo(QStringLiteral("/d/odd_;_name.log"), 6, 0),
-                                 CFileOpenInfo(QStringLiteral("/d/a.log"), 6, 1)});
+                                 CFileOpenInfo(QStringLiteral("/d/a.log"), 6, 1),
+                                 CFileOpenInfo(QStringLiteral("/d/ends_;"), 6, 0)});
     const std::vector<CFileOpenInfo> read = m_registry.ReadRecentFiles();
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0], CFileOpenInfo(QStringLiteral("/d/a.log"), 6, 1));

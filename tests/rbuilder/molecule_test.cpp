@@ -128,8 +128,7 @@ TEST(Molecule, NoStatusMessageWhileTheCleanUpRuns)
     molecule.PostStatusMessage(QStringLiteral("x"), 0);
     EXPECT_EQ(held.count(), 0);
     EXPECT_EQ(molecule.StatusText(), QStringLiteral("before"));
-    molecule.CancelClean();
-    EXPECT_FALSE(molecule.MinimisationRunning());
+    molecule.SetMinimisationRunning(false);
 }
 
 TEST(Molecule, CaptionPrefixNamesGroupAndPosition)

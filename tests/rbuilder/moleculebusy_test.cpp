@@ -82,13 +82,18 @@ TEST(MoleculeBusy, DeletionWaitsForTheEditToEnd)
     EXPECT_TRUE(watch.isNull());
 }
 
-TEST(MoleculeBusy, CancelOfTheCleanUpGetsThrough)
+// Cancel reaches a run that marked the molecule as being modified, as the
+// Clean command does; a quiet clean-up after building runs to its end.
+TEST(MoleculeBusy, CancelOfAnInteractiveCleanUpGetsThrough)
 {
-    CMolecule molecule;
-    Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0 } });
-    QTimer::singleShot(0, [&molecule] { molecule.CancelClean(); });
-    const int steps = SyntheticLongEdit(molecule, 100, [](int) {});
-    EXPECT_LT(steps, 100);
+    for (const bool interactive : { true, false }) {
+        CMolecule molecule;
+        Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0 } });
+        molecule.SetModifying(interactive, false, false);
+        QTimer::singleShot(0, &molecule, [&molecule] { molecule.CancelClean(); });
+        const int steps = SyntheticLongEdit(molecule, 20, [](int) {});
+        EXPECT_EQ(steps < 20, interactive) << "interactive " << interactive;
+    }
 }
 
 TEST(MoleculeBusy, NestedGuardsCountAndAnIdleDeletionIsImmediate)

@@ -29,6 +29,17 @@ std::vector<double> Coordinates(const CAtomList& list)
     return xyz;
 }
 
+// Every H-C-C-H dihedral within a degree of 60 or 180.
+void ExpectStaggeredEthane(const CAtomList& ethane)
+{
+    for (int a : { 2, 3, 4 }) {
+        for (int b : { 5, 6, 7 }) {
+            const double phi = EthaneDihedral(ethane, a, b);
+            EXPECT_NEAR(std::min(std::fabs(phi - 60.0), std::fabs(phi - 180.0)), 0.0, 1.0) << a << "-" << b << " " << phi;
+        }
+    }
+}
+
 class MoleculeCleanTest : public ::testing::Test
 {
 protected:
@@ -57,12 +68,7 @@ TEST_F(MoleculeCleanTest, NearlyEclipsedEthaneCleansToStaggered)
 
     m_molecule.CleanStructure();
 
-    for (int a : { 2, 3, 4 }) {
-        for (int b : { 5, 6, 7 }) {
-            const double phi = EthaneDihedral(Atoms(), a, b);
-            EXPECT_NEAR(std::min(std::fabs(phi - 60.0), std::fabs(phi - 180.0)), 0.0, 1.0) << a << "-" << b << " " << phi;
-        }
-    }
+    ExpectStaggeredEthane(Atoms());
     EXPECT_EQ(PassingTexts(), QStringList { QStringLiteral("Clean completed") });
     EXPECT_EQ(m_passing.last().at(1).toInt(), 5000);
     EXPECT_EQ(m_molecule.CurrentActionMode(), CMolecule::BuildAction);
@@ -80,18 +86,45 @@ TEST_F(MoleculeCleanTest, CancelRestoresTheGeometryAndTheActionMode)
     // The Cancel button of a view: handled while the minimiser lets events
     // through; the molecule is busy meanwhile.
     bool busyAtCancel = false;
+    int modeAtCancel = -1;
     QTimer::singleShot(0, &m_molecule, [&] {
         busyAtCancel = m_molecule.IsBusy();
+        modeAtCancel = m_molecule.CurrentActionMode();
         m_molecule.CancelClean();
     });
 
     m_molecule.CleanStructure();
 
     EXPECT_TRUE(busyAtCancel);
+    EXPECT_EQ(modeAtCancel, CMolecule::ReadOnlyAction);
     EXPECT_EQ(Coordinates(Atoms()), before);
     EXPECT_EQ(PassingTexts(), QStringList { QStringLiteral("Clean canceled") });
     EXPECT_EQ(m_molecule.CurrentActionMode(), CMolecule::BuildAction);
     EXPECT_FALSE(m_molecule.IsBusy());
+}
+
+// A second Clean command, or a quiet clean-up, arriving from the event loop
+// of a running clean-up is refused; the running one ends as it would have.
+TEST_F(MoleculeCleanTest, CleanUpsStartedDuringARunAreRefused)
+{
+    Ethane(Atoms(), -50.0);
+    int attempts = 0;
+    QTimer::singleShot(0, &m_molecule, [&] {
+        const std::vector<double> during = Coordinates(Atoms());
+        m_molecule.CleanStructure();
+        bool failed = true;
+        EXPECT_FALSE(m_molecule.Clean(true, false, nullptr, &failed));
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(Coordinates(Atoms()), during);
+        EXPECT_EQ(m_molecule.CurrentActionMode(), CMolecule::ReadOnlyAction);
+        ++attempts;
+    });
+
+    m_molecule.CleanStructure();
+
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(PassingTexts(), QStringList { QStringLiteral("Clean completed") });
+    ExpectStaggeredEthane(Atoms());
 }
 
 TEST_F(MoleculeCleanTest, WithoutBondsNothingMovesAndTheCleanCompletes)

@@ -8,6 +8,9 @@
 #include "dialogs/modata.h"
 #include "dialogs/pointgroupdata.h"
 #include "main/molgroup.h"
+#include "rbuilder/atomgroup.h"
+#include "rbuilder/pdbatomdata.h"
+#include "rbuilder/pdbdata.h"
 #include "rbuilder/atommarks.h"
 #include "rbuilder/modredundant.h"
 #include "rbuilder/molecule.h"
@@ -229,7 +232,8 @@ TEST(MoleculeCopy, CellCopyHasItsOwnVertices)
 
 // Random edits of everything an undo snapshot carries, then undo back to a
 // start snapshot: every carried part is as it was; what snapshots do not
-// carry (the symmetry switch, the job title) keeps its last value.
+// carry (the symmetry switch, the job title) keeps its last value. Groups
+// and PDB data change too, so each carried part is put to the test.
 TEST(MoleculeUndo, UndoRestoresEverySnapshotPartAfterRandomEdits)
 {
     for (quint32 seed : { 1u, 7u, 42u, 1234u }) {
@@ -254,7 +258,7 @@ TEST(MoleculeUndo, UndoRestoresEverySnapshotPartAfterRandomEdits)
             CAtomList& atoms = *molecule.GetAtomList();
             CAtom* a = atoms.AtomAt(int(random.bounded(atoms.Count())));
             CAtom* b = atoms.AtomAt(int(random.bounded(atoms.Count())));
-            switch (random.bounded(9)) {
+            switch (random.bounded(11)) {
             case 0:
                 molecule.MoveAtomTo(a, random.generateDouble() * 4, random.generateDouble(), 0.5);
                 break;
@@ -290,6 +294,23 @@ TEST(MoleculeUndo, UndoRestoresEverySnapshotPartAfterRandomEdits)
                 molecule.GetModRedundant()->AddNewCoord(QStringLiteral("B %1 %2").arg(a->Tag()).arg(b->Tag()),
                                                         int(random.bounded(3)) - 1, 1);
                 break;
+            case 8: {
+                CAtomGroupList& groups = atoms.GetGroups();
+                const QString className = QStringLiteral("Class %1").arg(e);
+                groups.AddClass(className, false, true, true);
+                groups.AddGroup(className, QStringLiteral("Group %1").arg(e), UserKind, 1, 0, 0)
+                    ->SetAtomMember(&atoms, a, true);
+                break;
+            }
+            case 9: {
+                CPDBData pdb = atoms.GetPDBData();
+                pdb.AddHeaderLine(QStringLiteral("REMARK"), QStringLiteral("REMARK edit %1").arg(e));
+                atoms.SetPDBData(pdb);
+                CPDBAtomData residue = a->GetPDBData();
+                residue.m_ResidueName = QStringLiteral("R%1").arg(e);
+                a->SetPDBData(residue);
+                break;
+            }
             default:
                 molecule.GetDuvarDialogData()->SetTitleText(QStringLiteral("title %1").arg(e));
                 break;
@@ -304,6 +325,7 @@ TEST(MoleculeUndo, UndoRestoresEverySnapshotPartAfterRandomEdits)
         }
         EXPECT_EQ(molecule.UndoIndex(), 0);
         testmoleculedoc::ExpectSameAtoms(*molecule.GetAtomList(), *start.GetAtomList());
+        EXPECT_TRUE(molecule.GetAtomList()->GetGroups() == start.GetAtomList()->GetGroups());
         EXPECT_EQ(molecule.ElectronCount(), start.ElectronCount());
         EXPECT_EQ(molecule.GetDuvarDialogData()->Charge(), startCharge);
         EXPECT_EQ(molecule.GetDuvarDialogData()->Multiplicity(), startMultiplicity);

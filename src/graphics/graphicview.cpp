@@ -1,0 +1,6 @@
+#include "graphics/graphicview.h"
+
+CRepAtom CGraphicView::PickAtom(int, int)
+{
+    return CRepAtom();
+}
