@@ -250,9 +250,12 @@ int CAtomList::IndexOf(const CAtom* atom, bool skipDummies) const
     return -1;
 }
 
+// Callers ask about pointers they kept across removals, which may name atoms
+// already freed: membership is decided on the pointer alone, never by reading
+// the atom (its tag) first.
 bool CAtomList::Contains(const CAtom* atom) const
 {
-    return atom && IndexOf(atom, false) >= 0;
+    return atom && std::any_of(m_Atoms.begin(), m_Atoms.end(), [atom](const auto& own) { return own.get() == atom; });
 }
 
 bool CAtomList::IsValidRange(int first, int last) const

@@ -125,9 +125,14 @@ void CAtomList::RemoveAtoms(const CAtomPointerList& atoms, bool emitTagsChanged,
     if (atoms.isEmpty())
         return;
     if (onlyContained) {
+        // One set of the list's atoms, so a long request stays linear.
+        QSet<const CAtom*> own;
+        own.reserve(Count());
+        for (const auto& atom : m_Atoms)
+            own.insert(atom.get());
         CAtomPointerList contained;
         for (CAtom* atom : atoms) {
-            if (Contains(atom))
+            if (atom && own.contains(atom))
                 contained.append(atom);
         }
         RemoveAtomsInOrder(contained);

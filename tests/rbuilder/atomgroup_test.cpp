@@ -8,7 +8,9 @@
 #include "rbuilder/oniomdata.h"
 #include "utils/colortag.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 using testatomlist::Fill;
 
@@ -226,6 +228,61 @@ TEST_F(AtomGroups, GroupsSharingAValueCountOncePerValue)
     EXPECT_EQ(groups().CountUsedFragments(&list), 2);
     EXPECT_EQ(groups().FragmentChargeMultText(&list), "0 1 0 1");
 }
+
+// The other counters of the engine input follow the same rule: a value that
+// two groups share counts once, whichever of them holds the atoms.
+struct SharedValueCase
+{
+    const char* className;
+    int kind;
+    int value;                                  // a value the class already has
+    int (*count)(const CAtomGroupList&, const CAtomList*);
+    int countBefore;                            // every atom in the default group
+};
+
+class SharedValueCounters : public AtomGroups, public ::testing::WithParamInterface<SharedValueCase>
+{
+};
+
+TEST_P(SharedValueCounters, CountEachValueOnce)
+{
+    const SharedValueCase& c = GetParam();
+    const QString className = QString::fromLatin1(c.className);
+    const int first = groups().FindGroupByValue(className, c.value);
+    ASSERT_GE(first, 0);
+    groups().AddGroup(className, QStringLiteral("Twin"), c.kind, c.value, 0, 0);
+    EXPECT_EQ(c.count(groups(), &list), c.countBefore) << "two empty groups of one value";
+
+    // Only the second group of the value holds an atom.
+    groups().back().SetAtomMember(&list, list.AtomAt(3), true);
+    EXPECT_EQ(c.count(groups(), &list), c.countBefore + 1);
+
+    // Both hold atoms: still one more than before.
+    groups()[size_t(first)].SetAtomMember(&list, list.AtomAt(2), true);
+    ASSERT_GT(groups()[size_t(first)].CountAtoms(&list), 0);
+    EXPECT_EQ(c.count(groups(), &list), c.countBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtomGroups, SharedValueCounters,
+    ::testing::Values(
+        SharedValueCase{ "Freeze", 5, -1,
+                         [](const CAtomGroupList& g, const CAtomList* l) { return g.CountUsedFreezeGroups(l); }, 0 },
+        SharedValueCase{ "Counterpoise", 7, 2,
+                         [](const CAtomGroupList& g, const CAtomList* l) {
+                             return g.CountUsedCounterpoiseGroups(l, false);
+                         },
+                         1 },
+        SharedValueCase{ "Initial Guess", 9, 2,
+                         [](const CAtomGroupList& g, const CAtomList* l) {
+                             return g.CountUsedInitialGuessGroups(l, false);
+                         },
+                         1 }),
+    [](const ::testing::TestParamInfo<SharedValueCase>& info) {
+        std::string name = info.param.className;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
 
 struct ElectronCase
 {

@@ -175,6 +175,24 @@ TEST(AtomList, AccessByTagAndPositionRejectsOutsideValues)
     EXPECT_FALSE(empty.IsValidRange(0, 0));
 }
 
+// A pointer kept across a removal names freed memory: asking the list about
+// it must not read it (the address sanitizer build catches a read).
+TEST(AtomList, ContainsAnswersForRemovedAtomsWithoutReadingThem)
+{
+    CAtomList list;
+    Fill(list, { { 6, 0, 0, 0 }, { 1, 1, 0, 0 }, { 8, 2, 0, 0 } });
+    CAtom* removed = list.AtomAt(1);
+    CAtom* kept = list.AtomAt(2);
+    list.RemoveAtom(removed, false);
+    EXPECT_FALSE(list.Contains(removed));
+    EXPECT_TRUE(list.Contains(kept));
+
+    // Removing only contained atoms skips the stale pointer and takes the rest.
+    list.RemoveAtoms(CAtomPointerList { removed, kept }, false, true);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.AtomAt(0)->AtomicNumber(), 6);
+}
+
 TEST(AtomList, DummyAtomsAreSkippedOnRequest)
 {
     CAtomList list;
