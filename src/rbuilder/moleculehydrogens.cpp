@@ -90,7 +90,9 @@ void CMolecule::AddHydrogens(bool residuePasses, bool saveUndo)
         AddHydrogens_Sugar();
     }
 
-    const double onePercent = atoms->Count() / 100.0;
+    // Whole percentages of the atoms there when this pass starts: in floating
+    // point the last of them could come out as 99 and never complete the run.
+    const qint64 startCount = atoms->Count();
     int shownPercent = 0;
     int visited = 0;
     for (int i = 0; i < atoms->Count(); ++i) {
@@ -117,7 +119,7 @@ void CMolecule::AddHydrogens(bool residuePasses, bool saveUndo)
         }
 
         ++visited;
-        const int percent = int(visited / onePercent);
+        const int percent = int(qint64(visited) * 100 / startCount);
         if (percent != shownPercent) {
             shownPercent = percent;
             if (percent >= 100) {

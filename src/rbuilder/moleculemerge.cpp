@@ -34,6 +34,12 @@ void CMolecule::MergeFragment(CAtomList* fragmentAtoms, bool update, CAtom* hotA
         return;
     }
 
+    // The job's multiplicity reads the parity of the electron count, so it is
+    // taken while that count still describes the structure before the merge.
+    CDuvarDialogData* job = GetDuvarDialogData();
+    const int charge = job->Charge();
+    const int multiplicityBefore = job->Multiplicity();
+
     const QList<CAtom*> targets = targetBondAtoms ? *targetBondAtoms : QList<CAtom*>();
     std::vector<CAtom*> fragment;
     double correction[3] = { 0, 0, 0 };
@@ -119,10 +125,8 @@ void CMolecule::MergeFragment(CAtomList* fragmentAtoms, bool update, CAtom* hotA
     if (hotAtom && !targets.isEmpty() && cleanHot)
         CleanTerminalNeighbours(hotAtom);
 
-    CDuvarDialogData* job = GetDuvarDialogData();
-    const int charge = job->Charge();
     RecountElectrons();
-    const int multiplicity = AdjustMultiplicity(job->Multiplicity(), ElectronCount() - charge);
+    const int multiplicity = AdjustMultiplicity(multiplicityBefore, ElectronCount() - charge);
     if (!targets.isEmpty() && ReorderAtomsByBonding(previousCount))
         Update(false);
     atoms->UpdateInternalCoordinateData(false, 0, -1, 180.0, false);

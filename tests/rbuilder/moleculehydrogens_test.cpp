@@ -169,6 +169,24 @@ TEST(MoleculeHydrogens, ProgressIsPostedOncePerPercentAndTheMoleculeStaysBusy)
     EXPECT_TRUE(watch.isNull());
 }
 
+// The last atom of the molecule completes the run whatever the atom count,
+// also where count / (count / 100) falls short of 100 in floating point.
+TEST(MoleculeHydrogens, TheLastAtomPostsCompletedForEveryAtomCount)
+{
+    for (int count : { 7, 110, 245, 250 }) {
+        CMolecule molecule;
+        CAtomList& list = *molecule.GetAtomList();
+        list.Reset(count);
+        for (int i = 0; i < count; ++i)
+            list.AtomAt(i)->Set(18, 4.0 * (i % 7), 4.0 * (i / 7 % 7), 4.0 * (i / 49));
+        list.RenumberTags();
+        QSignalSpy passing(&molecule, qOverload<const QString&, int>(&CMolecule::message));
+        molecule.AddHydrogens(false, false);
+        ASSERT_EQ(passing.count(), 1) << count;
+        EXPECT_EQ(passing.at(0).at(0).toString(), QStringLiteral("Add Hydrogens Completed")) << count;
+    }
+}
+
 // Positions spread on a helix, so that no three atoms of a test residue lie
 // on one line.
 void SpreadOut(CAtomList& list)

@@ -99,6 +99,26 @@ TEST(MoleculeInvert, ARingAtomWithOneExocyclicSubstituentTurnsTheRing)
     EXPECT_EQ(CMathUtil::Distance(list.AtomAt(3)->Position(), fluorine, 3), 0.0);
 }
 
+TEST(MoleculeInvert, ARingAtomWithTwoExocyclicSubstituentsSwapsThemAndKeepsTheRing)
+{
+    // Cyclopropane carbon 1 with F and Cl: both are free branches, so they
+    // swap; the ring would only be turned when fewer than two were free.
+    CMolecule molecule;
+    CAtomList& list = *molecule.GetAtomList();
+    Fill(list, { { 6, 0, 0, 0 }, { 6, 1.5, 0, 0 }, { 6, 0.75, 1.3, 0 }, { 9, -0.6, -0.5, 1.0 }, { 17, -0.6, -0.5, -1.0 } });
+    Bond(list, 1, 2);
+    Bond(list, 1, 3);
+    Bond(list, 2, 3);
+    Bond(list, 1, 4);
+    Bond(list, 1, 5);
+    const CAtomList before(list);
+    molecule.InvertAboutAtom(list.AtomAt(0));
+    for (int i : { 1, 2 })
+        EXPECT_EQ(CMathUtil::Distance(list.AtomAt(i)->Position(), before.AtomAt(i)->Position(), 3), 0.0) << i;
+    EXPECT_NEAR(CMathUtil::Distance(list.AtomAt(3)->Position(), before.AtomAt(4)->Position(), 3), 0.0, 1e-9);
+    EXPECT_NEAR(CMathUtil::Distance(list.AtomAt(4)->Position(), before.AtomAt(3)->Position(), 3), 0.0, 1e-9);
+}
+
 TEST(MoleculeInvert, OppositeBranchesWithoutABisectorStillSwap)
 {
     // Square-planar centre: the two fluorines (the smallest branches) lie

@@ -15,14 +15,6 @@ namespace {
 using testatomlist::Bond;
 using testatomlist::Fill;
 
-void MakeWater(CMolecule& molecule)
-{
-    Fill(*molecule.GetAtomList(), { { 8, 0, 0, 0.1173 }, { 1, 0, 0.7572, -0.4692 }, { 1, 0, -0.7572, -0.4692 } });
-    Bond(*molecule.GetAtomList(), 1, 2);
-    Bond(*molecule.GetAtomList(), 1, 3);
-    molecule.RecountElectrons();
-}
-
 void MergeOneAtom(CMolecule& molecule, int element, double x)
 {
     CAtomList fragment;
@@ -47,18 +39,39 @@ TEST(MoleculeMerge, IntoAnEmptyMoleculeOnlyCopiesTheAtoms)
     EXPECT_TRUE(molecule.IsModified());
 }
 
-TEST(MoleculeMerge, OneMoreElectronTurnsASingletIntoADoubletAndBack)
+struct MultiplicityCase
 {
+    int heavyElement; // with two hydrogens: water (10 electrons) or NH2 (9)
+    int before;
+    int after; // one hydrogen (one electron) later
+};
+
+class MoleculeMergeMultiplicity : public ::testing::TestWithParam<MultiplicityCase>
+{
+};
+
+// The multiplicity the structure had before the merge steps by one when the
+// parity of the electron count no longer fits it.
+TEST_P(MoleculeMergeMultiplicity, OneMoreElectronStepsByOne)
+{
+    const MultiplicityCase c = GetParam();
     CMolecule molecule;
-    MakeWater(molecule);
-    molecule.GetDuvarDialogData()->SetChargeAndMultiplicity(0, 1);
+    Fill(*molecule.GetAtomList(), { { c.heavyElement, 0, 0, 0.1173 }, { 1, 0, 0.7572, -0.4692 }, { 1, 0, -0.7572, -0.4692 } });
+    Bond(*molecule.GetAtomList(), 1, 2);
+    Bond(*molecule.GetAtomList(), 1, 3);
+    molecule.RecountElectrons();
+    molecule.GetDuvarDialogData()->SetChargeAndMultiplicity(0, c.before);
+    ASSERT_EQ(molecule.GetDuvarDialogData()->Multiplicity(), c.before);
     MergeOneAtom(molecule, 1, 5.0);
     EXPECT_EQ(molecule.GetAtomList()->Count(), 4);
-    EXPECT_EQ(molecule.ElectronCount(), 11);
-    EXPECT_EQ(molecule.GetDuvarDialogData()->Multiplicity(), 2);
-    MergeOneAtom(molecule, 1, 7.0);
-    EXPECT_EQ(molecule.GetDuvarDialogData()->Multiplicity(), 1);
+    EXPECT_EQ(molecule.ElectronCount(), c.heavyElement + 3);
+    EXPECT_EQ(molecule.GetDuvarDialogData()->Multiplicity(), c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoleculeMergeMultiplicity,
+                         ::testing::Values(MultiplicityCase{ 8, 1, 2 }, MultiplicityCase{ 8, 3, 2 },
+                                           MultiplicityCase{ 8, 5, 4 }, MultiplicityCase{ 7, 2, 1 },
+                                           MultiplicityCase{ 7, 4, 3 }));
 
 // A methyl radical fragment whose hot carbon is joined to a target carbon.
 struct Placement
