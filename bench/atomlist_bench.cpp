@@ -1,13 +1,15 @@
 // Neighbour searches of an atom list on large structures: the Z-matrix row
 // update after an edit and the close-contact list of the atom list editor.
 // Both visit only the partition cells next to each atom, so the atoms per
-// second should stay about the same from 10 000 to 100 000 atoms.
+// second should stay about the same from 10 000 to 100 000 atoms. Rows of
+// atoms on one line or in one plane make most reference candidates fail the
+// angle test, so those updates try many candidates per atom; the collinear
+// and planar cases show how that cost grows with the size.
 
 #include "rbuilder/atomlist.h"
 #include "utils/error.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <random>
 #include <vector>
@@ -32,18 +34,60 @@ void FillGrid(CAtomList& list, int count)
     list.SetCoordinateSource(4);
 }
 
-void BM_ZMatrixUpdate(benchmark::State& state)
+// Argon atoms on the x axis, 4 Angstrom apart: no atom has an earlier atom
+// off the line, so every reference search runs through all candidates.
+void FillLine(CAtomList& list, int count)
+{
+    list.Reset(count);
+    for (int i = 0; i < count; ++i) {
+        list.AtomAt(i)->Set(18, 4.0 * i, 0.0, 0.0);
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    list.SetCoordinateSource(4);
+}
+
+// Carbons on a square grid of 1.4 Angstrom in the xy plane, listed row by
+// row: many candidates are collinear with an atom and its first reference.
+void FillSheet(CAtomList& list, int count)
+{
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    list.Reset(count);
+    for (int i = 0; i < count; ++i) {
+        list.AtomAt(i)->Set(6, 1.4 * (i % side), 1.4 * (i / side), 0.0);
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    list.SetCoordinateSource(4);
+}
+
+void RunZMatrixUpdate(benchmark::State& state, void (*fill)(CAtomList&, int))
 {
     CAtomList list;
     const int count = int(state.range(0));
-    FillGrid(list, count);
+    fill(list, count);
     for (auto _ : state) {
         const std::unique_ptr<CError> warning = list.UpdateInternalCoordinateData(true, 0, -1, 180.0, false);
         benchmark::DoNotOptimize(warning.get());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_ZMatrixUpdate(benchmark::State& state)
+{
+    RunZMatrixUpdate(state, FillGrid);
+}
 BENCHMARK(BM_ZMatrixUpdate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ZMatrixUpdateLine(benchmark::State& state)
+{
+    RunZMatrixUpdate(state, FillLine);
+}
+BENCHMARK(BM_ZMatrixUpdateLine)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_ZMatrixUpdateSheet(benchmark::State& state)
+{
+    RunZMatrixUpdate(state, FillSheet);
+}
+BENCHMARK(BM_ZMatrixUpdateSheet)->Arg(400)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
 
 void BM_CloseContacts(benchmark::State& state)
 {

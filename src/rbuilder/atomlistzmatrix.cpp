@@ -3,6 +3,7 @@
 #include "main/appwindow.h"
 #include "rbuilder/bond.h"
 #include "rbuilder/internalcoord.h"
+#include "rbuilder/nearestearlieratoms.h"
 #include "utils/error.h"
 #include "utils/mathutil.h"
 
@@ -103,6 +104,7 @@ public:
         , m_Limit(limit)
         , m_UseBonds(useBonds)
         , m_ByDistance(byDistance)
+        , m_NearestToAtom(list, m_Atom, m_Atom->Tag() - 2)
     {
     }
 
@@ -123,12 +125,14 @@ public:
     }
 
 private:
-    CAtom* Nearest(CAtom* to, const CAtomPointerList& excluded) const
+    // The earlier atoms near one atom in the order in which the search meets
+    // them; the tried atoms of one choice only ever grow.
+    CNearestEarlierAtoms EarlierAtomsNear(CAtom* to) const
     {
-        return m_List.NearestEarlierAtom(nullptr, to, m_Atom->Tag() - 2, excluded);
+        return CNearestEarlierAtoms(m_List, to, m_Atom->Tag() - 2);
     }
 
-    CAtom* ChooseNA(CAtomPointerList& triedA) const
+    CAtom* ChooseNA(CAtomPointerList& triedA)
     {
         if (m_UseBonds) {
             if (CAtom* partner = FirstBondedCandidate(m_Atom, m_Atom, triedA, [](CAtom*) { return true; }))
@@ -136,7 +140,7 @@ private:
         }
         while (triedA.size() < m_Earlier) {
             double distance = 0.0;
-            CAtom* candidate = m_List.NearestEarlierAtom(&distance, m_Atom, m_Atom->Tag() - 2, triedA);
+            CAtom* candidate = m_NearestToAtom.Next(&distance, triedA);
             if (!candidate)
                 return nullptr;
             if (distance >= CoincidenceLimit)
@@ -168,12 +172,13 @@ private:
     {
         CAtom* na = m_Row.m_NA;
         CAtomPointerList triedB { na };
+        CNearestEarlierAtoms nearNA = EarlierAtomsNear(na);
         while (triedB.size() < m_Earlier) {
             CAtom* nb = nullptr;
             if (m_UseBonds)
                 nb = FirstBondedCandidate(na, m_Atom, triedB, [this](CAtom* c) { return AcceptableNB(c); });
             while (!nb && triedB.size() < m_Earlier) {
-                CAtom* candidate = Nearest(na, triedB);
+                CAtom* candidate = nearNA.Next(nullptr, triedB);
                 if (!candidate)
                     return false;
                 if (AcceptableNB(candidate))
@@ -196,6 +201,7 @@ private:
     {
         CAtom* nb = m_Row.m_NB;
         CAtomPointerList triedC { m_Row.m_NA, nb };
+        CNearestEarlierAtoms nearNB = EarlierAtomsNear(nb);
         if (m_UseBonds) {
             const CBondList bonds = ReferenceOrderBonds(nb);
             for (int i = 0; i < bonds.CountBonds(false) && triedC.size() < m_Earlier; ++i) {
@@ -211,7 +217,7 @@ private:
             }
         }
         while (triedC.size() < m_Earlier) {
-            CAtom* candidate = Nearest(nb, triedC);
+            CAtom* candidate = nearNB.Next(nullptr, triedC);
             if (!candidate)
                 return false;
             m_Row.m_NC = candidate;
@@ -229,6 +235,7 @@ private:
     double m_Limit;
     bool m_UseBonds;
     bool m_ByDistance; // geometry alone, without an angle limit
+    CNearestEarlierAtoms m_NearestToAtom; // candidates for NA
 };
 
 // Rows of the first three atoms need no search: none, NA only, NA and NB.
