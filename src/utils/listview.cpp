@@ -122,35 +122,29 @@ void TListView::FinishPendingRename()
         row->cancelRename(-1);
 }
 
-void TListView::mousePressEvent(QMouseEvent* event)
+bool TListView::EndRenameUnlessOnIt(const QPoint& pos)
 {
-    QTreeWidgetItem* row = itemAt(event->pos());
-    if (!row) {
-        FinishPendingRename();
-        return;
-    }
+    QTreeWidgetItem* row = itemAt(pos);
     if (row != static_cast<QTreeWidgetItem*>(m_renamingItem))
         FinishPendingRename();
-    QTreeWidget::mousePressEvent(event);
+    return row != nullptr;
+}
+
+void TListView::mousePressEvent(QMouseEvent* event)
+{
+    if (EndRenameUnlessOnIt(event->pos()))
+        QTreeWidget::mousePressEvent(event);
 }
 
 void TListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidgetItem* row = itemAt(event->pos());
-    if (!row) {
-        FinishPendingRename();
-        return;
-    }
-    if (row != static_cast<QTreeWidgetItem*>(m_renamingItem))
-        FinishPendingRename();
-    QTreeWidget::mouseReleaseEvent(event);
+    if (EndRenameUnlessOnIt(event->pos()))
+        QTreeWidget::mouseReleaseEvent(event);
 }
 
 void TListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeWidgetItem* row = itemAt(event->pos());
-    if (row != static_cast<QTreeWidgetItem*>(m_renamingItem))
-        FinishPendingRename();
+    EndRenameUnlessOnIt(event->pos());
     TListItemBase* ours = ItemAt(event->pos());
     if (!ours)
         return;

@@ -58,6 +58,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
@@ -66,6 +67,9 @@ private:
     void StartInPlaceRename(TListItemBase* item, int column);
     void EndInPlaceRename(TListItemBase* item, int column, bool accept);
     TListItemBase* ItemAt(const QPoint& position) const;
+    // A click anywhere but on the row being renamed ends that rename; true
+    // when the click is on a row at all.
+    bool EndRenameUnlessOnIt(const QPoint& pos);
 
     mutable QPointer<QMimeData> m_dragObject;
     TListItemBase* m_renamingItem = nullptr;
