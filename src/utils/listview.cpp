@@ -329,10 +329,10 @@ void TListItemBase::startRename(int column)
         m_renameList->StartInPlaceRename(this, column);
 }
 
-void TListItemBase::okRename(int column)
+int TListItemBase::EndRename(int column, bool accept)
 {
     if (m_renameColumn < 0)
-        return;
+        return -1;
     if (column == -1)
         column = m_renameColumn;
     m_renameColumn = -1;
@@ -340,22 +340,20 @@ void TListItemBase::okRename(int column)
     if (list && list->m_renamingItem == this)
         list->m_renamingItem = nullptr;
     if (list)
-        list->EndInPlaceRename(this, column, true);
-    emit RenamedSignal(this, column, m_oldText, QTreeWidgetItem::text(column));
+        list->EndInPlaceRename(this, column, accept);
+    return column;
+}
+
+void TListItemBase::okRename(int column)
+{
+    const int ended = EndRename(column, true);
+    if (ended >= 0)
+        emit RenamedSignal(this, ended, m_oldText, QTreeWidgetItem::text(ended));
 }
 
 void TListItemBase::cancelRename(int column)
 {
-    if (m_renameColumn < 0)
-        return;
-    if (column == -1)
-        column = m_renameColumn;
-    m_renameColumn = -1;
-    TListView* list = m_renameList;
-    if (list && list->m_renamingItem == this)
-        list->m_renamingItem = nullptr;
-    if (list)
-        list->EndInPlaceRename(this, column, false);
+    EndRename(column, false);
 }
 
 // ---- TListViewItem ----

@@ -118,6 +118,9 @@ protected:
     // remember the old text and record the row as renaming.
     bool BeginRename(int column);
     void RecordRename(int column);
+    // Ends the rename in progress (column -1: the one being renamed), keeping
+    // the text or not; the column ended, or -1 when none was in progress.
+    int EndRename(int column, bool accept);
 
     QString m_oldText;
     int m_dragButtons = 0;
