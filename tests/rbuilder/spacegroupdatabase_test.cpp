@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <spglib.h>
 
-#include <QRegularExpression>
+#include "main/appwindow.h"
+
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <array>
 #include <cmath>
 #include <set>
@@ -267,6 +270,19 @@ TEST_F(SpaceGroupDatabaseTest, CompletingThePartialDatabaseKeepsHeldRecords)
     EXPECT_EQ(plane->GetLabel(), QStringLiteral("3  [p 1 m 1]"));
     EXPECT_EQ(first->Symbol(), QStringLiteral("P 1"));
     EXPECT_EQ(last->m_number, 230);
+}
+
+// Only the full build takes long enough to tell the user.
+TEST_F(SpaceGroupDatabaseTest, TheFullBuildShowsItsStatusMessage)
+{
+    QSignalSpy shown(GlobalAppWindow()->statusBar(), &QStatusBar::messageChanged);
+    InitPBCTables();
+    EXPECT_TRUE(shown.isEmpty());
+    FindSpaceGroup(3, 3);
+    QStringList texts;
+    for (const QList<QVariant>& call : shown)
+        texts << call.at(0).toString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Initializing PBC ..."), QString()}));
 }
 
 TEST_F(SpaceGroupDatabaseTest, TheTablesBuiltWithTheDatabase)
