@@ -165,7 +165,8 @@ CSpaceGroup* SpaceGroupDatabase(bool full);
 // database.
 CSpaceGroup* FindSpaceGroup(int id, unsigned dim);
 // First use: registers the exit routine, builds the partial database (the
-// built-in groups and setting 1) and the tables.
+// built-in groups and setting 1) when there is none, and the tables. An
+// existing database is kept, so no record a caller holds is freed.
 void InitPBCTables();
 // Builds the database (or completes a partial one) under a status message
 // when full.

@@ -174,10 +174,12 @@ void InitSpaceGroupDatabase(bool full)
     AppWindow* window = full ? ExistingAppWindow() : nullptr;
     if (window)
         window->StatusMessage(QStringLiteral("Initializing PBC ..."));
-    if (g_database.records && full)
-        CompleteDatabase();
-    else if (!g_database.records)
+    // Looked at after the message: painting it runs events, and a lookup
+    // among them may have built the database meanwhile.
+    if (!g_database.records)
         BuildSpaceGroupDatabase(full);
+    else if (full && !g_database.full)
+        CompleteDatabase();
     g_database.full = g_database.full || full;
     if (window)
         window->StatusMessage(QString());
@@ -198,9 +200,12 @@ void InitPBCTables()
         qAddPostRoutine(PBCExitRoutine);
         g_exitRoutineRegistered = true;
     }
-    FreePBCTables();
-    InitSpaceGroupDatabase(false);
-    BuildTables();
+    // An existing database is kept: callers may hold pointers to its
+    // records, which a rebuild would free.
+    if (!g_database.records)
+        InitSpaceGroupDatabase(false);
+    if (!g_tables.built)
+        BuildTables();
 }
 
 CSpaceGroup* FindSpaceGroup(int id, unsigned dim)
@@ -208,10 +213,8 @@ CSpaceGroup* FindSpaceGroup(int id, unsigned dim)
     if (!IsValidGroupNumber(id, dim))
         return nullptr;
     // A lookup may come before any cell has set the module up.
-    if (!g_database.records)
+    if (!g_database.records || !g_tables.built)
         InitPBCTables();
-    else if (!g_tables.built)
-        BuildTables();
     SpaceGroupDatabase(dim == 3 && id >= 2);
     return &g_database.records[FirstGroupRecord(dim) + id - 1];
 }

@@ -12,10 +12,12 @@
 
 #include "main/appwindow.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,6 +272,12 @@ TEST_F(SpaceGroupDatabaseTest, CompletingThePartialDatabaseKeepsHeldRecords)
     EXPECT_EQ(plane->GetLabel(), QStringLiteral("3  [p 1 m 1]"));
     EXPECT_EQ(first->Symbol(), QStringLiteral("P 1"));
     EXPECT_EQ(last->m_number, 230);
+
+    // A second first-use initialisation (a new cell) keeps the records too.
+    InitPBCTables();
+    EXPECT_TRUE(IsSpaceGroupDatabaseFull());
+    EXPECT_EQ(FindSpaceGroup(530, 3), last);
+    EXPECT_EQ(last->m_number, 230);
 }
 
 // Only the full build takes long enough to tell the user.
@@ -305,6 +313,25 @@ TEST_F(SpaceGroupDatabaseTest, TheTablesBuiltWithTheDatabase)
     EXPECT_EQ(LatticeTypeNamesOfDim(3), nullptr);
     EXPECT_TRUE(FractionTexts().isEmpty());
     EXPECT_FALSE(HasSpaceGroupDatabase());
+}
+
+// The database, its tables and the point-group names go with the
+// application object (in a child process, so this program keeps its own).
+using SpaceGroupDatabaseDeathTest = SpaceGroupDatabaseTest;
+
+TEST_F(SpaceGroupDatabaseDeathTest, EverythingIsFreedWithTheApplication)
+{
+    EXPECT_EXIT(
+        {
+            InitPBCTables();
+            if (!HasSpaceGroupDatabase() || !PointGroupNames())
+                std::_Exit(2);
+            QCoreApplication::instance()->~QCoreApplication();
+            const bool left = HasSpaceGroupDatabase() || LatticeTypeNamesOfDim(3) || PointGroupNames()
+                           || !FractionTexts().isEmpty();
+            std::_Exit(left ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GroupNumbering, CountsAndRecordPositions)
