@@ -21,7 +21,6 @@ public:
     // Crystal-system codes (the generic lattice-system codes of the cell).
     enum CrystalSystem3D { Triclinic = 0, Monoclinic = 1, Orthorhombic = 5, Tetragonal = 6, Trigonal = 10,
                            Hexagonal = 11, Cubic = 15 };
-    enum CrystalSystem2D { Oblique = 0, Rectangular = 1, Square = 2, Hexagonal2D = 3 };
 
     using Point = std::array<double, 3>;
 
