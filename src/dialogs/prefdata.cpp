@@ -119,7 +119,7 @@ CPrefData::CPrefData(QObject* parent, const QString& name)
     m_KDDManager->Commit();
     m_BuilderData->LoadRegData(false, true);
     m_DesktopData->LoadRegData(false);
-    m_DesktopData->QueryRegistry(false, CDesktopData::OwnTable);
+    m_DesktopData->QueryRegistry(true, CDesktopData::OwnTable);
     m_ChargeData->LoadRegData(false);
     m_ViewVibData->LoadRegData(false);
     m_CleanData->LoadRegData(false);
