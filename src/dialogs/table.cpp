@@ -32,6 +32,10 @@ TTable::TTable(bool tmpItems, int numRows, int numCols, QWidget* parent, const c
 
 TTable::~TTable()
 {
+    // An open editor is hidden while the view's base tears down, and its
+    // events pass the delegate's filter to this table's handling, which is
+    // gone by then: the delegate (and its filter) goes first.
+    delete itemDelegate();
     delete m_printer;
     m_printer = nullptr;
     // Editors go with the view; the items are ours.
