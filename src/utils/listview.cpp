@@ -73,6 +73,13 @@ TListView::TListView(QWidget* parent, const char* name, Qt::WindowFlags flags)
     setItemDelegate(new TListViewDelegate(this));
 }
 
+TListView::~TListView()
+{
+    // The rows look at their list when they go (a rename or drag in
+    // progress): they go while the list is still whole.
+    clear();
+}
+
 TListItemBase* TListView::RowOf(const QModelIndex& index) const
 {
     QTreeWidgetItem* row = itemFromIndex(index);
