@@ -76,3 +76,8 @@ void CKDDManager::CopyFrom(const CKDDManager* other)
         m_Saved = nullptr;
     }
 }
+
+int CKDDManager::MMForceField() const
+{
+    return m_Active ? m_Active->MMForceField() : -1;
+}

@@ -31,6 +31,8 @@ public:
     // Update(false).
     void Revert();
     bool IsModified();
+    // The force field of the active description; -1 while there is none.
+    int MMForceField() const;
     void AddEditor() { ++m_EditorCount; }
     void RemoveEditor() { --m_EditorCount; }
     // Takes the other manager's molecule and copies (or drops) its two
