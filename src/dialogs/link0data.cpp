@@ -260,9 +260,8 @@ void CLink0Data::SetWriteFullPath(bool on)
 
 void CLink0Data::SetLink0Command(const QString& keyword, const QString& value)
 {
-    if (!link0Text.contains(keyword, Qt::CaseInsensitive)) {
-        if (!value.isEmpty())
-            link0Text.prepend(keyword + value + QLatin1Char('\n'));
+    if (!link0Text.contains(keyword, Qt::CaseInsensitive) && !value.isEmpty()) {
+        link0Text.prepend(keyword + value + QLatin1Char('\n'));
         return;
     }
     QStringList kept;
