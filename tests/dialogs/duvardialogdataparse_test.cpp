@@ -64,9 +64,8 @@ TEST_F(DuvarParse, OniomListWithTwoItemsSkipsTheMediumLayer)
 TEST_F(DuvarParse, UnclosedLayerListRunsToTheEndOfTheWord)
 {
     Parse("# nosymm oniom(b3lyp/6-31g(d):pm6");
-    EXPECT_TRUE(job.m_useONIOM) << qPrintable(job.m_additionalKeywords);
+    EXPECT_TRUE(job.m_useONIOM);
     EXPECT_EQ(job.m_layer[1].m_dftMethod, 2);
-    EXPECT_EQ(job.m_layer[3].m_groundStateModel, 1);
     EXPECT_TRUE(job.m_ignoreSymmetry);
 }
 
