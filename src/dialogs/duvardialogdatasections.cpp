@@ -30,8 +30,12 @@ void IndicesOf(int value, int& oddIndex, int& evenIndex)
         index = int((m - 1 + 0.1) * 0.5);
     else
         index = int((m - 2 + 0.1) * 0.5);
-    if (index < 0 || index > 9)
+    if (index < 0 || index > 9) {
+        qWarning("CDuvarDialogData::ParseInputSections - multiplicity %d is beyond the choices and read as the "
+                 "lowest of its parity",
+                 m);
         index = 0;
+    }
     (m % 2 == 1 ? oddIndex : evenIndex) = index;
 }
 
