@@ -186,8 +186,11 @@ bool LayerMethodWords(const CLayerModel& L, int layer, QByteArray& line)
         Append(line, CompoundMethodKeywords.Text(L.m_compoundModel));
         break;
     case 10: {
+        // Quoted also when it holds a keyword-line separator: combining the
+        // route would otherwise take "/usr/bin/x" apart as options.
         const QByteArray job = L.m_externalJob.toLatin1();
-        Append(line, Option(job.contains(' ') ? "external" : "external_noquote", { job }));
+        const bool quoted = std::strpbrk(job.constData(), " /,()=:") != nullptr;
+        Append(line, Option(quoted ? "external" : "external_noquote", { job }));
         break;
     }
     case 11:

@@ -37,6 +37,16 @@ TEST_F(DuvarParse, OptFreqWithAFunctionalAndBasis)
     EXPECT_TRUE(job.m_additionalKeywords.isEmpty()) << qPrintable(job.m_additionalKeywords);
 }
 
+TEST_F(DuvarParse, UnknownWordsStaySortedAndAreWrittenAgain)
+{
+    Parse("# zzz=(b,a) hf/sto-3g aaa");
+    EXPECT_EQ(job.m_additionalKeywords, QStringLiteral("aaa zzz=(b,a)"));
+    EXPECT_EQ(job.m_layer[0].m_basis.KeywordText(), QStringLiteral("sto-3g"));
+    const QString route = job.Route(false, false);
+    EXPECT_TRUE(route.contains(QLatin1String("aaa"))) << qPrintable(route);
+    EXPECT_TRUE(route.contains(QLatin1String("zzz=(b,a)"))) << qPrintable(route);
+}
+
 TEST_F(DuvarParse, OnlyLowerCasePrintMarkersAreDropped)
 {
     Parse("#T hf/sto-3g");

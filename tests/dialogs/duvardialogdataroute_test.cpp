@@ -110,6 +110,16 @@ TEST_F(DuvarRoute, LayerMethodTexts)
     EXPECT_EQ(job.LayerMethodText(0), QByteArray(" external=myprogram"));
 }
 
+TEST_F(DuvarRoute, LongMethodWordsAreWrittenWhole)
+{
+    const QString program = QStringLiteral("/opt/tools/") + QString(150, QLatin1Char('x'));
+    job.m_layer[0].m_groundStateModel = 10;
+    job.m_layer[0].m_externalJob = program;
+    // A path is quoted, or combining the route would split it at its "/".
+    EXPECT_EQ(job.LayerMethodText(0), " external=\"" + program.toLatin1() + "\"");
+    EXPECT_TRUE(job.Route(false, false).contains(QLatin1String("external=\"") + program + QLatin1Char('"')));
+}
+
 TEST_F(DuvarRoute, TitleForWriting)
 {
     EXPECT_EQ(job.Title(false, true), QStringLiteral("Title Card Required"));
