@@ -1,52 +1,43 @@
-// The stored engine job description: what the preferences last saved, kept
-// for the run. The settings store is not read or written yet.
+// The factory defaults of the engine job description and its place in the
+// settings store. Nothing is written to the store yet: the stored settings
+// are what the run last saved, the factory defaults until then.
 
 #include "dialogs/duvardialogdata.h"
 
-namespace {
-
-// The description last saved in this run (the factory defaults until then).
-CDuvarDialogData& StoredDescription()
-{
-    static CDuvarDialogData* stored = [] {
-        auto* description = new CDuvarDialogData;
-        description->InitDefaults();
-        return description;
-    }();
-    return *stored;
-}
-
-} // namespace
-
 void CDuvarDialogData::InitDefaults()
 {
-    m_Charge = 0;
-    m_OddMultIndex = 0;
-    m_EvenMultIndex = 0;
-    m_Title.clear();
-    emit dataChanged();
-}
-
-bool CDuvarDialogData::SaveRegData(bool toStore)
-{
-    if (toStore) {
-        StoredDescription().CopyFrom(*this);
-    } else {
-        CDuvarDialogData defaults;
-        defaults.InitDefaults();
-        StoredDescription().CopyFrom(defaults);
+    SetDefaults(true, true);
+    m_link0.SetNewJobDefaults();
+    FillUnsetDefaults();
+    for (CLayerModel& layer : m_layer) {
+        layer.m_groundStateModel = 2;
+        layer.m_basis.SetDefaultBasis();
     }
-    return true;
+    emit dataChanged();
+    emit dataUpdated();
 }
 
 bool CDuvarDialogData::LoadRegData(bool fromStore)
 {
-    if (fromStore)
-        return false; // nothing stored to read yet
-    CopyFrom(StoredDescription());
+    if (fromStore) {
+        // The store holds no job description yet (as on a first run): the
+        // stored settings stay the factory defaults.
+        return false;
+    }
+    CopyFrom(s_stored);
+    emit dataChanged();
+    emit dataUpdated();
     return true;
 }
 
-void CDuvarDialogData::FollowStoredSettings()
+bool CDuvarDialogData::SaveRegData(bool toStore)
 {
+    // The run's stored description takes the saved one, as it does before
+    // any write; the store itself is not written yet, so the save reports
+    // false, as a save whose store could not be opened does.
+    EnsureStatics();
+    const CDuvarDialogData* source = toStore ? this : s_defaults;
+    s_previousStored->CopyFrom(s_stored);
+    s_stored->CopyFrom(source);
+    return false;
 }

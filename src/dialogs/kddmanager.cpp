@@ -105,3 +105,8 @@ CKDDManager& CKDDManager::operator=(const CKDDManager& other)
     CopyFrom(&other);
     return *this;
 }
+
+int CKDDManager::MMForceField() const
+{
+    return m_Active ? m_Active->MMForceField() : -1;
+}

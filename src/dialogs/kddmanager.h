@@ -33,6 +33,8 @@ public:
     // Update(false).
     void Revert();
     bool IsModified();
+    // The force field of the active description; -1 while there is none.
+    int MMForceField() const;
     void AddEditor() { ++m_EditorCount; }
     void RemoveEditor() { --m_EditorCount; }
     // Stores the active description (toStore) or the factory defaults, then

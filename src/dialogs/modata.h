@@ -31,6 +31,14 @@ public:
     int SourceType() const { return 0; }
     int ElectronCount(bool withFrozen) const;
 
+    // Orbital counts read by the engine job description.
+    bool IsPermuted() const;
+    bool IsRestricted() const;
+    int AlphaElectronCount(bool withFrozen) const;
+    int BetaElectronCount(bool withFrozen) const;
+    int SelectedElectronCount() const;
+    int SelectedMOCount() const;
+
     double DegeneracyThreshold() const { return m_DegeneracyThreshold; }
     void SetDegeneracyThreshold(double threshold) { m_DegeneracyThreshold = threshold; }
 

@@ -204,6 +204,13 @@ public:
     void RecountElectrons();
     int ElectronCount() const { return m_ElectronCount; }
     void CountLayerElectrons(int& all, int& medium, int& high, bool useOrbitals) const;
+    // The nuclear-charge sums of the real system and of the medium and high
+    // model systems (link atoms count for the model of their partner); with
+    // useMO, orbitals of the high model replace its sum by their electrons.
+    void LayerNuclearCharges(int& real, int& medium, int& high, bool useMO) const
+    {
+        CountLayerElectrons(real, medium, high, useMO);
+    }
     double BoundingRadius() const { return m_BoundingRadius; }
     const double* BoundingCentre() const { return m_BoundingCentre; }
 

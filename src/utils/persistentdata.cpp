@@ -319,6 +319,14 @@ void CPersistentData::SetExternalJobCommands(const QStringList& list, bool save)
     emit ExternalJobsChanged();
 }
 
+void CPersistentData::AddUnsavedExternalJobCommand(const QString& command)
+{
+    QStringList list = GetExternalJobCommands(false);
+    list << command;
+    m_UnsavedJobCommands << command;
+    SetExternalJobCommands(list, false);
+}
+
 // ---- Korvane schemes ----
 
 void CPersistentData::LoadDuvarSchemes(bool reload)
@@ -628,7 +636,10 @@ void CPersistentData::SaveChanges()
         m_CustomBasisLoaded = false;
     }
     if (m_JobCommandsLoaded) {
-        registry->WriteJobCommands(m_JobCommands);
+        QStringList stored = m_JobCommands;
+        for (const QString& command : qAsConst(m_UnsavedJobCommands))
+            stored.removeOne(command);
+        registry->WriteJobCommands(stored);
         m_JobCommands.clear();
         m_JobCommandsLoaded = false;
     }

@@ -48,6 +48,10 @@ public:
     void SetCustomMethods(const QStringList& list, bool save);
     void SetCustomBasis(const QStringList& list, bool save);
     void SetExternalJobCommands(const QStringList& list, bool save);
+    // Appends a command for this run only: it is offered like the others
+    // but never written to the store (a command read from a file must not
+    // become a stored program to run).
+    void AddUnsavedExternalJobCommand(const QString& command);
     // Schemes whose texts could not be stored and read back as they are (an
     // empty name, or a text holding one of the separators of the stored
     // form) are refused as a whole with a warning: nothing changes and the
@@ -92,6 +96,7 @@ private:
     QStringList m_CustomBasis;
     bool m_JobCommandsLoaded = false;
     QStringList m_JobCommands;
+    QStringList m_UnsavedJobCommands;
     bool m_DuvarSchemesLoaded = false;
     QStringList m_DuvarNames;
     QStringList m_DuvarRoutes;

@@ -102,3 +102,139 @@ TEST(KDDManager, CommitAndRevertMoveBetweenActiveAndSaved)
     manager.Revert();
     EXPECT_EQ(active->Charge(), 3);
 }
+
+TEST(DuvarDialogData, NewDescriptionsAreUnsetUntilTheFactoryDefaults)
+{
+    CDuvarDialogData data;
+    for (const CLayerModel& layer : data.m_layer) {
+        EXPECT_EQ(layer.m_groundStateModel, 11);
+        EXPECT_EQ(layer.m_customMethod, QStringLiteral("{No Method}"));
+        EXPECT_EQ(layer.m_dftMethod, -1);
+        EXPECT_EQ(layer.m_casElectrons, -1);
+        EXPECT_TRUE(layer.m_basis.IsUnset());
+    }
+    QSignalSpy changed(&data, &CDuvarDialogData::dataChanged);
+    QSignalSpy updated(&data, &CDuvarDialogData::dataUpdated);
+    data.InitDefaults();
+    for (const CLayerModel& layer : data.m_layer) {
+        EXPECT_EQ(layer.m_groundStateModel, 2);
+        EXPECT_EQ(layer.m_basis.KeywordText(), QStringLiteral("3-21g"));
+        EXPECT_EQ(layer.m_dftMethod, 2);
+        EXPECT_EQ(layer.m_compoundModel, 2);
+        EXPECT_EQ(layer.m_semiEmpiricalMethod, 0);
+        EXPECT_EQ(layer.m_mmModel, 0);
+        EXPECT_EQ(layer.m_casElectrons, 2);
+        EXPECT_EQ(layer.m_casOrbitals, 2);
+    }
+    EXPECT_EQ(data.m_maxDiskValue, QStringLiteral("2GB"));
+    EXPECT_EQ(data.Link0String(true, false), QStringLiteral("%chk={parent file name}.chk"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_TRUE(data.IsEqual(*CDuvarDialogData::s_defaults));
+}
+
+TEST(DuvarDialogData, UnsetValuesAloneAreFilled)
+{
+    CDuvarDialogData data;
+    data.m_ircPointCount = 25;
+    data.m_layer[2].m_groundStateModel = 9;
+    data.FillUnsetDefaults();
+    EXPECT_EQ(data.m_ircPointCount, 25);
+    EXPECT_EQ(data.m_ircRecalcFCEvery, 3);
+    EXPECT_EQ(data.m_scanMethod, 2);
+    EXPECT_EQ(data.m_layer[2].m_basis.KeywordText(), QStringLiteral("3-21g"));
+    EXPECT_EQ(data.m_layer[0].m_basis.KeywordText(), QStringLiteral("{No Basis}"));
+}
+
+TEST(DuvarDialogData, CopyingSignalsOnceAndNotOntoItself)
+{
+    CDuvarDialogData source;
+    source.InitDefaults();
+    source.m_jobType = 4;
+    source.m_additionalInput = QStringLiteral("extra\n");
+    source.m_routeEmbed = true;
+    CDuvarDialogData target;
+    QSignalSpy changed(&target, &CDuvarDialogData::dataChanged);
+    QSignalSpy updated(&target, &CDuvarDialogData::dataUpdated);
+    target.CopyFrom(&source);
+    target.CopyFrom(&target);
+    target.CopyFrom(nullptr);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_EQ(target.m_jobType, 4);
+    EXPECT_FALSE(target.m_routeEmbed);
+    EXPECT_TRUE(target.IsEqual(source));
+
+    // Additional input compares without its surrounding white space only.
+    target.m_additionalInput = QStringLiteral("  extra ");
+    EXPECT_TRUE(target.IsEqual(source));
+    target.m_additionalInput = QStringLiteral("ex tra");
+    EXPECT_FALSE(target.IsEqual(source));
+    target.m_additionalInput = source.m_additionalInput;
+    target.m_additionalKeywords = QStringLiteral(" nosymm");
+    source.m_additionalKeywords = QStringLiteral("nosymm");
+    EXPECT_FALSE(target.IsEqual(source));
+}
+
+TEST(DuvarDialogData, PeriodicDefaultsApplyOnce)
+{
+    CDuvarDialogData data;
+    data.InitDefaults();
+    QSignalSpy changed(&data, &CDuvarDialogData::dataChanged);
+    data.ApplyPBCDefaults(1, 3, true);
+    EXPECT_EQ(changed.count(), 0);
+    data.ApplyPBCDefaults(0, 3, true);
+    EXPECT_EQ(data.m_layer[0].m_groundStateModel, 3);
+    EXPECT_EQ(data.m_layer[0].m_dftMethod, 6);
+    EXPECT_EQ(data.m_layer[0].m_basis.m_fittingSet, 2);
+    data.m_layer[0].m_dftMethod = 2;
+    data.ApplyPBCDefaults(0, 3, true);
+    EXPECT_EQ(data.m_layer[0].m_dftMethod, 2);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(DuvarDialogData, RefreshKeepsMP4WithinWhatAnIRCAllows)
+{
+    CDuvarDialogData data;
+    data.InitDefaults();
+    data.m_jobType = 4;
+    data.m_layer[0].m_groundStateModel = 5;
+    data.m_layer[0].m_mp4AllElectrons = true;
+    data.Refresh(false, false);
+    EXPECT_EQ(data.m_layer[0].m_mp4Triples, 0);
+    EXPECT_FALSE(data.m_layer[0].m_mp4AllElectrons);
+}
+
+TEST(DuvarDialogData, ForceFieldAndChargeOptions)
+{
+    CKDDManager manager(nullptr, QStringLiteral("mol_kddmanager"));
+    EXPECT_EQ(manager.MMForceField(), -1);
+    CDuvarDialogData* data = manager.ActiveData();
+    data->InitDefaults();
+    EXPECT_EQ(manager.MMForceField(), -1);
+    data->m_layer[0].m_groundStateModel = 11;
+    data->m_layer[0].m_customMMModel = 2;
+    data->m_layer[3].m_groundStateModel = 0;
+    data->m_layer[3].m_mmModel = 1;
+    EXPECT_EQ(manager.MMForceField(), 1); // Low comes before the whole system
+
+    data->SetMMChargeOption(3, 2);
+    EXPECT_EQ(data->MMChargeOption(3), 2);
+    data->SetMMChargeOption(3, 7);
+    EXPECT_EQ(data->MMChargeOption(3), 0);
+    data->RememberExternalJob(QStringLiteral("{UNSPECIFIED}"));
+}
+
+TEST(DuvarDialogData, ClosedShellUnrestrictedTurnsRestrictedWhenTheCountChanges)
+{
+    CDuvarDialogData data;
+    data.InitDefaults();
+    data.m_layer[0].m_scfConstraint = 2;
+    data.Refresh(false, false); // 20 electrons without a molecule, singlet
+    EXPECT_EQ(data.m_layer[0].m_scfConstraint, 1);
+    data.m_layer[0].m_scfConstraint = 2;
+    data.Refresh(false, false); // the count did not change
+    EXPECT_EQ(data.m_layer[0].m_scfConstraint, 2);
+    data.SetChargeAndMultiplicity(1, 2);
+    EXPECT_EQ(data.m_layer[0].m_scfConstraint, 2);
+}

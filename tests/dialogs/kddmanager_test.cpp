@@ -5,6 +5,7 @@
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
 #include "dialogs/prefdata.h"
+#include "rbuilder/molecule.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,25 @@ TEST(KDDManagerStore, PreferencesCopyTheirManagerWithTheRest)
     target.CopyFrom(&working);
     EXPECT_EQ(target.GetKDDManager()->ActiveData()->Charge(), 2);
     EXPECT_TRUE(target == working);
+}
+
+TEST(KDDManagerStore, MoleculeDescriptionsFollowTheStoredOneUntilChangedLocally)
+{
+    CMolecule untouched;
+    CMolecule changed;
+    changed.GetDuvarDialogData()->SetChargeAndMultiplicity(2, 1);
+
+    CDuvarDialogData* preferences = GlobalPrefData()->GetKDDManager()->ActiveData();
+    preferences->SetChargeAndMultiplicity(-2, 1);
+    preferences->SaveRegData(true);
+    // What a save that reached the settings store announces.
+    emit preferences->regUpdated();
+
+    EXPECT_EQ(untouched.GetDuvarDialogData()->Charge(), -2);
+    EXPECT_EQ(changed.GetDuvarDialogData()->Charge(), 2);
+
+    preferences->InitDefaults();
+    preferences->SaveRegData(false);
 }
 
 } // namespace
