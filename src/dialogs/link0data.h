@@ -16,6 +16,10 @@ public:
     // The text; placeholders and fullPath choose the form of file names.
     QString Link0String(bool placeholders, bool fullPath) const;
     void SetLink0String(const QString& text);
+    // The absolute checkpoint file that the Link 0 text of an input file
+    // names: a relative name (an empty one too) lies in the input file's
+    // directory, an absolute one is returned unchanged.
+    static QString CheckpointFileOfInput(const QString& link0Text, const QString& inputFile);
 
 private:
     QString m_Link0Text;
