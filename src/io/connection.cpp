@@ -113,6 +113,9 @@ CError* CConnection::GenCancelMessage(const QString& text)
 std::unique_ptr<CError> CConnection::TakeResultMessage()
 {
     std::unique_ptr<CError> result;
+    // The records of a failed or refused read are never kept as if whole.
+    if (m_Errors.CountErrors() > 0 || m_Errors.CountInformations() > 0)
+        DeleteOwnedRecords();
     if (m_Errors.CountErrors() > 0) {
         result = m_Errors.TakeLastError();
         // The user must know which file failed, not only where.

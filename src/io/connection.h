@@ -99,7 +99,8 @@ public:
     // The outcome for the open-file list, which owns it: the last fatal error
     // (its text ends in a line "File:  " and the path) or else the last
     // cancel message; a last warning is shown at once and gives none. The
-    // error list is empty afterwards.
+    // error list is empty afterwards; after a fatal error or a cancel the
+    // records the connection still owns are deleted.
     std::unique_ptr<CError> TakeResultMessage();
     const CErrorList& ErrorList() const { return m_Errors; }
 

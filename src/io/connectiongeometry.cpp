@@ -40,9 +40,10 @@ int ElementOfSymbol(char* symbol)
 {
     int element = AtomicNumberFromSymbol(symbol);
     for (std::size_t length : { std::size_t(2), std::size_t(1) }) {
-        if (element != 0 || std::strlen(symbol) <= length)
+        if (element != 0)
             break;
-        symbol[length] = '\0';
+        if (std::strlen(symbol) > length)
+            symbol[length] = '\0';
         element = AtomicNumberFromSymbol(symbol);
     }
     return element;
@@ -390,8 +391,12 @@ CError* CConnection::ReadGeoLine(int kind, char* line, CAtom* atom, CAtomList* l
             else
                 bad = !row.IsComplete(true);
         }
-        if (bad)
-            error = GenFatalMessage(QStringLiteral("Bad atomic data line:  %1").arg(QString::fromLatin1(line)), true);
+        if (bad) {
+            QString text = QString::fromLatin1(line);
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            error = GenFatalMessage(QStringLiteral("Bad atomic data line:  %1").arg(text), true);
+        }
     }
     if (error)
         error->SetSource(QStringLiteral("CConnection::ReadGeoLine()"));
