@@ -31,6 +31,10 @@ TTable::TTable(bool tmpItems, int numRows, int numCols, QWidget* parent, const c
 
 TTable::~TTable()
 {
+    // The delegate filters the editors' events into this table; it goes first,
+    // so that editors deleted with the widget never call back into a table
+    // that is only a QWidget by then.
+    delete itemDelegate();
     delete m_printer;
     m_printer = nullptr;
     // Editors go with the view; the items are ours.

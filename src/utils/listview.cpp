@@ -73,6 +73,12 @@ TListView::TListView(QWidget* parent, const char* name, Qt::WindowFlags flags)
     setItemDelegate(new TListViewDelegate(this));
 }
 
+TListView::~TListView()
+{
+    // The rows tell the list they go; they must go while it is still a list.
+    clear();
+}
+
 TListItemBase* TListView::RowOf(const QModelIndex& index) const
 {
     QTreeWidgetItem* row = itemFromIndex(index);

@@ -32,6 +32,7 @@ public:
 
     explicit TListView(QWidget* parent = nullptr, const char* name = nullptr,
                        Qt::WindowFlags flags = Qt::WindowFlags());
+    ~TListView() override;
 
     // For the handlers of DragRequestedSignal: the text the drag carries.
     void SetDragText(const QString& text);
