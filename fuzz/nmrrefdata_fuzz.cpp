@@ -19,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     CNmrRefData::Load(path, false);
-    CNmrRefData::Lookup(6);
-    CNmrRefData::WidestLabel();
+    // An empty table would make the look-ups load the program's own file.
+    if (CNmrRefData::ElementCount() > 0) {
+        CNmrRefData::Lookup(6);
+        CNmrRefData::WidestLabel();
+        CNmrRefData::WidestValue();
+    }
     ReleaseNmrRefData();
     return 0;
 }
