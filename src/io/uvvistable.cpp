@@ -1,8 +1,9 @@
 #include "io/uvvistable.h"
 
+#include "utils/jfile.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 CUVVisTable::CUVVisTable(int count)
@@ -85,13 +86,8 @@ bool CNamedValueTable::Add(const QString& name, double value)
     return true;
 }
 
-QString CNamedValueTable::Print() const
+void CNamedValueTable::Print(JFile& file) const
 {
-    QString text;
-    char line[128];
-    for (std::size_t i = 0; i < m_Names.size(); ++i) {
-        std::snprintf(line, sizeof line, "   %-10s  %13.8f\n", m_Names[i].toLatin1().constData(), m_Values[i]);
-        text += QString::fromLatin1(line);
-    }
-    return text;
+    for (std::size_t i = 0; i < m_Names.size(); ++i)
+        file.Printf("   %-10s  %13.8f\n", m_Names[i].toLatin1().constData(), m_Values[i]);
 }

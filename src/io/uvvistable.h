@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class JFile;
+
 // One excited state; a new one has an empty label and all values 0.
 struct CUVVisState
 {
@@ -37,7 +39,7 @@ public:
     std::vector<CUVVisState> states;
 };
 
-// The symbolic variables (or constants) of a molecule specification: at most
+// The symbolic variables (or constants) of an input file's molecule section: at most
 // a fixed number of entries, names cut to a fixed length.
 class CNamedValueTable
 {
@@ -51,7 +53,7 @@ public:
     // False when the name is present or the table is full.
     bool Add(const QString& name, double value);
     // "   %-10s  %13.8f\n" per entry, in entry order.
-    QString Print() const;
+    void Print(JFile& file) const;
 
 private:
     int m_Capacity;

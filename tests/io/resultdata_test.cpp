@@ -3,6 +3,10 @@
 #include "io/orlexresultdata.h"
 #include "rbuilder/atomlist.h"
 #include "testsupport.h"
+#include "utils/jfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -230,7 +234,16 @@ TEST(NamedValueTableTest, FindsExactNamesAndRefusesDuplicatesAndOverflow)
     EXPECT_FALSE(table.Add(QStringLiteral("R1"), 2.0));
     EXPECT_TRUE(table.Add(QStringLiteral("ANGLE"), 104.5));
     EXPECT_FALSE(table.Add(QStringLiteral("D"), 0.0));
-    EXPECT_EQ(table.Print(), QStringLiteral("   R1             1.09000000\n   ANGL         104.50000000\n"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("values.txt"));
+    {
+        JFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        table.Print(file);
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("   R1             1.09000000\n   ANGL         104.50000000\n"));
 }
 
 // ---- Vibration sets
