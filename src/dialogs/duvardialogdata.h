@@ -50,6 +50,16 @@ public:
     // texts.
     static void GetDefaultSections(QString& route, CLink0Data& link0, QString& title, QString& additionalInput);
 
+    // The factory defaults; emits dataChanged().
+    void InitDefaults();
+    // The stored job description: toStore saves this description, else the
+    // factory defaults; fromStore reads the store, else copies the stored
+    // description. The store itself is neither read nor written yet.
+    bool SaveRegData(bool toStore);
+    bool LoadRegData(bool fromStore);
+    // Follows the preferences' saves of the stored description.
+    void FollowStoredSettings();
+
 signals:
     void dataChanged();
     void dataForMOsChanged();

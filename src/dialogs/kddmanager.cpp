@@ -23,6 +23,7 @@ CDuvarDialogData* CKDDManager::SavedData()
     if (!m_Saved) {
         m_Saved = new CDuvarDialogData(this, QStringLiteral("saved_korvadialogdata"));
         m_Saved->SetMolecule(m_Molecule);
+        m_Saved->LoadRegData(false);
     }
     return m_Saved;
 }
@@ -33,6 +34,10 @@ CDuvarDialogData* CKDDManager::ActiveData()
         m_Active = new CDuvarDialogData(this, QStringLiteral("active_korvadialogdata"));
         m_Active->SetMolecule(m_Molecule);
         m_Active->CopyFrom(*SavedData());
+        // A molecule's description follows the preferences' saves; the
+        // preferences' own one is what they save.
+        if (m_Molecule)
+            m_Active->FollowStoredSettings();
     }
     return m_Active;
 }
@@ -51,6 +56,24 @@ void CKDDManager::Revert()
     ActiveData()->CopyFrom(*SavedData());
     if (m_Molecule)
         m_Molecule->Update(false);
+}
+
+void CKDDManager::CommitToRegistry(bool toStore)
+{
+    ActiveData()->SaveRegData(toStore);
+    SavedData()->CopyFrom(*ActiveData());
+    if (m_Molecule)
+        m_Molecule->Update(false);
+}
+
+bool CKDDManager::LoadFromRegistry(bool fromStore)
+{
+    return ActiveData()->LoadRegData(fromStore);
+}
+
+void CKDDManager::ResetToDefaults()
+{
+    ActiveData()->InitDefaults();
 }
 
 bool CKDDManager::IsModified()
@@ -75,4 +98,10 @@ void CKDDManager::CopyFrom(const CKDDManager* other)
         delete m_Saved;
         m_Saved = nullptr;
     }
+}
+
+CKDDManager& CKDDManager::operator=(const CKDDManager& other)
+{
+    CopyFrom(&other);
+    return *this;
 }

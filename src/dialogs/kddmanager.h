@@ -8,8 +8,10 @@ class CMolecule;
 
 // Keeps, for one owner, an active engine job description (the one the setup
 // dialog edits) and a saved one (what the user last kept). Every molecule
-// owns one ("mol_kddmanager"); both descriptions are its children, made on
-// first use and bound to the molecule.
+// owns one ("mol_kddmanager"); the preferences own one
+// ("pref_korvadialogdata_manager") whose active description is the stored
+// default for new molecules. Both descriptions are children, made on first
+// use from the stored description and bound to the molecule.
 class CKDDManager : public QObject
 {
     Q_OBJECT
@@ -33,9 +35,18 @@ public:
     bool IsModified();
     void AddEditor() { ++m_EditorCount; }
     void RemoveEditor() { --m_EditorCount; }
+    // Stores the active description (toStore) or the factory defaults, then
+    // saved = active and the molecule's Update(false).
+    void CommitToRegistry(bool toStore);
+    // The active description reads the store (fromStore) or takes the stored
+    // description.
+    bool LoadFromRegistry(bool fromStore);
+    // The active description takes the factory defaults.
+    void ResetToDefaults();
     // Takes the other manager's molecule and copies (or drops) its two
     // descriptions; null changes nothing.
     void CopyFrom(const CKDDManager* other);
+    CKDDManager& operator=(const CKDDManager& other);
 
 private:
     int m_EditorCount = 0;

@@ -4,6 +4,7 @@
 #include "dialogs/tableitems.h"
 #include "dialogs/tablemodel.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QScrollBar>
@@ -31,9 +32,9 @@ TTable::TTable(bool tmpItems, int numRows, int numCols, QWidget* parent, const c
 
 TTable::~TTable()
 {
-    // The delegate filters the editors' events into this table; it goes first,
-    // so that editors deleted with the widget never call back into a table
-    // that is only a QWidget by then.
+    // An open editor is hidden while the view's base tears down, and its
+    // events pass the delegate's filter to this table's handling, which is
+    // gone by then: the delegate (and its filter) goes first.
     delete itemDelegate();
     delete m_printer;
     m_printer = nullptr;
@@ -120,13 +121,24 @@ TBaseTableItem* TTable::item(int row, int col) const
 
 void TTable::setItem(int row, int col, TBaseTableItem* newItem)
 {
-    if (!newItem)
+    if (!StoreItem(row, col, newItem))
         return;
+    if (row == currentRow() && col == currentColumn()
+        && (newItem->editType() == TBaseTableItem::OnTyping || newItem->editType() == TBaseTableItem::WhenCurrent)) {
+        if (beginEdit(row, col, false))
+            setEditMode(Editing, row, col);
+    }
+}
+
+bool TTable::StoreItem(int row, int col, TBaseTableItem* newItem)
+{
+    if (!newItem)
+        return false;
     if (!IsCellInside(row, col)) {
         // The table owns what it is given; a cell that does not exist cannot hold it.
         if (newItem != m_tmpItem)
             delete newItem;
-        return;
+        return false;
     }
     newItem->setRow(row);
     newItem->setCol(col);
@@ -137,11 +149,7 @@ void TTable::setItem(int row, int col, TBaseTableItem* newItem)
         delete old;
     m_items.insert(CellKey(row, col), newItem);
     updateCell(row, col);
-    if (row == currentRow() && col == currentColumn()
-        && (newItem->editType() == TBaseTableItem::OnTyping || newItem->editType() == TBaseTableItem::WhenCurrent)) {
-        if (beginEdit(row, col, false))
-            setEditMode(Editing, row, col);
-    }
+    return true;
 }
 
 void TTable::takeItem(TBaseTableItem* taken)
@@ -579,8 +587,49 @@ void TTable::ColumnHeaderClickedSlot(int col)
 
 // ---- swaps ----
 
+QWidget* TTable::DetachCellWidget(int row, int col, bool* isEditor)
+{
+    QWidget* widget = cellWidget(row, col);
+    *isEditor = widget && widget == m_editor;
+    if (!widget)
+        return nullptr;
+    // The view's own release (our closeEditor would end the edit), which
+    // hands the widget to a later deletion; the widget moves instead.
+    if (*isEditor)
+        QTableView::closeEditor(widget, QAbstractItemDelegate::NoHint);
+    else
+        setIndexWidget(CellIndex(row, col), nullptr);
+    QCoreApplication::removePostedEvents(widget, QEvent::DeferredDelete);
+    return widget;
+}
+
+void TTable::AttachCellWidget(int row, int col, QWidget* widget, bool isEditor)
+{
+    if (!isEditor) {
+        setIndexWidget(CellIndex(row, col), widget);
+        return;
+    }
+    m_pendingEditor = widget;
+    const bool opened = edit(CellIndex(row, col), QAbstractItemView::AllEditTriggers, nullptr);
+    m_pendingEditor = nullptr;
+    if (!opened || indexWidget(CellIndex(row, col)) != widget) {
+        // Nowhere to put it: the edit ends without taking its text.
+        delete widget;
+        setEditMode(NotEditing, -1, -1);
+        return;
+    }
+    m_editor = widget;
+    widget->setFocus();
+}
+
 void TTable::ExchangeCells(int row1, int col1, int row2, int col2)
 {
+    // Everything that belongs to a cell moves with it: its item, its widget
+    // (an open editor too) and the edit itself, with its mode.
+    bool firstIsEditor = false;
+    bool secondIsEditor = false;
+    QWidget* firstWidget = DetachCellWidget(row1, col1, &firstIsEditor);
+    QWidget* secondWidget = DetachCellWidget(row2, col2, &secondIsEditor);
     TBaseTableItem* first = m_items.take(CellKey(row1, col1));
     TBaseTableItem* second = m_items.take(CellKey(row2, col2));
     if (first) {
@@ -597,16 +646,22 @@ void TTable::ExchangeCells(int row1, int col1, int row2, int col2)
         setEditMode(m_editMode, row2, col2);
     else if (m_editRow == row2 && m_editCol == col2)
         setEditMode(m_editMode, row1, col1);
+    if (firstWidget)
+        AttachCellWidget(row2, col2, firstWidget, firstIsEditor);
+    if (secondWidget)
+        AttachCellWidget(row1, col1, secondWidget, secondIsEditor);
 }
 
 void TTable::swapCells(int row1, int col1, int row2, int col2)
 {
     if (!IsCellInside(row1, col1) || !IsCellInside(row2, col2))
         return;
+    const int currentRowBefore = currentRow();
+    const int currentColumnBefore = currentColumn();
     ExchangeCells(row1, col1, row2, col2);
-    if (currentRow() == row1 && currentColumn() == col1)
+    if (currentRowBefore == row1 && currentColumnBefore == col1)
         setCurrentCell(row2, col2);
-    else if (currentRow() == row2 && currentColumn() == col2)
+    else if (currentRowBefore == row2 && currentColumnBefore == col2)
         setCurrentCell(row1, col1);
     updateCell(row1, col1);
     updateCell(row2, col2);
@@ -623,10 +678,14 @@ void TTable::swapColumns(int col1, int col2, bool swapHeader)
         qWarning("ASSERT: \"%s\" in %s (%d)", "!swapHeader", __FILE__, __LINE__);
     if (col1 < 0 || col2 < 0 || col1 >= numCols() || col2 >= numCols() || col1 == col2)
         return;
-    for (int row = 0; row < numRows(); ++row) {
-        if (m_items.contains(CellKey(row, col1)) || m_items.contains(CellKey(row, col2)))
-            ExchangeCells(row, col1, row, col2);
-    }
+    const int currentColumnBefore = currentColumn();
+    for (int row = 0; row < numRows(); ++row)
+        ExchangeCells(row, col1, row, col2);
+    // The current cell follows its contents.
+    if (currentColumnBefore == col1)
+        setCurrentCell(currentRow(), col2);
+    else if (currentColumnBefore == col2)
+        setCurrentCell(currentRow(), col1);
     UpdateColumn(col1);
     UpdateColumn(col2);
 }
@@ -642,8 +701,13 @@ void TTable::swapRows(int row1, int row2, bool swapHeader)
         qWarning("ASSERT: \"%s\" in %s (%d)", "!swapHeader", __FILE__, __LINE__);
     if (row1 < 0 || row2 < 0 || row1 >= numRows() || row2 >= numRows() || row1 == row2)
         return;
+    const int currentRowBefore = currentRow();
     for (int col = 0; col < numCols(); ++col)
         ExchangeCells(row1, col, row2, col);
+    if (currentRowBefore == row1)
+        setCurrentCell(row2, currentColumn());
+    else if (currentRowBefore == row2)
+        setCurrentCell(row1, currentColumn());
     UpdateRow(row1);
     UpdateRow(row2);
 }

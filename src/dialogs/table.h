@@ -181,6 +181,12 @@ private:
     int CellKey(int row, int col) const { return row * numCols() + col; }
     QModelIndex CellIndex(int row, int col) const;
     TBaseTableItem* RequestItem(int row, int col, bool asEditItem);
+    // Stores an item at a cell without opening an edit; false (the item
+    // deleted unless it is the answer slot's) outside the table.
+    bool StoreItem(int row, int col, TBaseTableItem* item);
+    // In temporary-items mode, the cell's item, asked of the owner and stored
+    // when the cell holds none (and no widget); else the stored item.
+    TBaseTableItem* FetchTemporaryItem(int row, int col);
     QWidget* ToolkitBeginEdit(int row, int col, bool replace);
     void SetCellContentFromEditor(int row, int col, QWidget* editor);
     void RemoveCellWidget(int row, int col);
@@ -192,6 +198,10 @@ private:
     void PaintTemporaryItem(QPainter* painter, TBaseTableItem* item, int col, const QRect& rect, bool selected,
                             const QPalette& colours);
     void ExchangeCells(int row1, int col1, int row2, int col2);
+    // Takes a cell's widget (an open editor too) out of the view without
+    // deleting it, and puts one back at another cell.
+    QWidget* DetachCellWidget(int row, int col, bool* isEditor);
+    void AttachCellWidget(int row, int col, QWidget* widget, bool isEditor);
     void StripAndCentreLabel(int col, bool withMarker);
 
     TTableModel* m_model;

@@ -38,6 +38,18 @@ TBaseTableItem* TTable::RequestItem(int row, int col, bool asEditItem)
 
 // ---- beginning and ending edits ----
 
+TBaseTableItem* TTable::FetchTemporaryItem(int row, int col)
+{
+    if (!m_tmpItems || !IsCellInside(row, col) || item(row, col) || cellWidget(row, col))
+        return item(row, col);
+    TBaseTableItem* answer = RequestItem(row, col, true);
+    if (!answer)
+        return nullptr;
+    answer->SetTemporary(true);
+    // Stored quietly: the caller opens the edit it decided on.
+    return StoreItem(row, col, answer) ? answer : nullptr;
+}
+
 QWidget* TTable::beginEdit(int row, int col, bool replace)
 {
     if (m_tmpItems) {
@@ -331,7 +343,9 @@ void TTable::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (row >= 0 && col >= 0 && plainText && !isEditing()) {
-        TBaseTableItem* cell = item(row, col);
+        // A table of short-lived items decides on the owner's item for the
+        // cell, exactly as a table that keeps it.
+        TBaseTableItem* cell = m_tmpItems ? FetchTemporaryItem(row, col) : item(row, col);
         if (cell && cell->editType() == TBaseTableItem::Never)
             return;
         const bool replace = cell ? cell->isReplaceable() : true;

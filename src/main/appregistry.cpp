@@ -1,6 +1,7 @@
 #include "main/appregistry.h"
 
 #include "main/product.h"
+#include "utils/messagebox.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -11,6 +12,25 @@ namespace {
 
 // Texts longer than this (in bytes, terminator included) read as missing.
 constexpr int MaximumTextBytes = 8192;
+
+// The user's settings file did not parse: it was set aside (or, failing that,
+// left alone) and the program goes on with defaults.
+void WarnOfUnreadableSettings(const Registry::UnreadableFile& unreadable)
+{
+    const QString where = QStringLiteral("line %1, column %2: %3")
+                              .arg(unreadable.line)
+                              .arg(unreadable.column)
+                              .arg(unreadable.problem);
+    const QString text =
+        unreadable.setAside.isEmpty()
+            ? QStringLiteral("The settings file %1 could not be read (%2) and could not be renamed aside. "
+                             "The program goes on with default settings and saves none over that file.")
+                  .arg(unreadable.file, where)
+            : QStringLiteral("The settings file %1 could not be read (%2). It was renamed to %3; "
+                             "the program goes on with default settings.")
+                  .arg(unreadable.file, where, unreadable.setAside);
+    report_warning_mb(QStringLiteral("Unreadable Settings"), text, 1);
+}
 
 QPointer<CAppRegistry>& Instance()
 {
@@ -23,6 +43,7 @@ QPointer<CAppRegistry>& Instance()
 CAppRegistry::CAppRegistry(QObject* parent)
     : QObject(parent)
 {
+    Registry::SetUnreadableFileHandler(WarnOfUnreadableSettings);
     m_KeyStack.reserve(10);
     m_MakerKeyPath = QStringLiteral("Software\\Korvane, Inc.");
     m_SecondMakerKeyPath = QStringLiteral("Software\\Brintova, Inc.");
@@ -153,15 +174,18 @@ bool CAppRegistry::QueryCurrent(const QString& name, Registry::Value* value) con
 
 bool CAppRegistry::StoreCurrent(const QString& name, const Registry::Value& value)
 {
-    return Registry::SetValue(m_KeyStack.back(), name, value);
+    // Stored means in the settings file: a change that could not be saved is
+    // never reported as saved (it stays pending for the next save).
+    return Registry::SetValue(m_KeyStack.back(), name, value) && Registry::Flush();
 }
 
 bool CAppRegistry::DeleteCurrent(const QString& name)
 {
     // A value equal to its default is not kept; that counts as success
-    // whether or not one was there.
-    Registry::DeleteValue(m_KeyStack.back(), name);
-    return true;
+    // whether or not one was there, once the file no longer holds it.
+    bool removed = false;
+    Registry::DeleteValue(m_KeyStack.back(), name, &removed);
+    return !removed || Registry::Flush();
 }
 
 namespace {

@@ -279,6 +279,10 @@ bool GApp::MoveAppTempDir(const QString& preferredBase)
     const QString base = TempBaseDir(preferredBase);
     if (base.isEmpty())
         return false;
+    // The base already in use: the directory stays, and so does everything
+    // in it as temporary; a sibling would orphan it.
+    if (SameDirectory(base, QFileInfo(current).absolutePath()))
+        return true;
     const QString path = MakePrivateDirectory(base, QFileInfo(current).fileName());
     if (path.isEmpty())
         return false;

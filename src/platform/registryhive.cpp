@@ -1,10 +1,12 @@
 #include "platform/registryhive.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -13,6 +15,9 @@
 #include <QtEndian>
 
 #include <sys/stat.h>
+
+#include <utility>
+#include <vector>
 
 namespace Registry {
 
@@ -64,14 +69,38 @@ FileStamp StampOf(const QString& file)
     return stamp;
 }
 
-// One hive as held in memory, with the file it came from.
+using KeyMap = QMap<QString, KeyData>; // by lower-case path
+
+// One change this process made to a hive and has not saved yet. Saving lays
+// the pending changes over what the file holds then, so what another process
+// saved meanwhile is kept where this one did not change it.
+struct Change
+{
+    enum Kind { MakeKey, SetValue, DeleteValue, DeleteTree } kind;
+    QString path; // normalized
+    QString name;
+    Value value;
+};
+
+// One hive as held in memory: the file's content as last read, with the
+// pending changes applied.
 struct Hive
 {
     QString file;
     FileStamp stamp;
     bool dirty = false;
-    QMap<QString, KeyData> keys; // by lower-case path
+    // The file did not parse and could not be set aside: it is never
+    // overwritten, so nothing is saved.
+    bool keepFile = false;
+    KeyMap keys;
+    std::vector<Change> pending;
 };
+
+UnreadableFileHandler& UnreadableHandler()
+{
+    static UnreadableFileHandler handler;
+    return handler;
+}
 
 QString NormalizedPath(const QString& path)
 {
@@ -159,24 +188,58 @@ bool DecodeValue(const QJsonValue& json, Value* value)
     return false;
 }
 
-void Load(Hive& hive, const QString& file)
+// Line and column (both from 1, the column in characters) of a byte offset.
+std::pair<int, int> LineAndColumn(const QByteArray& text, int offset)
 {
-    hive.keys.clear();
-    hive.dirty = false;
-    hive.file = file;
-    hive.stamp = StampOf(file);
+    offset = qBound(0, offset, text.size());
+    const int lineStart = offset > 0 ? text.lastIndexOf('\n', offset - 1) + 1 : 0;
+    const int line = text.left(lineStart).count('\n') + 1;
+    const int column = QString::fromUtf8(text.mid(lineStart, offset - lineStart)).size() + 1;
+    return {line, column};
+}
+
+// Moves an unreadable settings file out of the way, readable by its owner
+// only (it may hold anything the user stored); the name of the copy, or
+// empty when it could not be moved.
+QString SetAside(const QString& file)
+{
+    const QString stem =
+        file + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString aside = attempt == 0 ? stem : stem + QLatin1Char('-') + QString::number(attempt);
+        if (QFileInfo::exists(aside))
+            continue;
+        // QFile::rename never replaces an existing file.
+        if (!QFile::rename(file, aside))
+            return QString();
+        QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
+        return aside;
+    }
+    return QString();
+}
+
+// Reads the hive's file into keys; false, with keys empty and the problem
+// described in unreadable, when the file is there but does not parse.
+bool ReadKeys(const QString& file, KeyMap& keys, UnreadableFile* unreadable)
+{
+    keys.clear();
     QFile input(file);
     if (file.isEmpty() || !input.open(QIODevice::ReadOnly))
-        return;
+        return true;
+    const QByteArray text = input.readAll();
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qWarning("Registry::Load unreadable settings file %s: %s", qUtf8Printable(file),
-                 qUtf8Printable(error.errorString()));
-        return;
+        const bool parsed = error.error == QJsonParseError::NoError;
+        const auto position = LineAndColumn(text, parsed ? 0 : error.offset);
+        unreadable->file = file;
+        unreadable->line = position.first;
+        unreadable->column = position.second;
+        unreadable->problem = parsed ? QStringLiteral("no settings object") : error.errorString();
+        return false;
     }
-    const QJsonObject keys = document.object();
-    for (auto key = keys.begin(); key != keys.end(); ++key) {
+    const QJsonObject object = document.object();
+    for (auto key = object.begin(); key != object.end(); ++key) {
         if (!key.value().isObject())
             continue;
         KeyData data;
@@ -187,14 +250,114 @@ void Load(Hive& hive, const QString& file)
             if (DecodeValue(entry.value(), &value))
                 data.values.insert(Lookup(entry.key()), NamedValue{entry.key(), value});
         }
-        hive.keys.insert(Lookup(data.path), data);
+        keys.insert(Lookup(data.path), data);
+    }
+    return true;
+}
+
+bool KeyExists(const KeyMap& keys, const QString& lower)
+{
+    if (lower.isEmpty() || keys.contains(lower))
+        return true;
+    const QString below = lower + QLatin1Char('/');
+    auto next = keys.lowerBound(below);
+    return next != keys.end() && next.key().startsWith(below);
+}
+
+// A change laid over keys read from the file; the change wins.
+void Apply(KeyMap& keys, const Change& change)
+{
+    const QString lower = Lookup(change.path);
+    switch (change.kind) {
+    case Change::MakeKey:
+        if (!KeyExists(keys, lower))
+            keys.insert(lower, KeyData{change.path, {}});
+        break;
+    case Change::SetValue: {
+        auto found = keys.find(lower);
+        if (found == keys.end())
+            found = keys.insert(lower, KeyData{change.path, {}});
+        found.value().values.insert(Lookup(change.name), NamedValue{change.name, change.value});
+        break;
+    }
+    case Change::DeleteValue: {
+        auto found = keys.find(lower);
+        if (found != keys.end())
+            found.value().values.remove(Lookup(change.name));
+        break;
+    }
+    case Change::DeleteTree: {
+        const QString below = lower + QLatin1Char('/');
+        for (auto it = keys.begin(); it != keys.end();) {
+            if (it.key() == lower || it.key().startsWith(below))
+                it = keys.erase(it);
+            else
+                ++it;
+        }
+        // The key above keeps existing, as deleting a sub-key leaves its parent.
+        const int cut = lower.lastIndexOf(QLatin1Char('/'));
+        if (cut > 0) {
+            const QString parent = change.path.left(cut);
+            if (!KeyExists(keys, Lookup(parent)))
+                keys.insert(Lookup(parent), KeyData{parent, {}});
+        }
+        break;
+    }
     }
 }
 
-bool Save(Hive& hive)
+// Records a change of this process and applies it in memory.
+void Record(Hive& hive, Change change)
 {
-    if (hive.file.isEmpty())
+    Apply(hive.keys, change);
+    hive.pending.push_back(std::move(change));
+    hive.dirty = true;
+}
+
+// (Re)reads the hive's file and lays the pending changes over it. A user
+// settings file that does not parse is set aside, never overwritten; false
+// then, with what happened in unreadable, for the user to be told once the
+// hive is whole again.
+bool Load(Hive& hive, const QString& file, bool userHive, UnreadableFile* unreadable)
+{
+    hive.file = file;
+    hive.keepFile = false;
+    bool readable = ReadKeys(file, hive.keys, unreadable);
+    if (!readable) {
+        if (userHive) {
+            unreadable->setAside = SetAside(file);
+            hive.keepFile = unreadable->setAside.isEmpty();
+        } else {
+            qWarning("Registry::Load unreadable settings file %s: %s", qUtf8Printable(file),
+                     qUtf8Printable(unreadable->problem));
+            readable = true;
+        }
+    }
+    hive.stamp = StampOf(file);
+    for (const Change& change : hive.pending)
+        Apply(hive.keys, change);
+    hive.dirty = !hive.pending.empty();
+    return readable;
+}
+
+// Writes the hive's file. One process saves at a time, and each lays its
+// pending changes over the file as it is then, so a save never puts back a
+// stale copy of what another process saved.
+bool Save(Hive& hive, UnreadableFile* unreadable, bool* unreadableFound)
+{
+    if (hive.file.isEmpty() || hive.keepFile)
         return false;
+    if (!QDir().mkpath(QFileInfo(hive.file).absolutePath()))
+        return false;
+    QLockFile lock(hive.file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+        return false;
+    if (StampOf(hive.file) != hive.stamp && !Load(hive, hive.file, true, unreadable)) {
+        *unreadableFound = true;
+        if (hive.keepFile)
+            return false;
+    }
     QJsonObject keys;
     for (const KeyData& key : hive.keys) {
         QJsonObject values;
@@ -202,8 +365,6 @@ bool Save(Hive& hive)
             values.insert(named.name, EncodeValue(named.value));
         keys.insert(key.path, values);
     }
-    if (!QDir().mkpath(QFileInfo(hive.file).absolutePath()))
-        return false;
     QSaveFile output(hive.file);
     if (!output.open(QIODevice::WriteOnly))
         return false;
@@ -212,9 +373,18 @@ bool Save(Hive& hive)
         qWarning("Registry::Flush failed to write %s", qUtf8Printable(hive.file));
         return false;
     }
+    hive.pending.clear();
     hive.dirty = false;
     hive.stamp = StampOf(hive.file);
     return true;
+}
+
+void Report(const UnreadableFile& unreadable)
+{
+    qWarning("Registry::Load unreadable settings file %s (line %d, column %d): %s", qUtf8Printable(unreadable.file),
+             unreadable.line, unreadable.column, qUtf8Printable(unreadable.problem));
+    if (UnreadableHandler())
+        UnreadableHandler()(unreadable);
 }
 
 QString MachineHiveFile()
@@ -231,31 +401,32 @@ QString MachineHiveFile()
 }
 
 // The hive of root, read again when its file moved (another config folder)
-// or changed on disk while nothing here was pending.
+// or changed on disk; pending changes stay laid over what the file holds.
 Hive& HiveOf(Root root)
 {
     static Hive user;
     static Hive machine;
     Hive& hive = root == Root::CurrentUser ? user : machine;
     const QString file = root == Root::CurrentUser ? UserHiveFile() : MachineHiveFile();
+    UnreadableFile unreadable;
+    bool unreadableFound = false;
     if (file != hive.file) {
         if (hive.dirty)
-            Save(hive);
-        Load(hive, file);
-        return hive;
+            Save(hive, &unreadable, &unreadableFound);
+        // Changes meant for another file do not follow to this one.
+        hive.pending.clear();
+        unreadableFound = !Load(hive, file, root == Root::CurrentUser, &unreadable) || unreadableFound;
+    } else if (StampOf(file) != hive.stamp) {
+        unreadableFound = !Load(hive, file, root == Root::CurrentUser, &unreadable);
     }
-    if (!hive.dirty && StampOf(file) != hive.stamp)
-        Load(hive, file);
+    if (unreadableFound)
+        Report(unreadable);
     return hive;
 }
 
 bool KeyExists(const Hive& hive, const QString& lower)
 {
-    if (lower.isEmpty() || hive.keys.contains(lower))
-        return true;
-    const QString below = lower + QLatin1Char('/');
-    auto next = hive.keys.lowerBound(below);
-    return next != hive.keys.end() && next.key().startsWith(below);
+    return KeyExists(hive.keys, lower);
 }
 
 bool OpenOrCreate(Root root, const QString& path, bool read, bool write, Key* key, bool create)
@@ -270,26 +441,19 @@ bool OpenOrCreate(Root root, const QString& path, bool read, bool write, Key* ke
     if (!KeyExists(hive, lower)) {
         if (!create)
             return false;
-        hive.keys.insert(lower, KeyData{normalized, {}});
-        hive.dirty = true;
+        Record(hive, Change{Change::MakeKey, normalized, QString(), Value()});
     }
     *key = Key{root, normalized, read, write, true};
     return true;
 }
 
-KeyData* DataOf(const Key& key, bool make)
+const KeyData* DataOf(const Key& key)
 {
     if (!key.valid)
         return nullptr;
-    Hive& hive = HiveOf(key.root);
-    const QString lower = Lookup(key.path);
-    auto found = hive.keys.find(lower);
-    if (found != hive.keys.end())
-        return &found.value();
-    // A key known only through the keys below it, or one removed meanwhile.
-    if (!make || !KeyExists(hive, lower))
-        return nullptr;
-    return &hive.keys.insert(lower, KeyData{key.path, {}}).value();
+    const Hive& hive = HiveOf(key.root);
+    auto found = hive.keys.find(Lookup(key.path));
+    return found != hive.keys.end() ? &found.value() : nullptr;
 }
 
 } // namespace
@@ -316,7 +480,7 @@ bool QueryValue(const Key& key, const QString& name, Value* value)
 {
     if (!key.read || !value)
         return false;
-    const KeyData* data = DataOf(key, false);
+    const KeyData* data = DataOf(key);
     if (!data)
         return false;
     auto found = data->values.find(Lookup(name));
@@ -328,25 +492,32 @@ bool QueryValue(const Key& key, const QString& name, Value* value)
 
 bool SetValue(const Key& key, const QString& name, const Value& value)
 {
-    if (!key.write)
+    if (!key.write || !key.valid)
         return false;
-    KeyData* data = DataOf(key, true);
-    if (!data)
+    Hive& hive = HiveOf(key.root);
+    // A key removed meanwhile (here or by another process) takes no values.
+    if (!KeyExists(hive, Lookup(key.path)))
         return false;
-    data->values.insert(Lookup(name), NamedValue{name, value});
-    HiveOf(key.root).dirty = true;
+    Record(hive, Change{Change::SetValue, key.path, name, value});
     return true;
 }
 
-bool DeleteValue(const Key& key, const QString& name)
+bool DeleteValue(const Key& key, const QString& name, bool* removed)
 {
-    if (!key.write)
+    if (removed)
+        *removed = false;
+    if (!key.write || !key.valid)
         return false;
-    KeyData* data = DataOf(key, false);
-    if (!data)
-        return KeyExists(HiveOf(key.root), Lookup(key.path));
-    if (data->values.remove(Lookup(name)) > 0)
-        HiveOf(key.root).dirty = true;
+    Hive& hive = HiveOf(key.root);
+    const QString lower = Lookup(key.path);
+    if (!KeyExists(hive, lower))
+        return false;
+    auto found = hive.keys.find(lower);
+    if (found != hive.keys.end() && found.value().values.contains(Lookup(name))) {
+        Record(hive, Change{Change::DeleteValue, key.path, name, Value()});
+        if (removed)
+            *removed = true;
+    }
     return true;
 }
 
@@ -371,31 +542,29 @@ bool DeleteKeyTree(Root root, const QString& path)
     if (root == Root::LocalMachine)
         return false;
     Hive& hive = HiveOf(root);
-    const QString lower = Lookup(NormalizedPath(path));
-    if (lower.isEmpty() || !KeyExists(hive, lower))
+    const QString normalized = NormalizedPath(path);
+    if (normalized.isEmpty() || !KeyExists(hive, Lookup(normalized)))
         return false;
-    const QString below = lower + QLatin1Char('/');
-    for (auto it = hive.keys.begin(); it != hive.keys.end();) {
-        if (it.key() == lower || it.key().startsWith(below))
-            it = hive.keys.erase(it);
-        else
-            ++it;
-    }
-    // The key above keeps existing, as deleting a sub-key leaves its parent.
-    const int cut = lower.lastIndexOf(QLatin1Char('/'));
-    if (cut > 0) {
-        const QString parent = NormalizedPath(path).left(cut);
-        if (!KeyExists(hive, Lookup(parent)))
-            hive.keys.insert(Lookup(parent), KeyData{parent, {}});
-    }
-    hive.dirty = true;
+    Record(hive, Change{Change::DeleteTree, normalized, QString(), Value()});
     return true;
 }
 
 bool Flush()
 {
     Hive& hive = HiveOf(Root::CurrentUser);
-    return !hive.dirty || Save(hive);
+    if (!hive.dirty)
+        return true;
+    UnreadableFile unreadable;
+    bool unreadableFound = false;
+    const bool saved = Save(hive, &unreadable, &unreadableFound);
+    if (unreadableFound)
+        Report(unreadable);
+    return saved;
+}
+
+void SetUnreadableFileHandler(UnreadableFileHandler handler)
+{
+    UnreadableHandler() = std::move(handler);
 }
 
 Value DWordValue(quint32 number)

@@ -4,10 +4,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Our stand-in for the desktop's settings database: two hives of keys, each
 // key holding typed values. The user's hive is a file under the XDG config
 // folder (XDG_CONFIG_HOME), written through a temporary file and a rename, so
-// that a crash while saving leaves the previous settings whole. The machine
+// that a crash while saving leaves the previous settings whole; a file that
+// does not parse is set aside, never overwritten. The machine
 // hive is the same file found in the XDG system config folders
 // (XDG_CONFIG_DIRS); it is read-only. Key paths are separated by "/" or "\",
 // and key and value names compare without regard to letter case.
@@ -47,8 +50,9 @@ bool CreateKey(Root root, const QString& path, bool read, bool write, Key* key);
 bool QueryValue(const Key& key, const QString& name, Value* value);
 // False when the key was not opened for writing.
 bool SetValue(const Key& key, const QString& name, const Value& value);
-// True when the value is gone afterwards and the key was opened for writing.
-bool DeleteValue(const Key& key, const QString& name);
+// True when the value is gone afterwards and the key was opened for writing;
+// removed tells whether there was one to remove.
+bool DeleteValue(const Key& key, const QString& name, bool* removed = nullptr);
 // Whether the key holds neither values nor sub-keys.
 bool IsEmptyKey(const Key& key);
 // Removes the key and everything below it; false on the machine hive, for an
@@ -56,8 +60,26 @@ bool IsEmptyKey(const Key& key);
 bool DeleteKeyTree(Root root, const QString& path);
 
 // Writes pending changes of the user's hive to its file; false when that
-// failed (the changes then stay pending).
+// failed (the changes then stay pending). The changes are laid over the file
+// as it is at that moment, so keys that another process saved meanwhile and
+// this one did not change are kept.
 bool Flush();
+
+// A user settings file that did not parse. It is never overwritten: it is
+// renamed aside (setAside; empty when even that failed, and then nothing is
+// saved over it) and the hive goes on empty.
+struct UnreadableFile
+{
+    QString file;
+    QString setAside;
+    int line = 0;
+    int column = 0;
+    QString problem;
+};
+using UnreadableFileHandler = std::function<void(const UnreadableFile&)>;
+// Who tells the user about an unreadable settings file (called once per file,
+// after the hive is whole again).
+void SetUnreadableFileHandler(UnreadableFileHandler handler);
 
 // Helpers for the value data.
 Value DWordValue(quint32 number);

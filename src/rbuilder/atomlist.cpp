@@ -170,6 +170,10 @@ bool CAtomList::operator==(const CAtomList& other) const
 
 void CAtomList::DeleteAllAtoms()
 {
+    // Nothing may keep naming the atoms that go: the pending row's references
+    // and the builder's picks (which only ever name atoms of this list).
+    DropPendingReferences();
+    m_RepAtoms.clear();
     m_Atoms.clear();
 }
 
@@ -183,8 +187,6 @@ void CAtomList::Clear(bool emitTagsChanged)
 {
     if (m_Atoms.empty())
         return;
-    // The pending atom may name only atoms of this list, all of which go.
-    DropPendingReferences();
     DeleteAllAtoms();
     if (emitTagsChanged)
         emit TagsChanged();

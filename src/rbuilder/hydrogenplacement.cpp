@@ -5,6 +5,8 @@
 #include "rbuilder/oniomdata.h"
 #include "utils/mathutil.h"
 
+#include <algorithm>
+
 namespace {
 
 // A nudge loop ends after this many steps even when the atoms stay on one
@@ -103,7 +105,11 @@ void CHydrogenPlacement::PlaceValenceAtom(const CAtom* atom, CAtom* newAtom)
     }
 
     double u[3] = { 1, 0, 0 };
+    // A partner in the atom's own place gives no direction and draws no bond
+    // line: the default direction stays and nothing is nudged.
+    bool partnerApart = false;
     if (CMathUtil::DotProduct(sum, sum, 3) > ShortVectorSquared) {
+        partnerApart = true;
         for (int k = 0; k < 3; ++k)
             u[k] = -sum[k];
         CMathUtil::VectorNormalize(u, 3);
@@ -119,12 +125,16 @@ void CHydrogenPlacement::PlaceValenceAtom(const CAtom* atom, CAtom* newAtom)
         else
             CMathUtil::VectorNormalize(u, 3);
     } else if (bondCount == 1) {
-        UnitVector(PartnerAt(atom, 0), atom, u);
+        double away[3];
+        UnitVector(PartnerAt(atom, 0), atom, away);
+        partnerApart = CMathUtil::DotProduct(away, away, 3) > ShortVectorSquared;
+        if (partnerApart)
+            std::copy(away, away + 3, u);
     }
     PlaceAlong(atom, u, ValenceBondLength, newAtom);
 
     // A lone pair beside one bond: keep the new atom off the bond's line.
-    if (bondCount == 1 && std::abs(atom->LoneElectrons()) >= 2) {
+    if (bondCount == 1 && partnerApart && std::abs(atom->LoneElectrons()) >= 2) {
         const CAtom* partner = PartnerAt(atom, 0);
         int step = 0;
         do {

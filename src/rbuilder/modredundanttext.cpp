@@ -34,7 +34,10 @@ void CModRedundant::WriteTo(JFile& file, bool bohr, bool radians)
 void CModRedundant::ReadFromInput(const QString& text, bool bohr, bool radians)
 {
     const int firstRead = Count();
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A final line feed ends the last line; it starts no empty one.
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         bool numbered = false;
         const int lineNumber = lines[i].trimmed().toInt(&numbered);

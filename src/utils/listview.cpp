@@ -75,7 +75,8 @@ TListView::TListView(QWidget* parent, const char* name, Qt::WindowFlags flags)
 
 TListView::~TListView()
 {
-    // The rows tell the list they go; they must go while it is still a list.
+    // The rows look at their list when they go (a rename or drag in
+    // progress): they go while the list is still whole.
     clear();
 }
 

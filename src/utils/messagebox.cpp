@@ -11,9 +11,9 @@
 
 namespace {
 
-// A message box that, closed by its window button or Escape, answers 0
-// instead of pressing one of its buttons: a box closed unanswered must not
-// count as Cancel or No.
+// A message box that, closed by its window button or Escape, presses none of
+// its buttons; report_warning_mb then gives the answer of its set for a box
+// closed unanswered.
 class PlainCloseMessageBox : public QMessageBox
 {
 public:
@@ -73,28 +73,38 @@ struct ButtonResult
     int result;
 };
 
-// The buttons of a set and the result of each; unused rows are NoButton, which
-// gives 0 like every answer that is not a button of the set.
+// The buttons of a set and the result of each (unused rows are NoButton), and
+// the result of a box closed without a button. A question closed unanswered
+// must not read as OK: it gives the set's most cautious answer, Cancel where
+// the set has one, else No.
 struct ButtonSet
 {
     QMessageBox::StandardButtons buttons;
     ButtonResult results[3];
+    int closed;
 };
 
 const ButtonSet WarningButtonSets[] = {
-    {QMessageBox::Ok, {}},
+    {QMessageBox::Ok, {}, MessageBoxOk},
     {QMessageBox::Yes | QMessageBox::No,
-     {{QMessageBox::Yes, MessageBoxYes}, {QMessageBox::No, MessageBoxNo}}},
-    {QMessageBox::Ok | QMessageBox::Cancel, {{QMessageBox::Cancel, MessageBoxCancel}}},
+     {{QMessageBox::Yes, MessageBoxYes}, {QMessageBox::No, MessageBoxNo}},
+     MessageBoxNo},
+    {QMessageBox::Ok | QMessageBox::Cancel,
+     {{QMessageBox::Ok, MessageBoxOk}, {QMessageBox::Cancel, MessageBoxCancel}},
+     MessageBoxCancel},
     {QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No,
      {{QMessageBox::Yes, MessageBoxYes}, {QMessageBox::YesToAll, MessageBoxYesToAll},
-      {QMessageBox::No, MessageBoxNo}}},
+      {QMessageBox::No, MessageBoxNo}},
+     MessageBoxNo},
     {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
      {{QMessageBox::Yes, MessageBoxYes}, {QMessageBox::No, MessageBoxNo},
-      {QMessageBox::Cancel, MessageBoxCancel}}},
+      {QMessageBox::Cancel, MessageBoxCancel}},
+     MessageBoxCancel},
     // The No button, relabelled, asks to kill a running job.
     {QMessageBox::Ok | QMessageBox::No | QMessageBox::Cancel,
-     {{QMessageBox::No, MessageBoxKillJob}, {QMessageBox::Cancel, MessageBoxCancel}}},
+     {{QMessageBox::Ok, MessageBoxOk}, {QMessageBox::No, MessageBoxKillJob},
+      {QMessageBox::Cancel, MessageBoxCancel}},
+     MessageBoxCancel},
 };
 
 } // namespace
@@ -125,7 +135,7 @@ int report_warning_mb(const QString& caption, const QString& text, int buttonSet
 
     const int pressed = ExecModal(box);
     for (const ButtonResult& answer : set.results)
-        if (pressed == answer.button)
+        if (answer.button != QMessageBox::NoButton && pressed == answer.button)
             return answer.result;
-    return MessageBoxOk;
+    return set.closed;
 }

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QIcon>
+#include <QMetaObject>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -32,7 +33,17 @@ void CShowHideGroup::setCaption(const QString& caption)
 {
     m_caption = caption;
     for (const GroupItem& item : m_slaves)
-        item.window->setWindowTitle(caption);
+        GiveCaption(item.window);
+}
+
+void CShowHideGroup::GiveCaption(QWidget* window) const
+{
+    // setWindowTitle is not virtual: a tool window that dresses its caption
+    // (a suffix of its own) offers an invokable setCaption, which gets it.
+    if (window->metaObject()->indexOfMethod("setCaption(QString)") >= 0
+        && QMetaObject::invokeMethod(window, "setCaption", Qt::DirectConnection, Q_ARG(QString, m_caption)))
+        return;
+    window->setWindowTitle(m_caption);
 }
 
 void CShowHideGroup::setIcon(const QPixmap& icon)
@@ -86,7 +97,7 @@ void CShowHideGroup::AddSlave(QWidget* window, bool onTop)
         m_slaves[index].onTop = onTop;
     }
 
-    window->setWindowTitle(m_caption);
+    GiveCaption(window);
     if (window->isMinimized())
         window->showNormal();
     else
@@ -206,6 +217,17 @@ void CShowHideGroup::MasterWindowStateChanged(QEvent* event)
         ShowSlaves();
 }
 
+void CShowHideGroup::MasterShown()
+{
+    // A minimised master gets Show events too (showMinimized of a hidden
+    // window, the window system restating its state); its slaves stay hidden
+    // until it is restored.
+    const auto* window = qobject_cast<QWidget*>(m_master.data());
+    if (window && window->isMinimized())
+        return;
+    ShowSlaves();
+}
+
 bool CShowHideGroup::eventFilter(QObject* watched, QEvent* event)
 {
     // Showing, hiding and raising slaves sends them events while the group
@@ -218,7 +240,7 @@ bool CShowHideGroup::eventFilter(QObject* watched, QEvent* event)
     const bool answer = QObject::eventFilter(watched, event);
     if (watched == m_master) {
         switch (event->type()) {
-        case QEvent::Show: ShowSlaves(); break;
+        case QEvent::Show: MasterShown(); break;
         case QEvent::Hide: HideSlaves(); break;
         case QEvent::WindowStateChange: MasterWindowStateChanged(event); break;
         default: break;

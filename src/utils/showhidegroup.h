@@ -24,6 +24,8 @@ public:
     explicit CShowHideGroup(QObject* parent = nullptr, const char* name = nullptr);
     ~CShowHideGroup() override;
 
+    // The caption goes to a slave through its own invokable
+    // setCaption(QString) when it has one, else it becomes the window title.
     virtual void setCaption(const QString& caption);
     virtual void setIcon(const QPixmap& icon);
 
@@ -70,6 +72,8 @@ private:
     void DetachMaster();
     void Unwatch(QWidget* window);
     void MasterWindowStateChanged(QEvent* event);
+    void MasterShown();
+    void GiveCaption(QWidget* window) const;
     bool RemoveItem(QObject* window);
 
     int m_filterDepth = 0;

@@ -3,6 +3,9 @@
 #include "utils/modalanswer.h"
 #include "rbuilder/mmtypes.h"
 #include "utils/numericlocale.h"
+#include "platform/registryhive.h"
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QApplication>
 #include <QDir>
@@ -127,6 +130,22 @@ void ScopedSettingsStore::WriteMachineFile(const QByteArray& json) const
         file.write(json);
         file.commit();
     }
+}
+
+QStringList ScopedSettingsStore::ValueNames(const QString& keyPathEnd) const
+{
+    Registry::Flush();
+    QFile file(UserFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject keys = QJsonDocument::fromJson(file.readAll()).object();
+    const QString end = QLatin1Char('/') + keyPathEnd.toLower();
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        const QString path = QString(key.key()).replace(QLatin1Char('\\'), QLatin1Char('/')).toLower();
+        if (path.endsWith(end))
+            return key.value().toObject().keys();
+    }
+    return {};
 }
 
 QString TestDataPath(const QString& relative)

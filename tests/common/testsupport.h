@@ -95,6 +95,10 @@ public:
     QString UserFile() const;
     // Writes the machine-wide file (JSON text of the store's format).
     void WriteMachineFile(const QByteArray& json) const;
+    // The names of the values the user's file holds in the key whose path
+    // ends with the given key path ("View Format", "Builder/Fragment Data"),
+    // after pending changes were written.
+    QStringList ValueNames(const QString& keyPathEnd) const;
 
 private:
     QString m_dir;

@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -495,6 +498,173 @@ TEST(TableStorage, SwappedRowsTakeTheirItemsAndTheCurrentCellAlong)
     EXPECT_EQ(table.item(3, 1), b);
     EXPECT_FALSE(messages.Messages().isEmpty()) << "headers are never swapped";
 }
+
+// ---- swaps and edits, in tables that keep items and in short-lived ones ----
+
+// A table of five rows and two columns whose column 0 cells are typed over:
+// either it keeps a text item per cell, or an owner makes them on demand.
+class TableOfEitherKind
+{
+public:
+    explicit TableOfEitherKind(bool shortLived)
+        : table(shortLived, 5, 2)
+    {
+        if (shortLived) {
+            owner = std::make_unique<FakeOwner>(table, 5, 2);
+            owner->m_types[0] = TBaseTableItem::OnTyping;
+        } else {
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 2; ++col)
+                    table.setItem(row, col,
+                                  new TTableItem(&table, TBaseTableItem::OnTyping,
+                                                 QStringLiteral("r%1c%2").arg(row).arg(col)));
+        }
+        table.resize(400, 300);
+        table.show();
+    }
+
+    QLineEdit* EditorAt(int row, int col) { return qobject_cast<QLineEdit*>(table.cellWidget(row, col)); }
+
+    // The records move with the rows in the owner's store as well.
+    void SwapRows(int row1, int row2)
+    {
+        if (owner)
+            std::swap(owner->m_values[row1], owner->m_values[row2]);
+        table.swapRows(row1, row2);
+    }
+
+    TTable table;
+    std::unique_ptr<FakeOwner> owner;
+};
+
+struct TypingCase
+{
+    bool shortLived;
+    Qt::Key key;
+};
+
+class TableTypingOver : public ::testing::TestWithParam<TypingCase>
+{
+};
+
+// Typing over a cell replaces its text; the keys that move between cells
+// then belong to the editor, whichever kind the table is.
+TEST_P(TableTypingOver, StartsReplacingAndKeepsTheMovingKeysInTheEditor)
+{
+    TableOfEitherKind t(GetParam().shortLived);
+    t.table.setCurrentCell(1, 0);
+    QTest::keyClicks(&t.table, QStringLiteral("X"));
+    EXPECT_EQ(t.table.editMode(), TTable::Replacing);
+    QLineEdit* editor = t.EditorAt(1, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("X"));
+
+    QTest::keyClick(editor, GetParam().key);
+    EXPECT_EQ(t.table.currentRow(), 1);
+    EXPECT_EQ(t.table.currentColumn(), 0);
+    EXPECT_TRUE(t.table.isEditing());
+    EXPECT_EQ(t.table.editMode(), TTable::Replacing);
+    EXPECT_EQ(t.EditorAt(1, 0), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("X"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TableTypingOver,
+    ::testing::Values(TypingCase{false, Qt::Key_Up}, TypingCase{false, Qt::Key_Down},
+                      TypingCase{false, Qt::Key_PageUp}, TypingCase{false, Qt::Key_Left},
+                      TypingCase{true, Qt::Key_Up}, TypingCase{true, Qt::Key_Down},
+                      TypingCase{true, Qt::Key_PageUp}, TypingCase{true, Qt::Key_Left}));
+
+class TableSwapping : public ::testing::TestWithParam<bool>
+{
+};
+
+// An edit open during a swap follows its record: its editor, its edit mode
+// and, on Return, the cell it reports.
+TEST_P(TableSwapping, AnOpenEditFollowsItsRecordThroughASwapOfRows)
+{
+    TableOfEitherKind t(GetParam());
+    t.table.setCurrentCell(1, 0);
+    QTest::keyClicks(&t.table, QStringLiteral("X"));
+    QLineEdit* editor = t.EditorAt(1, 0);
+    ASSERT_NE(editor, nullptr);
+    QSignalSpy updates(&t.table, &TTable::cellUpdated);
+
+    t.SwapRows(1, 3);
+    EXPECT_EQ(t.table.currEditRow(), 3);
+    EXPECT_EQ(t.table.currEditCol(), 0);
+    EXPECT_EQ(t.table.editMode(), TTable::Replacing);
+    EXPECT_EQ(t.EditorAt(3, 0), editor) << "the editor moves with the edit cell";
+    EXPECT_EQ(t.table.cellWidget(1, 0), nullptr);
+    EXPECT_EQ(t.table.currentRow(), 3) << "the current cell follows its contents";
+    ASSERT_EQ(updates.count(), 0) << "a swap commits nothing";
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(updates.at(0).at(1).toInt(), 0);
+    if (t.owner) {
+        EXPECT_EQ(t.owner->m_values[3][0], QStringLiteral("X"));
+        EXPECT_EQ(t.owner->m_values[1][0], QStringLiteral("r3c0"));
+    } else {
+        EXPECT_EQ(t.table.text(3, 0), QStringLiteral("X"));
+        EXPECT_EQ(t.table.text(1, 0), QStringLiteral("r3c0"));
+    }
+}
+
+TEST_P(TableSwapping, TheCurrentCellMovesWithItsContents)
+{
+    TableOfEitherKind t(GetParam());
+    t.table.setCurrentCell(0, 1);
+    t.table.FinishEditing(true);
+    t.SwapRows(0, 4);
+    EXPECT_EQ(t.table.currentRow(), 4);
+    EXPECT_EQ(t.table.currentColumn(), 1);
+    t.table.swapColumns(1, 0);
+    EXPECT_EQ(t.table.currentRow(), 4);
+    EXPECT_EQ(t.table.currentColumn(), 0);
+    // A swap that leaves the current cell out leaves it where it is.
+    t.SwapRows(1, 2);
+    EXPECT_EQ(t.table.currentRow(), 4);
+}
+
+TEST_P(TableSwapping, AnOpenEditFollowsItsCellThroughASwapOfColumns)
+{
+    TableOfEitherKind t(GetParam());
+    if (t.owner)
+        t.owner->m_types[1] = TBaseTableItem::OnTyping;
+    t.table.setCurrentCell(2, 0);
+    QTest::keyClicks(&t.table, QStringLiteral("Y"));
+    QLineEdit* editor = t.EditorAt(2, 0);
+    ASSERT_NE(editor, nullptr);
+    t.table.swapColumns(0, 1);
+    EXPECT_EQ(t.table.currEditCol(), 1);
+    EXPECT_EQ(t.EditorAt(2, 1), editor);
+    EXPECT_EQ(t.table.currentColumn(), 1);
+    QSignalSpy updates(&t.table, &TTable::cellUpdated);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates.at(0).at(1).toInt(), 1);
+}
+
+TEST_P(TableSwapping, CellWidgetsChangePlacesAndLive)
+{
+    TableOfEitherKind t(GetParam());
+    QPointer<QWidget> button = new QPushButton(QStringLiteral("Go"));
+    t.table.insertWidget(0, 1, button);
+    t.SwapRows(0, 2);
+    EXPECT_EQ(t.table.cellWidget(2, 1), button.data());
+    EXPECT_EQ(t.table.cellWidget(0, 1), nullptr);
+    t.table.swapColumns(1, 0);
+    EXPECT_EQ(t.table.cellWidget(2, 0), button.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(button.isNull()) << "a moved widget is not deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TableSwapping, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ShortLivedItems" : "KeptItems");
+                         });
 
 TEST(TableMouse, APressFetchesTheCellsItemAndOpensItsEditor)
 {

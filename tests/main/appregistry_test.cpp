@@ -9,10 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -359,24 +362,152 @@ TEST_F(AppRegistryTest, AppPathFindsExecutablesOnTheSearchPathOnly)
     QDir::setCurrent(oldDir);
 }
 
-TEST_F(AppRegistryTest, AnUnreadableSettingsFileReadsAsEmptyAndIsReplacedWhole)
+TEST_F(AppRegistryTest, ATypedWriteThatCannotReachTheFileReportsFailure)
 {
     m_registry.CloseAllKeys();
-    QDir().mkpath(QFileInfo(m_store.UserFile()).absolutePath());
-    QFile broken(m_store.UserFile());
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("{ not json");
-    broken.close();
+    // A config folder that nobody, not even the superuser, can write.
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/proc/velorix-unwritable");
+    {
+        CAppRegistry registry;
+        ASSERT_TRUE(registry.OpenRoot(true, true));
+        ASSERT_TRUE(registry.CreateKey(QStringLiteral("Test"), true, true));
+        EXPECT_FALSE(registry.WriteInt(QStringLiteral("N"), 5, 0));
+        EXPECT_FALSE(registry.WriteBool(QStringLiteral("B"), true, false));
+        EXPECT_FALSE(registry.WriteUInt(QStringLiteral("U"), 5u, 0u));
+        EXPECT_FALSE(registry.WriteFloat(QStringLiteral("F"), 1.5f, 0.0f));
+        EXPECT_FALSE(registry.WriteDouble(QStringLiteral("D"), 1.5, 0.0));
+        EXPECT_FALSE(registry.WriteString(QStringLiteral("S"), QStringLiteral("text"), QString()));
+        // Nothing there to delete: nothing to save, as the rule of defaults has it.
+        EXPECT_TRUE(registry.WriteInt(QStringLiteral("Absent"), 0, 0));
+        registry.CloseAllKeys();
+    }
+    qputenv("XDG_CONFIG_HOME", previous);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/velorix-unwritable")));
+}
+
+// The position of the fault (where the text stops making sense), counted by
+// hand.
+struct BrokenFileCase
+{
+    const char* name;
+    const char* text;
+    int line;
+    int column;
+};
+
+class AppRegistryBrokenFile : public AppRegistryTest, public ::testing::WithParamInterface<BrokenFileCase>
+{
+};
+
+TEST_P(AppRegistryBrokenFile, IsSetAsideWithAWarningAndNeverOverwritten)
+{
+    m_registry.CloseAllKeys();
+    const QString folder = QFileInfo(m_store.UserFile()).absolutePath();
+    QDir().mkpath(folder);
+    const QByteArray broken = GetParam().text;
+    {
+        QFile file(m_store.UserFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
     testsupport::ScopedMessageCapture quiet;
+    testsupport::ScopedModalAnswers answers;
     CAppRegistry registry;
     QString text;
-    EXPECT_FALSE(registry.ReadGroupString(QStringLiteral("Test"), QStringLiteral("S"), text));
+    EXPECT_FALSE(registry.ReadGroupString(QStringLiteral("Test"), QStringLiteral("S"), text)) << "defaults stand";
+
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("settings.json.bad-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^settings\\.json\\.bad-\\d{8}-\\d{6}$")).match(aside[0]).hasMatch())
+        << aside[0].toStdString();
+    const QString asidePath = folder + QLatin1Char('/') + aside[0];
+    QFile kept(asidePath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken);
+    EXPECT_EQ(kept.permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    const QString warning = answers.Asked()[0].text;
+    EXPECT_TRUE(warning.contains(m_store.UserFile())) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(asidePath)) << warning.toStdString();
+    // The parser names the place at or just after the character it stopped at.
+    const QString at = QStringLiteral("line %1, column %2").arg(GetParam().line);
+    EXPECT_TRUE(warning.contains(at.arg(GetParam().column)) || warning.contains(at.arg(GetParam().column + 1)))
+        << warning.toStdString();
+
+    // The program goes on: a new file is written, the broken one stays aside.
     EXPECT_TRUE(registry.WriteGroupString(QStringLiteral("Test"), QStringLiteral("S"), QStringLiteral("new")));
     EXPECT_EQ(StoredGroup().value(QStringLiteral("S")).toObject().value(QStringLiteral("sz")).toString(),
               QStringLiteral("new"));
-    // Saved through a temporary file and a rename: nothing else is left.
-    EXPECT_EQ(QDir(QFileInfo(m_store.UserFile()).absolutePath()).entryList(QDir::Files),
-              QStringList{QStringLiteral("settings.json")});
+    kept.seek(0);
+    EXPECT_EQ(kept.readAll(), broken);
+    EXPECT_EQ(answers.Asked().size(), 1u) << "one warning per broken file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AppRegistryBrokenFile,
+    ::testing::Values(
+        // A hand edit: a stray comma before the closing brace on line 4.
+        BrokenFileCase{"StrayComma", "{\n    \"Software/A\": {\n    },\n}\n", 4, 1},
+        // A file cut short by a full disk, in the middle of line 3.
+        BrokenFileCase{"CutShort", "{\n    \"Software/A\": {\n        \"N\": {\"dw", 3, 18}),
+    [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return std::string(info.param.name); });
+
+// Two stores on one file: this process has a change pending while another
+// process saves. The other's keys are seen meanwhile and kept on saving; the
+// keys this process changed win; nothing the other saved is put back stale.
+TEST_F(AppRegistryTest, TwoStoresOnOneFileMergeTheirChanges)
+{
+    ASSERT_TRUE(m_registry.WriteInt(QStringLiteral("Kept"), 1, 0));
+    ASSERT_TRUE(m_registry.WriteInt(QStringLiteral("Shared"), 1, 0));
+    m_registry.CloseAllKeys();
+
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(go[1]);
+        char signal = 0;
+        if (::read(go[0], &signal, 1) != 1)
+            ::_exit(2);
+        CAppRegistry store;
+        const bool saved = store.OpenRoot(true, true) && store.OpenKey(QStringLiteral("Test"), true, true)
+                           && store.WriteInt(QStringLiteral("Other"), 2, 0)
+                           && store.WriteInt(QStringLiteral("Kept"), 9, 0)
+                           && store.WriteInt(QStringLiteral("Shared"), 5, 0);
+        store.CloseAllKeys();
+        ::_exit(saved ? 0 : 1);
+    }
+    ::close(go[0]);
+
+    // Changes of this process, not saved yet.
+    Registry::Key key;
+    ASSERT_TRUE(Registry::OpenKey(Registry::Root::CurrentUser, QLatin1String(UserKey) + QStringLiteral("/Test"), true,
+                                  true, &key));
+    ASSERT_TRUE(Registry::SetValue(key, QStringLiteral("Mine"), Registry::DWordValue(3)));
+    ASSERT_TRUE(Registry::SetValue(key, QStringLiteral("Shared"), Registry::DWordValue(7)));
+
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Registry::Value value;
+    ASSERT_TRUE(Registry::QueryValue(key, QStringLiteral("Other"), &value)) << "seen while changes are pending";
+    EXPECT_EQ(Registry::DWordOf(value), 2u);
+    ASSERT_TRUE(Registry::QueryValue(key, QStringLiteral("Mine"), &value));
+    EXPECT_EQ(Registry::DWordOf(value), 3u);
+
+    ASSERT_TRUE(Registry::Flush());
+    const QJsonObject stored = StoredGroup();
+    auto dword = [&](const char* name) { return stored.value(QLatin1String(name)).toObject().value("dword").toInt(); };
+    EXPECT_EQ(dword("Other"), 2);
+    EXPECT_EQ(dword("Kept"), 9) << "no stale copy";
+    EXPECT_EQ(dword("Shared"), 7) << "the key this process changed wins";
+    EXPECT_EQ(dword("Mine"), 3);
 }
 
 TEST_F(AppRegistryTest, ChangesOfAnotherProcessAreSeen)

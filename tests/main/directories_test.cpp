@@ -199,6 +199,25 @@ TEST_F(DirectoriesTest, TheRunsTemporaryDirectoryIsMadeAnewAndPrivateWhenMoved)
     EXPECT_TRUE(QFileInfo(temp).isDir());
 }
 
+TEST_F(DirectoriesTest, MovingTheTemporaryDirectoryToTheBaseInUseKeepsIt)
+{
+    const QString first = MakeDir(QStringLiteral("first"));
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("none"))));
+    qputenv("TEMP", QFile::encodeName(first));
+    const QString temp = GApp::AppTempDir();
+    ASSERT_FALSE(temp.isEmpty());
+    WriteFile(temp + QStringLiteral("/job.kjf"), "job");
+
+    // The same base, also spelt another way.
+    for (const QString& base : {first, first + QStringLiteral("/./")}) {
+        EXPECT_TRUE(GApp::MoveAppTempDir(base));
+        EXPECT_EQ(GApp::AppTempDir(), temp);
+        EXPECT_TRUE(GApp::IsAppTempDir(QFileInfo(temp + QStringLiteral("/job.kjf")).absolutePath()))
+            << "files already inside still count as temporary";
+    }
+    EXPECT_EQ(QDir(first).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1) << "no sibling was made";
+}
+
 // Ending the application removes the run's temporary directory with all that
 // is in it, sub-directories such as movie frames included; a link inside goes
 // as a link, and what it points at stays. The ending happens in a child

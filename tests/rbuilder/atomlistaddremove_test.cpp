@@ -106,6 +106,30 @@ TEST(AtomListAdd, AppendedAtomTakesTheNextTag)
     EXPECT_EQ(tags.count(), 0);
 }
 
+// Clearing deletes every atom: no pick of the builder may outlive them, nor
+// the pending row's reference to one, whichever way the list is emptied.
+TEST(AtomListClear, DropsThePicksOfTheDeletedAtoms)
+{
+    for (auto clear : {+[](CAtomList& atoms) { atoms.Clear(true); },
+                       +[](CAtomList& atoms) { atoms.SetAtomCount(0); }}) {
+        CAtomList list;
+        Fill(list, { { 6, 0, 0, 0 }, { 6, 1.5, 0, 0 }, { 8, 2.2, 1.2, 0 } });
+        Bond(list, 1, 2);
+        Bond(list, 2, 3);
+        list.UpdateInternalCoordinateData(true, 0, -1, 180.0, false);
+        list.AddRepAtom(list.AtomAt(1), 0);
+        list.AddRepAtom(list.AtomAt(2), 1);
+        ASSERT_EQ(list.RepAtoms().size(), 2);
+        clear(list);
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_TRUE(list.RepAtoms().isEmpty());
+        const CInternalCoord& pending = list.PendingAtom()->GetInternalCoord();
+        EXPECT_EQ(pending.m_NA, nullptr);
+        EXPECT_EQ(pending.m_NB, nullptr);
+        EXPECT_EQ(pending.m_NC, nullptr);
+    }
+}
+
 TEST_F(AtomListRemoval, RemovingAnAtomDropsEveryReferenceToIt)
 {
     ASSERT_EQ(At(3)->GetInternalCoord().m_NA, At(2));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 // The per-atom force-field rules: AMBER, UFF and Dreiding types of small
 // molecules whose types a chemist knows, with the states the rules write.
@@ -290,6 +291,183 @@ const TypingCase TypingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Molecules, AtomTyping, testing::ValuesIn(TypingCases),
+                         [](const testing::TestParamInfo<TypingCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// --- Fused rings, purines, charged amines and sulfur ------------------------------
+// Ring atoms are laid out on a line: the typing reads bonds, not distances.
+
+// Adds a hydrogen bonded to the atom at tag.
+void AddHydrogen(Molecule& m, int tag)
+{
+    const double* p = m[tag].Position();
+    m.Add(1, p[0], p[1] + 1.0, p[2]);
+    m.Bond(tag, m.Count());
+}
+
+// 3-Methylindole. N1(H) C2(H) C3(CH3) C3a C4(H) C5(H) C6(H) C7(H) C7a as tags
+// 1-9: five-ring N1-C2-C3-C3a-C7a, six-ring C3a-C4-C5-C6-C7-C7a, all ring bonds
+// aromatic and every ring atom resonant. Then H10 on N1, H11 on C2, C12 the
+// methyl on C3 with H13-15, H16 on C4.
+void Methylindole(Molecule& m)
+{
+    const int elements[9] = { 7, 6, 6, 6, 6, 6, 6, 6, 6 };
+    for (int i = 0; i < 9; ++i)
+        m.Add(elements[i], 1.4 * i, 0, 0);
+    for (auto bond : { std::pair<int, int>{ 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 9 }, { 9, 1 }, { 4, 5 }, { 5, 6 },
+                       { 6, 7 }, { 7, 8 }, { 8, 9 } })
+        m.Bond(bond.first, bond.second, CBond::Aromatic);
+    SetResonant(m, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    AddHydrogen(m, 1);
+    AddHydrogen(m, 2);
+    m.Add(6, 2.8, -1.5, 0);
+    m.Bond(3, 12);
+    AddHydrogens(m, 12, 3);
+    AddHydrogen(m, 5);
+    for (int ring : { 6, 7, 8 })
+        AddHydrogen(m, ring);
+}
+
+// 9-Methyladenine. N1 C2(H) N3 C4 C5 C6 N7 C8(H) N9 as tags 1-9: six-ring
+// N1-C2-N3-C4-C5-C6, five-ring C4-C5-N7-C8-N9, ring bonds aromatic, ring atoms
+// resonant. N10 the amino nitrogen on C6 with H11, H12; H13 on C2, H14 on C8;
+// C15 the methyl on N9 with H16-18. The amino bond is single unless drawn
+// aromatic, as the resonance of an amidine-like group can be written.
+void MethyladenineWithAminoBond(Molecule& m, int aminoBond)
+{
+    const int elements[9] = { 7, 6, 7, 6, 6, 6, 7, 6, 7 };
+    for (int i = 0; i < 9; ++i)
+        m.Add(elements[i], 1.4 * i, 0, 0);
+    for (auto bond : { std::pair<int, int>{ 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 }, { 5, 6 }, { 6, 1 }, { 5, 7 },
+                       { 7, 8 }, { 8, 9 }, { 9, 4 } })
+        m.Bond(bond.first, bond.second, CBond::Aromatic);
+    SetResonant(m, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    m.Add(7, 7.0, -1.5, 0);
+    m.Bond(6, 10, aminoBond);
+    AddHydrogen(m, 10);
+    AddHydrogen(m, 10);
+    AddHydrogen(m, 2);
+    AddHydrogen(m, 8);
+    m.Add(6, 11.2, -1.5, 0);
+    m.Bond(9, 15);
+    AddHydrogens(m, 15, 3);
+}
+
+void Methyladenine(Molecule& m)
+{
+    MethyladenineWithAminoBond(m, CBond::Single);
+}
+
+void MethyladenineAromaticAmino(Molecule& m)
+{
+    MethyladenineWithAminoBond(m, CBond::Aromatic);
+}
+
+void Methylammonium(Molecule& m) // C1, N2, H3-5 on C, H6-8 on N
+{
+    m.Add(6);
+    m.Add(7, 1.5, 0, 0);
+    m.Bond(1, 2);
+    AddHydrogens(m, 1, 3);
+    AddHydrogens(m, 2, 3);
+}
+
+void DimethylSulfide(Molecule& m) // S1, C2, C3, H on the carbons
+{
+    m.Add(16);
+    m.Add(6, 1.8, 0, 0);
+    m.Add(6, -0.5, 1.7, 0);
+    m.Bond(1, 2);
+    m.Bond(1, 3);
+    AddHydrogens(m, 2, 3);
+    AddHydrogens(m, 3, 3);
+}
+
+void Methanethiol(Molecule& m) // S1, C2, H3 on S, H4-6 on C
+{
+    m.Add(16);
+    m.Add(6, 1.8, 0, 0);
+    m.Bond(1, 2);
+    AddHydrogens(m, 1, 1);
+    AddHydrogens(m, 2, 3);
+}
+
+void DimethylDisulfide(Molecule& m) // S1, S2, C3 on S1, C4 on S2
+{
+    m.Add(16);
+    m.Add(16, 2.05, 0, 0);
+    m.Add(6, -0.5, 1.7, 0);
+    m.Add(6, 2.5, 1.7, 0);
+    m.Bond(1, 2);
+    m.Bond(1, 3);
+    m.Bond(2, 4);
+    AddHydrogens(m, 3, 3);
+    AddHydrogens(m, 4, 3);
+}
+
+void Methanethiolate(Molecule& m) // S1, C2, H3-5 on C
+{
+    m.Add(16);
+    m.Add(6, 1.8, 0, 0);
+    m.Bond(1, 2);
+    AddHydrogens(m, 2, 3);
+}
+
+// Each expected type follows the typing rules by hand (the rule that decides
+// is named).
+const TypingCase FusedRingAndPurineCases[] = {
+    // Ring-fusion carbons: CN when a C partner carries H and an N partner carries H.
+    { "methylindole C3a fusion carbon beside no N-H", Methylindole, 4, nullptr, nullptr, "CB" },
+    { "methylindole C7a fusion carbon beside N-H", Methylindole, 9, nullptr, nullptr, "CN" },
+    // Five-ring carbons by their ring neighbours.
+    { "methylindole C3 between two carbons", Methylindole, 3, nullptr, nullptr, "C*" },
+    { "methylindole C2 beside N-H", Methylindole, 2, nullptr, nullptr, "CW" },
+    { "methylindole N1 with hydrogen", Methylindole, 1, nullptr, nullptr, "NA" },
+    { "methylindole hydrogen on N1", Methylindole, 10, nullptr, nullptr, "H" },
+    { "methylindole hydrogen on C2", Methylindole, 11, nullptr, nullptr, "H4" },
+    { "methylindole six-ring carbon", Methylindole, 5, nullptr, nullptr, "CA" },
+    { "methylindole six-ring hydrogen", Methylindole, 16, nullptr, nullptr, "HA" },
+    { "methylindole methyl carbon", Methylindole, 12, nullptr, nullptr, "CT" },
+    { "methylindole methyl hydrogen", Methylindole, 13, nullptr, nullptr, "HC" },
+    // Purine: both fusion carbons have no H on their C or N partners.
+    { "methyladenine C4 fusion carbon", Methyladenine, 4, nullptr, nullptr, "CB" },
+    { "methyladenine C5 fusion carbon", Methyladenine, 5, nullptr, nullptr, "CB" },
+    // Between two nitrogens, one of which carries a heavy atom: CK, not CR.
+    { "methyladenine C8 between N7 and N9", Methyladenine, 8, nullptr, nullptr, "CK" },
+    // Six-ring carbon between two two-connected nitrogens.
+    { "methyladenine C2 between N1 and N3", Methyladenine, 2, nullptr, nullptr, "CQ" },
+    { "methyladenine C6 with the amino group", Methyladenine, 6, nullptr, nullptr, "CA" },
+    { "methyladenine N1 two-connected six-ring nitrogen", Methyladenine, 1, nullptr, nullptr, "NC" },
+    { "methyladenine N3 two-connected six-ring nitrogen", Methyladenine, 3, nullptr, nullptr, "NC" },
+    { "methyladenine N7 two-connected five-ring nitrogen", Methyladenine, 7, nullptr, nullptr, "NB" },
+    // Three partners, no hydrogen, a carbon outside the ring.
+    { "methyladenine N9 carrying the methyl", Methyladenine, 9, nullptr, nullptr, "N*" },
+    // Single bonds only, three H-or-C partners.
+    { "methyladenine amino nitrogen, single bond", Methyladenine, 10, nullptr, nullptr, "N3" },
+    // A multiply bonded nitrogen in no ring, on a resonant carbon.
+    { "methyladenine amino nitrogen, aromatic bond", MethyladenineAromaticAmino, 10, nullptr, nullptr, "N2" },
+    { "methyladenine amino hydrogen", Methyladenine, 11, nullptr, nullptr, "H" },
+    { "methyladenine hydrogen on C2 between two nitrogens", Methyladenine, 13, nullptr, nullptr, "H5" },
+    { "methyladenine hydrogen on C8 between two nitrogens", Methyladenine, 14, nullptr, nullptr, "H5" },
+    { "methyladenine methyl carbon", Methyladenine, 15, nullptr, nullptr, "CT" },
+    // A hydrogen on a carbon beside a four-connected nitrogen.
+    { "methylammonium carbon hydrogen", Methylammonium, 3, nullptr, nullptr, "HP" },
+    { "methylammonium nitrogen", Methylammonium, 2, nullptr, nullptr, "N3" },
+    { "methylammonium nitrogen hydrogen", Methylammonium, 6, nullptr, nullptr, "H" },
+    // Sulfur by its partners.
+    { "dimethyl sulfide sulfur", DimethylSulfide, 1, nullptr, nullptr, "S" },
+    { "dimethyl disulfide sulfur", DimethylDisulfide, 1, nullptr, nullptr, "S" },
+    { "methanethiol sulfur", Methanethiol, 1, nullptr, nullptr, "SH" },
+    { "methanethiol hydrogen on sulfur", Methanethiol, 3, nullptr, nullptr, "HS" },
+    { "methanethiolate sulfur, one bond", Methanethiolate, 1, nullptr, nullptr, "SH" },
+};
+
+INSTANTIATE_TEST_SUITE_P(FusedRingsAndPurines, AtomTyping, testing::ValuesIn(FusedRingAndPurineCases),
                          [](const testing::TestParamInfo<TypingCase>& info) {
                              std::string name = info.param.what;
                              for (char& ch : name)

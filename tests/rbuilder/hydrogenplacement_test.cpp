@@ -221,16 +221,20 @@ TEST(HydrogenPlacement, ValenceAtomGoesOppositeTheBonds)
 
 TEST(HydrogenPlacement, ValenceAtomOnAPartnerThatCoincidesEnds)
 {
-    // Atom and partner in one place: every point lies "on their line", so
-    // only a bounded nudge loop returns.
+    // Atom and partner in one place: the bond gives no direction and there is
+    // no bond line to keep off, so the new atom goes the bond length along the
+    // default direction and stays there.
     Molecule m;
-    m.Add(8);
-    m.Add(6);
+    m.Add(8, 0.5, -0.25, 2);
+    m.Add(6, 0.5, -0.25, 2);
     m.Bond(1, 2);
     m[1].SetLoneElectrons(4);
     CAtom& h = m.Add(1);
     CHydrogenPlacement::PlaceValenceAtom(&m[1], &h);
-    SUCCEED();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(std::isfinite(h.Position()[k]));
+    EXPECT_NEAR(Distance(m[1], h), CHydrogenPlacement::ValenceBondLength, 1e-12);
+    EXPECT_NEAR(h.Position()[0], 1.5, 1e-12);
 }
 
 TEST(HydrogenPlacement, SeparatesOnlyTerminalAtomsThatPointTheSameWay)

@@ -88,6 +88,34 @@ TEST_F(ModRedundantTest, ReadsAnEngineResultAndWarnsOncePerInvalidLine)
         EXPECT_EQ(List().CoordAt(i)->Numbering(), CModCoord::TagNumbering);
 }
 
+struct OddResultCase
+{
+    const char* name;
+    const char* text;
+};
+
+class ModRedundantOddResult : public ModRedundantTest, public ::testing::WithParamInterface<OddResultCase>
+{
+};
+
+// An odd number of lines leaves a last line number without its coordinate
+// line: it is ignored, with or without a final line feed, and no box speaks of
+// a line that is not there.
+TEST_P(ModRedundantOddResult, IgnoresTheLastLineNumber)
+{
+    ScopedModalAnswers answers;
+    ScopedMessageCapture quiet;
+    List().ReadFromInput(QString::fromLatin1(GetParam().text), false, false);
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("B 1 4 F"), QStringLiteral("A 1 2 4")}));
+    EXPECT_TRUE(answers.Asked().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FinalLineFeed, ModRedundantOddResult,
+    ::testing::Values(OddResultCase{"Without", "12\nB 1 3 F\n15\nA 1 2 3\n16"},
+                      OddResultCase{"With", "12\nB 1 3 F\n15\nA 1 2 3\n16\n"}),
+    [](const ::testing::TestParamInfo<OddResultCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ModRedundantTest, ReadsResultUnitsBackIntoAngstromAndDegrees)
 {
     List().ReadFromInput(QStringLiteral("1\nB 1 2 1.0\n2\nA 1 2 3 1.5707963267948966\n3\nX 1 1 2 3\n"), true, true);

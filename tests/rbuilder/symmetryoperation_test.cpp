@@ -1,8 +1,8 @@
 #include "rbuilder/symmetryoperation.h"
 #include "main/gapp.h"
+#include "spacegroupsupport.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -267,10 +267,8 @@ TEST(FractionalCoordinates, OperationsEqualModuloWholeTranslations)
 // handle fails instead of touching a stale one.
 TEST(SpaceGroupFile, OpensOnceRewindsAndCloses)
 {
-    const QString dataDir = GApp::AppDataDir();
-    ASSERT_FALSE(dataDir.isEmpty());
-    const QString path = dataDir + QStringLiteral("/spacegroups.data");
-    ASSERT_FALSE(QFileInfo::exists(path)) << "a test must not replace a real database";
+    spacegroupsupport::ScopedDataDirectory directory(nullptr);
+    const QString path = directory.DataFilePath();
 
     EXPECT_FALSE(OpenSpaceGroupFile());
     EXPECT_FALSE(RewindSpaceGroupFile());
@@ -296,5 +294,4 @@ TEST(SpaceGroupFile, OpensOnceRewindsAndCloses)
     EXPECT_TRUE(CloseSpaceGroupFile());
     EXPECT_EQ(SpaceGroupFile(), nullptr);
     EXPECT_FALSE(CloseSpaceGroupFile());
-    QFile::remove(path);
 }

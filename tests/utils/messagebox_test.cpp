@@ -69,17 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
     ButtonSets, WarningAnswerTest,
     ::testing::Values(
         AnswerCase{1, QMessageBox::Ok, 0}, AnswerCase{1, 0, 0},
-        AnswerCase{2, QMessageBox::Yes, 1}, AnswerCase{2, QMessageBox::No, 2}, AnswerCase{2, 0, 0},
-        AnswerCase{3, QMessageBox::Ok, 0}, AnswerCase{3, QMessageBox::Cancel, 4}, AnswerCase{3, 0, 0},
+        AnswerCase{2, QMessageBox::Yes, 1}, AnswerCase{2, QMessageBox::No, 2}, AnswerCase{2, 0, 2},
+        AnswerCase{3, QMessageBox::Ok, 0}, AnswerCase{3, QMessageBox::Cancel, 4}, AnswerCase{3, 0, 4},
         AnswerCase{4, QMessageBox::Yes, 1}, AnswerCase{4, QMessageBox::YesToAll, 5},
-        AnswerCase{4, QMessageBox::No, 2}, AnswerCase{4, 0, 0},
+        AnswerCase{4, QMessageBox::No, 2}, AnswerCase{4, 0, 2},
         AnswerCase{5, QMessageBox::Yes, 1}, AnswerCase{5, QMessageBox::No, 2},
-        AnswerCase{5, QMessageBox::Cancel, 4}, AnswerCase{5, 0, 0},
+        AnswerCase{5, QMessageBox::Cancel, 4}, AnswerCase{5, 0, 4},
         AnswerCase{6, QMessageBox::Ok, 0}, AnswerCase{6, QMessageBox::No, 3},
-        AnswerCase{6, QMessageBox::Cancel, 4}, AnswerCase{6, 0, 0},
-        // A code that is no button of the set counts as closed.
-        AnswerCase{2, QMessageBox::Cancel, 0}, AnswerCase{3, QMessageBox::Yes, 0},
-        AnswerCase{6, QMessageBox::Yes, 0}));
+        AnswerCase{6, QMessageBox::Cancel, 4}, AnswerCase{6, 0, 4},
+        // A code that is no button of the set counts as closed: never as OK
+        // where the set can say No or Cancel.
+        AnswerCase{1, QMessageBox::Cancel, 0}, AnswerCase{2, QMessageBox::Cancel, 2},
+        AnswerCase{3, QMessageBox::Yes, 4}, AnswerCase{6, QMessageBox::Yes, 4}));
 
 struct ButtonSetCase
 {
@@ -197,29 +198,38 @@ int RunWarningAndThen(int buttonSet, void (*act)(QWidget*))
     return report_warning_mb(QStringLiteral("C"), QStringLiteral("T"), buttonSet);
 }
 
-class ClosedUnansweredTest : public ::testing::TestWithParam<int>
+struct ClosedCase
+{
+    int buttonSet;
+    int result; // of a box closed without a button
+};
+
+class ClosedUnansweredTest : public ::testing::TestWithParam<ClosedCase>
 {
 };
 
-TEST_P(ClosedUnansweredTest, ClosingTheWindowGivesZero)
+TEST_P(ClosedUnansweredTest, ClosingTheWindowGivesTheCautiousAnswer)
 {
     testsupport::ScopedMessageCapture quiet;
-    EXPECT_EQ(RunWarningAndThen(GetParam(), [](QWidget* box) { box->close(); }), 0);
+    EXPECT_EQ(RunWarningAndThen(GetParam().buttonSet, [](QWidget* box) { box->close(); }), GetParam().result);
 }
 
-TEST_P(ClosedUnansweredTest, EscapeGivesZero)
+TEST_P(ClosedUnansweredTest, EscapeGivesTheCautiousAnswer)
 {
     testsupport::ScopedMessageCapture quiet;
-    EXPECT_EQ(RunWarningAndThen(GetParam(),
+    EXPECT_EQ(RunWarningAndThen(GetParam().buttonSet,
                                 [](QWidget* box) {
                                     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                                     QApplication::sendEvent(box, &escape);
                                 }),
-              0);
+              GetParam().result);
 }
 
-// Qt would otherwise take Cancel or No for the Escape button.
-INSTANTIATE_TEST_SUITE_P(ButtonSets, ClosedUnansweredTest, ::testing::Values(2, 3, 5, 6));
+// A question about a window with a running job, closed unanswered, must not
+// close the window: Cancel where the set has it, else No; set 1 stays 0.
+INSTANTIATE_TEST_SUITE_P(ButtonSets, ClosedUnansweredTest,
+                         ::testing::Values(ClosedCase{1, 0}, ClosedCase{2, 2}, ClosedCase{3, 4},
+                                           ClosedCase{4, 2}, ClosedCase{5, 4}, ClosedCase{6, 4}));
 
 TEST(MessageBoxes, APressedButtonStillAnswersWhenRunForReal)
 {

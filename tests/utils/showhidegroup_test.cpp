@@ -3,10 +3,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QShowEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -40,6 +42,16 @@ protected:
 
 private:
     QStringList* m_log;
+};
+
+// A tool window that adds its own suffix to every caption it is given, as the
+// tool windows of a view do.
+class SuffixWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void setCaption(const QString& caption) { setWindowTitle(caption + " - Tools"); }
 };
 
 class ShowHideGroup : public ::testing::Test
@@ -91,6 +103,44 @@ TEST_F(ShowHideGroup, MinimisingTheMasterHidesTheVisibleSlavesAndRestoringShowsE
     master->show();
     EXPECT_TRUE(tool->isVisible());
     EXPECT_FALSE(closed->isVisible());
+}
+
+TEST_F(ShowHideGroup, SlavesStayHiddenWhileTheMasterIsMinimised)
+{
+    auto master = Window("master");
+    master->show();
+    CShowHideGroup group(master.get(), &owner);
+    auto tool = Window("tool");
+    group.AddSlave(tool.get());
+
+    master->showMinimized();
+    QTest::qWait(50);   // whatever the window system sends on minimising
+    EXPECT_FALSE(tool->isVisible());
+
+    // A Show event of the master while it is minimised brings nothing back.
+    QShowEvent show;
+    QCoreApplication::sendEvent(master.get(), &show);
+    QTest::qWait(20);
+    EXPECT_FALSE(tool->isVisible());
+
+    master->showNormal();
+    QTest::qWait(20);
+    EXPECT_TRUE(tool->isVisible());
+}
+
+TEST_F(ShowHideGroup, AHiddenMasterShownMinimisedShowsNoSlaves)
+{
+    auto master = Window("master");
+    master->show();
+    CShowHideGroup group(master.get(), &owner);
+    auto tool = Window("tool");
+    group.AddSlave(tool.get());
+    master->hide();
+    ASSERT_FALSE(tool->isVisible());
+
+    master->showMinimized();
+    QTest::qWait(50);
+    EXPECT_FALSE(tool->isVisible());
 }
 
 TEST_F(ShowHideGroup, ShowAndHideReportWhetherAnythingChanged)
@@ -180,6 +230,23 @@ TEST_F(ShowHideGroup, CaptionAndIconReachPresentAndLaterSlaves)
     group.AddSlave(late.get());
     EXPECT_EQ(late->windowTitle(), "water.kjf");
     EXPECT_FALSE(late->windowIcon().isNull());
+}
+
+TEST_F(ShowHideGroup, ASlaveWithItsOwnSetCaptionGetsTheCaptionThroughIt)
+{
+    CShowHideGroup group;
+    group.setCaption("water.kjf");
+    SuffixWindow tools;
+    auto plain = Window("plain");
+    group.AddSlave(&tools);
+    group.AddSlave(plain.get());
+    EXPECT_EQ(tools.windowTitle(), "water.kjf - Tools");
+    EXPECT_EQ(plain->windowTitle(), "water.kjf");
+
+    group.setCaption("ethane.kjf");
+    EXPECT_EQ(tools.windowTitle(), "ethane.kjf - Tools");
+    EXPECT_EQ(plain->windowTitle(), "ethane.kjf");
+    group.RemoveAllSlaves();
 }
 
 TEST_F(ShowHideGroup, ActivatingASlaveTellsTheOwner)
@@ -288,3 +355,5 @@ TEST_F(ShowHideGroup, MasterCanBeReplacedOrDestroyed)
 }
 
 } // namespace
+
+#include "showhidegroup_test.moc"
