@@ -152,6 +152,20 @@ TEST(GeometryBlockTest, ZMatrixIsConvertedToCartesians)
     EXPECT_NEAR(Distance(atoms->AtomAt(1), atoms->AtomAt(2)), 2 * 0.96 * std::sin(104.5 / 2 * M_PI / 180), 1e-9);
 }
 
+TEST(GeometryBlockTest, FourthAtomNeedsThreeEarlierReferences)
+{
+    TextFile file("C\nC 1 1.5\nC 2 1.5 1 109.5\nC 3 1.5 2 109.5 1 180.0\n");
+    ReadResult result = Read(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    CAtomList* atoms = result.Atoms();
+    EXPECT_NEAR(Distance(atoms->AtomAt(2), atoms->AtomAt(3)), 1.5, 1e-9);
+    // Planar anti zig-zag: 1 at 0, 2 at (b, 0), 3 at 2 + b (-cos a, sin a) and
+    // 4 at 3 + (b, 0), so |1-4| = b sqrt((2 - cos a)^2 + sin^2 a).
+    const double a = 109.5 * M_PI / 180;
+    const double expected = 1.5 * std::sqrt(std::pow(2 - std::cos(a), 2) + std::pow(std::sin(a), 2));
+    EXPECT_NEAR(Distance(atoms->AtomAt(0), atoms->AtomAt(3)), expected, 1e-9);
+}
+
 TEST(GeometryBlockTest, ReferenceToALaterAtomIsABadLine)
 {
     ReadResult result = Read(Fixture("zmatrix-forward-reference.txt"));
@@ -237,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"C(Iso=-4) 0 0 0\n", "Bad isotopic mass\nLine Number 1"},
                       FailureCase{"1 C 0 0 0\n2 O 0 0\n", "Bad atomic data line:  2 O 0 0\nLine Number 2"},
                       FailureCase{"C\nC 7 1.5\n", "Bad reference atom\nLine Number 2"},
+                      FailureCase{"C\nC 1 1.5\nC 2 1.5 1 109.5\nC 4 1.5 2 109.5 1 60\n",
+                                  "Bad atomic data line:  C 4 1.5 2 109.5 1 60\nLine Number 4"},
                       FailureCase{"C\nC 1e300 1.5\n", "Bad reference atom\nLine Number 2"}));
 
 TEST(GeometryBlockTest, FailedReadKeepsNoRecord)
