@@ -53,6 +53,10 @@ public:
     QString ParseLink0String(const QString& text);
     void SetLink0String(const QString& text) { ParseLink0String(text); }
     static QString CheckLink0String(const QString& text);
+    // The absolute checkpoint file that the Link 0 text of an input file
+    // names: a relative name (an empty one too) lies in the input file's
+    // directory, an absolute one is returned unchanged.
+    static QString CheckpointFileOfInput(const QString& link0Text, const QString& inputFile);
 
     bool IsEqual(const CLink0Data& other) const;
 

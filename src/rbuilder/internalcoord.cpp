@@ -47,6 +47,16 @@ int CInternalCoord::IndexOf(const CAtom* atom) const
     return -1;
 }
 
+bool CInternalCoord::IsComplete(bool ordered) const
+{
+    if (!m_Atom || !m_NA || !m_NB || !m_NC)
+        return false;
+    if (!ordered)
+        return true;
+    const int tag = m_Atom->Tag();
+    return m_NA->Tag() < tag && m_NB->Tag() < tag && m_NC->Tag() < tag;
+}
+
 void CInternalCoord::Validate()
 {
     if (!m_Atom) {

@@ -34,6 +34,9 @@ public:
     // True when a reference triple is collinear or bends outside
     // [180 - limit, limit] degrees; rows without NC are never bad.
     bool HasBadAngles(double limit) const;
+    // Whether the row names its atom and all three references; with
+    // ordered also that every reference lies earlier (a lower tag).
+    bool IsComplete(bool ordered) const;
     // Drops references that are not earlier, distinct atoms (by tag).
     void Validate();
     // 0 when the atom is the row's own atom, 1 NA, 2 NB, 3 NC, else -1.

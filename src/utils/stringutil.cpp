@@ -250,6 +250,11 @@ bool StartsWithBang(const char* s)
     return s && *SkipWhiteSpace(s) == '!';
 }
 
+bool IsCommentLine(const char* s)
+{
+    return StartsWithBang(s);
+}
+
 bool StartsWithHash(const char* s)
 {
     return s && *SkipWhiteSpace(s) == '#';

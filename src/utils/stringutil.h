@@ -48,6 +48,8 @@ bool IsBlank(const char* s);
 // True when the first character that is not white space is '!' / '#'.
 bool StartsWithBang(const char* s);
 bool StartsWithHash(const char* s);
+// A comment line of a geometry block: the first non-blank character is '!'.
+bool IsCommentLine(const char* s);
 // True when the first character that is not white space is a digit, or a
 // minus sign followed by a digit.
 bool StartsWithInteger(const char* s);
