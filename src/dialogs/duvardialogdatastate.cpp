@@ -117,7 +117,7 @@ void CDuvarDialogData::SyncWithMOData()
             m_guessPermute = true;
         const int electrons = mo->ElectronCount(true);
         const int unpaired = mo->AlphaElectronCount(true) - mo->BetaElectronCount(true);
-        const bool openShell = mo->WfnType() == 2 || mo->WfnType() == 3;
+        const bool openShell = mo->IsOpenShell();
         for (CLayerModel& layer : m_layer) {
             if (mo->WfnType() != 0 && layer.m_useSelectedMOsForCAS) {
                 layer.m_casElectrons = mo->SelectedElectronCount();

@@ -78,7 +78,3 @@ void CMOData::SetWfnType(int type)
     emit wfnTypeChanged();
 }
 
-int CMOData::ElectronCount(bool) const
-{
-    return 0; // no orbital list is held yet
-}

@@ -101,4 +101,44 @@ TEST(MODataTest, AssignmentCopiesTheListsAndDropsThoseTheSourceLacks)
     EXPECT_EQ(target.BetaList(), nullptr); // the beta orbitals went with the assignment
 }
 
+TEST(MODataTest, ElectronAndSelectionCountsFollowTheWaveFunctionType)
+{
+    // Restricted: 3 doubly and 1 singly occupied orbitals, 4 frozen-core
+    // electrons.
+    CMOList restrictedList = Orbitals(6, 3, CMOList::Double);
+    restrictedList.SetOccupation(3, CMOList::Single);
+    restrictedList.SetFrozenCoreElectrons(4);
+    restrictedList.SetSelected(2, true);
+    restrictedList.SetSelected(3, true);
+    restrictedList.SetSelected(4, true);
+    const CMOData restricted(&restrictedList, nullptr);
+    EXPECT_EQ(restricted.AlphaElectronCount(false), 4);
+    EXPECT_EQ(restricted.BetaElectronCount(false), 3);
+    EXPECT_EQ(restricted.ElectronCount(false), 7);
+    EXPECT_EQ(restricted.AlphaElectronCount(true), 6);
+    EXPECT_EQ(restricted.BetaElectronCount(true), 5);
+    EXPECT_EQ(restricted.ElectronCount(true), 11);
+    EXPECT_EQ(restricted.SelectedMOCount(), 3);
+    EXPECT_EQ(restricted.SelectedElectronCount(), 3);
+
+    // Unrestricted: alpha and beta lists count apart, frozen cores whole.
+    CMOList alpha = Orbitals(5, 3, CMOList::Single);
+    alpha.SetFrozenCoreElectrons(2);
+    alpha.SetSelected(0, true);
+    CMOList beta = Orbitals(5, 2, CMOList::Single);
+    beta.SetFrozenCoreElectrons(2);
+    beta.SetSelected(4, true);
+    const CMOData unrestricted(&alpha, &beta);
+    EXPECT_EQ(unrestricted.AlphaElectronCount(true), 5);
+    EXPECT_EQ(unrestricted.BetaElectronCount(true), 4);
+    EXPECT_EQ(unrestricted.ElectronCount(false), 5);
+    EXPECT_EQ(unrestricted.ElectronCount(true), 9);
+    EXPECT_EQ(unrestricted.SelectedMOCount(), 2);
+    EXPECT_EQ(unrestricted.SelectedElectronCount(), 1);
+
+    const CMOData none;
+    EXPECT_EQ(none.ElectronCount(true), 0);
+    EXPECT_EQ(none.SelectedMOCount(), 0);
+}
+
 } // namespace
