@@ -155,12 +155,8 @@ bool CBuilderData::LoadRegData(bool fromRegistry, bool withMode)
 {
     if (fromRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenRoot(true, false))
+        if (!store->OpenGroup(GroupName, false))
             return false;
-        if (!store->OpenKey(GroupName, true, false)) {
-            store->CloseAllKeys();
-            return false;
-        }
         store->ReadInt(QString::fromLatin1(ModeField.key), &(registryCopy.*ModeField.member), nullptr);
         for (const FlagField& f : FlagFields)
             store->ReadBool(QString::fromLatin1(f.key), &(registryCopy.*f.member), nullptr);
@@ -186,12 +182,8 @@ void CBuilderData::TakeStored(bool withMode)
 bool CBuilderData::SaveRegData(bool fromInstance)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GroupName, true))
         return false;
-    if (!store->OpenKey(GroupName, true, true) && !store->CreateKey(GroupName, true, true)) {
-        store->CloseAllKeys();
-        return false;
-    }
     savedCopy = registryCopy;
     registryCopy = fromInstance ? Settings() : DefaultSettings();
     const CBuilderSettings& d = DefaultSettings();

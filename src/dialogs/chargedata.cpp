@@ -68,12 +68,8 @@ bool CChargeData::LoadRegData(bool fromRegistry)
 {
     if (fromRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenRoot(true, false))
+        if (!store->OpenGroup(GroupName, false))
             return false;
-        if (!store->OpenKey(GroupName, true, false)) {
-            store->CloseAllKeys();
-            return false;
-        }
         ChargeSettings& s = storedSettings;
         store->ReadInt(Key("Low Charge Color"), &s.lowColor, nullptr);
         store->ReadInt(Key("High Charge Color"), &s.highColor, nullptr);
@@ -99,12 +95,8 @@ bool CChargeData::LoadRegData(bool fromRegistry)
 bool CChargeData::SaveRegData(bool fromThis)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GroupName, true))
         return false;
-    if (!store->OpenKey(GroupName, true, true) && !store->CreateKey(GroupName, true, true)) {
-        store->CloseAllKeys();
-        return false;
-    }
     previousStoredSettings = storedSettings;
     storedSettings = fromThis ? settings : DefaultSettings();
     const ChargeSettings& s = storedSettings;

@@ -114,12 +114,8 @@ bool CCleanData::LoadRegData(bool fromRegistry)
 {
     if (fromRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenRoot(true, true))
+        if (!store->OpenGroup(GroupName, false))
             return false;
-        if (!store->OpenKey(GroupName, true, false)) {
-            store->CloseAllKeys();
-            return false;
-        }
         for (const DoubleField& f : WeightFields)
             ReadDouble(store, f.key, sharedRecord.*f.field);
         for (const IntField& f : FlagFields)
@@ -141,12 +137,8 @@ bool CCleanData::LoadRegData(bool fromRegistry)
 bool CCleanData::SaveRegData(bool saveValues)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GroupName, true))
         return false;
-    if (!store->OpenKey(GroupName, true, true) && !store->CreateKey(GroupName, true, true)) {
-        store->CloseAllKeys();
-        return false;
-    }
     const CCleanRecord source = saveValues ? record : DefaultRecord();
     const CCleanRecord& defaults = DefaultRecord();
     previousSharedRecord = sharedRecord;

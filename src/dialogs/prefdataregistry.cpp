@@ -109,23 +109,14 @@ QString CommandKey(int kind)
     return QString::fromLatin1(JobNames[kind]) + QStringLiteral(" Custom Command Line");
 }
 
-bool OpenForWriting(CAppRegistry* store, const QString& group)
-{
-    return store->OpenKey(group, true, true) || store->CreateKey(group, true, true);
-}
-
 } // namespace
 
 bool CPrefData::LoadRegData(bool fromRegistry)
 {
     Q_UNUSED(fromRegistry) // every caller reads the store
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GeneralGroup, false))
         return false;
-    if (!store->OpenKey(GeneralGroup, true, false)) {
-        store->CloseAllKeys();
-        return false;
-    }
     CPrefRecord& state = LastRegistryState();
     const CPrefRecord& defaults = DefaultRecord();
     for (const GeneralField& f : GeneralFields) {
@@ -158,12 +149,8 @@ bool CPrefData::SaveRegData(bool fromThis)
 {
     Q_UNUSED(fromThis) // every caller stores this object's values
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GeneralGroup, true))
         return false;
-    if (!OpenForWriting(store, GeneralGroup)) {
-        store->CloseAllKeys();
-        return false;
-    }
     const CPrefRecord& defaults = DefaultRecord();
     RepairMemoryValues(record);
     LastRegistryState() = record;
@@ -176,11 +163,8 @@ bool CPrefData::SaveRegData(bool fromThis)
         else
             store->WriteString(name, record.*f.text, defaults.*f.text);
     }
-    store->CloseToRoot();
-    if (!OpenForWriting(store, JobGroup)) {
-        store->CloseAllKeys();
+    if (!store->OpenGroup(JobGroup, true))
         return false;
-    }
     for (int kind = 0; kind < JobKindCount; ++kind)
         store->WriteInt(ModeKey(kind), record.m_ExecutionMode[kind], defaults.m_ExecutionMode[kind]);
     for (const MemoryKeys& m : StoredMemory)

@@ -126,12 +126,8 @@ bool CViewVibData::LoadRegData(bool readRegistry)
 {
     if (readRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenRoot(true, true))
+        if (!store->OpenGroup(GroupName, false))
             return false;
-        if (!store->OpenKey(GroupName, true, false)) {
-            store->CloseAllKeys();
-            return false;
-        }
         VibSettings& s = sharedValues;
         store->ReadBool(QStringLiteral("Show Displacement Vectors"), &s.showDisplacementVectors, nullptr);
         store->ReadInt(QStringLiteral("Displacement Vector Scale"), &s.displacementVectorScale, nullptr);
@@ -150,12 +146,8 @@ bool CViewVibData::LoadRegData(bool readRegistry)
 bool CViewVibData::SaveRegData(bool fromThis)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GroupName, true))
         return false;
-    if (!store->OpenKey(GroupName, true, true) && !store->CreateKey(GroupName, true, true)) {
-        store->CloseAllKeys();
-        return false;
-    }
     const VibSettings source = fromThis ? SettingsOf(*this) : BuiltInDefaults;
     registryCopy = sharedValues;
     sharedValues = source;

@@ -195,12 +195,8 @@ bool CDisplayData::LoadRegData(bool readRegistry)
     }
     if (readRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenRoot(true, true))
+        if (!store->OpenGroup(GroupName, false))
             return false;
-        if (!store->OpenKey(GroupName, true, false)) {
-            store->CloseAllKeys();
-            return false;
-        }
         for (const Field& f : Fields)
             ReadField(store, f, shared->registry, shared->defaults);
         store->CloseAllKeys();
@@ -219,12 +215,8 @@ bool CDisplayData::SaveRegData(bool own)
         return false;
     }
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GroupName, true))
         return false;
-    if (!store->OpenKey(GroupName, true, true) && !store->CreateKey(GroupName, true, true)) {
-        store->CloseAllKeys();
-        return false;
-    }
     shared->previousRegistry = shared->registry;
     shared->registry = own ? Settings() : shared->defaults;
     for (const Field& f : Fields)

@@ -64,12 +64,8 @@ QString SchemeName(const QString& key)
 bool CGraphicDefs::LoadRegData()
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GroupName, false))
         return false;
-    if (!store->OpenKey(GroupName, true, false)) {
-        store->CloseAllKeys();
-        return false;
-    }
     const CGraphicDefs builtIn;
     for (const StoredMaterial& m : StoredMaterials(*this, builtIn)) {
         ForEachComponent(*m.material, *m.builtIn, m.key, [store](const QString& name, float& value, float defaultValue) {
@@ -86,12 +82,8 @@ bool CGraphicDefs::LoadRegData()
 bool CGraphicDefs::SaveRegData()
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenRoot(true, true))
+    if (!store->OpenGroup(GroupName, true))
         return false;
-    if (!store->OpenKey(GroupName, true, true) && !store->CreateKey(GroupName, true, true)) {
-        store->CloseAllKeys();
-        return false;
-    }
     const CGraphicDefs builtIn;
     for (const StoredMaterial& m : StoredMaterials(*this, builtIn)) {
         ForEachComponent(*m.material, *m.builtIn, m.key, [store](const QString& name, float& value, float defaultValue) {

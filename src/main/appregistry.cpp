@@ -133,6 +133,21 @@ bool CAppRegistry::CreateKey(const QString& name, bool read, bool write)
     return PushKey(name, read, write, true);
 }
 
+bool CAppRegistry::OpenGroup(const QString& group, bool write, const QString& subGroup)
+{
+    if (!OpenRoot(true, write))
+        return false;
+    for (const QString& name : {group, subGroup}) {
+        if (name.isEmpty())
+            continue;
+        if (!OpenKey(name, true, write) && !(write && CreateKey(name, true, true))) {
+            CloseAllKeys();
+            return false;
+        }
+    }
+    return true;
+}
+
 void CAppRegistry::CloseKey()
 {
     if (m_KeyStack.empty())

@@ -36,6 +36,10 @@ public:
     void CloseKey();
     void CloseToRoot();
     void CloseAllKeys();
+    // Opens the user settings key and a group of it, then the group's
+    // sub-group when one is named; writing creates what is missing. On
+    // failure every key is closed again.
+    bool OpenGroup(const QString& group, bool write, const QString& subGroup = QString());
     // The current key, or null when the stack is empty.
     const Registry::Key* CurrentKey() const;
 

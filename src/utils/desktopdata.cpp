@@ -206,12 +206,8 @@ bool CDesktopData::LoadRegData(bool fromSettings)
     if (fromSettings) {
         CAppRegistry* store = GlobalAppRegistry();
         for (int scope = 0; scope < AssociationTable::ScopeCount; ++scope) {
-            if (!store->OpenRoot(true, true))
+            if (!store->OpenGroup(GroupName, false, ScopeKey(scope)))
                 return false;
-            if (!store->OpenKey(GroupName, true, false) || !store->OpenKey(ScopeKey(scope), true, false)) {
-                store->CloseAllKeys();
-                return false;
-            }
             for (int kind = 0; kind < AssociationTable::KindCount; ++kind)
                 store->ReadInt(FileKindText(kind, 0), &shared.tables[SavedTable].values[scope][kind], nullptr);
             store->CloseAllKeys();
@@ -233,13 +229,8 @@ bool CDesktopData::SaveRegData(bool fromObject)
     shared.tables[SavedTable] = source;
     CAppRegistry* store = GlobalAppRegistry();
     for (int scope = 0; scope < AssociationTable::ScopeCount; ++scope) {
-        if (!store->OpenRoot(true, true))
+        if (!store->OpenGroup(GroupName, true, ScopeKey(scope)))
             return false;
-        if ((!store->OpenKey(GroupName, true, true) && !store->CreateKey(GroupName, true, true))
-            || (!store->OpenKey(ScopeKey(scope), true, true) && !store->CreateKey(ScopeKey(scope), true, true))) {
-            store->CloseAllKeys();
-            return false;
-        }
         for (int kind = 0; kind < AssociationTable::KindCount; ++kind)
             store->WriteInt(FileKindText(kind, 0), source.values[scope][kind],
                             shared.tables[DefaultTable].values[scope][kind]);
