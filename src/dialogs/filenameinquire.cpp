@@ -70,7 +70,9 @@ QString CFileNameInquire::FilterText(int filterType)
 
 QString CFileNameInquire::ShowSaveDialog(const QString& start, const QString& filter, QString* selectedFilter)
 {
-    QFileDialog dialog(nullptr, QStringLiteral("Save File"), start, filter);
+    // Without a start the dialog opens in the current directory, which is
+    // where a relative name is taken from, not wherever the last one was.
+    QFileDialog dialog(nullptr, QStringLiteral("Save File"), start.isEmpty() ? QDir::currentPath() : start, filter);
     dialog.setObjectName(QStringLiteral("FNI_file_dialog"));
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -131,7 +133,8 @@ CVibFileNameInquire::CVibFileNameInquire(double start, double end, double increm
 
 QString CVibFileNameInquire::ShowSaveDialog(const QString& start, const QString& filter, QString* selectedFilter)
 {
-    CVibSpecSaveDialog dialog(m_start, m_end, m_increment, start, filter, nullptr, nullptr, true);
+    CVibSpecSaveDialog dialog(m_start, m_end, m_increment, start.isEmpty() ? QDir::currentPath() : start, filter,
+                              nullptr, nullptr, true);
     if (ExecModal(dialog) != QDialog::Accepted)
         return QString();
     if (selectedFilter)

@@ -12,7 +12,10 @@ namespace {
 
 void ShowValue(RInputField* field, double value)
 {
-    const QString text = QString::number(value, 'g', 6);
+    // The fields refuse an exponent written with "+", so a large value is
+    // shown as 1.5e6 rather than 1.5e+06, which would read back as 0.
+    QString text = QString::number(value, 'g', 6);
+    text.replace(QStringLiteral("e+"), QStringLiteral("e"));
     field->setText(text);
     // The caller's value is the one a refused entry falls back to.
     field->setLastAcceptedText(text);
