@@ -14,6 +14,10 @@ public:
     // The atom under the window point (x, y), with the replica cell it was
     // seen in; an empty record when nothing is hit or there is no GL view.
     virtual CRepAtom PickAtom(int x, int y);
+
+    // The leading part of the window's caption that names its group,
+    // molecule and view; empty for now.
+    QString CaptionPrefix() const { return QString(); }
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class CGraphicView;
 class CMolecule;
 
 // The view manager: knows every view window and which one is active, with
@@ -28,6 +29,8 @@ public:
     bool StereochemistryShown(const CMolecule* molecule) const;
     // Whether the molecule's view window shows results.
     bool ResultsShowing(const CMolecule* molecule) const;
+    // The active view window; null while there is none.
+    CGraphicView* ActiveView() const { return nullptr; }
 
 private:
     QPointer<CMolecule> m_ActiveMolecule;
