@@ -17,7 +17,8 @@ constexpr int MaxRefinementRounds = 100;
 constexpr double RefinementTolerance = 1e-12;
 
 // Angles alpha, beta, gamma inside (0, 180) whose cosines give a positive
-// cell volume; in a plane only gamma counts.
+// cell volume (beyond rounding: 120, 120, 120 is flat); in a plane only
+// gamma counts.
 bool IsRealAngleTriple(int dim, const double* angles)
 {
     if (dim < 2)
@@ -33,7 +34,7 @@ bool IsRealAngleTriple(int dim, const double* angles)
     const double ca = std::cos(angles[0] * DegreesToRadians);
     const double cb = std::cos(angles[1] * DegreesToRadians);
     const double cg = std::cos(angles[2] * DegreesToRadians);
-    return 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 0;
+    return 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-12;
 }
 
 // A cell the conversions can work with: every length and angle usable and,
