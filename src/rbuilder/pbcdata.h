@@ -447,9 +447,10 @@ private:
     int HighestConsistentGroup(const Structure& structure, double tolerance) const;
 
     int DimensionIndex(int dim) const { return dim >= 0 && dim <= 3 ? dim : m_latticeDim; }
-    // Vectors, lengths and angles from the vertices; false for too few or
-    // degenerate vertices (nothing stored then).
-    bool CellFromVertices();
+    // Vectors, lengths and angles from the vertices (stored when store is
+    // set); false for too few or degenerate vertices (nothing stored then).
+    bool CellFromVertices(bool store);
+    bool VerticesSpanCell();
     // The stored angles describe a cell of the present dimension.
     bool AnglesMakeRealCell() const;
     // Mode 4: the vectors in the standard orientation from the stored

@@ -393,6 +393,14 @@ void CPBCData::ConstrainCellAfterMove(bool aMoved, bool bMoved, bool cMoved)
 {
     if (m_latticeDim != 2 && m_latticeDim != 3)
         return;
+    // The lattice is the one chosen before the move: the recomputations
+    // below reclassify the cell on the way and may drop the choice from
+    // their lists, which would leave the placed cell unconstrained.
+    LatticeRule rule;
+    if (!GroupLatticeRule(&rule))
+        rule = ChoiceLatticeRule();
+    const int chosenCode = LatticeChoiceCode();
+
     double remembered[3];
     std::copy(m_cellAngles, m_cellAngles + 3, remembered);
     UpdateCell(5, false);
@@ -409,9 +417,6 @@ void CPBCData::ConstrainCellAfterMove(bool aMoved, bool bMoved, bool cMoved)
     const int modes[3] = {modeFor(7, bMoved, cMoved), modeFor(10, aMoved, cMoved), modeFor(13, aMoved, bMoved)};
     const bool placed[3] = {aMoved, bMoved, cMoved};
 
-    LatticeRule rule;
-    if (!GroupLatticeRule(&rule))
-        rule = ChoiceLatticeRule();
     const int firstAngle = m_latticeDim == 2 ? 2 : 0;
 
     if (rule.trigonal) {
@@ -457,4 +462,9 @@ void CPBCData::ConstrainCellAfterMove(bool aMoved, bool bMoved, bool cMoved)
         m_cellAngles[i] = remembered[i];
         UpdateCell(modes[i], false);
     }
+
+    // The constrained cell offers the chosen system again: keep choosing it.
+    const int position = m_latticeChoiceCodes[m_latticeDim].indexOf(chosenCode);
+    if (chosenCode >= 0 && position >= 0)
+        m_latticeChoice[m_latticeDim] = position;
 }

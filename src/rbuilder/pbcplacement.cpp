@@ -51,8 +51,10 @@ bool CPBCData::PlaceTV(int type, double x, double y, double z, bool update, bool
         return IsRightHanded();
 
     // A placement that spans no cell is undone here (the vertex goes back).
-    if (!UpdateCell(5, false))
+    if (!VerticesSpanCell()) {
+        UpdateVertexGeometry();
         return false;
+    }
     ConstrainCellAfterMove(written == 1, written == 2, written == 3);
     UpdateCell(5, emitSignal);
     return IsRightHanded();
@@ -67,7 +69,7 @@ bool CPBCData::SetOrigin(double x, double y, double z, bool update, bool emitSig
     origin->SetPos(x, y, z);
     if (!update)
         return true;
-    if (!UpdateCell(3, false)) {
+    if (!VerticesSpanCell()) {
         origin->SetPos(previous);
         UpdateVertexGeometry();
         return false;

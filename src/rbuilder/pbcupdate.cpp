@@ -130,10 +130,15 @@ bool CPBCData::AnglesMakeRealCell() const
     return IsRealAngleTriple(m_latticeDim, m_cellAngles);
 }
 
+bool CPBCData::VerticesSpanCell()
+{
+    return CellFromVertices(false);
+}
+
 // Vectors, lengths and angles from the positions of O, a, b, c. A degenerate
 // placement (a vertex on the origin, parallel or coplanar vectors) stores
-// nothing.
-bool CPBCData::CellFromVertices()
+// nothing; neither does a check (store false).
+bool CPBCData::CellFromVertices(bool store)
 {
     if (m_latticeDim == 0)
         return true;
@@ -160,6 +165,8 @@ bool CPBCData::CellFromVertices()
     }
     if (!IsUsableCellShape(m_latticeDim, lengths, angles))
         return false;
+    if (!store)
+        return true;
 
     std::copy(&vectors[0][0], &vectors[0][0] + 9, &m_latticeVectors[0][0]);
     std::copy(lengths, lengths + 3, m_cellLengths);
@@ -294,7 +301,7 @@ bool CPBCData::UpdateCell(int mode, bool emitSignal)
         // for its triple gives way to them.
         if (int(m_vertList.size()) < m_latticeDim + 1)
             return false;
-        if (!CellFromVertices()) {
+        if (!CellFromVertices(true)) {
             // The placed vertex goes back to where the unchanged cell has it.
             UpdateVertexGeometry();
             return false;
