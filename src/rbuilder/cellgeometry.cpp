@@ -41,6 +41,18 @@ const CPBCData::Fractionalization& CPBCData::FractionalizationOf(bool ref) const
     const int dim = m_latticeDim;
     const double* lengths = ref ? m_refLengths : m_cellLengths;
     const double* angles = ref ? m_refAngles : m_cellAngles;
+    // While stored angles wait for the rest of a real triple, the vectors
+    // keep the last real cell, and the conversions go with the vectors.
+    double measuredLengths[3], measuredAngles[3];
+    if (!ref && m_anglesPending) {
+        for (int i = 0; i < 3; ++i)
+            measuredLengths[i] = CMathUtil::VectorLength(m_latticeVectors[i], 3);
+        measuredAngles[0] = CMathUtil::VectorAngleDegrees(m_latticeVectors[1], m_latticeVectors[2], 3);
+        measuredAngles[1] = CMathUtil::VectorAngleDegrees(m_latticeVectors[0], m_latticeVectors[2], 3);
+        measuredAngles[2] = CMathUtil::VectorAngleDegrees(m_latticeVectors[0], m_latticeVectors[1], 3);
+        lengths = measuredLengths;
+        angles = measuredAngles;
+    }
     Fractionalization& f = m_fractionalization[ref ? 1 : 0];
     if (f.dim == dim && std::equal(lengths, lengths + 3, f.lengths) && std::equal(angles, angles + 3, f.angles))
         return f;

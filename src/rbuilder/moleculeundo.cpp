@@ -25,7 +25,7 @@ void CMolecule::CopyFrom(const CMolecule* source, int flags)
     if (flags & CopyModifiedState)
         m_Modified = source->m_Modified != 0 ? 1 : 0;
     if (flags & CopyCell)
-        m_PBCData->CopyFrom(*source->m_PBCData);
+        m_PBCData->AssignCell(*source->m_PBCData);
     if (flags & CopyPointGroup) {
         // The on/off switch of point-group symmetry stays as it is.
         m_AlwaysTrackPointGroup = source->m_AlwaysTrackPointGroup;

@@ -1,5 +1,6 @@
 #include "rbuilder/pbcdata.h"
 
+#include "rbuilder/spacegroup.h"
 #include "utils/mathutil.h"
 
 #include <algorithm>
@@ -62,6 +63,25 @@ QString CPBCVert::Label() const
     }
 }
 
+void CPBCVert::EdgeColor(int i, float* rgba) const
+{
+    if (!rgba)
+        return;
+    const int axis = EdgeAxis(i);
+    rgba[0] = axis == 1 ? 1.0f : 0.0f;
+    rgba[1] = axis == 2 ? 1.0f : 0.0f;
+    rgba[2] = axis == 3 ? 1.0f : 0.0f;
+    rgba[3] = 1.0f;
+}
+
+void CPBCVert::BlackEdgeColor(float* rgba)
+{
+    if (!rgba)
+        return;
+    rgba[0] = rgba[1] = rgba[2] = 0.0f;
+    rgba[3] = 1.0f;
+}
+
 // ---------------------------------------------------------------- CPBCData
 
 namespace {
@@ -92,52 +112,101 @@ const CellEdge EdgesOfCube[] = {
 
 const double ZeroPoint[3] = {0, 0, 0};
 
-// A cell the conversions can work with: every length and angle usable and,
-// in three dimensions, the vectors not in one plane.
-bool IsUsableCellShape(int dim, const double* lengths, const double* angles)
-{
-    const double tol = CPBCData::PBCTolerance;
-    for (int i = 0; i < dim; ++i)
-        if (!(lengths[i] > tol) || !std::isfinite(lengths[i]))
-            return false;
-    if (dim < 2)
-        return true;
-    for (int i = 0; i < 3; ++i) {
-        if (dim == 2 && i != 2)
-            continue;   // only gamma exists in a plane
-        if (!(angles[i] > tol && angles[i] < 180 - tol))
-            return false;
-    }
-    if (dim == 3) {
-        const double ca = std::cos(angles[0] * DegreesToRadians);
-        const double cb = std::cos(angles[1] * DegreesToRadians);
-        const double cg = std::cos(angles[2] * DegreesToRadians);
-        const double volumeSquared = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
-        if (!(volumeSquared > 1e-12))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CPBCData::CPBCData()
 {
+    Reset();
+}
+
+CPBCData::CPBCData(const CPBCData& other)
+    : QObject()
+{
+    Reset();
+    CopyFrom(other);
+}
+
+CPBCData::~CPBCData() = default;
+
+CPBCData& CPBCData::operator=(const CPBCData& other)
+{
+    CopyFrom(other);
+    return *this;
+}
+
+void CPBCData::Reset()
+{
+    InitPBCTables();
+    m_symmTolerance = 0.01;
+
+    for (int d = 0; d < 4; ++d) {
+        m_latticeChoice[d] = d == 0 ? -1 : 0;
+        m_possibleIndex[d] = 0;
+        m_approxIndex[d] = -1;
+        m_latticeSystem[d] = 0;
+        m_latticeChoiceNames[d].clear();
+        m_latticeChoiceCodes[d].clear();
+        m_currentGroup[d] = 0;
+        m_approxGroups[d].clear();
+        m_activeGroup[d] = 1;
+        m_possibleGroups[d] = QList<int>{1};
+    }
+    m_asymUnitMode = 0;
+    m_cellChangeAddRemove = false;
+    m_cellChangeMode = 0;
+    m_emptyContents = true;
+    m_interCellChangeMode = 0;
+    for (int i = 0; i < 3; ++i) {
+        m_cellAngles[i] = 90;
+        m_angleChangeMode[i] = 2;
+        m_cellLengths[i] = 4.0;
+        m_repPlus[i] = 2;
+        m_repMinus[i] = 1;
+        m_angleLocked[i] = false;
+        m_millerMultiple[i] = 1;
+        m_millerIndex[i] = 0;
+        m_refAngles[i] = 90;
+        m_refLengths[i] = 4.0;
+        m_refOrigin[i] = 0;
+        m_savedLengths[i] = 4.0;
+        for (int k = 0; k < 3; ++k) {
+            m_latticeVectors[i][k] = i == k ? 1.0 : 0.0;
+            m_refLatticeVectors[i][k] = i == k ? 1.0 : 0.0;
+        }
+    }
+    m_millerPoints.clear();
+    m_millerCornerCounts.clear();
+    m_millerPointCount = 0;
+    m_sitePointCount = 0;
+    m_sitePointsX.clear();
+    m_sitePointsY.clear();
+    m_sitePointsZ.clear();
+    m_sitePointTags.clear();
+    std::fill(&m_refToCell[0][0], &m_refToCell[0][0] + 48, 0.0);
+    std::fill(&m_refFromCell[0][0], &m_refFromCell[0][0] + 48, 0.0);
+    std::fill(&m_toCell[0][0], &m_toCell[0][0] + 48, 0.0);
+    std::fill(&m_fromCell[0][0], &m_fromCell[0][0] + 48, 0.0);
+    m_moveWholeCell = false;
+    m_repCellTypes.clear();
+    m_showCellEdges = true;
+    m_highlightReduced = true;
+    m_showRepBoundaryAtoms = false;
+    m_showRepCellEdges = true;
+    m_specialPosEntry = -1;
+    m_symmConstraintMode = 3;
+    m_symmetryEnabled = false;
+    m_viewAsymUnitMode = 0;
+    m_viewSpecialPosMode = 0;
+    m_repContentsView = 2;
+    m_anglesPending = false;
+    m_fractionalization[0] = Fractionalization();
+    m_fractionalization[1] = Fractionalization();
+
     // The vertices are made as a three-dimensional 4 Angstrom cube, which
     // raising the dimension later shows from the origin.
     m_latticeDim = 3;
     CreateVertices();
     SetLatticeDimension(0, false);
-}
-
-CPBCData::~CPBCData() = default;
-
-void CPBCData::SetLatticeDimension(int dim, bool emitSignal)
-{
-    if (dim < 0 || dim > 3)
-        return;
-    m_latticeDim = dim;
-    UpdateCell(1, emitSignal);
 }
 
 const double* CPBCData::LatticeVector(int i) const
@@ -168,6 +237,28 @@ double CPBCData::LongestCellLength() const
     return longest;
 }
 
+int CPBCData::AngleChangeMode(unsigned i) const
+{
+    return i <= 2 ? m_angleChangeMode[i] : -1;
+}
+
+void CPBCData::SetAngleChangeMode(unsigned i, unsigned mode)
+{
+    if (i <= 2 && mode <= 2)
+        m_angleChangeMode[i] = int(mode);
+}
+
+void CPBCData::SaveCellLengths()
+{
+    for (int i = 0; i < m_latticeDim; ++i)
+        m_savedLengths[i] = m_cellLengths[i];
+}
+
+int CPBCData::CellChangeContentsMode() const
+{
+    return m_cellChangeMode == 0 && m_cellChangeAddRemove ? 2 : m_cellChangeMode;
+}
+
 const double* CPBCData::CellOrigin(bool ref) const
 {
     if (ref)
@@ -183,6 +274,11 @@ int CPBCData::VertexCount() const
     case 3: return 8;
     default: return 0;
     }
+}
+
+CPBCVert* CPBCData::VertexAt(int i) const
+{
+    return i >= 0 && i < int(m_vertList.size()) ? m_vertList[size_t(i)].get() : nullptr;
 }
 
 CPBCVert* CPBCData::VertexOfType(int type) const
@@ -288,21 +384,6 @@ int CPBCData::RepCount(unsigned i) const
     return 0;
 }
 
-bool CPBCData::SetReplicationCount(int direction, int count)
-{
-    if (direction < 0 || direction > 5)
-        return false;
-    const bool plus = direction <= 2;
-    if (count < (plus ? 2 : 1))
-        return false;
-    int& stored = plus ? m_repPlus[direction] : m_repMinus[direction - 3];
-    if (stored == count)
-        return true;
-    stored = count;
-    ComputeRepCellTypes();
-    return true;
-}
-
 int CPBCData::ReplicaCellType(int i) const
 {
     return i >= 0 && i < int(m_repCellTypes.size()) ? m_repCellTypes[i] : 0;
@@ -319,54 +400,3 @@ void CPBCData::SaveReferenceCell()
     std::copy(&m_fromCell[0][0], &m_fromCell[0][0] + 48, &m_refFromCell[0][0]);
 }
 
-// Vectors, lengths and angles from the positions of O, a, b, c. False when
-// the vertices are too few for the dimension; a degenerate placement (a
-// vertex on the origin, parallel or coplanar vectors) leaves the vectors as
-// they were, and the vertex rebuild then puts a, b and c back.
-bool CPBCData::CellFromVertices()
-{
-    const int needed = m_latticeDim + 1;
-    if (m_latticeDim == 0)
-        return true;
-    if (int(m_vertList.size()) < needed)
-        return false;
-
-    double vectors[3][3];
-    double lengths[3];
-    double angles[3];
-    std::copy(&m_latticeVectors[0][0], &m_latticeVectors[0][0] + 9, &vectors[0][0]);
-    std::copy(m_cellLengths, m_cellLengths + 3, lengths);
-    std::copy(m_cellAngles, m_cellAngles + 3, angles);
-
-    const double* o = m_vertList[0]->Pos();
-    for (int i = 0; i < m_latticeDim; ++i) {
-        CMathUtil::VectorSubtract(m_vertList[i + 1]->Pos(), o, vectors[i], 3);
-        lengths[i] = CMathUtil::VectorLength(vectors[i], 3);
-    }
-    if (m_latticeDim >= 2)
-        angles[2] = CMathUtil::VectorAngleDegrees(vectors[0], vectors[1], 3);
-    if (m_latticeDim == 3) {
-        angles[0] = CMathUtil::VectorAngleDegrees(vectors[1], vectors[2], 3);
-        angles[1] = CMathUtil::VectorAngleDegrees(vectors[0], vectors[2], 3);
-    }
-    if (!IsUsableCellShape(m_latticeDim, lengths, angles))
-        return true;
-
-    std::copy(&vectors[0][0], &vectors[0][0] + 9, &m_latticeVectors[0][0]);
-    std::copy(lengths, lengths + 3, m_cellLengths);
-    std::copy(angles, angles + 3, m_cellAngles);
-    return true;
-}
-
-void CPBCData::UpdateCell(int mode, bool emitSignal)
-{
-    if ((mode == 3 || mode == 5) && !CellFromVertices())
-        return;
-
-    UpdateVertexGeometry();
-    ComputeRepCellTypes();
-    BuildCellTransforms();
-
-    if (emitSignal)
-        emit cellUpdated();
-}

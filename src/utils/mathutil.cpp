@@ -521,6 +521,14 @@ double CMathUtil::DistanceToSphere(const double* point, const double* direction,
     return negate ? -distance : distance;
 }
 
+double CMathUtil::LengthChangeForDistance(const double* v, const double* direction, double target,
+                                          bool minusSide, bool shrinking)
+{
+    // Moving the far image by s along the direction is travelling from v
+    // against it until the sphere of the target radius is reached.
+    return DistanceToSphere(v, direction, target, minusSide, shrinking);
+}
+
 // --- 4x4 matrices
 
 double* CMathUtil::Identity4x4(double* m)

@@ -86,6 +86,12 @@ public:
     // radius around the origin is reached; HUGE_VAL when it never is.
     static double DistanceToSphere(const double* point, const double* direction, double radius,
                                    bool reverse, bool negate);
+    // The change of a lattice length along direction that brings the
+    // difference vector v of two images to the target length: the smaller
+    // non-negative root, negated when shrinking; minusSide says the far
+    // image lies on the negative side. HUGE_VAL when no change reaches it.
+    static double LengthChangeForDistance(const double* v, const double* direction, double target,
+                                          bool minusSide, bool shrinking);
 
     // --- 4x4 matrices
     static double* Identity4x4(double* m);
