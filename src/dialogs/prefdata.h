@@ -120,6 +120,8 @@ public:
 
     QString StartDirectory() const { return record.m_StartDirectory; }
     QString ScratchDirectory() const { return record.m_ScratchDirectory; }
+    // The main window's dock layout in text form.
+    QString AppWindowToolBarData() const { return record.m_AppToolBarData; }
     // Taken only when empty or naming an existing directory (environment
     // references expanded for the test); notify when taken and asked.
     void SetStartDirectory(const QString& directory, bool notify);

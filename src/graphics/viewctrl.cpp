@@ -1,5 +1,6 @@
 #include "graphics/viewctrl.h"
 
+#include "graphics/graphicview.h"
 #include "rbuilder/molecule.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,32 @@ CViewCtrl::CViewCtrl()
 void CViewCtrl::SetActiveMolecule(CMolecule* molecule)
 {
     m_ActiveMolecule = molecule;
+}
+
+void CViewCtrl::SetActiveView(CGraphicView* view, bool, bool)
+{
+    m_ActiveView = view;
+    m_ActiveMolecule = view ? view->Molecule() : nullptr;
+}
+
+int CViewCtrl::ViewCount(const QList<CMolGroup*>*) const
+{
+    return 0;
+}
+
+void CViewCtrl::UpdateCaptions(CMolGroup*)
+{
+}
+
+CGraphicView* CViewCtrl::ActivateGroupView(CMolGroup* group)
+{
+    if (group && m_ActiveView && m_ActiveView->MolGroup() == group)
+        return m_ActiveView;
+    return nullptr;
+}
+
+void CViewCtrl::CloseViews(const QList<CMolGroup*>*)
+{
 }
 
 void CViewCtrl::RefreshViews(CMolecule*, bool, bool)

@@ -3,6 +3,17 @@
 #include "icons/iconfactory.h"
 
 #include <array>
+#include <memory>
+
+namespace {
+// Freed at shutdown, possibly after the GUI part of the application: freeing
+// makes no new pixmap.
+std::array<std::unique_ptr<QPixmap>, 3>& Cache()
+{
+    static std::array<std::unique_ptr<QPixmap>, 3> cache;
+    return cache;
+}
+} // namespace
 
 QPixmap AppIcon(int size)
 {
@@ -10,13 +21,17 @@ QPixmap AppIcon(int size)
         size = 0;
     if (size < 0 || size > 2)
         return QPixmap();
-    // The store's uses by size: menu (small), the fixed 32 pixels, palette.
-    static const std::array<int, 3> uses = {0, 3, 2};
-    static std::array<QPixmap, 3> cache;
-    static std::array<bool, 3> fetched = {false, false, false};
-    if (!fetched[size]) {
-        cache[size] = GlobalIconFactory()->findPixmapForUse(uses[size], QStringLiteral("appvx"), 2);
-        fetched[size] = true;
-    }
-    return cache[size];
+    // The store's 16, 32 and 48 pixel tables.
+    static const std::array<int, 3> storeSizes = {0, 2, 3};
+    std::unique_ptr<QPixmap>& icon = Cache()[size_t(size)];
+    if (!icon)
+        icon = std::make_unique<QPixmap>(
+            GlobalIconFactory()->findPixmap(storeSizes[size_t(size)], QStringLiteral("appvx"), IconFactory::Plain));
+    return *icon;
+}
+
+void FreeAppIcons()
+{
+    for (std::unique_ptr<QPixmap>& icon : Cache())
+        icon.reset();
 }

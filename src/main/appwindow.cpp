@@ -1,26 +1,219 @@
 #include "main/appwindow.h"
 
+#include "dialogs/prefdata.h"
+#include "graphics/fragmentviewbox.h"
+#include "icons/iconfactory.h"
+#include "main/appicon.h"
+#include "main/fileaction.h"
+#include "main/product.h"
+#include "main/windowplacement.h"
+#include "utils/fileutil.h"
+
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QToolBar>
 
 namespace {
+
 QPointer<AppWindow>& Instance()
 {
     static QPointer<AppWindow> instance;
     return instance;
 }
+
+bool& ShuttingDown()
+{
+    static bool shuttingDown = false;
+    return shuttingDown;
+}
+
 } // namespace
 
-AppWindow::AppWindow(QWidget* parent)
-    : QMainWindow(parent)
+bool AppShuttingDown()
 {
+    return ShuttingDown();
+}
+
+void SetAppShuttingDown()
+{
+    ShuttingDown() = true;
+}
+
+AppWindow::AppWindow(Qt::WindowFlags flags)
+    : QMainWindow(nullptr, flags)
+{
+    setObjectName(QStringLiteral("app_window"));
     setWindowTitle(QStringLiteral("Velorix"));
-    resize(900, 650);
+    // Of the menu-action groups only the File menu exists so far.
+    m_FileAction = new CFileAction(this, "app_file_action");
+    BuildMenuBar();
+    BuildToolBars();
+    QFont font = statusBar()->font();
+    font.setWeight(75);
+    statusBar()->setFont(font);
+    m_FragmentBox = new CFragmentViewBox(this, "fragment_box");
+    m_FragmentBox->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    setCentralWidget(m_FragmentBox);
+    connect(GlobalPrefData(), &CPrefData::dataUpdated, this, &AppWindow::LoadPrefs);
+    setWindowIcon(AppIcon(3));
+    setAcceptDrops(true);
+}
+
+void AppWindow::BuildMenuBar()
+{
+    if (!m_FileAction)
+        return;
+    auto* fileMenu = new QMenu(QStringLiteral("&File"), menuBar());
+    fileMenu->setObjectName(QStringLiteral("file_menu"));
+    m_FileAction->AddToMenu(fileMenu, true);
+    menuBar()->addMenu(fileMenu);
+}
+
+void AppWindow::BuildToolBars()
+{
+    if (!m_FileAction)
+        return;
+    QToolBar* fileBar = addToolBar(QStringLiteral("File"));
+    fileBar->setObjectName(QStringLiteral("file_toolbar"));
+    m_FileAction->AddToToolBar(fileBar);
+}
+
+QSize AppWindow::minimumSizeHint() const
+{
+    return QMainWindow::minimumSizeHint();
 }
 
 void AppWindow::UpdateActions()
 {
+    if (m_FileAction)
+        m_FileAction->Update();
+    // The builder palette refreshes here too once it exists (not while the
+    // program shuts down).
+}
+
+void AppWindow::AddAccelerators(TAccel* accelerators)
+{
+    if (m_FileAction)
+        m_FileAction->AddAccelerators(accelerators);
+}
+
+void AppWindow::StatusMessage(const QString& text, int timeout)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text, timeout >= 0 ? timeout : 0);
+    // Paint now; user input waits until the work that posted the text ends,
+    // so that nothing re-enters it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
+}
+
+bool AppWindow::LoadFile(const QString& name, CFileOpenInfo info, int fileType, int target)
+{
+    return m_FileAction && m_FileAction->LoadFile(name, info, fileType, target, true);
+}
+
+bool AppWindow::LoadAndPrint(const QString& name, CFileOpenInfo info, int fileType, int target)
+{
+    // Printing the loaded result comes with result records on molecules.
+    return LoadFile(name, info, fileType, target);
+}
+
+void AppWindow::AddInputFileExtension(QString& name)
+{
+    if (!QFileInfo(name).suffix().isEmpty())
+        return;
+    for (const char* extension : {".kjf", ".com"}) {
+        const QString candidate = name + QLatin1String(extension);
+        if (FileExists(candidate)) {
+            name = candidate;
+            return;
+        }
+    }
+}
+
+void AppWindow::ActiveViewChanged(CGraphicView*)
+{
+}
+
+void AppWindow::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    if (showing) {
+        LoadPrefs();
+        UpdateActions();
+        StatusMessage(QStringLiteral("Welcome to ") + ProductFullVersionString(), -1);
+    }
+    QMainWindow::setVisible(visible);
+    if (showing) {
+        restoreState(QByteArray::fromBase64(GlobalPrefData()->AppWindowToolBarData().toLatin1()));
+        setWindowIcon(AppIcon(3));
+    }
+}
+
+void AppWindow::LoadPrefs()
+{
+    const CPrefRecord& record = GlobalPrefData()->record;
+    const QRect area = DesktopAvailableRect();
+    const int x = record.m_AppX >= 0 && record.m_AppX < area.right() ? record.m_AppX : area.left();
+    const int y = record.m_AppY >= 0 && record.m_AppY < area.bottom() ? record.m_AppY : area.top();
+    move(x, y);
+    const int width = record.m_AppWidth >= 0 ? record.m_AppWidth : ((area.right() - area.left()) * 2 + 2) / 3;
+    const int height = record.m_AppHeight >= 0 ? record.m_AppHeight : sizeHint().height();
+    resize(width, height);
+    // The View menu shows the builder and the GL caches are renewed once
+    // they exist.
+    IconSizeChangeSlot();
+}
+
+void AppWindow::ShowBuilder(bool)
+{
+}
+
+void AppWindow::NewMolGroup()
+{
+    if (m_FileAction)
+        m_FileAction->NewMolGroup();
+}
+
+void AppWindow::IconSizeChangeSlot()
+{
+    const int pixels = GlobalIconFactory()->LargeIconPixels();
+    setIconSize(QSize(pixels, pixels));
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible()) {
+            bar->hide();
+            bar->show();
+        }
+    }
+}
+
+void AppWindow::closeEvent(QCloseEvent* event)
+{
+    // The File menu's Exit decides; the window never closes by itself.
+    if (m_FileAction)
+        m_FileAction->Exit();
+    event->ignore();
+}
+
+void AppWindow::cleanUp()
+{
+    CPrefData* preferences = GlobalPrefData();
+    preferences->record.m_AppToolBarData = QString::fromLatin1(saveState().toBase64());
+    preferences->SaveRegData(true);
+    SetAppShuttingDown();
+    FreeAppIcons();
+}
+
+void AppWindow::globalDestroyed()
+{
+    qDebug("Destroying AppWindow");
+    SetAppShuttingDown();
+    Instance() = nullptr;
 }
 
 AppWindow* GlobalAppWindow()
@@ -34,9 +227,19 @@ AppWindow* GlobalAppWindow()
     if (callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
     ++callDepth;
-    Instance() = new AppWindow();
+    const bool onTop = GlobalPrefData()->record.m_AppOnTop;
+    auto* window = new AppWindow(onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     --callDepth;
-    return Instance();
+    Instance() = window;
+    // The window is half gone when destroyed() arrives: only the global
+    // state is touched then.
+    QObject::connect(window, &QObject::destroyed, []() {
+        qDebug("Destroying AppWindow");
+        SetAppShuttingDown();
+    });
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, window, &AppWindow::cleanUp);
+    return window;
 }
 
 void DestroyGlobalAppWindow()
@@ -48,14 +251,4 @@ void DestroyGlobalAppWindow()
 AppWindow* ExistingAppWindow()
 {
     return Instance().data();
-}
-
-void AppWindow::StatusMessage(const QString& text, int timeout)
-{
-    if (text.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(text, timeout >= 0 ? timeout : 0);
-    // Paint now; user input waits until the work that posted the text ends.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,26 +1,84 @@
 #ifndef VELORIX_MAIN_APPWINDOW_H
 #define VELORIX_MAIN_APPWINDOW_H
 
-#include <QMainWindow>
+#include "dialogs/fileopeninfo.h"
 
-// The program's main window. For now only the frame that the menus, the tool
-// bars and the view area will fill.
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class CFileAction;
+class CFragmentViewBox;
+class CGraphicView;
+class QMenu;
+class QMimeData;
+class TAccel;
+
+// The program's single main window: menu bar, tool bars, bold status bar and
+// the builder's fragment preview box. It owns the menu-action groups, takes
+// files dropped from the desktop and keeps its geometry and tool-bar layout
+// in the preferences. Groups that are not built yet are absent: what would
+// go to them does nothing.
 class AppWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit AppWindow(QWidget* parent = nullptr);
+    explicit AppWindow(Qt::WindowFlags flags = Qt::WindowFlags());
 
-    // Refreshes the enabled state of the menu commands and tool buttons
-    // from the active molecule (undo, redo, tools, job commands); the menus
-    // come with the main window's actions.
+    // Refreshes the enabled state of the groups' commands.
     void UpdateActions();
+    // Lets the groups add their shortcuts to another window's set.
+    void AddAccelerators(TAccel* accelerators);
 
     // Shows a text in the status bar, for timeout milliseconds when it is 0
     // or more, else until the next message; an empty text clears it. Painted
-    // at once, since the callers are busy with long work.
+    // at once, since the callers are busy with long work; user input waits.
     void StatusMessage(const QString& text, int timeout = -1);
+
+    // Loads through the File menu (false without one); file type 0 lets the
+    // name decide, target is the File menu's load target code.
+    bool LoadFile(const QString& name, CFileOpenInfo info, int fileType, int target);
+    bool LoadAndPrint(const QString& name, CFileOpenInfo info, int fileType, int target);
+    // A name without extension takes ".kjf", else ".com", when such a file
+    // exists.
+    static void AddInputFileExtension(QString& name);
+    // Called by the view manager with the newly active view window.
+    void ActiveViewChanged(CGraphicView* view);
+
+    QSize minimumSizeHint() const override;
+    // Showing reads the preferences, greets, and restores the tool bars.
+    void setVisible(bool visible) override;
+    // The tool-bar menu: one entry per tool bar, "Line Up" and "Default".
+    QMenu* createPopupMenu() override;
+    // Puts the tool bars of each area in one row.
+    void LineUpToolBars();
+
+    CFileAction* FileAction() const { return m_FileAction; }
+
+public slots:
+    void LoadPrefs();
+    void ShowBuilder(bool show);
+    void NewMolGroup();
+    void DefaultToolBarStateSlot();
+    void IconSizeChangeSlot();
+    // At the application's end: stores the tool-bar layout and the
+    // preferences, marks the shutdown and frees the application icons.
+    void cleanUp();
+    void globalDestroyed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    void BuildToolBars();
+
+    CFragmentViewBox* m_FragmentBox = nullptr;
+    CFileAction* m_FileAction = nullptr;
+    int m_DragState = 0;
 };
 
 // The single main window, made on first use.
@@ -30,5 +88,17 @@ void DestroyGlobalAppWindow();
 // The main window when it has been made, else null (tests, tools); never
 // makes one. For services that only show something when there is a window.
 AppWindow* ExistingAppWindow();
+
+// Set once the program has begun to shut down; never cleared.
+bool AppShuttingDown();
+void SetAppShuttingDown();
+
+// The local files of a drop in order, symbolic links resolved.
+QStringList DroppedFileNames(const QMimeData* data);
+// Loads dropped files in order, skipping missing ones; once one has loaded,
+// target 1 (a single new group) becomes 3 (add to it) and target 4 (a single
+// new molecule) becomes 2 (append to it). Returns the number loaded.
+int LoadDroppedFiles(const QStringList& names, int target,
+                     const std::function<bool(const QString& name, int target)>& load);
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CMolecule;
+
 // The open-file list: the program's record of the files it has read. For now
 // it holds the recent-file list, most recent first, read from the settings
 // store when the list is made and written back at exit.
@@ -39,6 +41,11 @@ private:
     void ReadRecentFiles();
 
     std::vector<CFileOpenInfo> m_RecentFiles;
+
+    // Every molecule group reports its molecules' coming and going here.
+public slots:
+    void SlotNewMolCreated(CMolecule* molecule);
+    void SlotMolClosing(CMolecule* molecule);
 };
 
 // The single open-file list, a child of the application object.

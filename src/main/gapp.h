@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The application object's directories and environment: where the program,
 // its data and help files, the run's temporary directory, the engine and the
 // engine's scratch area are, which directories hold temporary job files, and
@@ -71,6 +73,13 @@ public:
     // again (for tests, which change the environment between cases). The
     // temporary directories made so far are still removed at exit.
     static void ForgetDirectories();
+
+    // The mouse buttons and keys held now, in the program's button-state
+    // codes (left 1, right 2, middle 4, Shift 0x100, Ctrl 0x200, Alt 0x400).
+    static int ButtonState();
+    // A new invisible top-level widget to parent a top-level window; hidden
+    // parents left without children go first.
+    static QWidget* NewHiddenParent();
 };
 
 // Tells that code of the switched-off engine support was reached.

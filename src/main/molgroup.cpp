@@ -1,64 +1,119 @@
 #include "main/molgroup.h"
 
+#include "graphics/viewctrl.h"
+#include "icons/iconfactory.h"
+#include "main/connctrl.h"
 #include "rbuilder/molecule.h"
+#include "utils/showhidegroup.h"
+
+#include <QPainter>
+#include <memory>
+
+namespace {
+
+// Made on first use and freed with the group list, which may go after the
+// application's GUI part: freeing makes no new pixmap.
+std::unique_ptr<QPixmap>* SharedPictures()
+{
+    static std::unique_ptr<QPixmap> pictures[3];
+    return pictures;
+}
+
+// The tab at the left edge and the mark at the upper right of the picture.
+const QRect ColoredAreas[3][2] = {
+    {QRect(1, 3, 4, 4), QRect(13, 2, 1, 1)},
+    {QRect(2, 6, 8, 8), QRect(26, 4, 2, 2)},
+    {QRect(3, 9, 12, 12), QRect(39, 6, 3, 3)},
+};
+
+} // namespace
+
+QPixmap MolGroupPixmap(int size)
+{
+    if (size == 3)
+        size = 0;
+    if (size < 0 || size > 2)
+        return QPixmap();
+    std::unique_ptr<QPixmap>& picture = SharedPictures()[size];
+    if (!picture) {
+        static const int storeSizes[3] = {0, 2, 3}; // 16, 32 and 48 pixels
+        picture = std::make_unique<QPixmap>(
+            GlobalIconFactory()->findPixmap(storeSizes[size], QStringLiteral("molgroup"), IconFactory::Plain));
+    }
+    return *picture;
+}
+
+void FreeMolGroupPixmaps()
+{
+    for (int i = 0; i < 3; ++i)
+        SharedPictures()[i].reset();
+}
 
 CMolGroup::CMolGroup(int number)
     : m_Number(number)
 {
+    CConnCtrl* files = GlobalConnCtrl();
+    connect(this, &CMolGroup::SigNewMolCreated, files, &CConnCtrl::SlotNewMolCreated);
+    connect(this, &CMolGroup::MolClosing, files, &CConnCtrl::SlotMolClosing);
+    m_WindowGroup = new CShowHideGroup(this, "molgroup_showhidegroup");
+    m_WindowGroup->setCaption(CaptionPrefix());
+    m_WindowGroup->setIcon(Icon(3));
+    connect(m_WindowGroup, &CShowHideGroup::SlaveActivated, this, &CMolGroup::ActivateGroupSlot);
 }
 
 CMolGroup::~CMolGroup()
 {
-    const std::vector<CMolecule*> molecules = m_Molecules;
-    m_Molecules.clear();
-    for (CMolecule* molecule : molecules) {
-        molecule->SetGroup(nullptr);
-        molecule->DeleteWhenIdle();
+    for (CMolecule* molecule : m_Molecules)
+        emit MolClosing(molecule);
+    emit destroyed(this);
+    disconnect();
+    m_WindowGroup->RemoveAllSlaves();
+    delete m_WindowGroup;
+    m_WindowGroup = nullptr;
+    while (!m_Molecules.empty())
+        DeleteMolecule(m_Molecules.front());
+}
+
+void CMolGroup::SetName(const QString& name)
+{
+    m_Name = name;
+    GlobalViewCtrl()->UpdateCaptions(this);
+}
+
+QString CMolGroup::CaptionPrefix() const
+{
+    return QStringLiteral("G%1 - ").arg(m_Number);
+}
+
+void CMolGroup::SetColor(const QColor& color)
+{
+    if (color.isValid()) {
+        m_Color = color;
+        for (QPixmap& icon : m_Icons)
+            icon = QPixmap();
     }
+    m_WindowGroup->setIcon(Icon(3));
 }
 
-CMolecule* CMolGroup::MoleculeAt(int index) const
+QPixmap CMolGroup::Icon(int size)
 {
-    return index >= 0 && index < MoleculeCount() ? m_Molecules[size_t(index)] : nullptr;
-}
-
-int CMolGroup::IndexOf(const CMolecule* molecule) const
-{
-    for (int i = 0; i < MoleculeCount(); ++i) {
-        if (m_Molecules[size_t(i)] == molecule)
-            return i;
+    if (size == 3)
+        size = 0;
+    if (size < 0 || size > 2)
+        return QPixmap();
+    QPixmap& icon = m_Icons[size];
+    if (icon.isNull()) {
+        icon = MolGroupPixmap(size).copy();
+        if (!icon.isNull()) {
+            QPainter painter(&icon);
+            for (const QRect& area : ColoredAreas[size])
+                painter.fillRect(area, m_Color);
+        }
     }
-    return -1;
+    return icon;
 }
 
-CMolecule* CMolGroup::NewMolecule()
+void CMolGroup::ActivateGroupSlot()
 {
-    auto* molecule = new CMolecule();
-    molecule->SaveUndo(CMolecule::UndoCopyFlags);
-    const int position = m_Current >= 0 ? m_Current + 1 : MoleculeCount();
-    m_Molecules.insert(m_Molecules.begin() + position, molecule);
-    m_Current = position;
-    molecule->SetGroup(this);
-    emit SigNewMolCreated(molecule);
-    return molecule;
-}
-
-void CMolGroup::RemoveMolecule(CMolecule* molecule)
-{
-    const int index = IndexOf(molecule);
-    if (index < 0)
-        return;
-    emit MolClosing(molecule);
-    m_Molecules.erase(m_Molecules.begin() + index);
-    if (m_Current >= MoleculeCount())
-        m_Current = MoleculeCount() - 1;
-    molecule->SetGroup(nullptr);
-    molecule->DeleteWhenIdle();
-    for (CMolecule* other : m_Molecules)
-        other->SetGroup(this); // renews the captions
-}
-
-QPixmap CMolGroup::Icon(int) const
-{
-    return QPixmap();
+    GlobalViewCtrl()->ActivateGroupView(this);
 }

@@ -181,6 +181,10 @@ public:
     void ShowTools();
     void RaiseTools();
     void HideTools();
+    // Shows again the tool windows that the window group hid; hides them
+    // (ending a tool's modification when any was visible).
+    void ShowDialogs();
+    void HideDialogs();
 
     // ---- Replica atoms and measures (moleculereplica.cpp)
     bool IsValidReplicaAtomNumber(int n) const;
