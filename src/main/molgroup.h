@@ -36,6 +36,10 @@ public:
 
     QPixmap Icon(int sizeCode) const;
 
+    // Removes the molecule from the group, announcing it with MolClosing,
+    // and deletes it (once no long edit holds it).
+    void DeleteMolecule(CMolecule* molecule);
+
 signals:
     void Updated();
     void SigNewMolCreated(CMolecule* molecule);
