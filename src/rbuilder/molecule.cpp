@@ -171,8 +171,7 @@ void CMolecule::MODataChangedSlot()
 
 void CMolecule::ModRedSetScanSlot()
 {
-    // The active job description becomes a relaxed scan along redundant
-    // coordinates once it has job types.
+    GetDuvarDialogData()->SetRedundantScan();
 }
 
 void CMolecule::ActivateGroupSlot()

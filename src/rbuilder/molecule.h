@@ -62,8 +62,10 @@ private:
 // moleculeupdate.cpp (update and change notification), moleculeundo.cpp
 // (copies and undo history), moleculeactions.cpp (builder action states),
 // moleculesymmetry.cpp (symmetry steps), moleculetools.cpp (orbital data and
-// tool windows), moleculejob.cpp (the engine job), moleculebusy.cpp (the
-// guard of long edits), moleculebonds.cpp (bond perception),
+// tool windows), moleculejob.cpp (the engine job), moleculeresults.cpp
+// (attached results), moleculeresiduebonds.cpp (residue bond repair),
+// moleculebusy.cpp (the guard of long edits), moleculebonds.cpp (bond
+// perception),
 // moleculeclean.cpp (the geometry clean-up), moleculeorder.cpp (atom order),
 // moleculeinvert.cpp (inversion), moleculebuildclicks.cpp (picks and build
 // clicks), moleculefragmentfile.cpp, moleculehydrogens.cpp,
