@@ -12,6 +12,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +61,11 @@ protected:
     {
         CDuvarJob::SetRunner(nullptr);
         testresults::CloseAllConnections();
+        // The jobs end here as the Job Manager would release them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<CDuvarJob>& job : s_started)
+            delete job.data();
+        s_started.clear();
     }
 
     static void Touch(const QString& name)
@@ -70,8 +76,12 @@ protected:
     // Lets every job start without running anything.
     static void RunJobsWithoutEngine()
     {
-        CDuvarJob::SetRunner([](CDuvarJob&) { return true; });
+        CDuvarJob::SetRunner([](CDuvarJob& job) {
+            s_started.push_back(&job);
+            return true;
+        });
     }
+    static std::vector<QPointer<CDuvarJob>> s_started;
     // A reader for the job's results that offers elements 3, 4, 5, ...
     // one structure each, and notes the file type it was asked for.
     testresults::ScopedReaders ResultReader(int structures, int* askedType)
@@ -96,6 +106,8 @@ protected:
     CMolGroup m_group{ 1 };
     CMolecule* m_molecule = nullptr;
 };
+
+std::vector<QPointer<CDuvarJob>> MoleculeJob::s_started;
 
 TEST_F(MoleculeJob, WithoutAnEngineASubmissionFailsWithTheJobMessage)
 {
@@ -251,7 +263,6 @@ TEST_F(MoleculeJob, ADetachedJobRunsOnAndKeepsItsDirectory)
     PostedMessages posted(m_molecule);
     emit job->Done(job, CDuvarJob::Succeeded);
     EXPECT_EQ(posted.Count(), 0);
-    delete job.data();
 }
 
 TEST_F(MoleculeJob, OnlyAMoleculeWithAnExistingEngineInputSubmits)
