@@ -80,6 +80,7 @@ void CDuvarDialogData::SetDefaults(bool resetCAS, bool resetElectronMemory)
     }
     for (CLayerModel& layer : m_layer)
         layer.SetLayerDefaults(resetCAS);
+    m_checkpointSource = false;
     m_useONIOM = false;
     m_haveIRCMax = false;
     m_usePBC = true;
@@ -272,6 +273,7 @@ void CDuvarDialogData::CopyFrom(const CDuvarDialogData* other)
     m_writeFragmentData = other->m_writeFragmentData;
     m_additionalKeywords = other->m_additionalKeywords;
     m_additionalInput = other->m_additionalInput;
+    m_checkpointSource = other->m_checkpointSource;
     emit dataChanged();
     emit dataUpdated();
 }

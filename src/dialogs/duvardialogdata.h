@@ -139,6 +139,18 @@ public:
     // settings, for the default calculation scheme.
     static void GetDefaultSections(QString& route, CLink0Data& link0, QString& title, QString& additionalInput);
 
+    // ---- set from an attached result ----
+
+    // A relaxed scan along the redundant coordinates (job type 5, scan type 2).
+    void SetRedundantScan();
+    // Marks the description as filled from a checkpoint file.
+    void SetCheckpointSource() { m_checkpointSource = true; }
+    bool IsCheckpointSource() const { return m_checkpointSource; }
+    // The periodic flag: periodic-boundary keywords for a molecule with a
+    // lattice.
+    void SetPeriodic(bool on) { m_usePBC = on; }
+    bool IsPeriodic() const { return m_usePBC; }
+
     // The factory defaults, the stored settings and those before the last
     // store; made by the first construction.
     static CDuvarDialogData* s_defaults;
@@ -221,6 +233,7 @@ public:
     CParseData m_layerRouteParse[4];
     int m_lastElectronCount[4] = { 0, 0, 0, 0 };
     bool m_pbcDefaultsApplied = false;
+    bool m_checkpointSource = false;
 
 signals:
     void dataChanged();

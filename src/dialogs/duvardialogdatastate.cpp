@@ -283,3 +283,8 @@ bool CDuvarDialogData::MatchCustomMethod(const QString& text, int layer)
     }
     return false;
 }
+
+void CDuvarDialogData::SetRedundantScan()
+{
+    SetScanJob();
+}

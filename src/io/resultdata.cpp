@@ -23,6 +23,13 @@ CResultData::~CResultData()
         connection->ForgetResultData(this);
 }
 
+void CResultData::SetConnection(CConnection* owner)
+{
+    if (connection && connection != owner)
+        connection->ForgetResultData(this);
+    connection = owner;
+}
+
 void CResultData::AllocUVVisData(int n)
 {
     uvVisTable.reset();

@@ -46,8 +46,10 @@ public:
     COrlexResultData* AsOrlexResultData();
     const COrlexResultData* AsOrlexResultData() const;
     CConnection* Connection() const { return connection; }
-    // Sets the connection the record came from (null when released).
-    void SetConnection(CConnection* owner) { connection = owner; }
+    // Sets the connection the record came from (null when released). A record
+    // that leaves its connection leaves the connection's array too, so that
+    // the connection never keeps a pointer to a record it no longer knows.
+    void SetConnection(CConnection* owner);
     QString Title() const { return title; }
 
     // Vibration sets of isotopologue 0 and of the others; null out of range.

@@ -1,5 +1,6 @@
 #include "main/connctrl.h"
 
+#include "io/connection.h"
 #include "main/appregistry.h"
 #include "main/gapp.h"
 #include "utils/fileutil.h"

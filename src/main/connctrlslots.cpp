@@ -6,7 +6,8 @@ void CConnCtrl::SlotNewMolCreated(CMolecule*)
 {
 }
 
-// The molecule's file references come with the connection list.
-void CConnCtrl::SlotMolClosing(CMolecule*)
+// A closing molecule lets go of its file, and of its job directory.
+void CConnCtrl::SlotMolClosing(CMolecule* molecule)
 {
+    ReleaseMolecule(molecule, true);
 }

@@ -55,9 +55,8 @@ public:
     bool SetCurrentMolecule(CMolecule* molecule);
 
     // Makes a molecule with its first undo snapshot, after the current one
-    // (or at the end) and current; with a result record the molecule is to
-    // take that structure (the record stays the caller's until molecules can
-    // hold result records). Only an announced molecule tells the views.
+    // (or at the end) and current; with a result record the molecule takes
+    // that structure. Only an announced molecule tells the views.
     CMolecule* NewMolecule(bool insertAfterCurrent = true, bool announce = true, CResultData* result = nullptr);
     // Moves an existing molecule in; false for null or a member.
     bool AddMolecule(CMolecule* molecule, bool afterActiveViewMolecule);

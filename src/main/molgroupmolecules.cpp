@@ -48,7 +48,7 @@ void CMolGroup::ShowInActiveView(int number)
         view->SetMolNum(number);
 }
 
-CMolecule* CMolGroup::NewMolecule(bool insertAfterCurrent, bool announce, CResultData*)
+CMolecule* CMolGroup::NewMolecule(bool insertAfterCurrent, bool announce, CResultData* result)
 {
     ++m_MoleculesAdded;
     auto* molecule = new CMolecule();
@@ -56,6 +56,8 @@ CMolecule* CMolGroup::NewMolecule(bool insertAfterCurrent, bool announce, CResul
     const int current = IndexOf(m_Current);
     Insert(molecule, insertAfterCurrent && current >= 0 ? current + 1 : MoleculeCount());
     emit SigNewMolCreated(molecule);
+    if (result)
+        molecule->SetResultData(result, false, true);
     if (announce) {
         emit Updated();
         ShowInActiveView(IndexOf(molecule) + 1);

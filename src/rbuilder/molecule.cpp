@@ -8,6 +8,7 @@
 #include "dialogs/modata.h"
 #include "dialogs/pointgroupdata.h"
 #include "graphics/viewctrl.h"
+#include "io/duvarresultdata.h"
 #include "main/appwindow.h"
 #include "main/molgroup.h"
 #include "rbuilder/actionstate.h"
@@ -91,9 +92,13 @@ QString CMolecule::CaptionPrefix() const
 {
     if (!m_Group)
         return QStringLiteral("???? - ");
-    // A result that holds a trajectory adds its number once result data
-    // exist.
-    return QStringLiteral("G%1:M%2 - ").arg(m_Group->GroupNumber()).arg(m_Group->IndexOf(this) + 1);
+    const int group = m_Group->GroupNumber();
+    const int position = m_Group->IndexOf(this) + 1;
+    if (m_ResultData && m_ResultData->HasTrajectory()) {
+        const int trajectory = m_ResultData->AsDuvarResultData()->trajectoryNumber;
+        return QStringLiteral("G%1:M%2 (Traj #%3) - ").arg(group).arg(position).arg(trajectory);
+    }
+    return QStringLiteral("G%1:M%2 - ").arg(group).arg(position);
 }
 
 QPixmap CMolecule::Icon() const
@@ -166,8 +171,7 @@ void CMolecule::MODataChangedSlot()
 
 void CMolecule::ModRedSetScanSlot()
 {
-    // The active job description becomes a relaxed scan along redundant
-    // coordinates once it has job types.
+    GetDuvarDialogData()->SetRedundantScan();
 }
 
 void CMolecule::ActivateGroupSlot()

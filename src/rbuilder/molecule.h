@@ -1,6 +1,7 @@
 #ifndef VELORIX_RBUILDER_MOLECULE_H
 #define VELORIX_RBUILDER_MOLECULE_H
 
+#include "main/duvarjob.h"
 #include "rbuilder/bond.h"
 #include "utils/uniqueid.h"
 
@@ -19,11 +20,13 @@ class CDuvarDialogData;
 class CGraphicView;
 class CKDDManager;
 class CMOData;
+class CMOList;
 class CModRedundant;
 class CMolGroup;
 class CMolecule;
 class CPBCData;
 class CPointGroupData;
+class CResultData;
 class CShowHideGroup;
 class QWidget;
 struct CRepAtom;
@@ -59,8 +62,10 @@ private:
 // moleculeupdate.cpp (update and change notification), moleculeundo.cpp
 // (copies and undo history), moleculeactions.cpp (builder action states),
 // moleculesymmetry.cpp (symmetry steps), moleculetools.cpp (orbital data and
-// tool windows), moleculejob.cpp (the engine job), moleculebusy.cpp (the
-// guard of long edits), moleculebonds.cpp (bond perception),
+// tool windows), moleculejob.cpp (the engine job), moleculeresults.cpp
+// (attached results), moleculeresiduebonds.cpp (residue bond repair),
+// moleculebusy.cpp (the guard of long edits), moleculebonds.cpp (bond
+// perception),
 // moleculeclean.cpp (the geometry clean-up), moleculeorder.cpp (atom order),
 // moleculeinvert.cpp (inversion), moleculebuildclicks.cpp (picks and build
 // clicks), moleculefragmentfile.cpp, moleculehydrogens.cpp,
@@ -307,11 +312,40 @@ public:
     bool SpaceGroupPropagates() const;
 
     // ---- The engine job (moleculejob.cpp)
+    // Starts an engine job on the molecule's own engine input file; true
+    // when it started.
+    bool SubmitJob(const QString& jobName);
     // With kill false lets go of the running job, which runs on.
     void DetachJob(bool kill);
     void KillJob();
     bool JobStatusText(QString& text) const;
     bool HasJob() const { return m_RunningJob != nullptr; }
+    CDuvarJob* RunningJob() const { return m_RunningJob.data(); }
+
+    // ---- Attached results (moleculeresults.cpp)
+    // The result read from a file that this geometry shows, and the result
+    // whose orbitals were loaded from another file; both owned, may be null.
+    CResultData* ResultData() const { return m_ResultData.get(); }
+    CResultData* OrbitalSource() const { return m_OrbitalSource.get(); }
+    // Takes over the result: its geometry and cell, bonds, hydrogens, job
+    // description, orbitals and redundant coordinates, with a fresh undo
+    // history. Null only drops the present result. deleteOld deletes the
+    // result replaced, else its owner keeps it.
+    void SetResultData(CResultData* result, bool keepBonds, bool deleteOld);
+    void SetOrbitalSource(CResultData* result, bool takeGeometry);
+    // After a save to the file: reads it back and attaches its results.
+    void ReloadResults(const QString& fileName, int fileType, bool reload, bool deleteOld);
+    // The orbital data from the orbital lists of a result (null drops them).
+    void SetMODataFromSource(const CMOList* alpha, const CMOList* beta);
+    // The cell becomes a copy of source (a fresh cell for null).
+    void SetPBCData(const CPBCData* source);
+    // The client identities whose atom marks the views draw for this
+    // molecule; false when there are none.
+    bool MarkClients(std::vector<BRUtil_UniqueID>& clients) const;
+
+    // ---- Residue bond repair (moleculeresiduebonds.cpp)
+    void FixAminoAcidBonds();
+    void FixNucleotideBonds();
 
     // ---- Bond perception (moleculebonds.cpp)
     // Recomputes bonds from the atom positions: with replace the kinds
@@ -380,6 +414,8 @@ public slots:
     void OrlexDialogDataChangedSlot();
     void MODataChangedSlot();
     void ModRedSetScanSlot();
+    void KorvaneJobDoneSlot(CDuvarJob* job, int status);
+    void ResultFileRenamedSlot(const QString& oldName, const QString& newName);
     void ActivateGroupSlot();
     void SelectDialogDestroyedSlot();
     void ModRedDialogDestroyedSlot();
@@ -430,7 +466,9 @@ private:
     CModRedundant* m_ModRedundant = nullptr;  // child
     CShowHideGroup* m_WindowGroup = nullptr;  // child
     CKDDManager* m_KDDManager = nullptr;      // child
-    QObject* m_RunningJob = nullptr;          // not owned
+    QPointer<CDuvarJob> m_RunningJob;         // not owned
+    std::unique_ptr<CResultData> m_ResultData;
+    std::unique_ptr<CResultData> m_OrbitalSource;
     CMolGroup* m_Group = nullptr;             // not owned
     QPointer<QWidget> m_FlexnudgerDialog;
     CBondDistanceFactors m_BondDistanceFactors;
