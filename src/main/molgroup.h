@@ -36,6 +36,15 @@ public:
 
     QPixmap Icon(int sizeCode) const;
 
+    // The largest atom count of the molecules; -1 when they differ and that
+    // is not allowed; 0 for an empty group.
+    int NumAtoms(bool allowDifferent) const;
+    // Whether the group holds `expected` molecules with the same atoms in the
+    // same order; else the reason goes to message. With a flag not yet set,
+    // each later molecule's internal coordinates are tried too, and the first
+    // failure is shown and sets the flag.
+    bool CheckGeometries(int expected, bool* flag, QString* message);
+
 signals:
     void Updated();
     void SigNewMolCreated(CMolecule* molecule);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class CAtomList;
+
 // One vertex of a periodic cell, a translation-vector point that the user
 // places: O, a, b, c or one of the combined corners ab, ac, bc, abc. Owned by
 // the cell's vertex list; its outgoing edges point at vertices of the same
@@ -211,6 +213,13 @@ public:
     // Flags of the neighbour cell that holds p, with in shift the vector
     // that brings p into the home cell; -1 when p lies further away.
     int CellOfPoint(const double* p, double* shift) const;
+
+    // Places the vertex of a type (1 O .. 8 abc) at a Cartesian point; with
+    // update the cell is recomputed. True when the cell is right-handed.
+    bool PlaceTV(int type, double x, double y, double z, bool update, bool emitSignal);
+    // Finds the atoms of the list that are symmetry images of each other and
+    // links them.
+    void DetectSymmetryImages(CAtomList* list);
 
 signals:
     void cellUpdated();
