@@ -49,6 +49,21 @@ int ElementOfSymbol(char* symbol)
     return element;
 }
 
+// Whether the isotope written in an atom field is a mass (with a decimal
+// point) rather than a mass number. Only the "iso=" value counts: a charge
+// such as "C-CT-0.25(Iso=13)" must not turn mass number 13 into 13 u.
+bool IsotopeIsExplicitMass(const char* field)
+{
+    const char* iso = FindNoCase(field, "iso=");
+    if (!iso)
+        return std::strchr(field, '.') != nullptr;
+    for (const char* c = iso + 4; *c && *c != ',' && *c != ')' && *c != ' '; ++c) {
+        if (*c == '.')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Base behaviour of the reader's line operations
@@ -246,7 +261,7 @@ CError* CConnection::LoadGeo(int kind, CAtomList* list, bool value1, bool value2
         } else {
             std::sscanf(line, "%511s", field);
         }
-        const bool hasDecimalPoint = std::strchr(field, '.') != nullptr;
+        const bool hasDecimalPoint = IsotopeIsExplicitMass(field);
 
         CAtom* atom = list->AtomAt(j);
         CPDBAtomData pdb;

@@ -394,6 +394,10 @@ public:
     void DeleteWhenIdle();
     bool DeletionPending() const { return m_DeletionPending; }
 
+    // Turns a periodic structure into the standard cell orientation
+    // (moleculecellaxes.cpp).
+    void AlignCellAxes();
+
 signals:
     void signalUpdate(CMolecule* molecule);
     void SignalModified();

@@ -92,6 +92,15 @@ public:
     void UpdateResidueKinds(const CAtomList* list);
     static bool AtomNamesHavePrimeOrAsterisk(const CAtomList* list);
 
+    // Secondary-structure records in the engine-input form
+    // (pdbrecordsengine.cpp): each adder parses a line, numbers the record
+    // after those stored and appends it; the lines are those of the valid
+    // helices, then strands, then turns.
+    void AddHelixFromEngine(const QString& line);
+    void AddSheetStrandFromEngine(const QString& line, const CAtomList* list);
+    void AddTurnFromEngine(const QString& line);
+    QStringList SecondaryStructureEngineLines(const CAtomList* list) const;
+
     // Residue table: parallel lists, one entry per residue (the kinds only
     // after UpdateResidueKinds).
     QStringList m_ResidueKeys;

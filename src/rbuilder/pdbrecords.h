@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class CAtomList;
+
 // The secondary-structure records of a PDB structure: chains, helices, sheet
 // strands and turns. Plain values owned by the structure's PDB data. They
 // name residues by chain ID, sequence number and insertion code, never by
@@ -39,6 +41,11 @@ public:
     void Clear() { *this = CPDBHelix(); }
     bool operator==(const CPDBHelix& other) const;
     bool operator!=(const CPDBHelix& other) const { return !(*this == other); }
+    // The engine-input form, "Helix <id> <class> <first> <last>": the
+    // reader clears the record and returns the valid flag; the writer gives
+    // the empty text for a record that is not valid.
+    bool ReadEngineLine(const QString& line);
+    QString EngineLine(const CAtomList* list) const;
 
     bool valid = false;        // the record was read successfully
     qint32 serNum = 0;
@@ -65,6 +72,10 @@ public:
     void Clear() { *this = CPDBSheetStrand(); }
     bool operator==(const CPDBSheetStrand& other) const;
     bool operator!=(const CPDBSheetStrand& other) const { return !(*this == other); }
+    // The engine-input form, "Sheet <id> <sense> <first> <last>" with the
+    // registration atoms (as atom tags of the list) when both are found.
+    bool ReadEngineLine(const QString& line, const CAtomList* list);
+    QString EngineLine(const CAtomList* list) const;
 
     bool valid = false;
     qint32 strand = 0;
@@ -101,6 +112,9 @@ public:
     void Clear() { *this = CPDBTurn(); }
     bool operator==(const CPDBTurn& other) const;
     bool operator!=(const CPDBTurn& other) const { return !(*this == other); }
+    // The engine-input form, "Turn <id> 0 <first> <last>".
+    bool ReadEngineLine(const QString& line);
+    QString EngineLine(const CAtomList* list) const;
 
     bool valid = false;
     qint32 seq = 0;
