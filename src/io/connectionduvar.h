@@ -13,7 +13,7 @@ class CNamedValueTable;
 
 // The common base of the engine's file readers (input, log, formatted
 // checkpoint): the engine's atom-field grammar and atom-line readers, the
-// symbolic variables of a molecule specification, translation vectors as a
+// symbolic variables of a molecule section, translation vectors as a
 // periodic cell, and the input-file writer. Never made on its own; every
 // record it makes is a CDuvarResultData owned by the connection.
 //   connectionduvar.cpp         records, hooks, cells, job-type names
@@ -52,7 +52,7 @@ public:
     double ParseAtomParameters(const char* field, int atomNumber, CAtomList* list, CPDBAtomData* pdb,
                                bool* hasPDBData, int* fragmentNumber, bool* success) override;
 
-    // Labels, variables and constants of the molecule specification at the
+    // Labels, variables and constants of the molecule section at the
     // file position, into the current record; the file is left after the
     // last line accepted.
     CError* StoreDuvarSymbols();

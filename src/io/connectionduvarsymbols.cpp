@@ -1,6 +1,6 @@
-// The symbols of a molecule specification: atom labels (the first field of
+// The symbols of a molecule section: atom labels (the first field of
 // each atom line), the "Variables:" section and the "Constants:" section. The
-// specification is read twice from one place, once to size the tables and
+// section is read twice from one place, once to size the tables and
 // once to fill them.
 #include "io/connectionduvar.h"
 

@@ -1,5 +1,5 @@
 // The engine input writer: Link 0 lines and route, then per structure the
-// title, charge and multiplicity, the molecule specification (atom lines,
+// title, charge and multiplicity, the molecule section (atom lines,
 // translation vectors, variables), connectivity, secondary structure and
 // redundant coordinates, then the job description's trailing sections and
 // the caller's additional input.
@@ -169,7 +169,7 @@ void CConnectionDuvar::WriteConnectivity(JFile& file, const CAtomList* list)
     WriteText(file, QStringLiteral("\n"));
 }
 
-// ---- The molecule specification
+// ---- The molecule section
 
 CError* CConnectionDuvar::WriteDuvarCoords(JFile& file, CAtomList* list, bool cartesian, bool oniom,
                                            CMolecule* molecule, bool bohr, bool radians, bool pdb, bool counterpoise,

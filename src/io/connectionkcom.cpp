@@ -1,5 +1,5 @@
 // Reading an engine input file: Link 0 lines and route once, then per
-// structure the title, charge and multiplicity, the molecule specification
+// structure the title, charge and multiplicity, the molecule section
 // (symbols first, then the atom lines from the same place), connectivity,
 // secondary structure and redundant coordinates; the rest is additional
 // input.
@@ -98,11 +98,11 @@ CError* CConnectionKCOM::ReadStructure(const QString& link0, const QString& rout
     record->route = route;
     if (CError* error = ReadDuvarTitleChgMult())
         return error;
-    const JFile::Position specification = SavePosition();
+    const JFile::Position moleculeSection = SavePosition();
     if (CError* error = StoreDuvarSymbols())
         return error;
     const JFile::Position afterSymbols = SavePosition();
-    RestorePosition(specification);
+    RestorePosition(moleculeSection);
     if (CError* error = ReadDuvarCoordinates(KCOM, false, bohr, radians)) {
         if (error->Severity() == CError::Error)
             return error;
