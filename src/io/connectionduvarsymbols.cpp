@@ -53,8 +53,8 @@ CError* CConnectionDuvar::StoreDuvarSymbols()
     bool atEnd = false;
     CError* error = nullptr;
     if (!SkipBlankLines(&atEnd)) {
-        error = GenFatalMessage(atEnd ? QStringLiteral("Unexpected EOF reading molecule specification")
-                                      : QStringLiteral("Failure reading molecule specification"),
+        error = GenFatalMessage(atEnd ? QStringLiteral("Unexpected EOF reading molecule section")
+                                      : QStringLiteral("Failure reading molecule section"),
                                 true);
         error->SetSource(QStringLiteral("CConnectionDuvar::StoreDuvarSymbols()"));
         return error;
@@ -151,8 +151,8 @@ CError* CConnectionDuvar::StoreDuvarSymbols()
             if (!counts.symbolNames.count(name)) {
                 if (acceptedInStage > 0) {
                     error = GenFatalMessage(variables
-                                                ? QStringLiteral("Failure reading molecule specification variables")
-                                                : QStringLiteral("Failure reading molecule specification constants"),
+                                                ? QStringLiteral("Failure reading molecule section variables")
+                                                : QStringLiteral("Failure reading molecule section constants"),
                                             true);
                 }
                 break;

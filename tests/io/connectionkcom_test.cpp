@@ -268,4 +268,4 @@ INSTANTIATE_TEST_SUITE_P(
                      "Unable to identify MM atom type: X-QQ" },
         FailureCase{ "VariableNoAtomUses",
                      "# sp\n\nt\n\n0 1\n C\n H 1 r\n\nVariables:\nr 1.0\nq 2.0\n\n",
-                     "Failure reading molecule specification variables" }));
+                     "Failure reading molecule section variables" }));
