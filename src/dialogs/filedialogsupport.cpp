@@ -16,6 +16,31 @@ QStringList SplitFilterPairs(const QString& joined)
     return joined.split(QChar(0), Qt::SkipEmptyParts);
 }
 
+QStringList ShowFilterPairs(QFileDialog& dialog, const QString& joined, int filterIndex)
+{
+    const QStringList pairs = SplitFilterPairs(joined);
+    QStringList descriptions;
+    for (int i = 0; i + 1 < pairs.size(); i += 2)
+        descriptions << pairs.at(i);
+    dialog.setNameFilters(descriptions);
+    if (filterIndex >= 1 && filterIndex <= descriptions.size())
+        dialog.selectNameFilter(descriptions.at(filterIndex - 1));
+    return pairs;
+}
+
+int ChosenFilter(const QFileDialog& dialog, const QStringList& pairs, QString* pattern)
+{
+    const QString chosen = dialog.selectedNameFilter();
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        if (pairs.at(i) == chosen) {
+            *pattern = pairs.at(i + 1);
+            return i / 2 + 1;
+        }
+    }
+    pattern->clear();
+    return 0;
+}
+
 void PrepareFileDialog(QFileDialog& dialog)
 {
     if (AppWindow* window = ExistingAppWindow())

@@ -24,6 +24,13 @@ QString JoinFilterPairs(const QStringList& pairs);
 // The pairs of such a string again; empty parts are dropped.
 QStringList SplitFilterPairs(const QString& joined);
 
+// Shows the descriptions of the joined filter pairs in the dialog with the
+// 1-based filter index preselected (none out of range); returns the pairs.
+QStringList ShowFilterPairs(QFileDialog& dialog, const QString& joined, int filterIndex);
+// The 1-based index of the filter the user left chosen (0 for none), with
+// its pattern.
+int ChosenFilter(const QFileDialog& dialog, const QStringList& pairs, QString* pattern);
+
 // A file dialog of the toolkit's own kind (never the desktop's, which would
 // not carry our controls), application modal, under the main window when
 // there is one.

@@ -80,13 +80,7 @@ QStringList COpenFilesHook::GetOpenFileNames(const QString& caption, const QStri
                                              int target, bool readIntermediate, const bool offered[5])
 {
     setWindowTitle(caption);
-    m_filterPairs = SplitFilterPairs(filters);
-    QStringList descriptions;
-    for (int i = 0; i + 1 < m_filterPairs.size(); i += 2)
-        descriptions << m_filterPairs.at(i);
-    setNameFilters(descriptions);
-    if (filterIndex >= 1 && filterIndex <= descriptions.size())
-        selectNameFilter(descriptions.at(filterIndex - 1));
+    m_filterPairs = ShowFilterPairs(*this, filters, filterIndex);
     setDirectory(initialDirectory);
     if (!initialName.isEmpty())
         selectFile(initialName);
@@ -117,9 +111,7 @@ QStringList COpenFilesHook::GetOpenFileNames(const QString& caption, const QStri
         return {};
     }
 
-    const int chosenFilter = descriptions.indexOf(selectedNameFilter());
-    m_filterIndex = chosenFilter + 1;
-    m_reportedPattern = chosenFilter >= 0 ? m_filterPairs.value(2 * chosenFilter + 1) : QString();
+    m_filterIndex = ChosenFilter(*this, m_filterPairs, &m_reportedPattern);
     if (m_options) {
         if (m_options->isVisible())
             m_options->OkaySlot();

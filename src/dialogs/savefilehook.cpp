@@ -66,13 +66,7 @@ QString CSaveFileHook::GetSaveFileName(const QString& caption, const QString& fi
                                        bool extraInputAvailable, bool newGroupEnabled)
 {
     setWindowTitle(caption);
-    const QStringList pairs = SplitFilterPairs(filters);
-    QStringList descriptions;
-    for (int i = 0; i + 1 < pairs.size(); i += 2)
-        descriptions << pairs.at(i);
-    setNameFilters(descriptions);
-    if (filterIndex >= 1 && filterIndex <= descriptions.size())
-        selectNameFilter(descriptions.at(filterIndex - 1));
+    const QStringList pairs = ShowFilterPairs(*this, filters, filterIndex);
     setDirectory(initialDirectory);
     if (!initialName.isEmpty())
         selectFile(initialName);
@@ -89,9 +83,7 @@ QString CSaveFileHook::GetSaveFileName(const QString& caption, const QString& fi
     const QString name = selectedFiles().value(0);
     if (name.isEmpty())
         return QString();
-    const int chosenFilter = descriptions.indexOf(selectedNameFilter());
-    m_filterIndex = chosenFilter + 1;
-    m_reportedPattern = chosenFilter >= 0 ? pairs.value(2 * chosenFilter + 1) : QString();
+    m_filterIndex = ChosenFilter(*this, pairs, &m_reportedPattern);
     return name;
 }
 

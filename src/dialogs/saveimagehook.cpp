@@ -69,13 +69,7 @@ QString CSaveImageHook::GetSaveImageFileName(const QString& caption, const QStri
                                              int factor, bool grayScale, bool whiteBackground)
 {
     setWindowTitle(caption);
-    const QStringList pairs = SplitFilterPairs(filters);
-    QStringList descriptions;
-    for (int i = 0; i + 1 < pairs.size(); i += 2)
-        descriptions << pairs.at(i);
-    setNameFilters(descriptions);
-    if (filterIndex >= 1 && filterIndex <= descriptions.size())
-        selectNameFilter(descriptions.at(filterIndex - 1));
+    const QStringList pairs = ShowFilterPairs(*this, filters, filterIndex);
     setDirectory(initialDirectory);
     if (!initialName.isEmpty())
         selectFile(initialName);
@@ -91,9 +85,7 @@ QString CSaveImageHook::GetSaveImageFileName(const QString& caption, const QStri
     const QString name = selectedFiles().value(0);
     if (name.isEmpty())
         return QString();
-    const int chosenFilter = descriptions.indexOf(selectedNameFilter());
-    m_filterIndex = chosenFilter + 1;
-    m_reportedPattern = chosenFilter >= 0 ? pairs.value(2 * chosenFilter + 1) : QString();
+    m_filterIndex = ChosenFilter(*this, pairs, &m_reportedPattern);
     return name;
 }
 
