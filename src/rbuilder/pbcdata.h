@@ -419,6 +419,8 @@ signals:
     void cellUpdated();
 
 private:
+    void CopyCellState(const CPBCData& other);
+
     // The upper-triangular matrix from the aligned frame to fractional
     // coordinates, kept with the dimension, lengths and angles it was made
     // from; remade when any of them differs.

@@ -40,39 +40,14 @@ void CPBCData::CopyFrom(const CPBCData& other)
 {
     if (this == &other)
         return;
-    m_symmTolerance = other.m_symmTolerance;
-    m_latticeDim = other.m_latticeDim;
-    CopyArray(other.m_latticeSystem, m_latticeSystem);
-    CopyArray(other.m_latticeChoice, m_latticeChoice);
-    for (int d = 0; d < 4; ++d) {
-        m_latticeChoiceNames[d] = other.m_latticeChoiceNames[d];
-        m_latticeChoiceCodes[d] = other.m_latticeChoiceCodes[d];
-        m_possibleGroups[d] = other.m_possibleGroups[d];
-        m_approxGroups[d] = other.m_approxGroups[d];
-    }
-    CopyArray(other.m_activeGroup, m_activeGroup);
-    CopyArray(other.m_possibleIndex, m_possibleIndex);
-    CopyArray(other.m_currentGroup, m_currentGroup);
-    CopyArray(other.m_approxIndex, m_approxIndex);
-    CopyArray(other.m_cellLengths, m_cellLengths);
-    CopyArray(other.m_savedLengths, m_savedLengths);
-    CopyArray(other.m_cellAngles, m_cellAngles);
+    CopyCellState(other);
     CopyArray(other.m_angleChangeMode, m_angleChangeMode);
     CopyArray(other.m_repPlus, m_repPlus);
     CopyArray(other.m_repMinus, m_repMinus);
-    std::memcpy(m_latticeVectors, other.m_latticeVectors, sizeof(m_latticeVectors));
     CopyArray(other.m_angleLocked, m_angleLocked);
     m_cellChangeAddRemove = other.m_cellChangeAddRemove;
     m_cellChangeMode = other.m_cellChangeMode;
     m_interCellChangeMode = other.m_interCellChangeMode;
-    CopyArray(other.m_refAngles, m_refAngles);
-    std::memcpy(m_refLatticeVectors, other.m_refLatticeVectors, sizeof(m_refLatticeVectors));
-    CopyArray(other.m_refLengths, m_refLengths);
-    CopyArray(other.m_refOrigin, m_refOrigin);
-    std::memcpy(m_toCell, other.m_toCell, sizeof(m_toCell));
-    std::memcpy(m_fromCell, other.m_fromCell, sizeof(m_fromCell));
-    std::memcpy(m_refToCell, other.m_refToCell, sizeof(m_refToCell));
-    std::memcpy(m_refFromCell, other.m_refFromCell, sizeof(m_refFromCell));
     CopyArray(other.m_millerIndex, m_millerIndex);
     m_emptyContents = other.m_emptyContents;
     m_showCellEdges = other.m_showCellEdges;
@@ -83,30 +58,23 @@ void CPBCData::CopyFrom(const CPBCData& other)
     m_viewSpecialPosMode = other.m_viewSpecialPosMode;
     m_repContentsView = other.m_repContentsView;
     m_symmConstraintMode = other.m_symmConstraintMode;
-    m_symmetryEnabled = other.m_symmetryEnabled;
-    m_asymUnitMode = other.m_asymUnitMode;
-    m_specialPosEntry = other.m_specialPosEntry;
-    m_sitePointCount = other.m_sitePointCount;
-    m_sitePointsX = other.m_sitePointsX;
-    m_sitePointsY = other.m_sitePointsY;
-    m_sitePointsZ = other.m_sitePointsZ;
-    m_sitePointTags = other.m_sitePointTags;
     CopyArray(other.m_millerMultiple, m_millerMultiple);
     m_moveWholeCell = other.m_moveWholeCell;
-    CopyVertices(other.m_vertList, m_vertList);
-    m_millerPointCount = other.m_millerPointCount;
-    m_millerPoints = other.m_millerPoints;
-    m_millerCornerCounts = other.m_millerCornerCounts;
     m_repCellTypes = other.m_repCellTypes;
-    m_anglesPending = other.m_anglesPending;
-    m_fractionalization[0] = Fractionalization();
-    m_fractionalization[1] = Fractionalization();
 }
 
 void CPBCData::AssignCell(const CPBCData& other)
 {
     if (this == &other)
         return;
+    CopyCellState(other);
+    UpdateCell(0, false);
+}
+
+// The cell itself, its groups and derived data, without the editing and
+// display settings.
+void CPBCData::CopyCellState(const CPBCData& other)
+{
     m_symmTolerance = other.m_symmTolerance;
     m_latticeDim = other.m_latticeDim;
     CopyArray(other.m_latticeSystem, m_latticeSystem);
@@ -148,5 +116,4 @@ void CPBCData::AssignCell(const CPBCData& other)
     m_anglesPending = other.m_anglesPending;
     m_fractionalization[0] = Fractionalization();
     m_fractionalization[1] = Fractionalization();
-    UpdateCell(0, false);
 }
