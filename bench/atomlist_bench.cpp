@@ -81,7 +81,7 @@ void BM_ZMatrixUpdateLine(benchmark::State& state)
 {
     RunZMatrixUpdate(state, FillLine);
 }
-BENCHMARK(BM_ZMatrixUpdateLine)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZMatrixUpdateLine)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ZMatrixUpdateSheet(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "main/appwindow.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/earlieratomsline.h"
 #include "rbuilder/internalcoord.h"
 #include "rbuilder/nearestearlieratoms.h"
 #include "utils/error.h"
@@ -110,6 +111,25 @@ public:
 
     bool Run()
     {
+        // On a line every NB candidate of every NA is collinear, and with
+        // only the earlier atoms on it every NC candidate of every NA and NB.
+        // Knowing that up front spares a pass over all earlier atoms per NA
+        // (or per NA and NB), which made the update of a line of atoms cost
+        // the cube of its length, and one atom beside a line as much.
+        const int last = m_Atom->Tag() - 2;
+        m_OnOneLine = EarlierAtomsOnOneLine(m_List, m_Atom, last, true);
+        m_EarlierOnOneLine = !m_OnOneLine && EarlierAtomsOnOneLine(m_List, m_Atom, last, false);
+        if (SearchNA())
+            return true;
+        // The row keeps the last NC a search would have tried.
+        if (m_NCSkipped)
+            SearchNC(false);
+        return false;
+    }
+
+private:
+    bool SearchNA()
+    {
         CAtomPointerList triedA;
         while (triedA.size() < m_Earlier) {
             CAtom* na = ChooseNA(triedA);
@@ -117,6 +137,7 @@ public:
                 return false;
             m_Row.m_NA = na;
             m_Row.m_NB = m_Row.m_NC = nullptr;
+            m_NCSkipped = false;
             if (SearchNB())
                 return true;
             triedA.append(na);
@@ -124,7 +145,15 @@ public:
         return false;
     }
 
-private:
+    // An earlier atom that the line covers: the list's atom at the position
+    // its tag names.
+    bool OnTheLine(const CAtom* atom) const
+    {
+        const int position = atom->Tag() - 1;
+        return position >= 0 && position <= m_Atom->Tag() - 2 && position < m_List.Count()
+            && m_List.AtomAt(position) == atom;
+    }
+
     // The earlier atoms near one atom in the order in which the search meets
     // them; the tried atoms of one choice only ever grow.
     CNearestEarlierAtoms EarlierAtomsNear(CAtom* to) const
@@ -168,9 +197,30 @@ private:
         return m_ByDistance || !trial.HasBadAngles(m_Limit);
     }
 
+    // Whether an NB search from the NA can only fail, with the row left
+    // without NB and NC: the NA lies on the line of the earlier atoms, and
+    // neither its own NA nor a bonded partner, which could lie off the
+    // list, passes.
+    bool NoNBPossible(CAtom* na) const
+    {
+        if (!m_OnOneLine || !OnTheLine(na))
+            return false;
+        CAtom* own = na->GetInternalCoord().m_NA;
+        if (own && own != na && AcceptableNB(own))
+            return false;
+        if (m_UseBonds) {
+            const CAtomPointerList excluded { na };
+            if (FirstBondedCandidate(na, m_Atom, excluded, [this](CAtom* c) { return AcceptableNB(c); }))
+                return false;
+        }
+        return true;
+    }
+
     bool SearchNB()
     {
         CAtom* na = m_Row.m_NA;
+        if (NoNBPossible(na))
+            return false;
         CAtomPointerList triedB { na };
         CNearestEarlierAtoms nearNA = EarlierAtomsNear(na);
         while (triedB.size() < m_Earlier) {
@@ -197,9 +247,34 @@ private:
         return false;
     }
 
-    bool SearchNC()
+    // The same for an NC search from the NA and NB, which leaves the row
+    // with the last candidate tried as NC.
+    bool NoNCPossible(CAtom* nb) const
+    {
+        if (!m_EarlierOnOneLine || !OnTheLine(m_Row.m_NA) || !OnTheLine(nb))
+            return false;
+        CAtom* own = nb->GetInternalCoord().m_NA;
+        if (own && AcceptableNC(own))
+            return false;
+        if (m_UseBonds) {
+            const CBondList& bonds = nb->GetBondList();
+            for (int i = 0; i < bonds.CountBonds(false); ++i) {
+                CAtom* partner = bonds.GetBond(i)->m_SecondAtom;
+                if (partner && AcceptableNC(partner))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // A search that may be skipped is, and the row then lacks the NC it
+    // would have left.
+    bool SearchNC(bool mayBeSkipped = true)
     {
         CAtom* nb = m_Row.m_NB;
+        m_NCSkipped = mayBeSkipped && NoNCPossible(nb);
+        if (m_NCSkipped)
+            return false;
         CAtomPointerList triedC { m_Row.m_NA, nb };
         CNearestEarlierAtoms nearNB = EarlierAtomsNear(nb);
         if (m_UseBonds) {
@@ -236,6 +311,9 @@ private:
     bool m_UseBonds;
     bool m_ByDistance; // geometry alone, without an angle limit
     CNearestEarlierAtoms m_NearestToAtom; // candidates for NA
+    bool m_OnOneLine = false; // the atom and all earlier atoms
+    bool m_EarlierOnOneLine = false; // all earlier atoms, the atom off it
+    bool m_NCSkipped = false; // the row's NC is not the last one tried
 };
 
 // Rows of the first three atoms need no search: none, NA only, NA and NB.

@@ -442,6 +442,89 @@ TEST(AtomListZMatrixConnect, SearchEndingOnALineRunsAgainWithoutLimit)
     EXPECT_GT(CMathUtil::AngleDegrees(row.m_NA->Position(), row.m_NB->Position(), row.m_NC->Position(), 3), 160.0);
 }
 
+// Atoms on a line: no NB candidate bends away from the line of the atom and
+// its NA, so every search fails and ends with the last NA tried, the one
+// farthest away. An atom beside the line finds NA and NB, but no NC off the
+// line of NA and NB: it ends with the farthest NA, that NA's last NB (the one
+// farthest from it) and that NB's last NC. A line bent at atom 3, even by
+// 1e-4 Angstrom (7e-5 radians seen from its neighbours, where collinear ends
+// at 4.5e-6), is no line: atom 4 passes over the rows (3, 2, 1) and
+// (3, 1, 2), whose angles 4-2-1 and 4-1-2 are straight, and atom 5 takes the
+// row its NA's own references offer first.
+struct LineCase
+{
+    const char* name;
+    std::vector<AtomRow> atoms;
+    int warnedAtom; // 0: no warning
+    std::vector<std::array<int, 4>> rows; // tag, NA, NB, NC (0: none)
+};
+
+class ZMatrixLine : public ::testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(ZMatrixLine, SearchEndsWithTheLastReferencesTried)
+{
+    const std::vector<AtomRow>& atoms = GetParam().atoms;
+    CAtomList list;
+    list.Reset(int(atoms.size()));
+    for (int i = 0; i < list.Count(); ++i) {
+        list.AtomAt(i)->Set(atoms[size_t(i)].element, atoms[size_t(i)].x, atoms[size_t(i)].y, atoms[size_t(i)].z);
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    const std::unique_ptr<CError> warning = list.UpdateInternalCoordinateData(true, 0, -1, 180.0, false);
+    if (GetParam().warnedAtom == 0) {
+        EXPECT_EQ(warning, nullptr);
+    } else {
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->Text(), QString::asprintf("Bad dihedral angle coordinate for atom %d, consider reordering "
+                                                     "atoms.",
+                                                     GetParam().warnedAtom));
+    }
+    const auto tagOf = [](const CAtom* atom) { return atom ? atom->Tag() : 0; };
+    for (const std::array<int, 4>& expected : GetParam().rows) {
+        SCOPED_TRACE(expected[0]);
+        const CInternalCoord& row = list.AtomByTag(expected[0])->GetInternalCoord();
+        EXPECT_EQ(tagOf(row.m_NA), expected[1]);
+        EXPECT_EQ(tagOf(row.m_NB), expected[2]);
+        EXPECT_EQ(tagOf(row.m_NC), expected[3]);
+    }
+}
+
+std::vector<AtomRow> OnALine(int count, double dx, double dy, double dz)
+{
+    std::vector<AtomRow> atoms;
+    for (int i = 0; i < count; ++i)
+        atoms.push_back({ 6, i * dx, i * dy, i * dz });
+    return atoms;
+}
+
+// Five atoms 1.5 Angstrom apart on the x axis but the third, moved off it.
+std::vector<AtomRow> BentAtTheThirdAtom(double offset)
+{
+    std::vector<AtomRow> atoms = OnALine(5, 1.5, 0, 0);
+    atoms[2].y = offset;
+    return atoms;
+}
+
+std::vector<AtomRow> Joined(std::vector<AtomRow> atoms, std::initializer_list<AtomRow> more)
+{
+    atoms.insert(atoms.end(), more);
+    return atoms;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtomListZMatrix, ZMatrixLine,
+    ::testing::Values(
+        LineCase { "AlongTheXAxis", OnALine(6, 1.5, 0, 0), 4, { { 4, 1, 0, 0 }, { 5, 1, 0, 0 }, { 6, 1, 0, 0 } } },
+        LineCase { "AlongASlantedLine", OnALine(6, 1.2, -0.6, 0.3), 4,
+                   { { 4, 1, 0, 0 }, { 5, 1, 0, 0 }, { 6, 1, 0, 0 } } },
+        LineCase { "AtomBesideALine", Joined(OnALine(5, 1.5, 0, 0), { { 6, 6.0, 1.5, 0 } }), 4,
+                   { { 4, 1, 0, 0 }, { 5, 1, 0, 0 }, { 6, 1, 5, 2 } } },
+        LineCase { "BentByAHundredth", BentAtTheThirdAtom(0.01), 0, { { 4, 2, 3, 1 }, { 5, 4, 3, 2 } } },
+        LineCase { "BentByATenThousandth", BentAtTheThirdAtom(1e-4), 0, { { 4, 2, 3, 1 }, { 5, 4, 3, 2 } } }),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
 TEST(AtomListZMatrixConnect, AtomOnTopOfAnotherNeverTakesItAsNA)
 {
     // Atom 4 sits on atom 3. Every reference set that avoids atom 3 as NA
