@@ -11,12 +11,11 @@
 #include "rbuilder/oniomdata.h"
 #include "rbuilder/pbcdata.h"
 #include "testsupport.h"
+#include "textfile.h"
+#include "utils/mathutil.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -45,26 +44,9 @@ ReadResult Read(const QString& path)
     return result;
 }
 
-class TextFile
-{
-public:
-    explicit TextFile(const QByteArray& text)
-    {
-        QFile file(Path());
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-    QString Path() const { return m_Dir.filePath(QStringLiteral("input.com")); }
-
-private:
-    QTemporaryDir m_Dir;
-};
-
 double Distance(const CAtom* a, const CAtom* b)
 {
-    const double* p = a->Position();
-    const double* q = b->Position();
-    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+    return CMathUtil::Distance(a->Position(), b->Position(), 3);
 }
 
 bool InGroup(CAtomList* list, const char* className, int value, const CAtom* atom)
@@ -204,7 +186,8 @@ TEST(ConnectionKCOMTest, BadConnectivityLineWarnsAndKeepsTheBondsRead)
 
 TEST(ConnectionKCOMTest, BohrUnitsScaleLengthsOnReading)
 {
-    TextFile file("# sp units=bohr\n\nbohr\n\n0 1\n C 0.0 0.0 0.0\n H 0.0 0.0 1.88972599\n\n");
+    TextFile file("# sp units=bohr\n\nbohr\n\n0 1\n C 0.0 0.0 0.0\n H 0.0 0.0 1.88972599\n\n",
+                  QStringLiteral("input.com"));
     ReadResult result = Read(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     EXPECT_NEAR(result.Atoms()->AtomAt(1)->Position()[2], 1.0, 1e-8);
@@ -226,7 +209,7 @@ class ConnectionKCOMFailureTest : public ::testing::TestWithParam<FailureCase>
 TEST_P(ConnectionKCOMFailureTest, EndsWithTheMessage)
 {
     const FailureCase& c = GetParam();
-    TextFile file(c.text);
+    TextFile file(c.text, QStringLiteral("input.com"));
     ReadResult result = Read(file.Path());
     ASSERT_TRUE(result.message) << c.name;
     EXPECT_EQ(result.message->Severity(), CError::Error) << c.name;

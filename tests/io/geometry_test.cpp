@@ -2,10 +2,9 @@
 
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/massdata.h"
+#include "textfile.h"
+#include "utils/mathutil.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,26 +33,9 @@ ReadResult Read(const QString& path, int kind = CConnection::Undetermined)
     return result;
 }
 
-class TextFile
-{
-public:
-    explicit TextFile(const QByteArray& text)
-    {
-        QFile file(Path());
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-    QString Path() const { return m_Dir.filePath(QStringLiteral("block.txt")); }
-
-private:
-    QTemporaryDir m_Dir;
-};
-
 double Distance(const CAtom* a, const CAtom* b)
 {
-    const double* p = a->Position();
-    const double* q = b->Position();
-    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+    return CMathUtil::Distance(a->Position(), b->Position(), 3);
 }
 
 // ---- Atom fields
@@ -72,7 +54,7 @@ class AtomFieldTest : public ::testing::TestWithParam<FieldCase>
 TEST_P(AtomFieldTest, GivesTheElementOrTheFailureText)
 {
     const FieldCase& c = GetParam();
-    TextFile file(QByteArray(c.field) + " 0.0 0.0 0.0\n");
+    TextFile file(QByteArray(c.field) + " 0.0 0.0 0.0\n", QStringLiteral("block.txt"));
     ReadResult result = Read(file.Path());
     if (c.element == 0) {
         ASSERT_TRUE(result.message) << c.field;
@@ -154,7 +136,7 @@ TEST(GeometryBlockTest, ZMatrixIsConvertedToCartesians)
 
 TEST(GeometryBlockTest, FourthAtomNeedsThreeEarlierReferences)
 {
-    TextFile file("C\nC 1 1.5\nC 2 1.5 1 109.5\nC 3 1.5 2 109.5 1 180.0\n");
+    TextFile file("C\nC 1 1.5\nC 2 1.5 1 109.5\nC 3 1.5 2 109.5 1 180.0\n", QStringLiteral("block.txt"));
     ReadResult result = Read(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms();
@@ -188,7 +170,7 @@ TEST(GeometryBlockTest, SecondEngineInputWithoutReferencesIsCartesian)
 {
     // Read through kind 0, which reads lines like the engine input.
     // (before any conversion of internal coordinates).
-    TextFile file("C 0.0 0.0 0.0\nO 0.0 0.0 1.2\n");
+    TextFile file("C 0.0 0.0 0.0\nO 0.0 0.0 1.2\n", QStringLiteral("block.txt"));
     CResultData record;
     CGeometryTestReader zeroKind(file.Path(), CConnection::OLXDAT_INT);
     ASSERT_EQ(zeroKind.ReadBlockAgain(&record, false), nullptr);
@@ -236,7 +218,7 @@ class GeometryFailureTest : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(GeometryFailureTest, EndsTheReadWithTheTextAndLine)
 {
-    TextFile file(GetParam().text);
+    TextFile file(GetParam().text, QStringLiteral("block.txt"));
     ReadResult result = Read(file.Path());
     ASSERT_TRUE(result.message) << GetParam().text;
     EXPECT_TRUE(result.message->Text().contains(QLatin1String(GetParam().failure)))
@@ -257,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GeometryBlockTest, FailedReadKeepsNoRecord)
 {
-    TextFile file("1 C 0 0 0\n--\n1 C 0 0 0\n2 O 0 0\n");
+    TextFile file("1 C 0 0 0\n--\n1 C 0 0 0\n2 O 0 0\n", QStringLiteral("block.txt"));
     ReadResult result = Read(file.Path());
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.reader->RecordCount(), 0);
@@ -267,7 +249,7 @@ TEST(GeometryBlockTest, FailedReadKeepsNoRecord)
 TEST(GeometryBlockTest, KeptAtomsAreHandedToTheReaderAndFreedOnEveryPath)
 {
     // The leak checker of the sanitizer build watches the set-aside lists.
-    TextFile good("C 0 0 0\nO 0 0 1.2\n");
+    TextFile good("C 0 0 0\nO 0 0 1.2\n", QStringLiteral("block.txt"));
     CGeometryTestReader reader(good.Path());
     CResultData record;
     record.atomList->Reset(5);
@@ -275,7 +257,7 @@ TEST(GeometryBlockTest, KeptAtomsAreHandedToTheReaderAndFreedOnEveryPath)
     EXPECT_EQ(reader.copiedFromCount, 5);
     EXPECT_EQ(record.atomList->Count(), 2);
 
-    TextFile bad("1 C 0 0 0\n2 O 0 0\n");
+    TextFile bad("1 C 0 0 0\n2 O 0 0\n", QStringLiteral("block.txt"));
     CGeometryTestReader failing(bad.Path());
     failing.TakeResultMessage();
     failing.copiedFromCount = -1;
