@@ -2,6 +2,7 @@
 
 #include "platform/userruntime.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
@@ -220,28 +221,21 @@ DdeExecuteResult DdeExecute(const QString& serviceName, const QString& topic, co
     AppendField(request, textBytes);
 
     QLocalSocket socket;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop,
-                     &QEventLoop::quit);
     socket.connectToServer(path);
     if (socket.state() != QLocalSocket::ConnectedState && socket.state() != QLocalSocket::ConnectingState)
         return DdeExecuteResult::NotDelivered;
     socket.write(request);
 
-    // The event loop runs while waiting, so that a server of this very
-    // process (or this thread) can answer.
+    // Events keep flowing while waiting, so that a server of this very
+    // process (or this thread) can answer; the timer bounds each wait. Not a
+    // nested event loop: one would end at once after an exit request.
+    QTimer wake;
+    wake.start(50);
     QElapsedTimer clock;
     clock.start();
     while (socket.bytesAvailable() == 0 && clock.elapsed() < timeoutMs
-           && socket.state() != QLocalSocket::UnconnectedState) {
-        timeout.start(static_cast<int>(qMax<qint64>(1, timeoutMs - clock.elapsed())));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+           && socket.state() != QLocalSocket::UnconnectedState)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     if (socket.bytesAvailable() == 0)
         return DdeExecuteResult::NotDelivered;
     char answer = NotProcessedAnswer;

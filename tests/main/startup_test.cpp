@@ -5,11 +5,9 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,17 +41,13 @@ protected:
         return file.fileName();
     }
 
-    // Runs the start-up in an event loop, as the program does; the loop's
-    // code (1 when the start-up asked to end, else 0).
-    static int RunStartUp(int depth)
+    // Runs the start-up as the event loop would; true when it went through
+    // (a failure returns early after asking the event loop to end).
+    static bool RunStartUp(int depth)
     {
         GApp::SetDisplayFactsSource([depth]() { return GApp::DisplayFacts{true, depth}; });
-        QEventLoop loop;
-        QTimer::singleShot(0, [&loop]() {
-            GApp::StartUp();
-            QTimer::singleShot(0, &loop, [&loop]() { loop.exit(0); });
-        });
-        return loop.exec();
+        GApp::StartUp();
+        return GApp::RunState() == GApp::Running;
     }
 
     static QStringList LoadRequests(const testsupport::ScopedMessageCapture& capture)
@@ -115,7 +109,7 @@ TEST_F(StartUpTest, QueuedFilesLoadAfterTheWindowShowsAgainstTheirOwnDirectory)
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
     testsupport::ScopedMessageCapture capture;
-    ASSERT_EQ(RunStartUp(32), 0);
+    ASSERT_TRUE(RunStartUp(32));
     EXPECT_EQ(GApp::RunState(), GApp::Running);
     const QString dir = QDir(m_work.path()).canonicalPath();
     const QString work = QDir(m_work.path()).absolutePath();
@@ -138,30 +132,32 @@ TEST_F(StartUpTest, QueuedFilesLoadAfterTheWindowShowsAgainstTheirOwnDirectory)
 struct DepthCase
 {
     int depth;
-    int exitCode;
+    bool goesOn;
 };
 
 class ScreenDepthTest : public StartUpTest, public ::testing::WithParamInterface<DepthCase>
 {
 };
 
-TEST_P(ScreenDepthTest, BelowSixteenBitsTheStartUpEndsWithCodeOne)
+TEST_P(ScreenDepthTest, BelowSixteenBitsTheStartUpIsRefused)
 {
     testsupport::ScopedMessageCapture quiet;
-    EXPECT_EQ(RunStartUp(GetParam().depth), GetParam().exitCode);
+    DestroyGlobalAppWindow();
+    EXPECT_EQ(RunStartUp(GetParam().depth), GetParam().goesOn);
     bool toldHighColor = false;
     for (const testsupport::AskedQuestion& asked : m_answers.Asked())
         toldHighColor = toldHighColor || asked.text.contains(QStringLiteral("\"High Color\""));
-    EXPECT_EQ(toldHighColor, GetParam().exitCode == 1);
-    EXPECT_EQ(GApp::RunState(), GetParam().exitCode == 1 ? GApp::Starting : GApp::Running);
+    EXPECT_EQ(toldHighColor, !GetParam().goesOn);
+    // A refused start-up ends before the main window is made.
+    EXPECT_EQ(ExistingAppWindow() != nullptr, GetParam().goesOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ScreenDepthTest, ::testing::Values(DepthCase{16, 0}, DepthCase{15, 1}));
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenDepthTest, ::testing::Values(DepthCase{16, true}, DepthCase{15, false}));
 
 TEST_F(StartUpTest, WhileClosingNothingIsQueuedOrLoaded)
 {
     testsupport::ScopedMessageCapture capture;
-    ASSERT_EQ(RunStartUp(32), 0);
+    ASSERT_TRUE(RunStartUp(32));
     GApp::CleanUp();
     EXPECT_EQ(GApp::RunState(), GApp::Closing);
     GApp::LoadOrQueueFile(Touch(QStringLiteral("late.kjf")), QString(), false);
