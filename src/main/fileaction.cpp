@@ -30,8 +30,10 @@ void CFileAction::AddAccelerators(TAccel*)
 {
 }
 
-bool CFileAction::LoadFile(const QString&, CFileOpenInfo, int, int, bool)
+bool CFileAction::LoadFile(const QString& name, CFileOpenInfo, int fileType, int target, bool)
 {
+    // Nothing is read yet; the request is only noted.
+    qDebug("CFileAction::LoadFile(%s, %d, %d)", qUtf8Printable(name), fileType, target);
     return false;
 }
 

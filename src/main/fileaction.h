@@ -27,7 +27,8 @@ public:
     void AddToToolBar(QToolBar* toolBar);
     void AddAccelerators(TAccel* accelerators);
     // Reads the file into molecule groups by target code; true when a
-    // structure was placed. Nothing is read yet.
+    // structure was placed. Nothing is read yet: the request only goes to
+    // the debug output.
     bool LoadFile(const QString& name, CFileOpenInfo info, int fileType, int target, bool warnIncomplete);
     // A new group with one new molecule, or null while the command is off.
     CMolecule* NewMolGroup();

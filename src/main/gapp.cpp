@@ -116,9 +116,11 @@ QString FirstLineOf(const QString& file)
 
 QString ExecutableDir()
 {
-    if (!QCoreApplication::instance())
-        return QString();
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    // Before the application object exists (library paths are set first)
+    // the system tells where the running program is.
+    const QFileInfo executable(QCoreApplication::instance()
+                                   ? QCoreApplication::applicationFilePath()
+                                   : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     if (!executable.exists())
         return QString();
     return executable.absolutePath();

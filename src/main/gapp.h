@@ -1,19 +1,89 @@
 #ifndef VELORIX_MAIN_GAPP_H
 #define VELORIX_MAIN_GAPP_H
 
+#include <QApplication>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class CSplash;
 class QWidget;
 
-// The application object's directories and environment: where the program,
-// its data and help files, the run's temporary directory, the engine and the
-// engine's scratch area are, which directories hold temporary job files, and
-// the values of environment variables. Each location is worked out once, on
-// its first request, and kept for the run; a location that could not be found
-// stays empty without asking again.
-class GApp
+// One file waiting in the start-up queue: its name, the directory its name
+// is relative to (empty: the one current when the queue is worked), and
+// whether it is to be printed rather than loaded.
+struct AppFileItem
 {
+    QString fileName;
+    QString directory;
+    bool print = false;
+};
+
+// The application object: made once by main, it reads the command line,
+// runs the start-up and the shutdown, and keeps the start-up file queue.
+// Its directories and environment: where the program, its data and help
+// files, the run's temporary directory, the engine and the engine's scratch
+// area are, which directories hold temporary job files, and the values of
+// environment variables. Each location is worked out once, on its first
+// request, and kept for the run; a location that could not be found stays
+// empty without asking again. The run's state is process-wide, so that the
+// operations below also work under a plain QApplication (as in tests).
+class GApp : public QApplication
+{
+    Q_OBJECT
+
 public:
+    // The run states.
+    enum { Starting = 0, Running = 1, Closing = 2 };
+
+    GApp(int& argc, char** argv);
+    ~GApp() override;
+    // The one application object; null before it is made and after it is
+    // gone.
+    static GApp* Instance();
+
+    // The program's arguments as text, the program path first.
+    static QStringList ParseArgs(int argc, char** argv);
+    // Reads the options "-debugfile", "-debug", "-standalone" (in any case)
+    // from the second item on; reports other "-" items; queues the rest as
+    // files relative to the directory current now.
+    static void ParseCommandLine(const QStringList& arguments);
+    // The arguments given to this process (the program path first).
+    static QStringList CommandLine();
+    static bool IsStandalone();
+    static int RunState();
+
+    // The start-up, once, from the event loop: checks the display, the
+    // settings store and the directories, shows the splash and the main
+    // window, applies the start directory and works the file queue. A
+    // failure asks the event loop to end with code 1.
+    static void StartUp();
+    // Queues a file (not while closing) and, once running, loads or prints
+    // every queued file.
+    static void LoadOrQueueFile(const QString& fileName, const QString& directory, bool print);
+    // The orderly shutdown before the application object goes.
+    static void CleanUp();
+    // Makes the splash window once and shows it.
+    static void ShowSplash();
+    static CSplash* Splash();
+    // The files waiting in the queue.
+    static QList<AppFileItem> FileQueue();
+
+    // What the start-up learns of the display: whether OpenGL works and
+    // the desktop's colour depth in bits per pixel. Tests put their own
+    // source in place; an empty source asks the display.
+    struct DisplayFacts
+    {
+        bool openGL = false;
+        int depth = 0;
+    };
+    static void SetDisplayFactsSource(std::function<DisplayFacts()> source);
+    // Back to a run that has not started (for tests): state, queue, splash,
+    // options and debug output.
+    static void ForgetRun();
+
     // The program directory: "VX_DIR", else the directory of the running
     // executable, else the install path of the machine store. When it does
     // not exist the user is told and the event loop is asked to end with
@@ -80,7 +150,29 @@ public:
     // A new invisible top-level widget to parent a top-level window; hidden
     // parents left without children go first.
     static QWidget* NewHiddenParent();
+    // Deletes every hidden parent.
+    static void ClearHiddenParents();
+
+public slots:
+    void StartUpSlot();
+    // A command line from elsewhere: the directory, then "_;_" and each
+    // argument, acted on as the "Command Line Arguments" message is.
+    void handleMessage(const QString& message);
 };
+
+// Hands the command line to a running copy, or else serves as the running
+// copy; then runs the start-up from the event loop. The event loop's code.
+int RunApplication(GApp& application);
+
+// Puts the program directory and its "plugins" folder before the toolkit's
+// own library paths; once per process.
+void SetLibraryPaths();
+// The library paths with directory and directory/plugins in front.
+QStringList LibraryPathsWith(const QString& directory, const QStringList& paths);
+
+// The message handler of "-debug" and "-debugfile": prefixed lines to the
+// debug file, else to the standard error stream; a fatal message aborts.
+void DebugMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
 // Tells that code of the switched-off engine support was reached.
 void ReportIllegalCall(const QString& name);
@@ -92,5 +184,8 @@ QString ExpandEnvVars(const QString& text);
 
 // The directory of the running executable, or empty.
 QString ExecutableDir();
+
+// The debug level: 0 unless "-debug" or "-debugfile" set it to 1.
+int DebugLevel();
 
 #endif

@@ -62,3 +62,11 @@ QWidget* GApp::NewHiddenParent()
     widgets.emplace_back(widget);
     return widget;
 }
+
+void GApp::ClearHiddenParents()
+{
+    std::vector<QPointer<QWidget>>& widgets = Parents()->widgets;
+    for (const QPointer<QWidget>& widget : widgets)
+        delete widget.data();
+    widgets.clear();
+}

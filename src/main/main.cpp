@@ -1,19 +1,15 @@
-#include "main/appwindow.h"
-#include "rbuilder/mmtypes.h"
+#include "main/gapp.h"
 #include "utils/numericlocale.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    SetLibraryPaths();
+    auto* application = new GApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velorix"));
     UseCLocaleForNumbers();
-    BuildMMTypeIndex();
-
-    // The one main window, which services reach through GlobalAppWindow.
-    GlobalAppWindow()->show();
-    const int code = app.exec();
-    DestroyGlobalAppWindow();
+    // No JPEG 2000 image handler is registered until one exists.
+    const int code = RunApplication(*application);
+    GApp::CleanUp();
+    delete application;
     return code;
 }

@@ -1,0 +1,5 @@
+#include "dialogs/atomlisteditor.h"
+
+void SaveAtomListEditorSettings()
+{
+}

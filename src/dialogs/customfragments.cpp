@@ -1,0 +1,5 @@
+#include "dialogs/customfragments.h"
+
+void SaveCustomFragmentsWindowGeometry()
+{
+}

@@ -1,0 +1,5 @@
+#include "dialogs/flexnudge.h"
+
+void SaveFlexnudgeSettings()
+{
+}

@@ -1,0 +1,10 @@
+#include "dialogs/jobdialog.h"
+
+CJobDialog* GlobalJobDialog(bool)
+{
+    return nullptr;
+}
+
+void DeleteJobDialog()
+{
+}

@@ -1,0 +1,9 @@
+#include "dialogs/pdbeditors.h"
+
+void SavePDBResidueEditorSettings()
+{
+}
+
+void SavePDBSecondaryStructureEditorSettings()
+{
+}

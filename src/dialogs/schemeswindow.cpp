@@ -1,0 +1,5 @@
+#include "dialogs/schemeswindow.h"
+
+void SaveSchemesWindowGeometry()
+{
+}

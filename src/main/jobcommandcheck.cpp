@@ -1,0 +1,6 @@
+#include "main/jobcommandcheck.h"
+
+bool CheckKorvaneCommand(bool, bool)
+{
+    return true;
+}

@@ -1,0 +1,5 @@
+#include "utils/dataplot3d.h"
+
+void SaveDataPlot3dGeometry()
+{
+}
