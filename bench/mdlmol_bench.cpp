@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -66,8 +65,9 @@ QString SDFile(int count)
         QByteArray block = QByteArray("Molecule ") + QByteArray::number(m + 1) + "\n  bench\n\n";
         block += "  5  4  0  0  0  0  0  0  0  0999 V2000\n";
         for (int i = 0; i < 5; ++i) {
-            const int n = std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
-                                        0.6 * i, 0.01 * (m % 100), -0.3 * i, i == 0 ? "C" : "H");
+            const int n = std::snprintf(line, sizeof line,
+                "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n", 0.6 * i, 0.01 * (m % 100),
+                -0.3 * i, i == 0 ? "C" : "H");
             block.append(line, n);
         }
         for (int i = 2; i <= 5; ++i)

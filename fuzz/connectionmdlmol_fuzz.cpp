@@ -2,24 +2,20 @@
 // counts, fixed-column atom and bond lines, the SD molecule index and the
 // reaction header. Every molecule is chosen when the file holds several.
 // Seeds: tests/data/io/mdl.
-#include "io/connectionmdlmol.h"
-
 #include "dialogs/selectfromlist.h"
+#include "io/connectionmdlmol.h"
 #include "utils/modalanswer.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 } // namespace
 

@@ -2,24 +2,20 @@
 // molecule index, counts, atom and bond sections, atom and bond types. Every
 // molecule is chosen when the file holds several; inputs of odd length keep
 // lone pairs. Seeds: tests/data/io/mol2.
-#include "io/connectionsybylmol2.h"
-
 #include "dialogs/selectfromlist.h"
+#include "io/connectionsybylmol2.h"
 #include "utils/modalanswer.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 } // namespace
 

@@ -13,7 +13,6 @@
 #include "utils/stringutil.h"
 
 #include <QByteArray>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -62,13 +61,17 @@ bool CoordinateColumn(const char* line, int start, double* value)
 double OrderOfBondType(int type)
 {
     switch (type) {
-    case 1: case 6: case 8:
+    case 1:
+    case 6:
+    case 8:
         return 1.0;
-    case 2: case 7:
+    case 2:
+    case 7:
         return 2.0;
     case 3:
         return 3.0;
-    case 4: case 5:
+    case 4:
+    case 5:
         return 1.5;
     case 9:
         return 0.5;
@@ -169,13 +172,14 @@ CError* CConnectionMDLMol::ReadReaction()
 CError* CConnectionMDLMol::ReadChosenMolecules(const QString& firstName)
 {
     const CMoleculeIndex index = IndexSDMolecules(m_FilePath, firstName);
-    std::vector<int> chosen{ 0 };
+    std::vector<int> chosen { 0 };
     if (index.Count() > 1) {
         const QString prompt = QStringLiteral("The MDL File:  \"") + FileName(true)
-            + QStringLiteral("\" contains %1 molecules.\n\nPlease specify which molecules you would like to load.")
+            + QStringLiteral(
+                "\" contains %1 molecules.\n\nPlease specify which molecules you would like to load.")
                   .arg(index.Count());
         CSelectFromList window(true, QStringLiteral("Reading MDL SDF File"), prompt, index.names,
-                               QStringLiteral("molecule"), false);
+            QStringLiteral("molecule"), false);
         window.SetTargetIndex(1);
         const bool accepted = window.exec();
         chosen = window.GetSelectedIndices();
@@ -196,7 +200,8 @@ CError* CConnectionMDLMol::ReadChosenMolecules(const QString& firstName)
             AppendResultData(1);
             ++m_StructureCount;
         }
-        if (!RestorePosition(index.starts[std::size_t(chosen[r])]) || !ReadWholeLine(*this, line, LineBufferSize))
+        if (!RestorePosition(index.starts[std::size_t(chosen[r])])
+            || !ReadWholeLine(*this, line, LineBufferSize))
             return Failure();
         if (CError* error = ReadMoleculeBlock(m_Records[r], line))
             return error;

@@ -2,7 +2,6 @@
 // elements, coordinates and bonds, dummy atoms left out. Both files are
 // written aside and replace the old file only when whole, with line feeds.
 #include "io/connection.h"
-
 #include "main/product.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -14,7 +13,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -71,7 +69,8 @@ WrittenMolecule CollectWrittenMolecule(const CAtomList* list)
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
-QByteArray Format(const char* format, ...)
+QByteArray
+Format(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
@@ -107,11 +106,14 @@ int MDLBondCode(int type)
     switch (type) {
     case CBond::Single:
         return 1;
-    case CBond::Double: case CBond::WeakDouble:
+    case CBond::Double:
+    case CBond::WeakDouble:
         return 2;
-    case CBond::Triple: case CBond::WeakTriple:
+    case CBond::Triple:
+    case CBond::WeakTriple:
         return 3;
-    case CBond::Aromatic: case CBond::WeakAromatic:
+    case CBond::Aromatic:
+    case CBond::WeakAromatic:
         return 4;
     case CBond::WeakSingle:
         return 9;
@@ -123,11 +125,14 @@ int MDLBondCode(int type)
 const char* Mol2BondText(int type)
 {
     switch (type) {
-    case CBond::Double: case CBond::WeakDouble:
+    case CBond::Double:
+    case CBond::WeakDouble:
         return "2";
-    case CBond::Triple: case CBond::WeakTriple:
+    case CBond::Triple:
+    case CBond::WeakTriple:
         return "3";
-    case CBond::Aromatic: case CBond::WeakAromatic:
+    case CBond::Aromatic:
+    case CBond::WeakAromatic:
         return "Ar";
     case CBond::WeakSingle:
         return "Wk";
@@ -155,12 +160,14 @@ bool FitsMDLColumns(const WrittenMolecule& written)
 bool SaveWhole(const QString& path, const QByteArray& text)
 {
     QSaveFile file(path);
-    return !path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return !path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
+        && file.commit();
 }
 
 } // namespace
 
-std::unique_ptr<CError> CConnection::WriteMDLMol(const QString& path, const QString& title, CMolecule* molecule)
+std::unique_ptr<CError> CConnection::WriteMDLMol(
+    const QString& path, const QString& title, CMolecule* molecule)
 {
     const char* const source = "CConnection::WriteMDLMol()";
     const QString cleanPath = WIN32::GetShortPathName(path, false, false);
@@ -168,32 +175,34 @@ std::unique_ptr<CError> CConnection::WriteMDLMol(const QString& path, const QStr
     if (written.atoms.empty())
         return WriteError(QStringLiteral("Cannot write requested MDL Mol file:  no atoms."), source);
     if (!FitsMDLColumns(written))
-        return WriteError(QStringLiteral("Cannot write requested MDL Mol file:  more than 999 atoms or bonds, or "
-                                         "coordinates beyond the file's columns."),
-                          source);
+        return WriteError(
+            QStringLiteral("Cannot write requested MDL Mol file:  more than 999 atoms or bonds, or "
+                           "coordinates beyond the file's columns."),
+            source);
 
     QByteArray text = TitleLine(title, 80) + '\n';
     text += '\n';
     text += "Created by " + ProductFullVersionString().toLatin1() + '\n';
     text += Format("%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%5d\n", int(written.atoms.size()),
-                                 int(written.bonds.size()), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        int(written.bonds.size()), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     for (const CAtom* atom : written.atoms) {
         const double* position = atom->Position();
         text += Format("%10.4f%10.4f%10.4f %-3s%2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d\n", position[0],
-                                     position[1], position[2], atom->GetSymbol(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0);
+            position[1], position[2], atom->GetSymbol(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     }
     for (const WrittenMolecule::Bond& bond : written.bonds)
-        text += Format("%3d%3d%3d%3d%3d%3d%3d\n", bond.first, bond.second, MDLBondCode(bond.type),
-                                     0, 0, 0, 0);
+        text
+            += Format("%3d%3d%3d%3d%3d%3d%3d\n", bond.first, bond.second, MDLBondCode(bond.type), 0, 0, 0, 0);
     // Strict readers refuse a block without its end line.
     text += "M  END\n";
     if (!SaveWhole(cleanPath, text))
-        return WriteError(QStringLiteral("Cannot open file for writing MDL Mol data:\n\n") + cleanPath, source);
+        return WriteError(
+            QStringLiteral("Cannot open file for writing MDL Mol data:\n\n") + cleanPath, source);
     return nullptr;
 }
 
-std::unique_ptr<CError> CConnection::WriteSybylMol2(const QString& path, const QString& title, CMolecule* molecule)
+std::unique_ptr<CError> CConnection::WriteSybylMol2(
+    const QString& path, const QString& title, CMolecule* molecule)
 {
     const char* const source = "CConnection::WriteSybylMol2()";
     const QString cleanPath = WIN32::GetShortPathName(path, false, false);
@@ -212,8 +221,8 @@ std::unique_ptr<CError> CConnection::WriteSybylMol2(const QString& path, const Q
         const CAtom* atom = written.atoms[i];
         const double* position = atom->Position();
         const int number = int(i) + 1;
-        text += Format("%d %s%d %10.4f %10.4f %10.4f %s\n", number, atom->GetSymbol(), number,
-                                     position[0], position[1], position[2], atom->GetSymbol());
+        text += Format("%d %s%d %10.4f %10.4f %10.4f %s\n", number, atom->GetSymbol(), number, position[0],
+            position[1], position[2], atom->GetSymbol());
     }
     text += "@<TRIPOS>BOND\n";
     for (std::size_t i = 0; i < written.bonds.size(); ++i) {
@@ -221,6 +230,7 @@ std::unique_ptr<CError> CConnection::WriteSybylMol2(const QString& path, const Q
         text += Format("%d %d %d %s\n", int(i) + 1, bond.first, bond.second, Mol2BondText(bond.type));
     }
     if (!SaveWhole(cleanPath, text))
-        return WriteError(QStringLiteral("Cannot open file for writing Sybyl Mol2 data:\n\n") + cleanPath, source);
+        return WriteError(
+            QStringLiteral("Cannot open file for writing Sybyl Mol2 data:\n\n") + cleanPath, source);
     return nullptr;
 }

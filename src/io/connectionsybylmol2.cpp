@@ -14,7 +14,6 @@
 #include "utils/stringutil.h"
 
 #include <QByteArray>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -82,7 +81,8 @@ int BondTypeOfText(const char* type)
 
 } // namespace
 
-CConnectionSybylMol2::CConnectionSybylMol2(const QString& path, const CFileOpenInfo& request, bool warnUnfinished)
+CConnectionSybylMol2::CConnectionSybylMol2(
+    const QString& path, const CFileOpenInfo& request, bool warnUnfinished)
     : CConnection(path, request, warnUnfinished)
 {
     m_FileType = FileTypeCode;
@@ -121,15 +121,16 @@ CError* CConnectionSybylMol2::ReadMolecule()
     m_RecordCount = m_StructureCount = 0;
     error = AllocateResultData();
     const CMoleculeIndex index = error ? CMoleculeIndex() : IndexMol2Molecules(m_FilePath);
-    std::vector<int> chosen{ 0 };
+    std::vector<int> chosen { 0 };
     if (!error && index.Count() == 0) {
         error = Failure();
     } else if (!error && index.Count() > 1) {
         const QString prompt = QStringLiteral("The Sybyl MOL2 File:  \"") + FileName(true)
-            + QStringLiteral("\" contains %1 molecules.\n\nPlease specify which molecules you would like to load.")
+            + QStringLiteral(
+                "\" contains %1 molecules.\n\nPlease specify which molecules you would like to load.")
                   .arg(index.Count());
         CSelectFromList window(true, QStringLiteral("Reading Sybyl MOL2 File"), prompt, index.names,
-                               QStringLiteral("molecule"), false);
+            QStringLiteral("molecule"), false);
         window.SetTargetIndex(1);
         const bool accepted = window.exec();
         chosen = window.GetSelectedIndices();
@@ -139,7 +140,8 @@ CError* CConnectionSybylMol2::ReadMolecule()
             SetLoadTarget(window.GetTargetIndex());
     }
     for (std::size_t s = 0; !error && s < chosen.size(); ++s) {
-        if (chosen[s] < 0 || chosen[s] >= index.Count() || !RestorePosition(index.starts[std::size_t(chosen[s])]))
+        if (chosen[s] < 0 || chosen[s] >= index.Count()
+            || !RestorePosition(index.starts[std::size_t(chosen[s])]))
             error = Failure();
         else
             error = ReadChosenMolecule();
@@ -239,7 +241,7 @@ CError* CConnectionSybylMol2::ReadAtomLines(int count, std::vector<AtomLine>* at
         int id = 0;
         const char* p = ScanInt(line, &id);
         p = p ? SkipWord(p) : nullptr;
-        AtomLine atom{ 0, { 0.0, 0.0, 0.0 } };
+        AtomLine atom { 0, { 0.0, 0.0, 0.0 } };
         for (int k = 0; p && k < 3; ++k) {
             p = ScanDouble(p, &atom.position[k]);
             if (p && !std::isfinite(atom.position[k]))
@@ -263,7 +265,7 @@ CError* CConnectionSybylMol2::ReadBondLines(int count, int atomCount, std::vecto
         if (!ReadWholeLine(*this, line, LineBufferSize))
             return Failure();
         int id = 0;
-        BondLine bond{ 0, 0, 0.0 };
+        BondLine bond { 0, 0, 0.0 };
         const char* p = ScanInt(line, &id);
         p = p ? ScanInt(p, &bond.first) : nullptr;
         p = p ? ScanInt(p, &bond.second) : nullptr;

@@ -3,7 +3,6 @@
 #include "io/connection.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -20,8 +19,7 @@ constexpr int LineHead = CConnection::LineBufferSize - 1;
 // holds the line's first bytes as the line reader gives them: at most
 // LineHead bytes, line end included when it fits, cut at a zero byte. False
 // when the file cannot be opened.
-template <typename Visit>
-bool ForEachLine(const QString& path, Visit visit)
+template <typename Visit> bool ForEachLine(const QString& path, Visit visit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -31,7 +29,7 @@ bool ForEachLine(const QString& path, Visit visit)
     int headLength = 0;
     bool pending = false; // a line began in an earlier block
     qint64 blockOffset = 0;
-    JFile::Position start{ 0, 1, 1 };
+    JFile::Position start { 0, 1, 1 };
     const auto report = [&](const char* text, int length) {
         const void* zero = std::memchr(text, '\0', std::size_t(length));
         visit(text, zero ? int(static_cast<const char*>(zero) - text) : length, start);
@@ -55,7 +53,7 @@ bool ForEachLine(const QString& path, Visit visit)
                     report(head, headLength);
             }
             if (found) {
-                start = JFile::Position{ blockOffset + end, start.line + 1, 1 };
+                start = JFile::Position { blockOffset + end, start.line + 1, 1 };
                 headLength = 0;
                 pending = false;
             } else {
@@ -79,7 +77,8 @@ bool IsEndOfSDMolecule(const char* text, int length)
 {
     if (length < 4 || std::memcmp(text, "$$$$", 4) != 0)
         return false;
-    return std::all_of(text + 4, text + length, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return std::all_of(
+        text + 4, text + length, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 bool HoldsMol2MoleculeMarker(const char* text, int length)
@@ -101,7 +100,7 @@ bool HoldsMol2MoleculeMarker(const char* text, int length)
 CMoleculeIndex IndexSDMolecules(const QString& path, const QString& firstName)
 {
     CMoleculeIndex index;
-    index.starts.push_back(JFile::Position{ 0, 1, 1 });
+    index.starts.push_back(JFile::Position { 0, 1, 1 });
     index.names << firstName;
     int ends = 0;
     bool nameNext = false;
@@ -143,7 +142,7 @@ CMoleculeIndex IndexMol2Molecules(const QString& path)
     if (nameNext) {
         // A marker on the last line: the molecule is counted, and reading its
         // missing name line fails.
-        index.starts.push_back(JFile::Position{ QFile(path).size(), lastLine + 1, 1 });
+        index.starts.push_back(JFile::Position { QFile(path).size(), lastLine + 1, 1 });
         index.names << QString();
     }
     return index;

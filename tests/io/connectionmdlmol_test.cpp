@@ -1,6 +1,5 @@
-#include "io/connectionmdlmol.h"
-
 #include "io/connectionfactory.h"
+#include "io/connectionmdlmol.h"
 #include "io/resultdata.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -9,7 +8,6 @@
 #include "textfile.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -51,8 +49,8 @@ QByteArray AtomLine(const char* symbol, double x, double y, double z)
 }
 
 const QByteArray WaterHeader = "Water\n  program\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n";
-const QByteArray WaterAtoms = AtomLine("O", 0, 0, 0.1173) + AtomLine("H", 0, 0.7572, -0.4692)
-    + AtomLine("H", 0, -0.7572, -0.4692);
+const QByteArray WaterAtoms
+    = AtomLine("O", 0, 0, 0.1173) + AtomLine("H", 0, 0.7572, -0.4692) + AtomLine("H", 0, -0.7572, -0.4692);
 
 } // namespace
 
@@ -120,8 +118,8 @@ TEST(ConnectionMDLMolTest, ThirdOfThreeChosenGivesOneStructureWithTheThirdName)
     EXPECT_EQ(answer.items, QStringList({ "Water", "Hydrogen cyanide", "Ethene" }));
     EXPECT_EQ(answer.presetTarget, 1);
     EXPECT_TRUE(answer.prompts.contains(QStringLiteral("The MDL File:  \"") + Fixture("three.sdf")
-                                        + QStringLiteral("\" contains 3 molecules.\n\nPlease specify which "
-                                                         "molecules you would like to load.")));
+        + QStringLiteral("\" contains 3 molecules.\n\nPlease specify which "
+                         "molecules you would like to load.")));
     EXPECT_EQ(result.reader->LoadTarget(), 4);
     ASSERT_EQ(result.reader->StructureCount(), 1);
     EXPECT_EQ(result.Record(1)->title, QStringLiteral("Ethene"));
@@ -152,8 +150,9 @@ TEST(ConnectionMDLMolTest, RefusedOrEmptySelectionCancelsAndKeepsNoRecord)
         ReadResult result = Read(Fixture("three.sdf"));
         ASSERT_TRUE(result.message);
         EXPECT_EQ(result.message->Severity(), CError::Information);
-        EXPECT_EQ(result.message->Text(), QStringLiteral("CConnectionMDLMol::ReadMolecule()\n"
-                                                         "Canceled reading molecule(s) from MDL file"));
+        EXPECT_EQ(result.message->Text(),
+            QStringLiteral("CConnectionMDLMol::ReadMolecule()\n"
+                           "Canceled reading molecule(s) from MDL file"));
         EXPECT_EQ(result.reader->RecordCount(), 0);
     }
 }
@@ -211,28 +210,33 @@ TEST_P(MDLFailureTest, FailsWithLineNumberAndFileName)
     ReadResult result = Read(file.Path());
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->Severity(), CError::Error);
-    const QString line = GetParam().line > 0 ? QStringLiteral("\nLine Number %1").arg(GetParam().line) : QString();
-    EXPECT_EQ(result.message->Text(), QStringLiteral("CConnectionMDLMol::ReadMolecule()\n") + FailureText + line
-                                          + QStringLiteral("\nFile:  ") + file.Path());
+    const QString line
+        = GetParam().line > 0 ? QStringLiteral("\nLine Number %1").arg(GetParam().line) : QString();
+    EXPECT_EQ(result.message->Text(),
+        QStringLiteral("CConnectionMDLMol::ReadMolecule()\n") + FailureText + line
+            + QStringLiteral("\nFile:  ") + file.Path());
     EXPECT_EQ(result.reader->RecordCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, MDLFailureTest,
-    testing::Values(
-        MDLFailureCase{ "Empty", "", 0 },
-        MDLFailureCase{ "AtomCountZeroOfV3000", "V3000\n  program\n\n  0  0  0     0  0            999 V3000\n"
-                                                "M  V30 BEGIN CTAB\n", 4 },
-        MDLFailureCase{ "BondTypeTen", WaterHeader + WaterAtoms + "  1  2 10  0\n  1  3  1  0\n", 8 },
-        MDLFailureCase{ "BondToItself", WaterHeader + WaterAtoms + "  1  2  1  0\n  3  3  1  0\n", 9 },
-        MDLFailureCase{ "BondAtomOutOfRange", WaterHeader + WaterAtoms + "  1  4  1  0\n  1  3  1  0\n", 8 },
-        MDLFailureCase{ "UnknownElement", WaterHeader + AtomLine("O", 0, 0, 0) + AtomLine("Qq", 1, 0, 0), 6 },
-        MDLFailureCase{ "CoordinateNoNumber", WaterHeader + "    0.0000       abc    0.1173 O   0\n" + WaterAtoms, 5 },
-        MDLFailureCase{ "AtomLinesMissing", WaterHeader + AtomLine("O", 0, 0, 0), 4 },
-        MDLFailureCase{ "BondLinesMissing", WaterHeader + WaterAtoms + "  1  2  1  0\n", 8 },
-        MDLFailureCase{ "NoCountsLine", "Name\n  program\n", 2 },
-        MDLFailureCase{ "ReactionWithoutMolecules", "$RXN\n\n\n\n  0  0\n", 5 },
-        MDLFailureCase{ "ReactionSecondMoleculeMissing", "$RXN\n\n\n\n  2  0\n$MOL\n" + WaterHeader + WaterAtoms
-                                                             + "  1  2  1  0\n  1  3  1  0\nM  END\n", 16 },
-        MDLFailureCase{ "ReactionWithoutMolLine", "$rxn  \n\n\n\n  1  0\n" + WaterHeader + WaterAtoms, 6 }),
+INSTANTIATE_TEST_SUITE_P(Files, MDLFailureTest,
+    testing::Values(MDLFailureCase { "Empty", "", 0 },
+        MDLFailureCase { "AtomCountZeroOfV3000",
+            "V3000\n  program\n\n  0  0  0     0  0            999 V3000\n"
+            "M  V30 BEGIN CTAB\n",
+            4 },
+        MDLFailureCase { "BondTypeTen", WaterHeader + WaterAtoms + "  1  2 10  0\n  1  3  1  0\n", 8 },
+        MDLFailureCase { "BondToItself", WaterHeader + WaterAtoms + "  1  2  1  0\n  3  3  1  0\n", 9 },
+        MDLFailureCase { "BondAtomOutOfRange", WaterHeader + WaterAtoms + "  1  4  1  0\n  1  3  1  0\n", 8 },
+        MDLFailureCase {
+            "UnknownElement", WaterHeader + AtomLine("O", 0, 0, 0) + AtomLine("Qq", 1, 0, 0), 6 },
+        MDLFailureCase {
+            "CoordinateNoNumber", WaterHeader + "    0.0000       abc    0.1173 O   0\n" + WaterAtoms, 5 },
+        MDLFailureCase { "AtomLinesMissing", WaterHeader + AtomLine("O", 0, 0, 0), 4 },
+        MDLFailureCase { "BondLinesMissing", WaterHeader + WaterAtoms + "  1  2  1  0\n", 8 },
+        MDLFailureCase { "NoCountsLine", "Name\n  program\n", 2 },
+        MDLFailureCase { "ReactionWithoutMolecules", "$RXN\n\n\n\n  0  0\n", 5 },
+        MDLFailureCase { "ReactionSecondMoleculeMissing",
+            "$RXN\n\n\n\n  2  0\n$MOL\n" + WaterHeader + WaterAtoms + "  1  2  1  0\n  1  3  1  0\nM  END\n",
+            16 },
+        MDLFailureCase { "ReactionWithoutMolLine", "$rxn  \n\n\n\n  1  0\n" + WaterHeader + WaterAtoms, 6 }),
     [](const testing::TestParamInfo<MDLFailureCase>& info) { return std::string(info.param.name); });

@@ -1,5 +1,4 @@
 #include "io/connection.h"
-
 #include "io/connectionmdlmol.h"
 #include "io/connectionsybylmol2.h"
 #include "io/resultdata.h"
@@ -11,9 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -32,7 +29,8 @@ struct BondSpec
 };
 
 // A molecule whose current atoms are the given ones, bonded as given.
-std::unique_ptr<CMolecule> MakeMolecule(const std::vector<AtomSpec>& atoms, const std::vector<BondSpec>& bonds)
+std::unique_ptr<CMolecule> MakeMolecule(
+    const std::vector<AtomSpec>& atoms, const std::vector<BondSpec>& bonds)
 {
     auto molecule = std::make_unique<CMolecule>();
     CAtomList* list = molecule->GetAtomList();
@@ -60,8 +58,9 @@ QByteArray Contents(const QString& path)
 // C, a dummy atom, O, H: the dummy atom and its bond are left out.
 std::unique_ptr<CMolecule> MethanolPiece()
 {
-    return MakeMolecule({ { 6, 0.0, 0.0, 0.0 }, { 110, 5.0, 5.0, 5.0 }, { 8, 1.43, 0.0, 0.0 }, { 1, 1.75, 0.89, -0.12345 } },
-                        { { 1, 2, CBond::Single }, { 1, 3, CBond::Single }, { 3, 4, CBond::WeakSingle } });
+    return MakeMolecule(
+        { { 6, 0.0, 0.0, 0.0 }, { 110, 5.0, 5.0, 5.0 }, { 8, 1.43, 0.0, 0.0 }, { 1, 1.75, 0.89, -0.12345 } },
+        { { 1, 2, CBond::Single }, { 1, 3, CBond::Single }, { 3, 4, CBond::WeakSingle } });
 }
 
 } // namespace
@@ -168,7 +167,7 @@ TEST(ConnectionMolWritersTest, UnwritablePathNamesTheFile)
 TEST(ConnectionMolWritersTest, MoreAtomsThanTheCountColumnsHoldAreRefused)
 {
     QTemporaryDir dir;
-    std::vector<AtomSpec> atoms(1000, AtomSpec{ 6, 0, 0, 0 });
+    std::vector<AtomSpec> atoms(1000, AtomSpec { 6, 0, 0, 0 });
     for (std::size_t i = 0; i < atoms.size(); ++i)
         atoms[i].x = 1.5 * double(i);
     auto molecule = MakeMolecule(atoms, {});
@@ -183,11 +182,11 @@ TEST(ConnectionMolWritersTest, MoreAtomsThanTheCountColumnsHoldAreRefused)
 TEST(ConnectionMolWritersTest, WrittenFilesReadBack)
 {
     QTemporaryDir dir;
-    const std::vector<AtomSpec> atoms = { { 6, 0.123456, -1.0, 2.5 }, { 8, 1.2, 0.0, 0.0 }, { 7, -1.3, 0.4, 0.0 },
-                                          { 1, 0.0, 1.1, 0.00004 }, { 110, 9.0, 9.0, 9.0 }, { 16, 2.0, 2.0, 2.0 } };
-    const std::vector<BondSpec> bonds = { { 1, 2, CBond::Double }, { 1, 3, CBond::Aromatic },
-                                          { 1, 4, CBond::Single }, { 3, 5, CBond::Single },
-                                          { 3, 6, CBond::Triple }, { 2, 6, CBond::WeakSingle } };
+    const std::vector<AtomSpec> atoms = { { 6, 0.123456, -1.0, 2.5 }, { 8, 1.2, 0.0, 0.0 },
+        { 7, -1.3, 0.4, 0.0 }, { 1, 0.0, 1.1, 0.00004 }, { 110, 9.0, 9.0, 9.0 }, { 16, 2.0, 2.0, 2.0 } };
+    const std::vector<BondSpec> bonds
+        = { { 1, 2, CBond::Double }, { 1, 3, CBond::Aromatic }, { 1, 4, CBond::Single },
+              { 3, 5, CBond::Single }, { 3, 6, CBond::Triple }, { 2, 6, CBond::WeakSingle } };
     auto molecule = MakeMolecule(atoms, bonds);
     const QString mol = dir.filePath(QStringLiteral("round.mol"));
     const QString mol2 = dir.filePath(QStringLiteral("round.mol2"));
@@ -196,11 +195,12 @@ TEST(ConnectionMolWritersTest, WrittenFilesReadBack)
 
     CConnectionMDLMol mdl(mol, CFileOpenInfo(mol, 19, 0));
     CConnectionSybylMol2 sybyl(mol2, CFileOpenInfo(mol2, 20, 0));
-    for (CConnection* reader : std::initializer_list<CConnection*>{ &mdl, &sybyl }) {
+    for (CConnection* reader : std::initializer_list<CConnection*> { &mdl, &sybyl }) {
         std::unique_ptr<CError> message = reader->TakeResultMessage();
         ASSERT_FALSE(message) << qPrintable(message->Text());
         CResultData* record = reader->GetResultData(1);
-        EXPECT_EQ(record->title, reader == &mdl ? QStringLiteral("Round trip") : QStringLiteral("Molecule Name"));
+        EXPECT_EQ(
+            record->title, reader == &mdl ? QStringLiteral("Round trip") : QStringLiteral("Molecule Name"));
         CAtomList* list = record->atomList.get();
         ASSERT_EQ(list->Count(), 5);
         const int kept[5] = { 0, 1, 2, 3, 5 }; // the dummy atom is not written

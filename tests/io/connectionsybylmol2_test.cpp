@@ -1,6 +1,5 @@
-#include "io/connectionsybylmol2.h"
-
 #include "io/connectionfactory.h"
+#include "io/connectionsybylmol2.h"
 #include "io/resultdata.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -9,7 +8,6 @@
 #include "textfile.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -94,8 +92,8 @@ TEST(ConnectionSybylMol2Test, SecondOfThreeChosenReadsLowerCaseSectionsDummyAndA
     EXPECT_EQ(answer.items, QStringList({ "Formamide", "Pyridine fragment", "Ammonia with lone pair" }));
     EXPECT_EQ(answer.presetTarget, 1);
     EXPECT_TRUE(answer.prompts.contains(QStringLiteral("The Sybyl MOL2 File:  \"") + Fixture("three.mol2")
-                                        + QStringLiteral("\" contains 3 molecules.\n\nPlease specify which "
-                                                         "molecules you would like to load.")));
+        + QStringLiteral("\" contains 3 molecules.\n\nPlease specify which "
+                         "molecules you would like to load.")));
     EXPECT_EQ(result.reader->LoadTarget(), 4);
     ASSERT_EQ(result.reader->StructureCount(), 1);
     EXPECT_EQ(result.Record(1)->title, QStringLiteral("Pyridine fragment"));
@@ -146,8 +144,8 @@ TEST(ConnectionSybylMol2Test, LonePairIsDroppedWithItsBondsUnlessAskedFor)
 
 TEST(ConnectionSybylMol2Test, UnknownTwoLetterTypeGivesAnAtomThatIsRemoved)
 {
-    TextFile file(Molecule("3 2", TwoAtoms + "3 X1 2.0 0.0 0.0 Xx\n", "1 1 2 1\n2 2 3 1\n"),
-                  QStringLiteral("xx.mol2"));
+    TextFile file(
+        Molecule("3 2", TwoAtoms + "3 X1 2.0 0.0 0.0 Xx\n", "1 1 2 1\n2 2 3 1\n"), QStringLiteral("xx.mol2"));
     ReadResult result = Read(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms(1);
@@ -161,7 +159,8 @@ TEST(ConnectionSybylMol2Test, RefusedSelectionCancels)
     ReadResult result = Read(Fixture("three.mol2"));
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->Severity(), CError::Information);
-    EXPECT_TRUE(result.message->Text().endsWith(QStringLiteral("Canceled reading molecule(s) from Sybyl Mol2 file")));
+    EXPECT_TRUE(
+        result.message->Text().endsWith(QStringLiteral("Canceled reading molecule(s) from Sybyl Mol2 file")));
     EXPECT_EQ(result.reader->RecordCount(), 0);
 }
 
@@ -184,32 +183,32 @@ TEST_P(Mol2FailureTest, FailsWithLineNumberAndFileName)
     ReadResult result = Read(file.Path());
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->Severity(), CError::Error);
-    const QString line = GetParam().line > 0 ? QStringLiteral("\nLine Number %1").arg(GetParam().line) : QString();
-    EXPECT_EQ(result.message->Text(), QStringLiteral("CConnectionSybylMol2::ReadMolecule()\n"
-                                                     "Failure reading molecule(s) from Sybyl Mol2 file")
-                                          + line + QStringLiteral("\nFile:  ") + file.Path());
+    const QString line
+        = GetParam().line > 0 ? QStringLiteral("\nLine Number %1").arg(GetParam().line) : QString();
+    EXPECT_EQ(result.message->Text(),
+        QStringLiteral("CConnectionSybylMol2::ReadMolecule()\n"
+                       "Failure reading molecule(s) from Sybyl Mol2 file")
+            + line + QStringLiteral("\nFile:  ") + file.Path());
     EXPECT_EQ(result.reader->RecordCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Mol2FailureTest,
-    testing::Values(
-        Mol2FailureCase{ "NoMolecule", "@<TRIPOS>ATOM\n1 C1 0 0 0 C\n", 0 },
-        Mol2FailureCase{ "TypeAny", Molecule("2 0", "1 C1 0 0 0 C\n2 A1 1 0 0 Any\n", ""), 10 },
-        Mol2FailureCase{ "BondAtomOutOfRange", Molecule("2 1", TwoAtoms, "1 1 3 1\n"), 12 },
-        Mol2FailureCase{ "BondAtomTwice", Molecule("2 1", TwoAtoms, "1 2 2 1\n"), 12 },
-        Mol2FailureCase{ "BondWithoutType", Molecule("2 1", TwoAtoms, "1 1 2\n"), 12 },
-        Mol2FailureCase{ "AtomCountZero", Molecule("0 0", "", ""), 3 },
-        Mol2FailureCase{ "BondCountMissing", Molecule("2", TwoAtoms, ""), 3 },
-        Mol2FailureCase{ "AtomCountBeyondFile", Molecule("2000000000 0", TwoAtoms, ""), 7 },
-        Mol2FailureCase{ "AtomLinesMissing", Molecule("3 0", TwoAtoms, ""), 11 },
-        Mol2FailureCase{ "CoordinateNoNumber", Molecule("2 0", "1 C1 0 x 0 C\n2 O1 1 0 0 O\n", ""), 9 },
-        Mol2FailureCase{ "MolecularSectionShort", "@<TRIPOS>MOLECULE\nname\n1 0\nSMALL\n", 4 },
-        Mol2FailureCase{ "NameLineMissing", "@<TRIPOS>MOLECULE", 1 },
+INSTANTIATE_TEST_SUITE_P(Files, Mol2FailureTest,
+    testing::Values(Mol2FailureCase { "NoMolecule", "@<TRIPOS>ATOM\n1 C1 0 0 0 C\n", 0 },
+        Mol2FailureCase { "TypeAny", Molecule("2 0", "1 C1 0 0 0 C\n2 A1 1 0 0 Any\n", ""), 10 },
+        Mol2FailureCase { "BondAtomOutOfRange", Molecule("2 1", TwoAtoms, "1 1 3 1\n"), 12 },
+        Mol2FailureCase { "BondAtomTwice", Molecule("2 1", TwoAtoms, "1 2 2 1\n"), 12 },
+        Mol2FailureCase { "BondWithoutType", Molecule("2 1", TwoAtoms, "1 1 2\n"), 12 },
+        Mol2FailureCase { "AtomCountZero", Molecule("0 0", "", ""), 3 },
+        Mol2FailureCase { "BondCountMissing", Molecule("2", TwoAtoms, ""), 3 },
+        Mol2FailureCase { "AtomCountBeyondFile", Molecule("2000000000 0", TwoAtoms, ""), 7 },
+        Mol2FailureCase { "AtomLinesMissing", Molecule("3 0", TwoAtoms, ""), 11 },
+        Mol2FailureCase { "CoordinateNoNumber", Molecule("2 0", "1 C1 0 x 0 C\n2 O1 1 0 0 O\n", ""), 9 },
+        Mol2FailureCase { "MolecularSectionShort", "@<TRIPOS>MOLECULE\nname\n1 0\nSMALL\n", 4 },
+        Mol2FailureCase { "NameLineMissing", "@<TRIPOS>MOLECULE", 1 },
         // The second molecule has no atom section of its own; the third's
         // is never taken for it.
-        Mol2FailureCase{ "AtomSectionOfNextMolecule",
-                         "@<TRIPOS>MOLECULE\nfirst\n1 0\n\n\n\n\n@<TRIPOS>MOLECULE\nsecond\n1 0\n\n\n\n\n"
-                         "@<TRIPOS>ATOM\n1 C1 0 0 0 C\n",
-                         8 }),
+        Mol2FailureCase { "AtomSectionOfNextMolecule",
+            "@<TRIPOS>MOLECULE\nfirst\n1 0\n\n\n\n\n@<TRIPOS>MOLECULE\nsecond\n1 0\n\n\n\n\n"
+            "@<TRIPOS>ATOM\n1 C1 0 0 0 C\n",
+            8 }),
     [](const testing::TestParamInfo<Mol2FailureCase>& info) { return std::string(info.param.name); });

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QStringList>
 #include <QTreeWidget>
-
 #include <vector>
 
 // While alive, answers the molecule selection window of a reader: selects

@@ -1,8 +1,7 @@
 // The MDL and Mol2 readers are reached through LoadFile by their codes.
 
-#include "main/connctrl.h"
-
 #include "io/connection.h"
+#include "main/connctrl.h"
 #include "testsupport.h"
 #include "utils/error.h"
 
@@ -32,8 +31,8 @@ TEST_P(ConnCtrlMoleculeFiles, LoadFileReadsThroughTheReaderOfTheCode)
     CConnCtrl list;
     const QString name = QStringLiteral(VELORIX_TEST_DATA_DIR "/io/") + QLatin1String(GetParam().file);
     CConnection* loaded = nullptr;
-    std::unique_ptr<CError> error = list.LoadFile(name, CFileOpenInfo(name, GetParam().type, 0), GetParam().type,
-                                                  false, &loaded, false, true);
+    std::unique_ptr<CError> error = list.LoadFile(
+        name, CFileOpenInfo(name, GetParam().type, 0), GetParam().type, false, &loaded, false, true);
     ASSERT_FALSE(error) << qPrintable(error->Text());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->FileType(), GetParam().type);
@@ -41,11 +40,9 @@ TEST_P(ConnCtrlMoleculeFiles, LoadFileReadsThroughTheReaderOfTheCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConnCtrlMoleculeFiles,
-                         ::testing::Values(MoleculeFileCase{ "Mol", "mdl/water.mol", 19, 1 },
-                                           MoleculeFileCase{ "Reaction", "mdl/bromination.rxn", 19, 3 }),
-                         [](const ::testing::TestParamInfo<MoleculeFileCase>& info) {
-                             return std::string(info.param.name);
-                         });
+    ::testing::Values(MoleculeFileCase { "Mol", "mdl/water.mol", 19, 1 },
+        MoleculeFileCase { "Reaction", "mdl/bromination.rxn", 19, 3 }),
+    [](const ::testing::TestParamInfo<MoleculeFileCase>& info) { return std::string(info.param.name); });
 
 TEST(ConnCtrlMoleculeFilesTest, AFailedMol2ReadNamesTheFile)
 {
@@ -53,7 +50,8 @@ TEST(ConnCtrlMoleculeFilesTest, AFailedMol2ReadNamesTheFile)
     CConnCtrl list;
     const QString name = QStringLiteral(VELORIX_TEST_DATA_DIR "/io/mdl/water.mol"); // no Mol2 molecule in it
     CConnection* loaded = nullptr;
-    std::unique_ptr<CError> error = list.LoadFile(name, CFileOpenInfo(name, 20, 0), 20, false, &loaded, false, true);
+    std::unique_ptr<CError> error
+        = list.LoadFile(name, CFileOpenInfo(name, 20, 0), 20, false, &loaded, false, true);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->Text().contains(QStringLiteral("Failure reading molecule(s) from Sybyl Mol2 file")));
     EXPECT_TRUE(error->Text().endsWith(QStringLiteral("File:  ") + name));
