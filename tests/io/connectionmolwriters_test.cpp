@@ -15,13 +15,13 @@
 
 namespace {
 
-struct AtomSpec
+struct AtomInput
 {
     int element;
     double x, y, z;
 };
 
-struct BondSpec
+struct BondInput
 {
     int first; // 1-based positions in the list
     int second;
@@ -30,14 +30,14 @@ struct BondSpec
 
 // A molecule whose current atoms are the given ones, bonded as given.
 std::unique_ptr<CMolecule> MakeMolecule(
-    const std::vector<AtomSpec>& atoms, const std::vector<BondSpec>& bonds)
+    const std::vector<AtomInput>& atoms, const std::vector<BondInput>& bonds)
 {
     auto molecule = std::make_unique<CMolecule>();
     CAtomList* list = molecule->GetAtomList();
     list->Reset(int(atoms.size()));
     for (std::size_t i = 0; i < atoms.size(); ++i)
         list->AtomAt(int(i))->Set(atoms[i].element, atoms[i].x, atoms[i].y, atoms[i].z);
-    for (const BondSpec& bond : bonds) {
+    for (const BondInput& bond : bonds) {
         CAtom* a = list->AtomAt(bond.first - 1);
         CAtom* b = list->AtomAt(bond.second - 1);
         for (CAtom* owner : { a, b }) {
@@ -167,7 +167,7 @@ TEST(ConnectionMolWritersTest, UnwritablePathNamesTheFile)
 TEST(ConnectionMolWritersTest, MoreAtomsThanTheCountColumnsHoldAreRefused)
 {
     QTemporaryDir dir;
-    std::vector<AtomSpec> atoms(1000, AtomSpec { 6, 0, 0, 0 });
+    std::vector<AtomInput> atoms(1000, AtomInput { 6, 0, 0, 0 });
     for (std::size_t i = 0; i < atoms.size(); ++i)
         atoms[i].x = 1.5 * double(i);
     auto molecule = MakeMolecule(atoms, {});
@@ -182,9 +182,9 @@ TEST(ConnectionMolWritersTest, MoreAtomsThanTheCountColumnsHoldAreRefused)
 TEST(ConnectionMolWritersTest, WrittenFilesReadBack)
 {
     QTemporaryDir dir;
-    const std::vector<AtomSpec> atoms = { { 6, 0.123456, -1.0, 2.5 }, { 8, 1.2, 0.0, 0.0 },
+    const std::vector<AtomInput> atoms = { { 6, 0.123456, -1.0, 2.5 }, { 8, 1.2, 0.0, 0.0 },
         { 7, -1.3, 0.4, 0.0 }, { 1, 0.0, 1.1, 0.00004 }, { 110, 9.0, 9.0, 9.0 }, { 16, 2.0, 2.0, 2.0 } };
-    const std::vector<BondSpec> bonds
+    const std::vector<BondInput> bonds
         = { { 1, 2, CBond::Double }, { 1, 3, CBond::Aromatic }, { 1, 4, CBond::Single },
               { 3, 5, CBond::Single }, { 3, 6, CBond::Triple }, { 2, 6, CBond::WeakSingle } };
     auto molecule = MakeMolecule(atoms, bonds);
@@ -205,7 +205,7 @@ TEST(ConnectionMolWritersTest, WrittenFilesReadBack)
         ASSERT_EQ(list->Count(), 5);
         const int kept[5] = { 0, 1, 2, 3, 5 }; // the dummy atom is not written
         for (int i = 0; i < 5; ++i) {
-            const AtomSpec& atom = atoms[std::size_t(kept[i])];
+            const AtomInput& atom = atoms[std::size_t(kept[i])];
             EXPECT_EQ(list->AtomAt(i)->AtomicNumber(), atom.element);
             EXPECT_NEAR(list->AtomAt(i)->Position()[0], atom.x, 0.00005);
             EXPECT_NEAR(list->AtomAt(i)->Position()[1], atom.y, 0.00005);
