@@ -2,6 +2,8 @@
 
 #include "io/connection.h"
 #include "io/connectionkcom.h"
+#include "io/connectionmdlmol.h"
+#include "io/connectionsybylmol2.h"
 
 std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, const CFileOpenInfo& request,
                                            bool warnUnfinished)
@@ -9,6 +11,10 @@ std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, co
     switch (fileType) {
     case CConnectionKCOM::FileTypeCode:
         return std::make_unique<CConnectionKCOM>(path, request, warnUnfinished);
+    case CConnectionMDLMol::FileTypeCode:
+        return std::make_unique<CConnectionMDLMol>(path, request, warnUnfinished);
+    case CConnectionSybylMol2::FileTypeCode:
+        return std::make_unique<CConnectionSybylMol2>(path, request, warnUnfinished);
     default:
         return nullptr; // no reader of this code is built yet
     }
