@@ -15,6 +15,7 @@
 
 class CAtom;
 class CAtomList;
+class CMolecule;
 class CPDBAtomData;
 class CResultData;
 
@@ -141,8 +142,8 @@ public:
     CError* ScanGeometry(int* atomCount, int* kind);
     CError* LoadGeo(int kind, CAtomList* list, bool value1, bool value2, bool* hasMMCharges, QString* route);
     CError* ReadGeoLine(int kind, char* line, CAtom* atom, CAtomList* list, bool value1, bool value2);
-    static std::unique_ptr<CError> WriteMDLMol(const QString& path, const QString& title, class CMolecule* molecule);
-    static std::unique_ptr<CError> WriteSybylMol2(const QString& path, const QString& title, class CMolecule* molecule);
+    static std::unique_ptr<CError> WriteMDLMol(const QString& path, const QString& title, CMolecule* molecule);
+    static std::unique_ptr<CError> WriteSybylMol2(const QString& path, const QString& title, CMolecule* molecule);
 
     bool FileExists() const;
     bool CanViewFile() const;
