@@ -2,6 +2,7 @@
 
 #include "io/connection.h"
 #include "io/connectionkcom.h"
+#include "io/connectionklog.h"
 
 std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, const CFileOpenInfo& request,
                                            bool warnUnfinished)
@@ -9,6 +10,8 @@ std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, co
     switch (fileType) {
     case CConnectionKCOM::FileTypeCode:
         return std::make_unique<CConnectionKCOM>(path, request, warnUnfinished);
+    case CConnectionKLOG::FileTypeCode:
+        return std::make_unique<CConnectionKLOG>(path, request, warnUnfinished);
     default:
         return nullptr; // no reader of this code is built yet
     }
