@@ -96,12 +96,13 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
     while (Before(here, partition) && ReadLine(LineBufferSize, line, &atEnd)) {
         Trim(line);
         StripLineEnd(line);
-        const QString stripped = QString::fromLatin1(line);
+        // The string copy is made only by the rules that edit the line.
+        const auto stripped = [&line]() { return QString::fromLatin1(line); };
         bool ok = true;
         CError* fatalError = nullptr;
 
         if (line[0] == '%') {
-            first->link0 = stripped + QLatin1Char('\n');
+            first->link0 = stripped() + QLatin1Char('\n');
             for (;;) {
                 const JFile::Position before = SavePosition();
                 if (!Before(before, partition) || !ReadLine(LineBufferSize, line, &atEnd))
@@ -121,19 +122,19 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
             fatalError = Parse_Duvar_Coord(here);
         } else if (Has(line, "Incident light (cm**-1):")) {
             warnIf(Read_Incident_Light(here, 0, false), "Failure reading incident light data");
-        } else if (stripped.contains(QLatin1String("NorSel:")) && !findNormalModes) {
-            QString text = stripped;
+        } else if (Has(line, "NorSel:") && !findNormalModes) {
+            QString text = stripped();
             text.remove(QLatin1String("NorSel:")).remove(QLatin1String("MapVib="));
             appendSelection(text, selectedModes);
         } else if (Has(line, "AtmSel:") && Has(line, " IVal=")) {
-            QString text = stripped;
+            QString text = stripped();
             appendSelection(text.remove(QLatin1String("AtmSel:")).remove(QLatin1String("IVal=")), selectedModes);
         } else if (Has(line, "AtmSel:") && Has(line, " IAtLst=")) {
-            QString text = stripped;
+            QString text = stripped();
             appendSelection(text.remove(QLatin1String("AtmSel:")).remove(QLatin1String("IAtLst=")), selectedAtoms);
         } else if (Has(line, "FndNMo:") && Has(line, "Thresh=")) {
             findNormalModes = true;
-            QString text = stripped;
+            QString text = stripped();
             text.remove(QLatin1String("FndNMo:")).remove(QLatin1String("Thresh=")).replace(QLatin1Char('D'),
                                                                                            QLatin1Char('E'));
             bool read = false;
@@ -216,7 +217,7 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
             if (ok)
                 record->rmsGradientNorm = value;
         } else if (Has(line, "Job cpu time:")) {
-            first->cpuTime = stripped;
+            first->cpuTime = stripped();
         } else if (Has(line, "basis functions") && Has(line, "primitive")) {
             int count = 0;
             ok = ReadInts(line, &count, 1, 0) == 1;
