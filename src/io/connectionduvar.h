@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class CDuvarResultData;
 class CMolecule;
@@ -20,6 +21,7 @@ class CNamedValueTable;
 //   connectionduvarlines.cpp    atom lines, ONIOM fields, value lookup
 //   connectionduvarsymbols.cpp  labels, "Variables:" and "Constants:"
 //   connectionduvarwrite.cpp    the input-file writer
+//   connectionduvarvib.cpp      vibration sections and incident light
 class CConnectionDuvar : public CConnection
 {
     Q_OBJECT
@@ -70,6 +72,19 @@ public:
     // The force field the first record's route names.
     int MMForceField();
 
+    // ---- Vibration sections (connectionduvarvib.cpp)
+    // The harmonic-frequency section at start into the vibration sets of
+    // isotopologue k of the current record; masses empty: the atoms' own.
+    CError* Read_Duvar_Vibrations(const JFile::Position& start, const std::vector<double>& masses, int isotopologue,
+                                  const std::vector<int>& selectedModes, const std::vector<int>& selectedAtoms,
+                                  double threshold);
+    CError* Read_Incident_Light(const JFile::Position& start, int isotopologue, bool baseStored);
+    void ShareVibrationSets(int isotopologue);
+    // Whether sets count vibration sets of atomCount atoms may be made: each
+    // holds 9 N^2 values, so a file too short to describe them cannot ask
+    // for them.
+    bool VibrationSetsFit(qint64 count, qint64 atomCount) const;
+
     // ---- Writer (connectionduvarwrite.cpp)
     // Writes the molecule's engine input (with its group's other geometries
     // for QST2 and QST3) to fileName. The file is replaced only when the
@@ -97,5 +112,10 @@ private:
 // and the name of a code (empty out of range).
 int DuvarJobTypeFromText(const char* text);
 QString DuvarJobTypeName(int code);
+
+// Integers and ranges "a-b" separated by blanks or commas, as
+// StringToIntVector reads them, but false (values empty) when the expansion
+// would hold more than limit entries or a field is no number.
+bool StringToBoundedIntVector(const QString& text, std::vector<int>& values, std::size_t limit);
 
 #endif

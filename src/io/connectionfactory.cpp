@@ -4,6 +4,7 @@
 #include "io/connectionkcom.h"
 #include "io/connectionmdlmol.h"
 #include "io/connectionsybylmol2.h"
+#include "io/connectionklog.h"
 
 std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, const CFileOpenInfo& request,
                                            bool warnUnfinished)
@@ -15,6 +16,8 @@ std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, co
         return std::make_unique<CConnectionMDLMol>(path, request, warnUnfinished);
     case CConnectionSybylMol2::FileTypeCode:
         return std::make_unique<CConnectionSybylMol2>(path, request, warnUnfinished);
+    case CConnectionKLOG::FileTypeCode:
+        return std::make_unique<CConnectionKLOG>(path, request, warnUnfinished);
     default:
         return nullptr; // no reader of this code is built yet
     }

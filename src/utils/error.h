@@ -60,6 +60,15 @@ public:
     // The new entry, still owned by the list, for SetSource and friends.
     CError* AddError(const QString& text, int severity);
     void Clear();
+    // Entries so far, and dropping those from index on (a reader that reads
+    // an embedded block by a nested reader turns its failures into one
+    // warning of its own).
+    int Count() const { return int(m_Errors.size()); }
+    void RemoveFrom(int index)
+    {
+        if (index >= 0 && index < Count())
+            m_Errors.erase(m_Errors.begin() + index, m_Errors.end());
+    }
 
     int CountErrors() const;
     int CountInformations() const;
