@@ -93,4 +93,7 @@ QString ExpandEnvVars(const QString& text);
 // The directory of the running executable, or empty.
 QString ExecutableDir();
 
+// The program's debug level: 0 unless a command-line debug option set it.
+int DebugLevel();
+
 #endif
