@@ -109,7 +109,7 @@ int EraseRecords(Map& records, const QGLContext* context)
 template <class Record>
 void CompileOrCall(Record& record, bool immediate)
 {
-    if (!immediate && CurrentContextSharesLists()) {
+    if (!immediate && PrimitiveListsEnabled() && CurrentContextSharesLists()) {
         if (record.compiled) {
             glCallList(record.list);
             return;
@@ -128,6 +128,20 @@ void CompileOrCall(Record& record, bool immediate)
 }
 
 } // namespace
+
+namespace {
+bool listsEnabled = true;
+} // namespace
+
+void SetPrimitiveListsEnabled(bool enabled)
+{
+    listsEnabled = enabled;
+}
+
+bool PrimitiveListsEnabled()
+{
+    return listsEnabled;
+}
 
 bool CurrentContextSharesLists()
 {

@@ -178,5 +178,9 @@ void DeleteContextList(const QGLContext* context, GLuint list);
 bool EnsureShareGroupCurrent(const QGLContext* context);
 // Whether the current context shares its display lists with another.
 bool CurrentContextSharesLists();
+// On (the default), shared contexts replay primitives from display lists;
+// off, everything is drawn directly. For measuring what the lists save.
+void SetPrimitiveListsEnabled(bool enabled);
+bool PrimitiveListsEnabled();
 
 #endif
