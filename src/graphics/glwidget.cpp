@@ -300,7 +300,7 @@ QGLWidget* RGLWidget::GetShareWidget(const QGLFormat& format, bool offScreen)
         return entry->widget.get();
 
     qWarning("RGLWidget::m_ShareList new format (cnt = %d)", int(list.size()));
-    entry->widget = std::make_unique<QGLWidget>(format, nullptr, nullptr);
+    entry->widget = std::make_unique<QGLWidget>(new RGLContext(format, nullptr), nullptr, nullptr);
     QGLWidget* widget = entry->widget.get();
     widget->setObjectName(QStringLiteral("shared_qglwidget"));
     widget->resize(10, 10);

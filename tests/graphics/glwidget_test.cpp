@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -73,6 +74,21 @@ TEST_F(GLWidgetBase, WidgetsOfOneFormatShareOneHiddenWidget)
     EXPECT_NE(share, widget->context());
     EXPECT_TRUE(QGLContext::areSharing(share, second.context()));
     EXPECT_EQ(RGLWidget::GetShareContext(nullptr), nullptr);
+}
+
+TEST_F(GLWidgetBase, NewFormatGetsItsOwnShareWidgetThatReportsItsFormat)
+{
+    QGLFormat format = QGLFormat::defaultFormat();
+    format.setStencil(!format.stencil());
+    const int records = RGLWidget::ShareRecordCount();
+    testsupport::ScopedMessageCapture messages;
+    RGLWidget other(format);
+    EXPECT_EQ(RGLWidget::ShareRecordCount(), records + 1);
+    EXPECT_TRUE(messages.Contains(QStringLiteral("RGLWidget::m_ShareList new format (cnt = %1)").arg(records + 1)));
+    EXPECT_TRUE(std::any_of(messages.Messages().begin(), messages.Messages().end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("RGLContext:: Screen context"));
+    }));
+    EXPECT_NE(RGLWidget::GetShareContext(other.context()), RGLWidget::GetShareContext(widget->context()));
 }
 
 TEST_F(GLWidgetBase, CaptureOfNoKindUsesTheFallbackTarget)
