@@ -145,6 +145,7 @@ void CGLViewWidget::TranslateZoom(const double* vector, bool windowUnits)
 {
     makeCurrent();
     glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(modelView);
     double step = 0.0;
     if (windowUnits) {
         step = vector[2];

@@ -115,9 +115,17 @@ void CGLViewWidget::Init()
 
 CGLViewWidget::~CGLViewWidget()
 {
-    if (isValid())
+    // The lists of the attached objects are this view's; the cached
+    // primitives belong to the share group and stay for the other views.
+    if (isValid()) {
         makeCurrent();
-    FreeGLResources();
+        for (auto* entries : {&surfaces, &contours}) {
+            for (const CGLObjectEntry& entry : *entries) {
+                if (entry.list != 0)
+                    glDeleteLists(entry.list, 1);
+            }
+        }
+    }
     if (displayData)
         displayData->disconnect(this);
     if (chargeData)

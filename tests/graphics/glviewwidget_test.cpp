@@ -22,6 +22,7 @@ namespace {
 class TestView : public CGLViewWidget
 {
 public:
+    using CGLViewWidget::AtomLabelText;
     using CGLViewWidget::ClearColor;
     int captureFrames = 0;
     int DynamicSteps() const { return dynamicSteps; }
@@ -202,6 +203,34 @@ TEST_F(GLView, ReferenceAtomHasOnlyTheMoleculeNameAndNoText)
     ASSERT_FALSE(hit.IsNull());
     EXPECT_EQ(hit.NameList(), (std::vector<GLuint>{1}));
     EXPECT_TRUE(view->HoverText().isEmpty());
+}
+
+TEST_F(GLView, LabelsFollowTheMasksAndPutStereochemistryFirst)
+{
+    CMolecule molecule;
+    CAtomList atoms;
+    atoms.AddAtom(new CAtom(6, 0.0, 0.0, 0.0), false, false);
+    atoms.AddAtom(new CAtom(8, 1.4, 0.0, 0.0), false, false);
+    atoms.AddAtom(new CAtom(1, -0.5, 0.9, 0.0), false, false);
+    molecule.AssignAtomList(&atoms, false);
+    view->SetMolecule(&molecule);
+    CDisplayData* display = view->GetDisplayData();
+    display->m_ShowTags = true;
+    display->m_TagMask = 2;
+    CAtomList* list = molecule.GetAtomList();
+    EXPECT_EQ(view->AtomLabelText(list->AtomAt(0), -1), QString());
+    EXPECT_EQ(view->AtomLabelText(list->AtomAt(1), -1), QStringLiteral("2"));
+    EXPECT_EQ(view->AtomLabelText(list->AtomAt(2), -1), QString());
+    display->m_TagMask = 1;
+    display->m_ShowSymbols = true;
+    EXPECT_EQ(view->AtomLabelText(list->AtomAt(0), -1), QStringLiteral("1C"));
+    EXPECT_EQ(view->AtomLabelText(list->AtomAt(2), -1), QStringLiteral("H"));
+    display->m_ShowStereochemistry = true;
+    list->AtomAt(0)->m_RSDescriptor = 'R';
+    EXPECT_EQ(view->AtomLabelText(list->AtomAt(0), -1), QStringLiteral("R-1C"));
+    display->m_ShowTags = false;
+    display->m_ShowSymbols = false;
+    EXPECT_EQ(view->AtomLabelText(list->AtomAt(0), -1), QStringLiteral("R"));
 }
 
 TEST_F(GLView, DynamicDrawingKeepsOneTimerAndTheNewerValues)
