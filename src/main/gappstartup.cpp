@@ -10,6 +10,8 @@
 #include "dialogs/splash.h"
 #include "dialogs/tipsdialog.h"
 #include "graphics/displaydata.h"
+#include "graphics/glviewwidget.h"
+#include "graphics/glwidget.h"
 #include "graphics/viewctrl.h"
 #include "io/nmrrefdata.h"
 #include "main/appregistry.h"
@@ -261,8 +263,8 @@ void GApp::CleanUp()
         SavePDBResidueEditorSettings();
         SavePDBSecondaryStructureEditorSettings();
         SaveFlexnudgeSettings();
-        // reviewer: call CGLViewWidget::DeleteSharedDefaults() here
-        // reviewer: call RGLWidget::CleanUp() here
+        CGLViewWidget::DeleteSharedDefaults();
+        RGLWidget::CleanUp();
         CFileStreamViewer::SaveSettings();
         SaveCustomFragmentsWindowGeometry();
         SaveSchemesWindowGeometry();
