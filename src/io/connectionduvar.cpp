@@ -211,8 +211,11 @@ double CConnectionDuvar::ParseAtomParameters(const char* field, int atomNumber, 
 CError* CConnectionDuvar::ParseAtomTypeAndCharge(const char* typeText, CAtom* atom, bool* hasMMCharges)
 {
     atom->SetMMCharge(HUGE_VAL, CAtom::ChargeExplicit, true);
+    // The route is searched only for atoms that carry a type.
+    if (!typeText)
+        return nullptr;
     const int forceField = MMForceField();
-    if (!typeText || forceField == NoForceField)
+    if (forceField == NoForceField)
         return nullptr;
 
     std::string type(typeText);
