@@ -52,7 +52,7 @@ const char* const RotatoryHeadings[] = {
 // (the longest of its words: the shortest marker sets the scan's pace).
 bool MayMatchRule(const char* line)
 {
-    static const CMarkerSet markers{
+    static const CMarkerSet markers({
         "Symbolic Z-matrix:", "orientation:", "Incident light (cm**-1):", "NorSel:", "AtmSel:", "FndNMo:",
         "and normal coordinates:", "SCF Done:", "Energy=", "Counterpoise: doing", "ONIOM: restoring gridpoint",
         "EUMP2 =", "MaxIt= ", "Total Energy, E(", "Dipole moment (field-independent basis, Debye):",
@@ -63,7 +63,7 @@ bool MayMatchRule(const char* line)
         "magnetic shielding", RotatoryHeadings[0], RotatoryHeadings[1], RotatoryHeadings[2],
         "Excitation energies and oscillator strengths:", "D2Numr ... symmetry will", "Normal termination of Korvane",
         "Error termination via Lnk1e", "Error termination in NtrErr", "Kjob Termination",
-    };
+    });
     return line[0] == '%' || markers.FoundIn(line);
 }
 

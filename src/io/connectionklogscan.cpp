@@ -48,9 +48,9 @@ bool SameStep(const LogPartition& a, const LogPartition& b, bool withKind)
 // them can only be a route line or the start of an archive entry.
 bool MayStartPartition(const char* line)
 {
-    static const CMarkerSet markers{ "Entering Link 1", "Link1:  Proceeding to internal job step number",
+    static const CMarkerSet markers({ "Entering Link 1", "Link1:  Proceeding to internal job step number",
                                      "GradGradGrad",    "TRJ-TRJ-TRJ",
-                                     "IRC-IRC-IRC",     "Variable" };
+                                     "IRC-IRC-IRC",     "Variable" });
     return markers.FoundIn(line);
 }
 

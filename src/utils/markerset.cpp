@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-CMarkerSet::CMarkerSet(std::initializer_list<const char*> markers)
+CMarkerSet::CMarkerSet(const std::vector<const char*>& markers)
 {
     std::size_t shortest = 255;
     for (const char* marker : markers) {

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 class CMarkerSet
 {
 public:
-    CMarkerSet(std::initializer_list<const char*> markers);
+    explicit CMarkerSet(const std::vector<const char*>& markers);
 
     // True when one of the markers occurs in the zero-terminated line (as
     // strstr would find it).
