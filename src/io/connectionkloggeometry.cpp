@@ -48,8 +48,9 @@ const char* const RotatoryHeadings[] = {
 
 // One marker of every rule of the line loop that tests markers (every
 // alternative of a rule that has several): a line with none of them matches
-// no rule, so the loop skips its tests. A rule added to the loop adds one
-// (the longest of its words: the shortest marker sets the scan's pace).
+// no rule, so the loop skips its tests. A rule added to the loop adds one;
+// of a rule that needs several texts, a long one (the shortest marker sets
+// how far the search may skip at a time).
 bool MayMatchRule(const char* line)
 {
     static const CMarkerSet markers({
@@ -59,8 +60,8 @@ bool MayMatchRule(const char* line)
         "Dipole moment (Debye):", "DE(Corr)=", "Cartesian Forces:", "Job cpu time:", "primitive", "alpha electrons",
         "beta electrons", "The following ModRedundant input section has been read:", "Framework group",
         "Total atomic charges:", "Mulliken atomic charges:", "APT atomic charges:", "Charges from ESP fit",
-        "Summary of Natural Population Analysis:", "Number of electrons", "Population analysis using the", "Magnetic properties",
-        "magnetic shielding", RotatoryHeadings[0], RotatoryHeadings[1], RotatoryHeadings[2],
+        "Summary of Natural Population Analysis:", "Number of electrons", "Population analysis using the",
+        "Magnetic properties", "magnetic shielding", RotatoryHeadings[0], RotatoryHeadings[1], RotatoryHeadings[2],
         "Excitation energies and oscillator strengths:", "D2Numr ... symmetry will", "Normal termination of Korvane",
         "Error termination via Lnk1e", "Error termination in NtrErr", "Kjob Termination",
     });
