@@ -3,8 +3,9 @@
 // dialog's Cancel would answer, with 30 atoms a step and the SCF iteration
 // text a real step prints between its markers. Goal: the 464 MB log of
 // 15 000 steps in under 3 s; the 31 MB one of 1 000 steps. The sizes are
-// VELORIX_BENCH_KLOG_STEPS (steps of the large log) and the lines of
-// padding per step; files are written once into a temporary folder.
+// VELORIX_BENCH_KLOG_STEPS (steps of the large log) and IterationLines
+// (lines of SCF text a step, which make a step about 30.9 kB); files are
+// written once into a temporary folder.
 
 #include "io/connectionklog.h"
 #include "io/readprogress.h"
@@ -21,6 +22,8 @@
 #include <map>
 
 namespace {
+
+constexpr int IterationLines = 344;
 
 QTemporaryDir& Folder()
 {
@@ -52,7 +55,7 @@ QString OptimisationLog(int steps)
             block.append(line, n);
         }
         block += " ---------------------------------------------------------------------\n";
-        for (int k = 0; k < 400; ++k) {
+        for (int k = 0; k < IterationLines; ++k) {
             const int n = std::snprintf(line, sizeof line,
                                         " Cycle %4d  Pass 1  IDiag  1:  E= -1139.%09d  Delta-E= -0.000000%03d Rises=F\n",
                                         k, step * 7 + k, k);

@@ -89,6 +89,26 @@ int CConnectionDuvar::MapAtomicNumber(int number)
 bool CConnectionDuvar::IsEndOfGeometry(const QString& line)
 {
     static const char* const markers[] = { "Variables:", "Variable:", "Leave Link", "Constants:", "Constant:" };
+    // Every atom line of a block passes here: plain ASCII lines are tested on
+    // a lower-case copy, which costs far less than case-blind QString searches.
+    char lower[LineBufferSize];
+    const int length = line.size();
+    bool ascii = length < LineBufferSize;
+    for (int i = 0; ascii && i < length; ++i) {
+        const ushort c = line.at(i).unicode();
+        ascii = c != 0 && c < 0x80;
+        lower[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    if (ascii) {
+        lower[length] = '\0';
+        static const char* const lowerMarkers[] = { "variables:", "variable:", "leave link", "constants:",
+                                                    "constant:",  "----------" };
+        for (const char* marker : lowerMarkers) {
+            if (std::strstr(lower, marker))
+                return true;
+        }
+        return false;
+    }
     for (const char* marker : markers) {
         if (line.contains(QLatin1String(marker), Qt::CaseInsensitive))
             return true;
@@ -191,8 +211,11 @@ double CConnectionDuvar::ParseAtomParameters(const char* field, int atomNumber, 
 CError* CConnectionDuvar::ParseAtomTypeAndCharge(const char* typeText, CAtom* atom, bool* hasMMCharges)
 {
     atom->SetMMCharge(HUGE_VAL, CAtom::ChargeExplicit, true);
+    // The route is searched only for atoms that carry a type.
+    if (!typeText)
+        return nullptr;
     const int forceField = MMForceField();
-    if (!typeText || forceField == NoForceField)
+    if (forceField == NoForceField)
         return nullptr;
 
     std::string type(typeText);

@@ -227,6 +227,17 @@ void CConnectionKLOG::FinishRecords()
         first->jobType = 1;
 
     const CAtomList* from = first->atomList.get();
+    // What the first record has to hand on is the same for every record.
+    const bool withONIOM = from && from->HasONIOMData();
+    const bool withMasses = from && from->HasIsotopologueMass(0);
+    bool withGroups = false;
+    if (from && m_Records.size() > 1) {
+        const CAtomGroupList& groups = from->GetGroups();
+        withGroups = groups.CountUsedCounterpoiseGroups(from, true) > 1 || groups.CountUsedFragments(from) > 1
+            || groups.CountUsedInitialGuessGroups(from, true) > 1 || groups.CountUsedFreezeGroups(from) > 0;
+    }
+    const bool withMMTypes = from && from->HasMMTyping();
+    const bool withPDBData = from && from->HasPDBData();
     for (std::size_t i = 1; i < m_Records.size(); ++i) {
         CDuvarResultData* record = m_Records[i] ? m_Records[i]->AsDuvarResultData() : nullptr;
         if (!record)
@@ -243,17 +254,15 @@ void CConnectionKLOG::FinishRecords()
         CAtomList* to = record->atomList.get();
         if (!from || !to || from->Count() == 0 || from->Count() != to->Count())
             continue;
-        if (from->HasONIOMData())
+        if (withONIOM)
             to->CopyONIOMDataFrom(*from);
-        if (from->HasIsotopologueMass(0))
+        if (withMasses)
             to->CopyMassesFrom(*from);
-        const CAtomGroupList& groups = from->GetGroups();
-        if (groups.CountUsedCounterpoiseGroups(from, true) > 1 || groups.CountUsedFragments(from) > 1
-            || groups.CountUsedInitialGuessGroups(from, true) > 1 || groups.CountUsedFreezeGroups(from) > 0)
+        if (withGroups)
             to->CopyGroupsFrom(*from);
-        if (from->HasMMTyping())
+        if (withMMTypes)
             to->CopyMMTypesFrom(*from);
-        if (from->HasPDBData())
+        if (withPDBData)
             to->CopyPDBDataFrom(*from);
     }
 }

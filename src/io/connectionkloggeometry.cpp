@@ -6,6 +6,7 @@
 #include "io/duvarresultdata.h"
 #include "rbuilder/atomlist.h"
 #include "utils/intvectorutil.h"
+#include "utils/markerset.h"
 #include "utils/stringutil.h"
 
 #include <climits>
@@ -44,6 +45,28 @@ const char* const RotatoryHeadings[] = {
     "1/2[<0|del|b>*<b|rxdel|0> + (<0|rxdel|b>*<b|del|0>)*]",
     "<0|del|b> * <b|rxdel|0> + <0|del|b> * <b|delr+rdel|0>",
 };
+
+// One marker of every rule of the line loop that tests markers (every
+// alternative of a rule that has several): a line with none of them matches
+// no rule, so the loop skips its tests. A rule added to the loop adds one;
+// of a rule that needs several texts, a long one (the shortest marker sets
+// how far the search may skip at a time).
+bool MayMatchRule(const char* line)
+{
+    static const CMarkerSet markers({
+        "Symbolic Z-matrix:", "orientation:", "Incident light (cm**-1):", "NorSel:", "AtmSel:", "FndNMo:",
+        "and normal coordinates:", "SCF Done:", "Energy=", "Counterpoise: doing", "ONIOM: restoring gridpoint",
+        "EUMP2 =", "MaxIt= ", "Total Energy, E(", "Dipole moment (field-independent basis, Debye):",
+        "Dipole moment (Debye):", "DE(Corr)=", "Cartesian Forces:", "Job cpu time:", "primitive", "alpha electrons",
+        "beta electrons", "The following ModRedundant input section has been read:", "Framework group",
+        "Total atomic charges:", "Mulliken atomic charges:", "APT atomic charges:", "Charges from ESP fit",
+        "Summary of Natural Population Analysis:", "Number of electrons", "Population analysis using the",
+        "Magnetic properties", "magnetic shielding", RotatoryHeadings[0], RotatoryHeadings[1], RotatoryHeadings[2],
+        "Excitation energies and oscillator strengths:", "D2Numr ... symmetry will", "Normal termination of Korvane",
+        "Error termination via Lnk1e", "Error termination in NtrErr", "Kjob Termination",
+    });
+    return line[0] == '%' || markers.FoundIn(line);
+}
 
 } // namespace
 
@@ -101,7 +124,9 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
         bool ok = true;
         CError* fatalError = nullptr;
 
-        if (line[0] == '%') {
+        if (!MayMatchRule(line)) {
+            // Most lines of a log: none of the tests below can succeed.
+        } else if (line[0] == '%') {
             first->link0 = stripped() + QLatin1Char('\n');
             for (;;) {
                 const JFile::Position before = SavePosition();

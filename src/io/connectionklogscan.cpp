@@ -6,6 +6,7 @@
 
 #include "dialogs/askforinput.h"
 #include "utils/beep.h"
+#include "utils/markerset.h"
 #include "utils/modalanswer.h"
 #include "utils/stringutil.h"
 
@@ -41,6 +42,16 @@ int IntAfterFields(const QString& text, int skip, int fallback, bool* ok = nullp
 bool SameStep(const LogPartition& a, const LogPartition& b, bool withKind)
 {
     return a.group == b.group && (!withKind || a.kind == b.kind) && a.step == b.step && a.trajectory == b.trajectory;
+}
+
+// One marker of every marker rule of the partition scan: a line with none of
+// them can only be a route line or the start of an archive entry.
+bool MayStartPartition(const char* line)
+{
+    static const CMarkerSet markers({ "Entering Link 1", "Link1:  Proceeding to internal job step number",
+                                     "GradGradGrad",    "TRJ-TRJ-TRJ",
+                                     "IRC-IRC-IRC",     "Variable" });
+    return markers.FoundIn(line);
 }
 
 bool IsStepMarker(int kind)
@@ -145,13 +156,14 @@ CError* CConnectionKLOG::CountGeometries()
         if (!ReadLine(LineBufferSize, line, &atEnd))
             break;
         bool geometryFollows = true;
-        if (Contains(line, "Entering Link 1")) {
+        const bool marked = MayStartPartition(line);
+        if (marked && Contains(line, "Entering Link 1")) {
             ++jobStep;
             counter = 0;
             ircShift = 0;
             AddPartition(p, LogLink1, jobStep, 0, 0);
             routeSeen = false;
-        } else if (Contains(line, "Link1:  Proceeding to internal job step number")) {
+        } else if (marked && Contains(line, "Link1:  Proceeding to internal job step number")) {
             AddPartition(p, LogInternalLink1, jobStep, 0, 0);
             routeSeen = false;
         } else if (!routeSeen && StartsWithHash(line)) {
@@ -159,7 +171,7 @@ CError* CConnectionKLOG::CountGeometries()
             if (!SkipToMarker("------"))
                 qDebug("End of keyword section missing");
             routeSeen = true;
-        } else if (Contains(line, "GradGradGrad")) {
+        } else if (marked && Contains(line, "GradGradGrad")) {
             FindStepLine("Step number", "Pass number", nullptr, "GradGradGrad", &kept);
             const int step = IntAfterFields(kept, 2, 0);
             counter = step;
@@ -167,7 +179,7 @@ CError* CConnectionKLOG::CountGeometries()
                 AddPartition(p, LogOptScan, jobStep, IntAfterFields(kept, 12, 0), step);
             else
                 AddPartition(p, LogOpt, jobStep, 0, step);
-        } else if (Contains(line, "TRJ-TRJ-TRJ")) {
+        } else if (marked && Contains(line, "TRJ-TRJ-TRJ")) {
             FindStepLine("Trajectory Number", "ADMP step", nullptr, "TRJ-TRJ-TRJ", &kept);
             if (Contains(kept, "Trajectory Number")) {
                 bool ok = false;
@@ -180,7 +192,7 @@ CError* CConnectionKLOG::CountGeometries()
             } else {
                 AddPartition(p, LogBOMD, jobStep, 0, 0);
             }
-        } else if (Contains(line, "IRC-IRC-IRC")) {
+        } else if (marked && Contains(line, "IRC-IRC-IRC")) {
             if (FindStepLine("Step number", "Initial Parameters", "IRCMax", "IRC-IRC-IRC", &kept) > 0)
                 ircMaxSeen = true;
             const int kind = ircMaxSeen ? LogIRCMax : LogIRC;
@@ -195,7 +207,7 @@ CError* CConnectionKLOG::CountGeometries()
                 ircShift = 1;
             }
             AddPartition(p, kind, jobStep, 0, step);
-        } else if (Contains(line, "Variable") && Contains(line, "Step") && Contains(line, "Value")) {
+        } else if (marked && Contains(line, "Variable") && Contains(line, "Step") && Contains(line, "Value")) {
             if (ReadLine(LineBufferSize, line, &atEnd)) {
                 for (;;) {
                     const JFile::Position before = SavePosition();

@@ -102,8 +102,16 @@ bool CAtomGroupList::operator==(const CAtomGroupList& other) const
 void CAtomGroupList::ResetToDefaults()
 {
     if (m_ColorTag.UsedCount() == 0) {
-        for (int i = 0; i < CColorTag::ColorCount(); ++i)
-            m_ColorTag.NewColor(false);
+        // Taking the colours one by one searches the palette for each; every
+        // new list takes them all, so the taken palette is made once and
+        // shared (a reader of a long log makes lists by the thousand).
+        static const CColorTag taken = [] {
+            CColorTag tag;
+            for (int i = 0; i < CColorTag::ColorCount(); ++i)
+                tag.NewColor(false);
+            return tag;
+        }();
+        m_ColorTag = taken;
     }
     clear();
     m_ClassExclusive.clear();

@@ -101,6 +101,17 @@ TEST(ConnectionKLOG, SinglePointGivesOneStructureWithEverythingItPrinted)
     EXPECT_TRUE(record->cpuTime.startsWith(QLatin1String("Job cpu time:")));
 }
 
+TEST(ConnectionKLOG, MP2EnergyAndLabelReplaceTheSCFAndArchiveOnes)
+{
+    // The archive's "HF=" and the "SCF Done:" line come first; the later
+    // "EUMP2 =" line, in Fortran exponents, gives the structure its energy.
+    ReadResult r = Read(Fixture("mp2.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    ASSERT_EQ(r.reader->StructureCount(), 1);
+    EXPECT_DOUBLE_EQ(r.Record()->energy, -75.0040365);
+    EXPECT_EQ(r.Record()->energyLabel, QStringLiteral("E(MP2)"));
+}
+
 TEST(ConnectionKLOG, RestrictedOrbitalsAreDoublyOccupiedAndTouchingNegativeValuesSeparate)
 {
     ReadResult r = Read(Fixture("sp.log"));
