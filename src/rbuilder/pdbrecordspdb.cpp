@@ -178,7 +178,9 @@ bool CPDBTurn::ReadPDBLine(const QString& line)
     const int items =
         std::sscanf(bytes.constData(), "%6c%*c%3d%*c%3c%*c%3c%*c%c%4d%c%*c%3c%*c%c%4d%c%30c", record, &sequence, id,
                     initName, &initChain, &initSeq, &initCode, endName, &endChain, &endSeq, &endCode, text);
-    if (items != 12 || sequence < 1)
+    // The C library takes a shorter rest for the last field; the comment
+    // needs all its thirty columns.
+    if (items != 12 || sequence < 1 || bytes.size() < 66)
         return false;
     valid = true;
     seq = sequence;
