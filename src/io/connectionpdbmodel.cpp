@@ -17,7 +17,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -199,6 +201,23 @@ CError* CConnectionPDB_V2::ReadAtomLine(const char* line, CAtomList* list, CPDBD
     const int items = std::sscanf(line, "%6c%5d%*c%4c%c%10c%*3c%8lf%8lf%8lf%*22c%2c", record, &serial, name,
                                   &alternate, residueField, &x, &y, &z, element);
     ++position;
+    // The coordinates from their own columns: a width-limited scan skips
+    // the blanks in front of a number before it counts, so a short number
+    // followed by one that fills its field ("   0.000 1000.000") would run
+    // into the next field.
+    double* const coordinates[3] = { &x, &y, &z };
+    const std::size_t length = std::strlen(line);
+    for (int k = 0; items >= 8 && k < 3; ++k) {
+        char field[9] = {};
+        const std::size_t start = std::size_t(30 + 8 * k);
+        if (start < length)
+            std::memcpy(field, line + start, std::min<std::size_t>(8, length - start));
+        char* end = nullptr;
+        *coordinates[k] = std::strtod(field, &end);
+        if (end == field)
+            return GenFatalMessage(QStringLiteral("Parsing PDB File\nBad atomic data in PDB file:  load canceled"),
+                                   true);
+    }
     if (items < 8)
         return GenFatalMessage(QStringLiteral("Parsing PDB File\nBad atomic data in PDB file:  load canceled"), true);
     if (position > list->Count()) {
