@@ -20,13 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static int argc = 1;
     static char name[] = "connectionpdb_fuzz";
     static char* argv[] = { name, nullptr };
-    static bool ready = [] {
+    // The application lives to the end of the process: destroying it among
+    // the other statics would flush settings whose store is already gone.
+    static QApplication* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return true;
+        return new QApplication(argc, argv);
     }();
-    static QApplication application(argc, argv);
     static QTemporaryDir dir;
-    (void)ready;
+    (void)application;
     // Every question is answered OK and every model chosen, without a person.
     SetModalAnswerHook([](QDialog&) { return 0x00000400; });
     SetSelectFromListAnswerHook([](CSelectFromList&) { return int(CSelectFromList::Okay); });
