@@ -134,6 +134,7 @@ public:
     // record that is not one of this connection's own.
     bool TakeResultData(CResultData* record);
     CError* ReadTrailingText();
+    static std::unique_ptr<CError> WritePDB(const char* fileName, const QString& title, CMolecule* molecule);
     void CopyTrailingText();
 
     // The geometry block at the file position into the record: see

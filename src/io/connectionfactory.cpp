@@ -5,6 +5,8 @@
 #include "io/connectionmdlmol.h"
 #include "io/connectionsybylmol2.h"
 #include "io/connectionklog.h"
+#include "io/connectionpdb.h"
+#include "io/connectioncif.h"
 
 std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, const CFileOpenInfo& request,
                                            bool warnUnfinished)
@@ -18,6 +20,10 @@ std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, co
         return std::make_unique<CConnectionSybylMol2>(path, request, warnUnfinished);
     case CConnectionKLOG::FileTypeCode:
         return std::make_unique<CConnectionKLOG>(path, request, warnUnfinished);
+    case CConnectionPDB_V2::FileTypeCode:
+        return std::make_unique<CConnectionPDB_V2>(path, request, warnUnfinished);
+    case CConnectionCIF::FileTypeCode:
+        return std::make_unique<CConnectionCIF>(path, request, warnUnfinished);
     default:
         return nullptr; // no reader of this code is built yet
     }

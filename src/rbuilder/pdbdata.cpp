@@ -55,7 +55,7 @@ bool CPDBData::operator==(const CPDBData& other) const
         || m_ResidueNumbers != other.m_ResidueNumbers || m_ResidueKinds != other.m_ResidueKinds
         || m_ResidueInsertionCodes != other.m_ResidueInsertionCodes || m_Chains != other.m_Chains
         || m_Helices != other.m_Helices || m_SheetStrands != other.m_SheetStrands || m_Turns != other.m_Turns
-        || m_BioMatrices != other.m_BioMatrices)
+        || m_BioMatrices != other.m_BioMatrices || m_TitleLines != other.m_TitleLines)
         return false;
     for (int i = 0; i < HeaderRecordCount; ++i) {
         if (m_HeaderRecords[i] != other.m_HeaderRecords[i])

@@ -68,6 +68,9 @@ public:
     // Residue table. Positions are 0-based, residue indices 1-based; values
     // out of range give a null name, 0 or false.
     void AddResidue(const QString& key);
+    // AddResidue for a key the caller knows to be new (a reader that keeps
+    // its own index of the keys), without the search.
+    void AppendResidue(const QString& key);
     int ResidueCount() const { return m_ResidueKeys.size(); }
     QString ResidueName(int position) const;
     char ResidueChainID(int position) const;
@@ -101,6 +104,36 @@ public:
     void AddTurnFromEngine(const QString& line);
     QStringList SecondaryStructureEngineLines(const CAtomList* list) const;
 
+    // Secondary-structure records in the fixed-column form of the file
+    // (pdbrecordspdb.cpp): appended valid or not; only valid ones are
+    // written.
+    void AddHelixFromPDB(const QString& line);
+    void AddSheetStrandFromPDB(const QString& line);
+    void AddTurnFromPDB(const QString& line);
+    QStringList SecondaryStructurePDBLines(const CAtomList* list) const;
+
+    // The title (pdbdatatitle.cpp): a TITLE record loses its first ten
+    // columns and line ends, any other text is kept as it is. With records
+    // the lines are TITLE records with continuation numbers, else plain.
+    void AddTitleLine(const QString& line);
+    QString TitleText(bool withRecords) const;
+    const QStringList& TitleLines() const { return m_TitleLines; }
+
+    // Biological unit (pdbdatabiounit.cpp): the transformations of the
+    // REMARK 350 lines (the identity never stored), and the residues,
+    // residue indices and secondary-structure records of the replicate
+    // chains once their atoms exist.
+    void ReadBioMatrices(bool report);
+    void ReplicateForBioUnit(CAtomList* list);
+
+    // Bonding (pdbdatapatterns.cpp, pdbdatabonding.cpp): the pattern of one
+    // standard residue from its heavy atoms in file order, and the bonds of
+    // a freshly read structure. BondResidues is false only for a null list.
+    bool BondAminoAcidResidue(int type, const std::vector<CAtom*>& atoms, bool& backbone,
+                              const QString& lowerName) const;
+    bool BondNucleotideResidue(int type, const std::vector<CAtom*>& atoms, bool& all, bool& sugar) const;
+    bool BondResidues(CAtomList* list, bool intraResidue, bool conect) const;
+
     // Residue table: parallel lists, one entry per residue (the kinds only
     // after UpdateResidueKinds).
     QStringList m_ResidueKeys;
@@ -116,6 +149,7 @@ public:
     QList<CPDBSheetStrand> m_SheetStrands;
     QList<CPDBTurn> m_Turns;
     QList<CPDBBioMatrix> m_BioMatrices;
+    QStringList m_TitleLines;
 
 private:
     bool IsResidueIndex(int residueIndex, const CAtomList* list) const;

@@ -47,8 +47,12 @@ QString FormatResidueLabel(int residueIndex, char chainID, char insertionCode, i
 
 void CPDBData::AddResidue(const QString& key)
 {
-    if (m_ResidueKeys.contains(key))
-        return;
+    if (!m_ResidueKeys.contains(key))
+        AppendResidue(key);
+}
+
+void CPDBData::AppendResidue(const QString& key)
+{
     m_ResidueKeys.append(key);
     QString name;
     char chainID = 0;

@@ -46,6 +46,10 @@ public:
     // the empty text for a record that is not valid.
     bool ReadEngineLine(const QString& line);
     QString EngineLine(const CAtomList* list) const;
+    // The fixed-column HELIX record: the reader clears the record and returns
+    // the valid flag; the writer formats every field, valid or not.
+    bool ReadPDBLine(const QString& line);
+    QString PDBLine() const;
 
     bool valid = false;        // the record was read successfully
     qint32 serNum = 0;
@@ -76,6 +80,10 @@ public:
     // registration atoms (as atom tags of the list) when both are found.
     bool ReadEngineLine(const QString& line, const CAtomList* list);
     QString EngineLine(const CAtomList* list) const;
+    // The fixed-column SHEET record; the registration columns only for a
+    // later strand that has them.
+    bool ReadPDBLine(const QString& line);
+    QString PDBLine() const;
 
     bool valid = false;
     qint32 strand = 0;
@@ -115,6 +123,10 @@ public:
     // The engine-input form, "Turn <id> 0 <first> <last>".
     bool ReadEngineLine(const QString& line);
     QString EngineLine(const CAtomList* list) const;
+    // The fixed-column TURN record; its comment starts right after the
+    // terminal insertion code.
+    bool ReadPDBLine(const QString& line);
+    QString PDBLine() const;
 
     bool valid = false;
     qint32 seq = 0;
