@@ -112,9 +112,9 @@ CError* CConnectionKLOG::Parse_BINK(const LogPartition& partition)
     if (ReadInts(field, &chargeAndMultiplicity[0], 1, 0) != 1 || ReadInts(field, &chargeAndMultiplicity[1], 1, 1) != 1)
         return failed();
 
-    // The molecule specification, one field a line, fed to the input-line
+    // The molecule's geometry section, one field a line, fed to the input-line
     // reader from memory.
-    QByteArray specification;
+    QByteArray geometrySection;
     JFile::Position versionField;
     for (;;) {
         versionField = SavePosition();
@@ -122,12 +122,12 @@ CError* CConnectionKLOG::Parse_BINK(const LogPartition& partition)
             return failed();
         if (std::strstr(field, "Version="))
             break;
-        specification += field;
-        specification += '\n';
+        geometrySection += field;
+        geometrySection += '\n';
     }
-    specification += '\n';
+    geometrySection += '\n';
     {
-        CMemoryFile memory(specification);
+        CMemoryFile memory(geometrySection);
         auto nested = std::make_unique<JFile>(memory.Path());
         if (!memory.IsValid() || !nested->open(QIODevice::ReadOnly))
             return warn(QStringLiteral("Failure processing archive atomic data"));
@@ -146,7 +146,7 @@ CError* CConnectionKLOG::Parse_BINK(const LogPartition& partition)
             }
         }
         m_File.swap(nested);
-        // The nested reader's own messages name lines of the specification,
+        // The nested reader's own messages name lines of the geometry section,
         // not of the log: the entry's one warning stands for them.
         m_Errors.RemoveFrom(errorsBefore);
         RestorePosition(versionField);

@@ -135,7 +135,7 @@ int CConnectionPDB_V2::ElementOfAtomLine(const char* elementField, const char* a
 
 CError* CConnectionPDB_V2::CountModels(std::vector<Model>& models, bool& hasModelLines)
 {
-    static const QString inconsistent = QStringLiteral("Reading PDB File\nBad MODEL/ENDMDL specification in PDB file.");
+    static const QString inconsistent = QStringLiteral("Reading PDB File\nBad MODEL/ENDMDL records in PDB file.");
     hasModelLines = false;
     int started = 0;
     int ended = 0;

@@ -113,8 +113,8 @@ void GApp::ParseCommandLine(const QStringList& arguments)
     }
     if (state.handlerFlag > 0)
         qInstallMessageHandler(DebugMessageHandler);
-    // The toolkit picks colours by itself now; its colour specification
-    // stays the normal one (0).
+    // The toolkit picks colours by itself now; the colour mode
+    // written stays the normal one (0).
     qDebug("ColorSpec = %d", 0);
 }
 

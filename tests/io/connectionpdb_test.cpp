@@ -175,7 +175,7 @@ TEST(ConnectionPDBTest, UnbalancedModelLinesAreFatal)
     TextFile file("MODEL        1\n" + AtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C"));
     ReadResult result = Read(file.Path(), 0);
     ASSERT_TRUE(result.message);
-    EXPECT_TRUE(result.message->Text().contains(QLatin1String("Reading PDB File\nBad MODEL/ENDMDL specification")));
+    EXPECT_TRUE(result.message->Text().contains(QLatin1String("Reading PDB File\nBad MODEL/ENDMDL records")));
 }
 
 TEST(ConnectionPDBTest, BiologicalUnitReplicatesChainsAndTheirConectBonds)
