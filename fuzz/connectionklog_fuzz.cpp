@@ -18,14 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static int argc = 1;
     static char name[] = "connectionklog_fuzz";
     static char* argv[] = { name, nullptr };
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    static const bool hooked = [] {
+    // The application lives to the end of the process: destroyed among the
+    // other statics it would free the font cache after its thread storage.
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* made = new QApplication(argc, argv);
         SetModalAnswerHook([](QDialog&) { return 0; });
-        return true;
+        return made;
     }();
-    (void)offscreen;
-    (void)hooked;
+    (void)application;
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("input.log"));
     {
