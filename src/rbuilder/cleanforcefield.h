@@ -133,7 +133,7 @@ struct CleanInfo
     // list means there is nothing to clean. Throws std::bad_alloc when the
     // arrays cannot be had.
     static std::unique_ptr<CleanInfo> Build(const CAtomList& list, bool allAtoms, const CCleanData* data);
-    // The terms of Build with just the atoms of movable movable (in any
+    // The terms of Build with just the atoms in movable free to move (in any
     // order; the marks are not read), found from those atoms and their
     // bonded surroundings alone, so that cleaning a few atoms of a large
     // structure costs no more than in a small one. Bonds are taken as
