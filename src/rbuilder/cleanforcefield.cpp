@@ -10,6 +10,9 @@
 #include "rbuilder/cleanminimiser.h"
 #include "utils/mathutil.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace {
 
 int Degree(const CAtom* atom)
@@ -43,17 +46,28 @@ template <typename T> void Reserve(std::vector<T>& values, std::size_t count)
     values.reserve(count);
 }
 
+// The atoms of a build around a few: set apart for the lookups, in list order
+// for the passes.
+using AtomSet = std::unordered_set<const CAtom*>;
+
 class TermBuilder
 {
 public:
-    TermBuilder(CleanInfo& info, const CAtomList& list)
+    // chosen, when given, names the movable atoms in place of the marks.
+    TermBuilder(CleanInfo& info, const CAtomList& list, const AtomSet* chosen = nullptr)
         : m_info(info)
         , m_list(list)
         , m_record(info.cleanData->record)
+        , m_chosen(chosen)
     {
     }
 
+    // Over every atom of the list.
     void Build();
+    // Over visit alone: the movable atoms and their bonded neighbours, each
+    // in list order. Every term of a whole-list pass has its central atom
+    // there, save the one-centre slots, which the caller rules out.
+    void BuildAround(const std::vector<CAtom*>& movable, std::vector<CAtom*> visit);
 
 private:
     bool IsMovable(const CAtom* atom) const { return m_info.IsMovable(atom); }
@@ -68,12 +82,16 @@ private:
     }
     int IndexOf(const CAtom* atom) const { return m_info.IndexOf(atom); }
 
+    bool IsChosen(const CAtom* atom) const
+    {
+        return m_chosen ? m_chosen->count(atom) > 0 : atom->HasFlag(CAtom::CleanFixedFlag);
+    }
+
     // visit(x, first partner, second partner) for each pair of bonds of
     // every atom x, atoms in list order and bonds in bond-list order.
     template <typename Visit> void ForEachBondPair(Visit visit) const
     {
-        for (int i = 0; i < m_list.Count(); ++i) {
-            CAtom* x = m_list.AtomAt(i);
+        for (CAtom* x : m_visit) {
             const int degree = Degree(x);
             for (int j = 0; j < degree; ++j)
                 for (int k = j + 1; k < degree; ++k)
@@ -82,6 +100,8 @@ private:
     }
 
     void CollectMovableAtoms();
+    void CollectMovableAtoms(const std::vector<CAtom*>& movable);
+    void AddTerms();
     void AddBondTerms();
     void AddNonBondTerms();
     void AddAngleTerms();
@@ -91,11 +111,28 @@ private:
     CleanInfo& m_info;
     const CAtomList& m_list;
     const CCleanRecord& m_record;
+    const AtomSet* m_chosen;
+    std::vector<CAtom*> m_visit; // the central atoms of the terms, in list order
 };
 
 void TermBuilder::Build()
 {
+    m_visit.reserve(std::size_t(m_list.Count()));
+    for (int i = 0; i < m_list.Count(); ++i)
+        m_visit.push_back(m_list.AtomAt(i));
     CollectMovableAtoms();
+    AddTerms();
+}
+
+void TermBuilder::BuildAround(const std::vector<CAtom*>& movable, std::vector<CAtom*> visit)
+{
+    m_visit = std::move(visit);
+    CollectMovableAtoms(movable);
+    AddTerms();
+}
+
+void TermBuilder::AddTerms()
+{
     AddBondTerms();
     if (m_info.bondTerms.empty())
         return;
@@ -111,7 +148,7 @@ void TermBuilder::CollectMovableAtoms()
     int maxTag = 0;
     for (int i = 0; i < m_list.Count(); ++i) {
         const CAtom* atom = m_list.AtomAt(i);
-        if (m_info.allAtoms || atom->HasFlag(CAtom::CleanFixedFlag))
+        if (m_info.allAtoms || IsChosen(atom))
             ++count;
         m_info.maxDegree = std::max(m_info.maxDegree, Degree(atom));
         maxTag = std::max(maxTag, atom->Tag());
@@ -128,7 +165,7 @@ void TermBuilder::CollectMovableAtoms()
         const bool tagged = atom->Tag() >= 0;
         if (tagged)
             m_info.atomOfTag[std::size_t(atom->Tag())] = atom;
-        if (!m_info.allAtoms && !atom->HasFlag(CAtom::CleanFixedFlag))
+        if (!m_info.allAtoms && !IsChosen(atom))
             continue;
         if (tagged)
             m_info.movableIndexOfTag[std::size_t(atom->Tag())] = m_info.MovableCount();
@@ -140,12 +177,29 @@ void TermBuilder::CollectMovableAtoms()
     m_info.neighbourScratch.assign(std::size_t(m_info.maxDegree), nullptr);
 }
 
+void TermBuilder::CollectMovableAtoms(const std::vector<CAtom*>& movable)
+{
+    m_info.indexedByAtom = true;
+    Reserve(m_info.movableAtoms, movable.size());
+    Reserve(m_info.coordinates, movable.size() * 3);
+    m_info.movableIndexOfAtom.reserve(movable.size());
+    for (CAtom* atom : movable) {
+        m_info.movableIndexOfAtom.emplace(atom, m_info.MovableCount());
+        m_info.movableAtoms.push_back(atom);
+        const double* p = atom->Position();
+        m_info.coordinates.insert(m_info.coordinates.end(), p, p + 3);
+    }
+    for (const CAtom* atom : m_visit)
+        m_info.maxDegree = std::max(m_info.maxDegree, Degree(atom));
+    Reserve(m_info.neighbourScratch, std::size_t(m_info.maxDegree));
+    m_info.neighbourScratch.assign(std::size_t(m_info.maxDegree), nullptr);
+}
+
 void TermBuilder::AddBondTerms()
 {
     if (!(m_record.bondWeight > 0.0))
         return;
-    for (int i = 0; i < m_list.Count(); ++i) {
-        CAtom* x = m_list.AtomAt(i);
+    for (CAtom* x : m_visit) {
         const CBondList& bonds = x->GetBondList();
         for (int k = 0; k < bonds.CountBonds(); ++k) {
             const CBond* bond = bonds.GetBond(k);
@@ -219,8 +273,7 @@ void TermBuilder::AddOneCentreSlots()
 {
     if (!(m_record.oneCentreDihedralWeight > 0.0))
         return;
-    for (int i = 0; i < m_list.Count(); ++i) {
-        CAtom* x = m_list.AtomAt(i);
+    for (CAtom* x : m_visit) {
         const int degree = Degree(x);
         if (degree < 3 || degree > 4 || LonePairs(x) + degree > 4)
             continue;
@@ -285,5 +338,50 @@ std::unique_ptr<CleanInfo> CleanInfo::Build(const CAtomList& list, bool allAtoms
     if (!data || !list.HasBonds())
         return info;
     TermBuilder(*info, list).Build();
+    return info;
+}
+
+std::unique_ptr<CleanInfo> CleanInfo::BuildAround(const CAtomList& list, const std::vector<CAtom*>& movable,
+                                                  const CCleanData* data)
+{
+    CheckCleanAllocation(sizeof(CleanInfo));
+    auto info = std::make_unique<CleanInfo>();
+    info->allAtoms = false;
+    info->cleanData = data;
+    if (!data || !list.HasBonds())
+        return info;
+
+    AtomSet chosen;
+    std::vector<CAtom*> movableAtoms;
+    for (CAtom* atom : movable)
+        if (atom && chosen.insert(atom).second)
+            movableAtoms.push_back(atom);
+    AtomSet seen;
+    std::vector<CAtom*> visit;
+    for (CAtom* atom : movableAtoms) {
+        if (seen.insert(atom).second)
+            visit.push_back(atom);
+        for (int k = 0; k < Degree(atom); ++k)
+            if (seen.insert(Partner(atom, k)).second)
+                visit.push_back(Partner(atom, k));
+    }
+
+    // The list order of the passes is tag order where every atom a term can
+    // name (the visited atoms and their neighbours) sits at its tag.
+    auto atItsTag = [&list](const CAtom* atom) { return list.AtomByTag(atom->Tag()) == atom; };
+    bool local = !(data->record.oneCentreDihedralWeight > 0.0);
+    for (std::size_t i = 0; local && i < visit.size(); ++i) {
+        local = atItsTag(visit[i]);
+        for (int k = 0; local && k < Degree(visit[i]); ++k)
+            local = atItsTag(Partner(visit[i], k));
+    }
+    if (!local) {
+        TermBuilder(*info, list, &chosen).Build();
+        return info;
+    }
+    const auto byTag = [](const CAtom* a, const CAtom* b) { return a->Tag() < b->Tag(); };
+    std::sort(movableAtoms.begin(), movableAtoms.end(), byTag);
+    std::sort(visit.begin(), visit.end(), byTag);
+    TermBuilder(*info, list).BuildAround(movableAtoms, std::move(visit));
     return info;
 }

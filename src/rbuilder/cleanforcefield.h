@@ -4,6 +4,7 @@
 #include "rbuilder/atom.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CAtom;
@@ -110,10 +111,18 @@ struct CleanInfo
     // (-1 fixed), so that the evaluations find indices without a search.
     std::vector<const CAtom*> atomOfTag;
     std::vector<int> movableIndexOfTag;
+    // A build around a few atoms keeps their indices by atom instead: arrays
+    // by tag would cost as much as the whole list.
+    bool indexedByAtom = false;
+    std::unordered_map<const CAtom*, int> movableIndexOfAtom;
 
     int MovableCount() const { return int(movableAtoms.size()); }
     int IndexOf(const CAtom* atom) const
     {
+        if (indexedByAtom) {
+            const auto found = movableIndexOfAtom.find(atom);
+            return found == movableIndexOfAtom.end() ? -1 : found->second;
+        }
         const std::size_t tag = std::size_t(atom->Tag());
         return tag < atomOfTag.size() && atomOfTag[tag] == atom ? movableIndexOfTag[tag] : -1;
     }
@@ -124,6 +133,16 @@ struct CleanInfo
     // list means there is nothing to clean. Throws std::bad_alloc when the
     // arrays cannot be had.
     static std::unique_ptr<CleanInfo> Build(const CAtomList& list, bool allAtoms, const CCleanData* data);
+    // The terms of Build with just the atoms in movable free to move (in any
+    // order; the marks are not read), found from those atoms and their
+    // bonded surroundings alone, so that cleaning a few atoms of a large
+    // structure costs no more than in a small one. Bonds are taken as
+    // recorded on both partners. Where that cannot give the same terms as
+    // a pass over the whole list (tags that are not the atoms' positions
+    // there, or one-centre terms, which every atom of the list gets) it
+    // makes that pass.
+    static std::unique_ptr<CleanInfo> BuildAround(const CAtomList& list, const std::vector<CAtom*>& movable,
+                                                  const CCleanData* data);
 
     // Puts the movable atoms at coordinates (three values each).
     void MoveAtoms(const double* coordinates);

@@ -442,6 +442,9 @@ private:
     void EnterBusy();
     void LeaveBusy();
     void ForgetToolWindow(QPointer<QWidget>& window);
+    // Clean with, when movable is given, just those atoms movable in place
+    // of the marked ones (allAtoms then unused).
+    bool RunClean(bool allAtoms, const std::vector<CAtom*>* movable, bool interactive, CCleanData* data, bool* failed);
 
     std::unique_ptr<CAtomList> m_AtomList;
     std::unique_ptr<CAtomList> m_WorkAtomList;

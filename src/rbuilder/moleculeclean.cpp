@@ -75,6 +75,12 @@ template <typename Visit> void ForEachTerminalNeighbour(const CAtom* atom, Visit
 
 bool CMolecule::Clean(bool allAtoms, bool interactive, CCleanData* data, bool* failed)
 {
+    return RunClean(allAtoms, nullptr, interactive, data, failed);
+}
+
+bool CMolecule::RunClean(bool allAtoms, const std::vector<CAtom*>* movable, bool interactive, CCleanData* data,
+                         bool* failed)
+{
     // Without memory the run ends untouched, never the program.
     auto outOfMemory = [failed] {
         report_error_mb(QStringLiteral("Clean"), QStringLiteral("Clean Optimization failed. Not enough memory."));
@@ -94,7 +100,8 @@ bool CMolecule::Clean(bool allAtoms, bool interactive, CCleanData* data, bool* f
 
     std::unique_ptr<CleanInfo> info;
     try {
-        info = CleanInfo::Build(*m_AtomList, allAtoms, data);
+        info = movable ? CleanInfo::BuildAround(*m_AtomList, *movable, data)
+                       : CleanInfo::Build(*m_AtomList, allAtoms, data);
     } catch (const std::bad_alloc&) {
         qWarning("CMolecule::Clean: CleanInfo malloc failure");
         return outOfMemory();
@@ -211,22 +218,15 @@ void CMolecule::CleanTerminalNeighbours(CAtom* atom)
 {
     if (!atom || m_AtomList->Count() == 1 || atom->GetBondList().CountBonds() == 0)
         return;
+    // Only the terminal neighbours move. They are handed to the run rather
+    // than marked, so that neither the marks of the other atoms nor the
+    // force field need a pass over the whole structure: hydrogen addition
+    // runs this once per atom.
+    std::vector<CAtom*> movable;
+    ForEachTerminalNeighbour(atom, [&movable](CAtom* neighbour) { movable.push_back(neighbour); });
+    if (movable.empty())
+        return;
     CCleanData settings;
-    std::vector<bool> marks(size_t(m_AtomList->Count()));
-    for (int i = 0; i < m_AtomList->Count(); ++i) {
-        CAtom* a = m_AtomList->AtomAt(i);
-        marks[size_t(i)] = a->HasFlag(CAtom::CleanFixedFlag);
-        a->SetFlag(CAtom::CleanFixedFlag, false);
-    }
-    int marked = 0;
-    ForEachTerminalNeighbour(atom, [&marked](CAtom* neighbour) {
-        neighbour->SetFlag(CAtom::CleanFixedFlag, true);
-        ++marked;
-    });
-    if (marked > 0) {
-        settings.record.oneCentreDihedralWeight = 0.0;
-        Clean(false, false, &settings);
-    }
-    for (int i = 0; i < m_AtomList->Count() && i < int(marks.size()); ++i)
-        m_AtomList->AtomAt(i)->SetFlag(CAtom::CleanFixedFlag, marks[size_t(i)]);
+    settings.record.oneCentreDihedralWeight = 0.0;
+    RunClean(false, &movable, false, &settings, nullptr);
 }

@@ -220,8 +220,19 @@ void CPDBData::AtomsOfResidue(int residueIndex, const CAtomList* list, std::vect
 void CPDBData::UpdateResidueKinds(const CAtomList* list)
 {
     m_ResidueKinds.clear();
+    // The first atom of every residue from one pass over the atoms: a search
+    // per residue would cost residues times atoms on a large protein.
+    std::vector<const CAtom*> firstAtoms(std::size_t(ResidueCount()) + 1, nullptr);
+    for (int i = 0; list && i < list->Count(); ++i) {
+        const CAtom* atom = list->AtomAt(i);
+        if (!atom->HasPDBData())
+            continue;
+        const int index = atom->GetPDBData().m_ResidueIndex;
+        if (IsResidueIndex(index, list) && !firstAtoms[std::size_t(index)])
+            firstAtoms[std::size_t(index)] = atom;
+    }
     for (int index = 1; index <= ResidueCount(); ++index) {
-        const CAtom* first = FirstAtomOfResidue(index, list);
+        const CAtom* first = firstAtoms[std::size_t(index)];
         m_ResidueKinds.append(first ? ResidueKindFromTemplate(first->GetResidueTemplateCode()) : 0);
     }
 }

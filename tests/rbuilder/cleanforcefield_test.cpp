@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <vector>
 
 using namespace testclean;
@@ -232,5 +234,173 @@ TEST_F(CleanForceField, FixedAtomsTakePartButNeverMove)
     EXPECT_EQ(list.AtomAt(0)->Position()[0], 0.0);
     EXPECT_EQ(list.AtomAt(1)->Position()[0], 0.9);
 }
+
+// A build around a few atoms against the whole-list build over the same
+// atoms marked: the same terms, field by field and in the same order, and
+// the same energy and gradient. The structure is a random branched one
+// (each atom bonded to an earlier one, a few ring closures, some double
+// bonds), so that list order, bond order and neighbourhoods all vary.
+struct AroundCase
+{
+    const char* name;
+    bool terminalNeighbours; // of one atom, else random atoms
+    bool oneCentreTerms;
+    bool oneDihedralPerBond;
+    bool tagsOffPositions; // a movable atom's tag names another position
+};
+
+class CleanBuildAround : public ::testing::TestWithParam<AroundCase>
+{
+};
+
+void RandomBranched(CAtomList& list, std::mt19937& random)
+{
+    const int count = 40;
+    static const int elements[] = { 6, 6, 6, 7, 8, 1, 1 };
+    std::uniform_int_distribution<int> element(0, 6);
+    std::uniform_real_distribution<double> coordinate(-4.0, 4.0);
+    list.Reset(count);
+    for (int i = 0; i < count; ++i) {
+        list.AtomAt(i)->Set(elements[element(random)], coordinate(random), coordinate(random), coordinate(random));
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    auto degree = [&list](int tag) { return list.AtomAt(tag - 1)->GetBondList().CountBonds(); };
+    for (int tag = 2; tag <= count; ++tag) {
+        std::uniform_int_distribution<int> earlier(1, tag - 1);
+        int partner = earlier(random);
+        for (int tries = 0; tries < 20 && degree(partner) >= 4; ++tries)
+            partner = earlier(random);
+        Bond(list, partner, tag, tag % 7 == 0 ? CBond::Double : CBond::Single);
+    }
+    for (auto [a, b] : { std::pair { 3, 17 }, std::pair { 8, 30 }, std::pair { 12, 39 } })
+        if (!list.AreBondedByTags(a, b))
+            Bond(list, a, b);
+    CountLoneElectrons(list);
+}
+
+void ExpectSameTerms(const CleanInfo& expected, const CleanInfo& actual)
+{
+    EXPECT_EQ(actual.movableAtoms, expected.movableAtoms);
+    EXPECT_EQ(actual.coordinates, expected.coordinates);
+    ASSERT_EQ(actual.bondTerms.size(), expected.bondTerms.size());
+    for (size_t i = 0; i < expected.bondTerms.size(); ++i) {
+        const CleanBondTerm& e = expected.bondTerms[i];
+        const CleanBondTerm& a = actual.bondTerms[i];
+        EXPECT_TRUE(a.x == e.x && a.y == e.y && a.indexX == e.indexX && a.indexY == e.indexY && a.weight == e.weight
+                    && a.idealLength == e.idealLength && a.bondType == e.bondType)
+            << "bond term " << i;
+    }
+    ASSERT_EQ(actual.nonBondTerms.size(), expected.nonBondTerms.size());
+    for (size_t i = 0; i < expected.nonBondTerms.size(); ++i) {
+        const CleanNonBondTerm& e = expected.nonBondTerms[i];
+        const CleanNonBondTerm& a = actual.nonBondTerms[i];
+        EXPECT_TRUE(a.a == e.a && a.b == e.b && a.indexA == e.indexA && a.indexB == e.indexB && a.weight == e.weight
+                    && a.minimumDistance == e.minimumDistance)
+            << "non-bond term " << i;
+    }
+    ASSERT_EQ(actual.angleTerms.size(), expected.angleTerms.size());
+    for (size_t i = 0; i < expected.angleTerms.size(); ++i) {
+        const CleanAngleTerm& e = expected.angleTerms[i];
+        const CleanAngleTerm& a = actual.angleTerms[i];
+        EXPECT_TRUE(a.x == e.x && a.y == e.y && a.w == e.w && a.indexX == e.indexX && a.indexY == e.indexY
+                    && a.indexW == e.indexW && a.weight == e.weight && a.idealAngle == e.idealAngle)
+            << "angle term " << i;
+    }
+    ASSERT_EQ(actual.oneCentreTerms.size(), expected.oneCentreTerms.size());
+    for (size_t i = 0; i < expected.oneCentreTerms.size(); ++i) {
+        const CleanOneCentreTerm& e = expected.oneCentreTerms[i];
+        const CleanOneCentreTerm& a = actual.oneCentreTerms[i];
+        EXPECT_TRUE(a.x == e.x && a.y == e.y && a.indexX == e.indexX && a.indexY == e.indexY && a.weight == e.weight)
+            << "one-centre slot " << i;
+    }
+    ASSERT_EQ(actual.twoCentreTerms.size(), expected.twoCentreTerms.size());
+    for (size_t i = 0; i < expected.twoCentreTerms.size(); ++i) {
+        const CleanTwoCentreTerm& e = expected.twoCentreTerms[i];
+        const CleanTwoCentreTerm& a = actual.twoCentreTerms[i];
+        EXPECT_TRUE(a.n1 == e.n1 && a.n2 == e.n2 && a.indexN1 == e.indexN1 && a.indexN2 == e.indexN2
+                    && a.bondTerm == e.bondTerm && a.domainsX == e.domainsX && a.domainsY == e.domainsY
+                    && a.multipleBond == e.multipleBond && a.weight == e.weight)
+            << "two-centre term " << i;
+    }
+}
+
+TEST_P(CleanBuildAround, GivesTheTermsOfTheWholeListBuild)
+{
+    const AroundCase c = GetParam();
+    CCleanData settings;
+    if (!c.oneCentreTerms)
+        settings.record.oneCentreDihedralWeight = 0.0;
+    settings.record.oneDihedralPerBond = c.oneDihedralPerBond ? 1 : 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        CAtomList list;
+        std::mt19937 random(seed);
+        RandomBranched(list, random);
+
+        std::vector<CAtom*> movable;
+        if (c.terminalNeighbours) {
+            // The atom with the most single-bonded neighbours.
+            auto terminals = [](const CAtom* atom) {
+                int n = 0;
+                for (int k = 0; k < atom->GetBondList().CountBonds(); ++k)
+                    n += atom->GetBondList().GetBond(k)->m_SecondAtom->GetBondList().CountBonds() == 1;
+                return n;
+            };
+            CAtom* centre = list.AtomAt(0);
+            for (int i = 1; i < list.Count(); ++i)
+                if (terminals(list.AtomAt(i)) > terminals(centre))
+                    centre = list.AtomAt(i);
+            for (int k = 0; k < centre->GetBondList().CountBonds(); ++k) {
+                CAtom* neighbour = centre->GetBondList().GetBond(k)->m_SecondAtom;
+                if (neighbour->GetBondList().CountBonds() == 1)
+                    movable.push_back(neighbour);
+            }
+        } else {
+            std::bernoulli_distribution chosen(0.15);
+            for (int i = 0; i < list.Count(); ++i)
+                if (chosen(random))
+                    movable.push_back(list.AtomAt(i));
+        }
+
+        if (c.tagsOffPositions) {
+            // A movable atom carries the tag of a later one.
+            if (std::find(movable.begin(), movable.end(), list.AtomAt(5)) == movable.end())
+                movable.push_back(list.AtomAt(5));
+            list.AtomAt(5)->SetTag(9);
+        }
+
+        for (int i = 0; i < list.Count(); ++i)
+            list.AtomAt(i)->SetFlag(CAtom::CleanFixedFlag, false);
+        for (CAtom* atom : movable)
+            atom->SetFlag(CAtom::CleanFixedFlag, true);
+        auto expected = CleanInfo::Build(list, false, &settings);
+
+        // The marks are not read: here every other atom carries one, and
+        // the atoms come in reverse order.
+        for (int i = 0; i < list.Count(); ++i)
+            list.AtomAt(i)->SetFlag(CAtom::CleanFixedFlag, !list.AtomAt(i)->HasFlag(CAtom::CleanFixedFlag));
+        std::reverse(movable.begin(), movable.end());
+        auto actual = CleanInfo::BuildAround(list, movable, &settings);
+        // Each case takes the pass it is meant to: the local one only where
+        // it can give the same terms.
+        EXPECT_EQ(actual->indexedByAtom, !c.oneCentreTerms && !c.tagsOffPositions);
+
+        ExpectSameTerms(*expected, *actual);
+        std::vector<double> x = expected->coordinates;
+        std::vector<double> expectedGradient(x.size()), actualGradient(x.size());
+        const double expectedEnergy = expected->Energy(x.data(), expectedGradient.data());
+        EXPECT_EQ(actual->Energy(x.data(), actualGradient.data()), expectedEnergy);
+        EXPECT_EQ(actualGradient, expectedGradient);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clean, CleanBuildAround,
+    ::testing::Values(AroundCase { "TerminalNeighbours", true, false, false, false },
+                      AroundCase { "RandomAtoms", false, false, false, false },
+                      AroundCase { "OneDihedralPerBond", false, false, true, false },
+                      AroundCase { "WithOneCentreTerms", false, true, false, false },
+                      AroundCase { "TagsOffPositions", false, false, false, true }),
+    [](const ::testing::TestParamInfo<AroundCase>& info) { return std::string(info.param.name); });
 
 } // namespace
