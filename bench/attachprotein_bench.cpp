@@ -8,14 +8,12 @@
 #include "io/connectionpdb.h"
 #include "io/resultdata.h"
 #include "rbuilder/atomlist.h"
-#include "rbuilder/mmtypes.h"
 #include "rbuilder/molecule.h"
-#include "utils/modalanswer.h"
-#include "utils/numericlocale.h"
 
 #include "proteinfile.h"
 
-#include <QApplication>
+#include "benchapp.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,34 +22,10 @@
 
 namespace {
 
-// The application, its number locale and type tables, and settings kept in
-// a directory of their own so that no run touches the user's; the
-// application stays to the end of the process.
-void PrepareApplication()
-{
-    static QTemporaryDir settings;
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "velorix_bench";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-    UseCLocaleForNumbers();
-    BuildMMTypeIndex();
-    SetModalAnswerHook([](QDialog&) { return 0; });
-}
-
 // Arguments: alanine residues, ligand pairs.
 void BM_AttachProtein(benchmark::State& state)
 {
-    PrepareApplication();
+    PrepareBenchApplication();
     const int residues = int(state.range(0));
     const int ligandPairs = int(state.range(1));
     QTemporaryDir dir;

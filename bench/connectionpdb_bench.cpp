@@ -7,15 +7,13 @@
 #include "io/connectionpdb.h"
 #include "io/resultdata.h"
 #include "rbuilder/atomlist.h"
-#include "rbuilder/mmtypes.h"
 #include "rbuilder/bond.h"
 #include "rbuilder/bondperception.h"
-#include "utils/modalanswer.h"
-#include "utils/numericlocale.h"
 
 #include "proteinfile.h"
 
-#include <QApplication>
+#include "benchapp.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,30 +22,9 @@
 
 namespace {
 
-void PrepareApplication()
-{
-    static QTemporaryDir settings;
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "velorix_bench";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-    UseCLocaleForNumbers();
-    BuildMMTypeIndex();
-    SetModalAnswerHook([](QDialog&) { return 0; });
-}
-
 void BM_ReadProteinAndBond(benchmark::State& state)
 {
-    PrepareApplication();
+    PrepareBenchApplication();
     const int residues = int(state.range(0));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("protein.pdb"));

@@ -10,13 +10,10 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
 #include "rbuilder/molecule.h"
-#include "utils/modalanswer.h"
-#include "utils/numericlocale.h"
 
-#include <QApplication>
-#include <QFile>
+#include "benchapp.h"
+
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -75,19 +72,7 @@ Scene& GetScene()
     if (made)
         return scene;
     made = true;
-    static QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
-    if (!QCoreApplication::instance()) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "velorix_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    UseCLocaleForNumbers();
-    SetModalAnswerHook([](QDialog&) { return 0; });
+    PrepareBenchApplication("xcb");
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         scene.error = QStringLiteral("needs an X display; run this benchmark on its own under xvfb-run");
         return scene;

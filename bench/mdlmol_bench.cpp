@@ -8,10 +8,9 @@
 #include "io/connectionmdlmol.h"
 #include "io/resultdata.h"
 #include "rbuilder/atomlist.h"
-#include "utils/modalanswer.h"
-#include "utils/numericlocale.h"
 
-#include <QApplication>
+#include "benchapp.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -23,22 +22,7 @@ namespace {
 
 void PrepareSelection()
 {
-    static QTemporaryDir settings;
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "velorix_bench";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-    UseCLocaleForNumbers();
-    SetModalAnswerHook([](QDialog&) { return 0; });
+    PrepareBenchApplication();
     // The last molecule is chosen, so the whole file is passed over.
     SetSelectFromListAnswerHook([](CSelectFromList& window) {
         QTreeWidget* list = window.listView();

@@ -7,46 +7,16 @@
 
 #include "io/resultdata.h"
 #include "rbuilder/atomlist.h"
-#include "rbuilder/mmtypes.h"
 #include "rbuilder/molecule.h"
-#include "utils/modalanswer.h"
-#include "utils/numericlocale.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <random>
 
 namespace {
-
-// The application, its number locale and type tables, and settings kept in
-// a directory of their own so that no run touches the user's. The
-// application is left to the end of the process: its children flush the
-// settings on deletion, which must not happen after the settings' own
-// statics are gone.
-void PrepareApplication()
-{
-    static QTemporaryDir settings;
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "velorix_bench";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-    UseCLocaleForNumbers();
-    BuildMMTypeIndex();
-    SetModalAnswerHook([](QDialog&) { return 0; });
-}
 
 // Carbons on a slightly shaken cubic grid, listed row by row: 1.5 Angstrom
 // apart they bond to their neighbours, 5 Angstrom apart nothing bonds.
@@ -83,7 +53,7 @@ constexpr double UnbondedSpacing = 5.0;
 
 void RunUpdate(benchmark::State& state, double spacing)
 {
-    PrepareApplication();
+    PrepareBenchApplication();
     const int count = int(state.range(0));
     CMolecule molecule;
     auto* record = new CResultData();
@@ -109,7 +79,7 @@ BENCHMARK(BM_MoleculeUpdateUnbonded)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benc
 
 void RunAttach(benchmark::State& state, const CAtomList& atoms)
 {
-    PrepareApplication();
+    PrepareBenchApplication();
     for (auto _ : state) {
         state.PauseTiming();
         auto molecule = std::make_unique<CMolecule>();

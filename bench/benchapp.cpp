@@ -1,0 +1,30 @@
+#include "benchapp.h"
+
+#include "rbuilder/mmtypes.h"
+#include "utils/modalanswer.h"
+#include "utils/numericlocale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+void PrepareBenchApplication(const char* defaultPlatform)
+{
+    static QTemporaryDir settings;
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", defaultPlatform);
+    static int argc = 1;
+    static char name[] = "velorix_bench";
+    static char* argv[] = { name, nullptr };
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+    UseCLocaleForNumbers();
+    BuildMMTypeIndex();
+    SetModalAnswerHook([](QDialog&) { return 0; });
+}
