@@ -4,26 +4,21 @@
 // separated by NUL bytes; its first byte chooses which of the additional
 // input's passes run.
 
+#include "fuzzsupport.h"
+
 #include "dialogs/duvardialogdata.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
-#include "utils/modalanswer.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace {
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
 
 CMolecule* Molecule()
 {
@@ -46,15 +41,7 @@ CMolecule* Molecule()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: the settings store it owns must outlive its statics.
-    static QApplication* app = new QApplication(*argc, *argv);
-    Q_UNUSED(app)
-    qInstallMessageHandler(Quiet);
-    // Every question is closed unanswered.
-    SetModalAnswerHook([](QDialog&) { return 0; });
+    PrepareFuzzApplication(argc, argv);
     return 0;
 }
 
