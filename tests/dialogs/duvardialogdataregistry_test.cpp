@@ -222,8 +222,11 @@ TEST_F(DuvarStore, ASaveThatCannotReachTheStoreFailsAndNamesTheValue)
     qputenv("XDG_CONFIG_HOME", previous);
 
     EXPECT_FALSE(committed);
-    EXPECT_TRUE(messages.Contains(QStringLiteral("CDuvarDialogData::SaveRegData - \"Job Type\" could not be stored")));
-    EXPECT_TRUE(messages.Contains(QStringLiteral("CDuvarDialogData::SaveRegData - \"DFT Method\" could not be stored")));
+    for (const char* key : { "Job Type", "DFT Method" }) {
+        EXPECT_TRUE(messages.Contains(
+            QStringLiteral("CDuvarDialogData::SaveRegData - \"%1\" could not be stored").arg(QLatin1String(key))))
+            << key;
+    }
     // The run's stored description and the saved one took it all the same.
     EXPECT_EQ(CDuvarDialogData::s_stored->m_jobType, 2);
     EXPECT_FALSE(preferences.IsModified());
