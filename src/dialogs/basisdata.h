@@ -44,9 +44,10 @@ public:
     bool ParseKeyword(const QString& word);
 
     // The eight values in the settings group the caller has opened; values
-    // equal to the defaults are deleted rather than written.
+    // equal to the defaults are deleted rather than written. Saving is false
+    // when a value could not be written.
     void LoadRegData();
-    void SaveRegData() const;
+    bool SaveRegData() const;
 
     // The reference for the settings store: 3-21G, everything else off.
     static const CBasisData& Defaults();

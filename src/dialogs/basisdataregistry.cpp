@@ -4,20 +4,30 @@
 
 #include "main/appregistry.h"
 
-void CBasisData::SaveRegData() const
+bool CBasisData::SaveRegData() const
 {
     CAppRegistry* store = GlobalAppRegistry();
     const CBasisData& defaults = Defaults();
-    store->WriteInt(QStringLiteral("Basis Set - Augment"), m_augment, defaults.m_augment);
-    store->WriteInt(QStringLiteral("Basis Set - Base"), m_baseSet, defaults.m_baseSet);
-    store->WriteInt(QStringLiteral("Basis Set - Star"), m_star, defaults.m_star);
-    store->WriteInt(QStringLiteral("Basis Set - Diffuse"), m_diffuse, defaults.m_diffuse);
-    store->WriteInt(QStringLiteral("Basis Set - Heavy Polarization"), m_heavyPolarization,
-                    defaults.m_heavyPolarization);
-    store->WriteInt(QStringLiteral("Basis Set - Light Polarization"), m_lightPolarization,
-                    defaults.m_lightPolarization);
-    store->WriteString(QStringLiteral("Basis Set - Custom"), m_customBasis, defaults.m_customBasis);
-    store->WriteInt(QStringLiteral("Auxilliary Basis Set"), m_fittingSet, defaults.m_fittingSet);
+    // Every value is written even after a failed one; each failure is named.
+    bool written = true;
+    const auto number = [&](const char* key, int value, int defaultValue) {
+        if (!store->WriteInt(QLatin1String(key), value, defaultValue)) {
+            qWarning("CBasisData::SaveRegData - \"%s\" could not be stored", key);
+            written = false;
+        }
+    };
+    number("Basis Set - Augment", m_augment, defaults.m_augment);
+    number("Basis Set - Base", m_baseSet, defaults.m_baseSet);
+    number("Basis Set - Star", m_star, defaults.m_star);
+    number("Basis Set - Diffuse", m_diffuse, defaults.m_diffuse);
+    number("Basis Set - Heavy Polarization", m_heavyPolarization, defaults.m_heavyPolarization);
+    number("Basis Set - Light Polarization", m_lightPolarization, defaults.m_lightPolarization);
+    if (!store->WriteString(QStringLiteral("Basis Set - Custom"), m_customBasis, defaults.m_customBasis)) {
+        qWarning("CBasisData::SaveRegData - \"Basis Set - Custom\" could not be stored");
+        written = false;
+    }
+    number("Auxilliary Basis Set", m_fittingSet, defaults.m_fittingSet);
+    return written;
 }
 
 void CBasisData::LoadRegData()

@@ -123,8 +123,17 @@ public:
 
     // ---- settings store ----
 
+    // False when the store could not be opened or a value could not be
+    // written (each such value is named on the warning output).
     bool SaveRegData(bool toStore);
     bool LoadRegData(bool fromStore);
+
+    // ---- validation ----
+
+    // Whether the job may be written (forEdit: for editing its input file)
+    // with the molecule group and coordinates at hand; a fixable QST method
+    // is changed on the user's OK. Every refusal shows one box.
+    bool Validate(bool forEdit);
 
     // ---- input sections ----
 

@@ -13,57 +13,58 @@ CKDDManager::~CKDDManager()
 {
     emit destroyed(this);
     disconnect();
-    delete m_Active;
-    delete m_Saved;
-    m_Molecule = nullptr;
+    delete m_active;
+    delete m_saved;
+    m_molecule = nullptr;
 }
 
 CDuvarDialogData* CKDDManager::SavedData()
 {
-    if (!m_Saved) {
-        m_Saved = new CDuvarDialogData(this, QStringLiteral("saved_korvadialogdata"));
-        m_Saved->SetMolecule(m_Molecule);
-        m_Saved->LoadRegData(false);
+    if (!m_saved) {
+        m_saved = new CDuvarDialogData(this, QStringLiteral("saved_korvadialogdata"));
+        m_saved->SetMolecule(m_molecule);
+        m_saved->LoadRegData(false);
     }
-    return m_Saved;
+    return m_saved;
 }
 
 CDuvarDialogData* CKDDManager::ActiveData()
 {
-    if (!m_Active) {
-        m_Active = new CDuvarDialogData(this, QStringLiteral("active_korvadialogdata"));
-        m_Active->SetMolecule(m_Molecule);
-        m_Active->CopyFrom(*SavedData());
+    if (!m_active) {
+        m_active = new CDuvarDialogData(this, QStringLiteral("active_korvadialogdata"));
+        m_active->SetMolecule(m_molecule);
+        m_active->CopyFrom(*SavedData());
         // A molecule's description follows the preferences' saves; the
         // preferences' own one is what they save.
-        if (m_Molecule)
-            m_Active->FollowStoredSettings();
+        if (m_molecule)
+            m_active->FollowStoredSettings();
     }
-    return m_Active;
+    return m_active;
 }
 
 void CKDDManager::Commit()
 {
     SavedData()->CopyFrom(*ActiveData());
-    if (m_Molecule)
-        m_Molecule->Update(false);
+    if (m_molecule)
+        m_molecule->Update(false);
 }
 
 void CKDDManager::Revert()
 {
-    if (m_EditorCount > 1)
+    if (m_editorCount > 1)
         return;
     ActiveData()->CopyFrom(*SavedData());
-    if (m_Molecule)
-        m_Molecule->Update(false);
+    if (m_molecule)
+        m_molecule->Update(false);
 }
 
-void CKDDManager::CommitToRegistry(bool toStore)
+bool CKDDManager::CommitToRegistry(bool toStore)
 {
-    ActiveData()->SaveRegData(toStore);
+    const bool stored = ActiveData()->SaveRegData(toStore);
     SavedData()->CopyFrom(*ActiveData());
-    if (m_Molecule)
-        m_Molecule->Update(false);
+    if (m_molecule)
+        m_molecule->Update(false);
+    return stored;
 }
 
 bool CKDDManager::LoadFromRegistry(bool fromStore)
@@ -85,18 +86,18 @@ void CKDDManager::CopyFrom(const CKDDManager* other)
 {
     if (!other || other == this)
         return;
-    m_Molecule = other->m_Molecule;
-    if (other->m_Active) {
-        ActiveData()->CopyFrom(*other->m_Active);
+    m_molecule = other->m_molecule;
+    if (other->m_active) {
+        ActiveData()->CopyFrom(*other->m_active);
     } else {
-        delete m_Active;
-        m_Active = nullptr;
+        delete m_active;
+        m_active = nullptr;
     }
-    if (other->m_Saved) {
-        SavedData()->CopyFrom(*other->m_Saved);
+    if (other->m_saved) {
+        SavedData()->CopyFrom(*other->m_saved);
     } else {
-        delete m_Saved;
-        m_Saved = nullptr;
+        delete m_saved;
+        m_saved = nullptr;
     }
 }
 
@@ -108,5 +109,5 @@ CKDDManager& CKDDManager::operator=(const CKDDManager& other)
 
 int CKDDManager::MMForceField() const
 {
-    return m_Active ? m_Active->MMForceField() : -1;
+    return m_active ? m_active->MMForceField() : -1;
 }

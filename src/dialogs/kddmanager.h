@@ -20,9 +20,9 @@ public:
     CKDDManager(QObject* parent, const QString& name);
     ~CKDDManager() override;
 
-    CMolecule* Molecule() const { return m_Molecule; }
+    CMolecule* Molecule() const { return m_molecule; }
     // Set by the owner right after construction.
-    void SetMolecule(CMolecule* molecule) { m_Molecule = molecule; }
+    void SetMolecule(CMolecule* molecule) { m_molecule = molecule; }
 
     CDuvarDialogData* SavedData();
     // Made on first use as a copy of the saved description.
@@ -35,11 +35,12 @@ public:
     bool IsModified();
     // The force field of the active description; -1 while there is none.
     int MMForceField() const;
-    void AddEditor() { ++m_EditorCount; }
-    void RemoveEditor() { --m_EditorCount; }
+    void AddEditor() { ++m_editorCount; }
+    void RemoveEditor() { --m_editorCount; }
     // Stores the active description (toStore) or the factory defaults, then
-    // saved = active and the molecule's Update(false).
-    void CommitToRegistry(bool toStore);
+    // saved = active and the molecule's Update(false). False when the store
+    // could not be opened or a value could not be written.
+    bool CommitToRegistry(bool toStore);
     // The active description reads the store (fromStore) or takes the stored
     // description.
     bool LoadFromRegistry(bool fromStore);
@@ -51,10 +52,10 @@ public:
     CKDDManager& operator=(const CKDDManager& other);
 
 private:
-    int m_EditorCount = 0;
-    CDuvarDialogData* m_Active = nullptr; // owned (child)
-    CDuvarDialogData* m_Saved = nullptr;  // owned (child)
-    CMolecule* m_Molecule = nullptr;      // not owned
+    int m_editorCount = 0;
+    CDuvarDialogData* m_active = nullptr; // owned (child)
+    CDuvarDialogData* m_saved = nullptr;  // owned (child)
+    CMolecule* m_molecule = nullptr;      // not owned
 };
 
 #endif

@@ -61,9 +61,10 @@ public:
     bool IsEqual(const CLink0Data& other) const;
 
     // The values in the settings group the caller has opened, as deltas from
-    // the new-job defaults.
+    // the new-job defaults. Saving is false when a value could not be
+    // written (each such value is named on the warning output).
     void LoadRegData();
-    void SaveRegData() const;
+    bool SaveRegData() const;
 
     QFileInfo parentFile;
     QString parentBaseName;

@@ -19,22 +19,38 @@ const CLink0Data& DefaultLink0Data()
 
 } // namespace
 
-void CLink0Data::SaveRegData() const
+bool CLink0Data::SaveRegData() const
 {
     CAppRegistry* store = GlobalAppRegistry();
     const CLink0Data& d = DefaultLink0Data();
-    store->WriteString(QStringLiteral("Link0 String"), link0Text, d.link0Text);
-    store->WriteInt(QStringLiteral("Memory Limit Options"), memoryOption, d.memoryOption);
-    store->WriteString(QStringLiteral("Memory Limit"), memoryLimit, d.memoryLimit);
-    store->WriteInt(QStringLiteral("Checkpoint File Options"), checkpointOption, d.checkpointOption);
-    store->WriteString(QStringLiteral("Checkpoint File Name"), checkpointName, d.checkpointName);
-    store->WriteInt(QStringLiteral("Read-Write File Options"), rwfOption, d.rwfOption);
-    store->WriteString(QStringLiteral("Read-Write File Name"), rwfName, d.rwfName);
-    store->WriteInt(QStringLiteral("LindaWorker Options"), lindaOption, d.lindaOption);
-    store->WriteString(QStringLiteral("LindaWorker String"), lindaWorkers, d.lindaWorkers);
-    store->WriteInt(QStringLiteral("Number of Shared Processors Options"), sharedProcOption, d.sharedProcOption);
-    store->WriteInt(QStringLiteral("Number of Shared Processors"), sharedProcCount, d.sharedProcCount);
-    store->WriteBool(QStringLiteral("Write Full Path for Checkpoint File"), writeFullPath, d.writeFullPath);
+    // Every value is written even after a failed one; each failure is named.
+    bool written = true;
+    const auto check = [&written](bool ok, const char* key) {
+        if (!ok) {
+            qWarning("CLink0Data::SaveRegData - \"%s\" could not be stored", key);
+            written = false;
+        }
+    };
+    const auto text = [&](const char* key, const QString& value, const QString& defaultValue) {
+        check(store->WriteString(QLatin1String(key), value, defaultValue), key);
+    };
+    const auto number = [&](const char* key, int value, int defaultValue) {
+        check(store->WriteInt(QLatin1String(key), value, defaultValue), key);
+    };
+    text("Link0 String", link0Text, d.link0Text);
+    number("Memory Limit Options", memoryOption, d.memoryOption);
+    text("Memory Limit", memoryLimit, d.memoryLimit);
+    number("Checkpoint File Options", checkpointOption, d.checkpointOption);
+    text("Checkpoint File Name", checkpointName, d.checkpointName);
+    number("Read-Write File Options", rwfOption, d.rwfOption);
+    text("Read-Write File Name", rwfName, d.rwfName);
+    number("LindaWorker Options", lindaOption, d.lindaOption);
+    text("LindaWorker String", lindaWorkers, d.lindaWorkers);
+    number("Number of Shared Processors Options", sharedProcOption, d.sharedProcOption);
+    number("Number of Shared Processors", sharedProcCount, d.sharedProcCount);
+    check(store->WriteBool(QStringLiteral("Write Full Path for Checkpoint File"), writeFullPath, d.writeFullPath),
+          "Write Full Path for Checkpoint File");
+    return written;
 }
 
 void CLink0Data::LoadRegData()
