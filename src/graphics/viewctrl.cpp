@@ -39,13 +39,15 @@ CViewCtrl::CViewCtrl()
     : QObject(QCoreApplication::instance())
 {
     setObjectName(QStringLiteral("global_view_control"));
-    connect(this, &QObject::destroyed, this, &CViewCtrl::globalDestroyed);
     connect(GlobalPrefData(), &CPrefData::dataUpdated, this, &CViewCtrl::PrefDataUpdated);
 }
 
 CViewCtrl::~CViewCtrl()
 {
     CloseViews(nullptr);
+    // From here on only a QObject is left, which a slot of this class must
+    // not be called on: the instance is forgotten now.
+    globalDestroyed();
 }
 
 bool CViewCtrl::Listed(const CGraphicView* view, const GroupList* groups)
