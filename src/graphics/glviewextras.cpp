@@ -7,6 +7,7 @@
 #include "graphics/displaydata.h"
 #include "graphics/glfont.h"
 #include "graphics/graphicdefs.h"
+#include "graphics/graphicview.h"
 #include "graphics/surface.h"
 #include "io/resultdata.h"
 #include "rbuilder/atom.h"
@@ -135,6 +136,8 @@ void CGLViewWidget::PurgeSurfaces(bool refresh)
             update();
         emit SurfListChanged();
     }
+    if (refresh && graphicView)
+        graphicView->UpdateSpecEdit();
 }
 
 void CGLViewWidget::PurgeContours(bool refresh)

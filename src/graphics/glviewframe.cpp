@@ -4,6 +4,7 @@
 #include "dialogs/prefdata.h"
 #include "dialogs/viewvibdata.h"
 #include "graphics/displaydata.h"
+#include "graphics/graphicview.h"
 #include "main/gapp.h"
 #include "rbuilder/molecule.h"
 
@@ -167,8 +168,10 @@ void CGLViewWidget::ApplyQuality()
 void CGLViewWidget::BuildViewKey()
 {
     viewKey.clear();
-    // The view window's own clients come with the view window; then the
-    // molecule's.
+    // The view window's tool windows first, then the molecule's clients.
+    QList<BRUtil_UniqueID> windowKeys;
+    if (graphicView && graphicView->CollectViewKeys(windowKeys))
+        viewKey.append(windowKeys);
     if (CMolecule* m = molecule.data()) {
         std::vector<BRUtil_UniqueID> clients;
         m->MarkClients(clients);

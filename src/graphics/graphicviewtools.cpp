@@ -1,0 +1,199 @@
+#include "graphics/graphicview.h"
+
+#include "dialogs/atomselectionwidget.h"
+#include "dialogs/prefdata.h"
+#include "dialogs/viewformat.h"
+#include "graphics/glviewwidget.h"
+#include "graphics/viewctrl.h"
+#include "main/gapp.h"
+#include "main/windowplacement.h"
+#include "rbuilder/molecule.h"
+#include "utils/showhidegroup.h"
+
+namespace {
+
+// The order in which the tool windows are torn down.
+const CGraphicView::ToolWindowKind TearDownOrder[] = {
+    CGraphicView::ChargeWindow,       CGraphicView::VibrationWindow,
+    CGraphicView::SurfaceWindow,      CGraphicView::ScanPlotWindow,
+    CGraphicView::ScanGridPlotWindow, CGraphicView::OptPlotWindow,
+    CGraphicView::IRCPlotWindow,      CGraphicView::TrajectoryPlotWindow,
+    CGraphicView::NMRWindow,          CGraphicView::UVVisWindow,
+    CGraphicView::SummaryWindow,      CGraphicView::AtomListWindow,
+    CGraphicView::PBCWindow,          CGraphicView::PointGroupWindow,
+    CGraphicView::AtomSelectionWindow, CGraphicView::AtomGroupsWindow,
+    CGraphicView::PDBResidueWindow,   CGraphicView::PDBSecondaryStructureWindow,
+    CGraphicView::CompareMoleculesWindow, CGraphicView::ViewFormatWindow,
+};
+
+} // namespace
+
+QWidget* CGraphicView::ToolWindowParent()
+{
+    if (GlobalPrefData()->record.m_ViewDialogsOnTop)
+        return this;
+    return GApp::NewHiddenParent();
+}
+
+bool CGraphicView::IsResultWindow(ToolWindowKind kind)
+{
+    switch (kind) {
+    case ChargeWindow:
+    case VibrationWindow:
+    case SurfaceWindow:
+    case SummaryWindow:
+    case OptPlotWindow:
+    case ScanPlotWindow:
+    case ScanGridPlotWindow:
+    case IRCPlotWindow:
+    case TrajectoryPlotWindow:
+    case NMRWindow:
+    case UVVisWindow:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* CGraphicView::OpenToolWindow(ToolWindowKind kind, const char* objectName,
+                                      const std::function<QWidget*(QWidget* parent)>& create,
+                                      const std::function<void(QWidget* window)>& bind, bool place)
+{
+    QWidget* window = m_ToolWindows[kind].data();
+    if (!window) {
+        window = create(ToolWindowParent());
+        if (!window)
+            return nullptr;
+        if (objectName)
+            window->setObjectName(QLatin1String(objectName));
+        m_ToolWindows[kind] = window;
+    }
+    if (bind)
+        bind(window);
+    if (place)
+        PlaceWidgetNear(window, this, 15, 2, false, false);
+    m_ShowHideGroup->AddSlave(window, true);
+    if (IsResultWindow(kind))
+        GlobalViewCtrl()->ResultsShowingChanged();
+    return window;
+}
+
+CViewFormat* CGraphicView::ViewFormat() const
+{
+    return qobject_cast<CViewFormat*>(m_ToolWindows[ViewFormatWindow].data());
+}
+
+CAtomSelectionWidget* CGraphicView::AtomSelectionWidget() const
+{
+    return qobject_cast<CAtomSelectionWidget*>(m_ToolWindows[AtomSelectionWindow].data());
+}
+
+void CGraphicView::ShowViewFormat()
+{
+    OpenToolWindow(
+        ViewFormatWindow, "view_format",
+        [this](QWidget* parent) { return new CViewFormat(0, m_DisplayData, parent, "view_format"); }, nullptr);
+}
+
+void CGraphicView::CreateAtomSelectionWidget()
+{
+    if (!m_ToolWindows[AtomSelectionWindow])
+        m_ToolWindows[AtomSelectionWindow] = new CAtomSelectionWidget(ToolWindowParent());
+    AtomSelectionWidget()->SetMolecule(m_Molecule.data());
+}
+
+void CGraphicView::ShowAtomSelectionEditor()
+{
+    // The atom group editor learns the selection identity once it exists.
+    OpenToolWindow(
+        AtomSelectionWindow, nullptr, [](QWidget* parent) { return new CAtomSelectionWidget(parent); },
+        [this](QWidget* window) { static_cast<CAtomSelectionWidget*>(window)->SetMolecule(m_Molecule.data()); });
+}
+
+void CGraphicView::FollowMolecule()
+{
+    // Each result and tool window follows here as it comes to exist.
+    if (CAtomSelectionWidget* selection = AtomSelectionWidget())
+        selection->SetMolecule(m_Molecule.data());
+}
+
+bool CGraphicView::ResultsShowing() const
+{
+    if (m_Molecule && m_Molecule->IsModified())
+        return false;
+    for (int kind = 0; kind < ToolWindowKindCount; ++kind) {
+        QWidget* window = m_ToolWindows[kind].data();
+        if (window && window->isVisible() && IsResultWindow(ToolWindowKind(kind)))
+            return true;
+    }
+    // The charge and vibration displays count once their dialogs exist.
+    CGLViewWidget* view = CurrentGLView();
+    return view && (view->ShowsAnySurface() || view->ShowsAnyContour());
+}
+
+void CGraphicView::UpdateSurfDialog()
+{
+    // The surface dialog takes the molecule here once it exists.
+}
+
+void CGraphicView::ShowPlotSelection(ToolWindowKind kind, int index)
+{
+    if (m_ToolWindows[kind] && index >= 0)
+        SetMolNum(index + 1);
+}
+
+void CGraphicView::DuvarScanPlotUpdated(int index)
+{
+    ShowPlotSelection(ScanPlotWindow, index);
+}
+
+void CGraphicView::DuvarScanGridPlotUpdated(int index)
+{
+    ShowPlotSelection(ScanGridPlotWindow, index);
+}
+
+void CGraphicView::DuvarOptPlotUpdated(int index)
+{
+    ShowPlotSelection(OptPlotWindow, index);
+}
+
+void CGraphicView::DuvarIRCPlotUpdated(int index)
+{
+    ShowPlotSelection(IRCPlotWindow, index);
+}
+
+void CGraphicView::DuvarTrajPlotUpdated(int index)
+{
+    ShowPlotSelection(TrajectoryPlotWindow, index);
+}
+
+void CGraphicView::DuvarDialogClosingSlot()
+{
+    QWidget* dialog = m_DuvarDialog.data();
+    if (!dialog)
+        return;
+    if (m_ShowHideGroup)
+        m_ShowHideGroup->Remove(dialog, true);
+    dialog->disconnect(this);
+    // Handing it back to the setup-dialog pool comes with the pool.
+    m_DuvarDialog = nullptr;
+}
+
+void CGraphicView::DuvarDialogDestroyedSlot()
+{
+    m_DuvarDialog = nullptr;
+}
+
+void CGraphicView::DeleteToolWindows()
+{
+    for (ToolWindowKind kind : TearDownOrder) {
+        QWidget* window = m_ToolWindows[kind].data();
+        if (!window)
+            continue;
+        window->hide();
+        if (CViewFormat* format = qobject_cast<CViewFormat*>(window))
+            format->SetDisplayData(nullptr);
+        m_ToolWindows[kind] = nullptr;
+        delete window;
+    }
+}

@@ -1,0 +1,49 @@
+#ifndef VELORIX_TESTS_GRAPHICS_VIEWSUPPORT_H
+#define VELORIX_TESTS_GRAPHICS_VIEWSUPPORT_H
+
+#include "graphics/graphicview.h"
+#include "graphics/viewctrl.h"
+#include "main/molgroup.h"
+#include "main/molgroupctrl.h"
+#include "rbuilder/molecule.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+namespace testviews {
+
+// Real view windows of real groups: every window and group a test made is
+// gone when it ends, and the test main's answer hook closes every box.
+class ViewWindows : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        GlobalViewCtrl()->CloseViews(nullptr);
+        CMolGroupCtrl* groups = GlobalMolGroupCtrl();
+        while (!groups->Groups().isEmpty())
+            groups->RemoveGroup(groups->Groups().first());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A listed group with the number of molecules.
+    static CMolGroup* Group(int molecules)
+    {
+        CMolGroup* group = GlobalMolGroupCtrl()->NewGroup();
+        for (int i = 0; i < molecules; ++i)
+            group->NewMolecule(false, true, nullptr);
+        return group;
+    }
+    static CGraphicView* Open(CMolGroup* group, int molecule = 0)
+    {
+        return GlobalViewCtrl()->CreateView(group->MoleculeAt(molecule));
+    }
+
+    testsupport::ScopedMessageCapture m_quiet;
+};
+
+} // namespace testviews
+
+#endif
