@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The toolkit's process object, living on the reading thread: it starts the
@@ -164,6 +165,13 @@ bool CChildProcess::Start(const Options& options, OutputSink sink, QString* erro
 bool CChildProcess::KillGroup()
 {
     if (m_processId <= 0 || m_ended.load())
+        return false;
+    // A child that has exited but whose end the reading thread has not yet
+    // taken in is not killed: it ended on its own. Its status stays for the
+    // toolkit to collect.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(m_processId), &info, WEXITED | WNOHANG | WNOWAIT) != 0
+        || info.si_pid != 0)
         return false;
     return ::killpg(static_cast<pid_t>(m_processId), SIGKILL) == 0;
 }
