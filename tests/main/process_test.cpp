@@ -207,7 +207,7 @@ TEST_F(ProcessTest, WorkingDirectoryIsTheChildsCurrentDirectory)
     EXPECT_EQ(QFileInfo(Logged().trimmed()).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
 }
 
-TEST_F(ProcessTest, AStartSplitsAUtf8CharacterNeverInTwo)
+TEST_F(ProcessTest, ACharacterSplitBetweenTwoReadsReachesTheLogWhole)
 {
     ASSERT_TRUE(Run(StubCommand(QStringLiteral("utf8"))));
     // Flushes while the child waits between the two halves of the character.
