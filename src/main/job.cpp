@@ -4,6 +4,7 @@
 #include "main/process.h"
 #include "utils/statuswindow.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 namespace {
@@ -58,7 +59,10 @@ void CJob::Wait()
     while (m_waited) {
         QEventLoop loop;
         m_waitLoops.push_back(&loop);
-        loop.exec();
+        // A quitting application runs no new event loop: events are then
+        // waited for here instead of the loop returning at once again.
+        if (loop.exec() != 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_waitLoops.pop_back();
     }
 }

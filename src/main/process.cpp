@@ -4,6 +4,7 @@
 #include "platform/childprocess.h"
 #include "utils/statuswindow.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -173,14 +174,17 @@ void CProcess::Kill()
 
 void CProcess::WaitForFinish()
 {
-    if (!m_waiting)
-        return;
     const QPointer<CProcess> alive(this);
-    QEventLoop loop;
-    m_waitLoops.push_back(&loop);
-    loop.exec();
-    if (alive)
-        m_waitLoops.erase(std::find(m_waitLoops.begin(), m_waitLoops.end(), &loop));
+    while (alive && m_waiting) {
+        QEventLoop loop;
+        m_waitLoops.push_back(&loop);
+        // A quitting application runs no new event loop: events are then
+        // waited for here instead of the loop returning at once again.
+        if (loop.exec() != 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (alive)
+            m_waitLoops.erase(std::find(m_waitLoops.begin(), m_waitLoops.end(), &loop));
+    }
 }
 
 void CProcess::CloseHandles()

@@ -117,6 +117,18 @@ TEST_F(JobTest, WaitedJobWhoseChildIsKilledStaysWithItsRequester)
     EXPECT_EQ(m_list->count(), 0);
 }
 
+TEST_F(JobTest, AWaitedJobStillEndsWhileTheApplicationQuits)
+{
+    // Quitting stops every event loop and lets no new one run; the wait must
+    // neither return early nor spin.
+    QCoreApplication::exit(0);
+    auto* job = new StubJob(StubCommand(QStringLiteral("crlf")), true, m_record);
+    EXPECT_TRUE(job->Start());
+    EXPECT_EQ(m_record.finished, 1);
+    EXPECT_EQ(job->ExitCode(), 3);
+    delete job;
+}
+
 TEST_F(JobTest, FailedStartDeletesAnUnwaitedJobAndLeavesAWaitedOne)
 {
     QPointer<StubJob> unwaited = new StubJob(QStringLiteral("/nonexistent/program"), false, m_record);
