@@ -1,7 +1,6 @@
 #ifndef VELORIX_MAIN_SAFEBUFFER_H
 #define VELORIX_MAIN_SAFEBUFFER_H
 
-#include <QByteArray>
 #include <QString>
 #include <mutex>
 
@@ -12,22 +11,35 @@
 class CSafeBuffer
 {
 public:
-    // The text grows in steps of chunk characters (at most 100).
+    // The block grows in steps of chunk bytes (at most 100).
     explicit CSafeBuffer(int chunk);
+    ~CSafeBuffer();
     CSafeBuffer(const CSafeBuffer&) = delete;
     CSafeBuffer& operator=(const CSafeBuffer&) = delete;
 
+    // Makes the block capacity bytes long, cutting the text to fit with its
+    // NUL; zero or less frees the block.
+    void Resize(int capacity);
     // Appends a NUL-terminated 8-bit text; null or empty does nothing.
     void Append(const char* text);
-    // Moves the whole text into out (8-bit characters as Latin-1) and returns
-    // the number of characters moved; 0 with out unchanged when empty.
+    // Moves the whole text into out (decoded as UTF-8) and returns the number
+    // of bytes moved; 0 with out unchanged when empty.
     int Take(QString& out);
     // Drops the text; returns 0.
     int Clear();
 
+    // The size of the block in bytes (0 when there is none).
+    int Capacity();
+    // The length of the text in bytes.
+    int Length();
+
 private:
+    void ResizeLocked(int capacity);
+
     std::mutex m_lock;
-    QByteArray m_text;
+    char* m_text = nullptr;
+    int m_capacity = 0;
+    int m_length = 0;
     int m_chunk;
 };
 
