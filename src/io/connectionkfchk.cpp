@@ -214,10 +214,10 @@ bool CConnectionKFCHK::NextToken(std::string& token)
             tooLong = true;
         c = m_File->getch();
     }
-    // The blank after the token stays for the line reader, so that a token
-    // that ends a line leaves that line's end behind.
-    if (c >= 0)
-        m_File->ungetch(c);
+    // The blank after the token is consumed: a line end read here leaves
+    // the line reader at the next line, and the rest of a line is a value
+    // line that it skips.
+    m_TokenEndedLine = c < 0 || c == '\n';
     if (tooLong)
         token.assign(1, '?');
     return true;
@@ -227,14 +227,33 @@ bool CConnectionKFCHK::ReadTokenInt(int& value)
 {
     std::string token;
     value = 0;
-    return NextToken(token) && ParseInt(token.c_str(), value);
+    if (!NextToken(token))
+        return false;
+    if (ParseInt(token.c_str(), value))
+        return true;
+    SkipRestOfTokenLine();
+    return false;
 }
 
 bool CConnectionKFCHK::ReadTokenReal(double& value)
 {
     std::string token;
     value = 0.0;
-    return NextToken(token) && ParseReal(token.c_str(), value);
+    if (!NextToken(token))
+        return false;
+    if (ParseReal(token.c_str(), value))
+        return true;
+    SkipRestOfTokenLine();
+    return false;
+}
+
+void CConnectionKFCHK::SkipRestOfTokenLine()
+{
+    // A message names the line last read: that is the bad token's own line
+    // once its rest has been read.
+    for (int c = 0; !m_TokenEndedLine && c != '\n' && c >= 0;)
+        c = m_File->getch();
+    m_TokenEndedLine = true;
 }
 
 CError* CConnectionKFCHK::BadData(const QString& label)

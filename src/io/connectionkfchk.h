@@ -75,6 +75,7 @@ private:
     bool NextToken(std::string& token);
     bool ReadTokenInt(int& value);
     bool ReadTokenReal(double& value);
+    void SkipRestOfTokenLine();
     // Fatal "Missing or bad data:  " + label with the line number.
     CError* BadData(const QString& label);
     CError* FatalText(const QString& text);
@@ -140,6 +141,7 @@ private:
     std::vector<int> m_GeometriesPerJob;
     std::unique_ptr<JFile> m_OpenedCheckpoint;
     QString m_ConvertedFile; // the formatted file a conversion wrote
+    bool m_TokenEndedLine = false;
 
     // Parse scratch: the records not in the array, and what the sections
     // leave for the end of the parse.
