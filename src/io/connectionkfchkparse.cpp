@@ -365,6 +365,10 @@ CError* CConnectionKFCHK::ReadDipoleDerivatives(const char* line)
     ReadIntegerLabel(line, "Dipole Derivatives", message, count, 4, 9 * n);
     if (!message.isEmpty())
         return FatalText(message);
+    // The set made for them holds 9 N^2 mode values: a file far too short
+    // for a molecule of that size cannot ask for it.
+    if (!FitsInFile(9LL * n) || !VibrationSetsFit(1, n))
+        return BadData(QStringLiteral("Dipole Derivatives"));
     m_Current->ResetVibData(n, 1);
     if (m_Current->vibDataSets.empty())
         return BadData(QStringLiteral("Dipole Derivatives"));
