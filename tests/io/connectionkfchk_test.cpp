@@ -16,6 +16,7 @@
 #include "rbuilder/bond.h"
 #include "rbuilder/mmdata.h"
 #include "rbuilder/oniomdata.h"
+#include "rbuilder/pbcdata.h"
 #include "rbuilder/pdbatomdata.h"
 #include "testsupport.h"
 #include "textfile.h"
@@ -520,6 +521,44 @@ TEST(ConnectionKFCHK, FormattedFileNamesItsCheckpoint)
     ReadResult r = Read(Fixture("water.fchk"));
     EXPECT_EQ(r.reader->CheckpointFileName(false), QStringLiteral("water.chk"));
     EXPECT_EQ(r.reader->FileName(false), QStringLiteral("water.fchk"));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray WaterWithCell(const QByteArray& vectors)
+{
+    QByteArray text = FixtureText("water.fchk");
+    const int count = int(vectors.split(' ').size()) / 3;
+    text.replace("Total Energy", "Number of translation vectors  I  " + QByteArray::number(count)
+                                     + "\nTranslation vectors  R  N=  " + QByteArray::number(3 * count) + "\n"
+                                     + vectors + "\nTotal Energy");
+    return text;
+}
+
+TEST(ConnectionKFCHK, TranslationVectorsMakeTheCellInAngstrom)
+{
+    testsupport::ScopedMessageCapture quiet;
+    TextFile file(WaterWithCell("10 0 0 0 12 0"), QStringLiteral("cell.fchk"));
+    ReadResult r = Read(file.Path());
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    const CPBCData* cell = r.Record()->pbcData.get();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->LatticeDimension(), 2);
+    ASSERT_NE(cell->LatticeVector(1), nullptr);
+    EXPECT_NEAR(cell->LatticeVector(0)[0], 10 * Bohr, 1e-6);
+    EXPECT_NEAR(cell->LatticeVector(1)[1], 12 * Bohr, 1e-6);
+}
+
+TEST(ConnectionKFCHK, LeftHandedTranslationVectorsFail)
+{
+    testsupport::ScopedMessageCapture quiet;
+    TextFile file(WaterWithCell("10 0 0 0 10 0 0 0 -10"), QStringLiteral("left.fchk"));
+    ReadResult r = Read(file.Path());
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_TRUE(HasLineStarting(*r.message,
+                                QStringLiteral("The PBC translation vectors do not correspond to a right-handed system.")));
 }
 
 } // namespace
