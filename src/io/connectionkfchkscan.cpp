@@ -61,7 +61,7 @@ CError* CConnectionKFCHK::CountGeometries()
     char line[LineBufferSize];
     bool atEnd = false;
     QString message;
-    const auto fail = [this](CError* error) {
+    const auto fail = [](CError* error) {
         error->SetSource(QStringLiteral("CConnectionKFCHK::CountGeometries()"));
         return error;
     };
