@@ -7,6 +7,7 @@
 #include "io/connectionklog.h"
 #include "io/connectionpdb.h"
 #include "io/connectioncif.h"
+#include "io/connectionkfchk.h"
 
 std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, const CFileOpenInfo& request,
                                            bool warnUnfinished)
@@ -24,6 +25,10 @@ std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, co
         return std::make_unique<CConnectionPDB_V2>(path, request, warnUnfinished);
     case CConnectionCIF::FileTypeCode:
         return std::make_unique<CConnectionCIF>(path, request, warnUnfinished);
+    case CConnectionKFCHK::BinaryFileTypeCode:
+        return std::make_unique<CConnectionKFCHK>(path, request, true, warnUnfinished);
+    case CConnectionKFCHK::FileTypeCode:
+        return std::make_unique<CConnectionKFCHK>(path, request, false, warnUnfinished);
     default:
         return nullptr; // no reader of this code is built yet
     }

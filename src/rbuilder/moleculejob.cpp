@@ -70,8 +70,8 @@ bool CMolecule::SubmitJob(const QString& jobName)
     SetModifying(true, true, true);
 
     auto* job = new CDuvarJob(inputFile, QString(), false, true, this, jobName);
-    job->SetChkFile(checkpoint.ChkFile());
-    job->SetAltChkFile(checkpoint.ScratchChkFile());
+    job->SetChkFile(checkpoint.ChkFileName());
+    job->SetAltChkFile(checkpoint.AltChkFileName());
     connect(job, &CDuvarJob::Done, this, &CMolecule::KorvaneJobDoneSlot);
     m_RunningJob = job;
     if (job->Start())

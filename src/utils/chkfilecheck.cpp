@@ -73,7 +73,6 @@ bool CChkFileCheck::PrepareForJob(const QString& inputFile, int fileType, int bu
     if (m_CopyExisting)
         job->SetCopyExistingCheckpoint();
 
-    bool result = true;
     const QString twoBreaks = QStringLiteral("\n\n");
     if (m_CopyExisting) {
         m_ChkFile = inputFile;
@@ -83,7 +82,8 @@ bool CChkFileCheck::PrepareForJob(const QString& inputFile, int fileType, int bu
             const QString text = QStringLiteral("Could not copy the checkpoint file:") + twoBreaks + m_ExistingChkFile
                 + twoBreaks + QStringLiteral("to") + twoBreaks + m_ChkFile + twoBreaks
                 + QStringLiteral("Continue anyway?");
-            result = Ask(QStringLiteral("Korvane Checkpoint File"), text, buttonSet);
+            if (!Ask(QStringLiteral("Korvane Checkpoint File"), text, buttonSet))
+                return false;
         }
     } else {
         m_ChkFile = CleanPath(job->CheckpointFileName(false, false).trimmed());
@@ -103,7 +103,8 @@ bool CChkFileCheck::PrepareForJob(const QString& inputFile, int fileType, int bu
         const QString text = QLatin1Char('"') + keyword + QStringLiteral("\" and \"%chk=") + m_ChkFile
             + QStringLiteral("\"\nwere specified, but the following file does not exist:") + twoBreaks + m_ChkFile
             + twoBreaks + QStringLiteral("Continue anyway?");
-        result = Ask(QStringLiteral("Korvane Checkpoint File"), text, buttonSet);
+        if (!Ask(QStringLiteral("Korvane Checkpoint File"), text, buttonSet))
+            return false;
     }
     if (guess == GuessInput) {
         const QString inputChk = job->InputChkFile();
@@ -111,8 +112,9 @@ bool CChkFileCheck::PrepareForJob(const QString& inputFile, int fileType, int bu
             const QString text = QStringLiteral("\"Guess=Input\" was specified, but the following specified input "
                                                 "chk file does not exist:")
                 + twoBreaks + inputChk + twoBreaks + QStringLiteral("Continue anyway?");
-            result = Ask(QStringLiteral("Korvane Input Checkpoint File"), text, buttonSet);
+            if (!Ask(QStringLiteral("Korvane Input Checkpoint File"), text, buttonSet))
+                return false;
         }
     }
-    return result;
+    return true;
 }

@@ -19,14 +19,16 @@ public:
 
     void Reset();
     // True when the job may go on. buttonSet is the set of the questions
-    // (2 Yes/No for most callers, 1 OK only to inform).
+    // (2 Yes/No for most callers, 1 OK only to inform). A question that is
+    // not answered with go-on ends the check with false: no later question
+    // can undo the user's No.
     bool PrepareForJob(const QString& inputFile, int fileType, int buttonSet);
 
     // The job's checkpoint file and the same name in the engine's scratch
     // directory (only for a relative checkpoint name); set by PrepareForJob.
-    QString ChkFile() const { return m_ChkFile; }
-    QString ScratchChkFile() const { return m_ScratchChkFile; }
-    bool CopiesExisting() const { return m_CopyExisting; }
+    QString ChkFileName() const { return m_ChkFile; }
+    QString AltChkFileName() const { return m_ScratchChkFile; }
+    bool CopiesExistingCheckpoint() const { return m_CopyExisting; }
     QString ExistingChkFile() const { return m_ExistingChkFile; }
 
 private:

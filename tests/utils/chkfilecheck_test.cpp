@@ -63,9 +63,9 @@ TEST_F(ChkFileCheck, TheOldCheckpointIsCopiedBesideAnEngineInput)
     Write(Path(QStringLiteral("old/run.chk")), "orbitals");
     ScopedModalAnswers answers;
     CChkFileCheck check(&m_molecule);
-    ASSERT_TRUE(check.CopiesExisting());
+    ASSERT_TRUE(check.CopiesExistingCheckpoint());
     EXPECT_TRUE(check.PrepareForJob(Path(QStringLiteral("new.com")), 5, 2));
-    EXPECT_EQ(check.ChkFile(), Path(QStringLiteral("new.chk")));
+    EXPECT_EQ(check.ChkFileName(), Path(QStringLiteral("new.chk")));
     QFile copy(Path(QStringLiteral("new.chk")));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("orbitals"));
@@ -81,7 +81,23 @@ TEST_F(ChkFileCheck, ARelativeNameLiesBesideTheInputForOtherFileTypes)
     CChkFileCheck check(&m_molecule);
     EXPECT_TRUE(check.PrepareForJob(Path(QStringLiteral("new.kjf")), 6, 2));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("new.chk"))));
-    EXPECT_EQ(check.ChkFile(), Path(QStringLiteral("run.chk")));
+    EXPECT_EQ(check.ChkFileName(), Path(QStringLiteral("run.chk")));
+}
+
+TEST_F(ChkFileCheck, ANoToTheCopyQuestionEndsTheCheckBeforeAnyOtherQuestion)
+{
+    ReadFromLog();
+    // The new input lies in a folder that does not exist, so the copy fails
+    // and is asked about; the guess then needs the new checkpoint, which is
+    // missing too.
+    Job()->SetCopyExistingCheckpoint();
+    Job()->m_guessType = 3;
+    Write(Path(QStringLiteral("old/run.chk")), "orbitals");
+    ScopedModalAnswers answers({ 0x10000, 0x4000 }); // No, then Yes
+    CChkFileCheck check(&m_molecule);
+    EXPECT_FALSE(check.PrepareForJob(Path(QStringLiteral("missing/new.com")), 5, 2));
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_TRUE(answers.Asked()[0].text.startsWith(QStringLiteral("Could not copy the checkpoint file:")));
 }
 
 struct GuessCase
