@@ -21,16 +21,6 @@
 #include <QMenu>
 #include <QMimeData>
 
-namespace {
-
-// Drags taken: the left button, the right button, or the left with Ctrl.
-bool IsDropState(int state)
-{
-    return state == LeftButtonCode || state == RightButtonCode || state == (LeftButtonCode | ControlCode);
-}
-
-} // namespace
-
 // ---- Caption
 
 void CGraphicView::setCaption(const QString& caption)
@@ -183,20 +173,12 @@ void CGraphicView::moveEvent(QMoveEvent* event)
 
 void CGraphicView::dragEnterEvent(QDragEnterEvent* event)
 {
-    m_DragState = ButtonStateFlags(event->mouseButtons(), event->keyboardModifiers());
-    if (!IsDropState(m_DragState))
-        return;
-    for (const QString& name : DroppedFileNames(event->mimeData())) {
-        if (QFileInfo::exists(name) && FileTypeFromName(name) != 0) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    m_DragState = AcceptFileDrag(event);
 }
 
 void CGraphicView::dropEvent(QDropEvent* event)
 {
-    if (!IsDropState(m_DragState))
+    if (!IsFileDropState(m_DragState))
         return;
     const QStringList names = DroppedFileNames(event->mimeData());
     if (names.isEmpty())

@@ -11,6 +11,7 @@ class CFileAction;
 class CFragmentViewBox;
 class CGraphicView;
 class QMenu;
+class QDragEnterEvent;
 class QMimeData;
 class TAccel;
 
@@ -95,6 +96,12 @@ void SetAppShuttingDown();
 
 // The local files of a drop in order, symbolic links resolved.
 QStringList DroppedFileNames(const QMimeData* data);
+// Drags taken: the left button, the right button, or the left with Ctrl.
+bool IsFileDropState(int state);
+// A window's drag-enter step: accepts a drag in a taken state that carries at
+// least one existing file of a known type. Returns the drag's button state,
+// kept by the window for its drop.
+int AcceptFileDrag(QDragEnterEvent* event);
 // Loads dropped files in order, skipping missing ones; once one has loaded,
 // target 1 (a single new group) becomes 3 (add to it) and target 4 (a single
 // new molecule) becomes 2 (append to it). Returns the number loaded.

@@ -14,12 +14,6 @@
 
 namespace {
 
-// Drags taken: the left button, the right button, or the left with Ctrl.
-bool IsDropState(int state)
-{
-    return state == LeftButtonCode || state == RightButtonCode || state == (LeftButtonCode | ControlCode);
-}
-
 QString ResolvedName(const QString& name)
 {
     const QFileInfo info(name);
@@ -27,6 +21,25 @@ QString ResolvedName(const QString& name)
 }
 
 } // namespace
+
+bool IsFileDropState(int state)
+{
+    return state == LeftButtonCode || state == RightButtonCode || state == (LeftButtonCode | ControlCode);
+}
+
+int AcceptFileDrag(QDragEnterEvent* event)
+{
+    const int state = ButtonStateFlags(event->mouseButtons(), event->keyboardModifiers());
+    if (!IsFileDropState(state))
+        return state;
+    for (const QString& name : DroppedFileNames(event->mimeData())) {
+        if (QFileInfo::exists(name) && FileTypeFromName(name) != 0) {
+            event->acceptProposedAction();
+            break;
+        }
+    }
+    return state;
+}
 
 QStringList DroppedFileNames(const QMimeData* data)
 {
@@ -61,21 +74,13 @@ int LoadDroppedFiles(const QStringList& names, int target,
 
 void AppWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    m_DragState = ButtonStateFlags(event->mouseButtons(), event->keyboardModifiers());
-    if (!IsDropState(m_DragState))
-        return;
-    for (const QString& name : DroppedFileNames(event->mimeData())) {
-        if (QFileInfo::exists(name) && FileTypeFromName(name) != 0) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    m_DragState = AcceptFileDrag(event);
 }
 
 void AppWindow::dropEvent(QDropEvent* event)
 {
     const QStringList names = DroppedFileNames(event->mimeData());
-    if (!IsDropState(m_DragState) || names.isEmpty())
+    if (!IsFileDropState(m_DragState) || names.isEmpty())
         return;
     event->acceptProposedAction();
     int target = 0;
