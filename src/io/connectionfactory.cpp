@@ -7,6 +7,7 @@
 #include "io/connectionklog.h"
 #include "io/connectionpdb.h"
 #include "io/connectioncif.h"
+#include "io/connectioncube.h"
 
 std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, const CFileOpenInfo& request,
                                            bool warnUnfinished)
@@ -24,6 +25,8 @@ std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, co
         return std::make_unique<CConnectionPDB_V2>(path, request, warnUnfinished);
     case CConnectionCIF::FileTypeCode:
         return std::make_unique<CConnectionCIF>(path, request, warnUnfinished);
+    case CConnectionCUBE::FileTypeCode:
+        return std::make_unique<CConnectionCUBE>(path, request, warnUnfinished);
     default:
         return nullptr; // no reader of this code is built yet
     }
