@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,10 +30,10 @@ std::unique_ptr<CConnection> Open(const QString& path)
 
 TEST(ConnectionCubeTest, ValidCubeGivesOneRecordOfItsAtoms)
 {
-    CubeText cube;
-    cube.elements = { 6, 8, 1, 1, 7 };
-    const TextFile file(cube.Text(), QStringLiteral("five.cube"));
-    std::unique_ptr<CConnection> connection = Open(file.Path());
+    // Five atoms, element e_a at bohr (a, a + 0.5, -a).
+    const std::vector<int> elements { 6, 8, 1, 1, 7 };
+    const QString path = QStringLiteral(VELORIX_TEST_DATA_DIR "/io/cube/density.cube");
+    std::unique_ptr<CConnection> connection = Open(path);
     ASSERT_NE(connection, nullptr);
     EXPECT_EQ(connection->TakeResultMessage(), nullptr);
     EXPECT_EQ(connection->FileType(), 9);
@@ -43,7 +44,7 @@ TEST(ConnectionCubeTest, ValidCubeGivesOneRecordOfItsAtoms)
     CAtomList* atoms = record->atomList.get();
     ASSERT_EQ(atoms->Count(), 5);
     for (int a = 0; a < 5; ++a) {
-        EXPECT_EQ(atoms->AtomAt(a)->AtomicNumber(), cube.elements[std::size_t(a)]);
+        EXPECT_EQ(atoms->AtomAt(a)->AtomicNumber(), elements[std::size_t(a)]);
         for (int c = 0; c < 3; ++c)
             EXPECT_DOUBLE_EQ(atoms->AtomAt(a)->Position()[c], CubeText::AtomCoordinate(a, c) * BohrToAngstrom);
     }

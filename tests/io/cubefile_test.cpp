@@ -102,6 +102,24 @@ TEST(CubeFileTest, NegativeAtomCountReadsTheOrbitalList)
     EXPECT_EQ(cubeFile->ValueIndex(1, 2, 1, 1), 12 + 8 + 2 + 1);
 }
 
+TEST(CubeFileTest, FixedColumnFileWithAnOrbitalList)
+{
+    // Three atoms, orbitals 5 and 6 on a 3 x 3 x 2 grid, values as CubeText's.
+    CCubeFile cubeFile(QStringLiteral(VELORIX_TEST_DATA_DIR "/io/cube/orbitals.cube"), false);
+    ASSERT_TRUE(cubeFile.ErrorText().isEmpty());
+    EXPECT_EQ(cubeFile.AtomCount(), 3);
+    EXPECT_EQ(cubeFile.OrbitalNumbers(), (std::vector<int> { 5, 6 }));
+    EXPECT_EQ(cubeFile.ValuesPerPlane(), 2 * 3 * 2);
+    EXPECT_EQ(cubeFile.Kind(), 12);
+    for (bool useCache : { false, true }) {
+        Stream s(cubeFile, useCache);
+        ASSERT_TRUE(s.made);
+        double value = 0;
+        ASSERT_TRUE(s.stream->ReadValue(value, 2, 1, 1, 1));
+        EXPECT_EQ(value, CubeText::Value(2, 1, 1, 1));
+    }
+}
+
 // ---- Header failures
 
 namespace {
