@@ -27,7 +27,7 @@ CCubeTextReader::CCubeTextReader(const QString& path)
 
 bool CCubeTextReader::Open()
 {
-    if (!m_File.open(QIODevice::ReadOnly))
+    if (!m_File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     m_Buffer.resize(BufferSize);
     m_Begin = m_End = 0;
@@ -50,7 +50,7 @@ bool CCubeTextReader::Fill()
     }
     if (m_End == m_Buffer.size())
         return false;
-    const qint64 read = m_File.readBlock(m_Buffer.data() + m_End, qint64(m_Buffer.size() - m_End));
+    const qint64 read = m_File.read(m_Buffer.data() + m_End, qint64(m_Buffer.size() - m_End));
     if (read <= 0)
         return false;
     m_End += std::size_t(read);
@@ -87,35 +87,38 @@ bool CCubeTextReader::ReadLine(QByteArray& line, int maximum)
 
 CCubeTextReader::TokenResult CCubeTextReader::NextToken(const char*& begin, const char*& end)
 {
-    // White space first, counting the lines it ends.
+    // White space first, counting the lines it ends. Local pointers: the
+    // compiler cannot keep members in registers across char stores.
     for (;;) {
-        while (m_Begin < m_End && IsBlank(m_Buffer[m_Begin])) {
-            if (m_Buffer[m_Begin] == '\n') {
+        const char* data = m_Buffer.data();
+        const char* p = data + m_Begin;
+        const char* const stop = data + m_End;
+        while (p < stop && IsBlank(*p)) {
+            if (*p == '\n') {
                 ++m_Line;
-                m_LineStart = m_BufferOffset + qint64(m_Begin) + 1;
+                m_LineStart = m_BufferOffset + qint64(p - data) + 1;
             }
-            ++m_Begin;
+            ++p;
         }
-        if (m_Begin < m_End)
+        m_Begin = std::size_t(p - data);
+        if (p < stop)
             break;
         if (!Fill())
             return EndOfFile;
     }
     // Then the token, refilling when it runs to the end of the buffer.
-    std::size_t stop = m_Begin;
+    std::size_t length = 0;
     for (;;) {
-        while (stop < m_End && !IsBlank(m_Buffer[stop]))
-            ++stop;
-        if (stop < m_End || stop - m_Begin > std::size_t(MaxTokenLength))
+        const char* data = m_Buffer.data();
+        const char* p = data + m_Begin + length;
+        const char* const stop = data + m_End;
+        while (p < stop && !IsBlank(*p))
+            ++p;
+        length = std::size_t(p - data) - m_Begin;
+        if (p < stop || length > std::size_t(MaxTokenLength) || !Fill())
             break;
-        const std::size_t length = stop - m_Begin;
-        if (!Fill()) {
-            stop = m_Begin + length;
-            break;
-        }
-        stop = m_Begin + length;
     }
-    if (stop - m_Begin > std::size_t(MaxTokenLength)) {
+    if (length > std::size_t(MaxTokenLength)) {
         // Passed over whole, however long, so that the next token is real.
         for (;;) {
             while (m_Begin < m_End && !IsBlank(m_Buffer[m_Begin]))
@@ -126,8 +129,8 @@ CCubeTextReader::TokenResult CCubeTextReader::NextToken(const char*& begin, cons
         return Overlong;
     }
     begin = m_Buffer.data() + m_Begin;
-    end = m_Buffer.data() + stop;
-    m_Begin = stop;
+    end = begin + length;
+    m_Begin += length;
     return Token;
 }
 
@@ -148,7 +151,7 @@ bool CCubeTextReader::Seek(const JFile::Position& position)
         // Still in the buffer: no read at all.
         m_Begin = std::size_t(position.offset - m_BufferOffset);
     } else {
-        if (!m_File.at(position.offset))
+        if (!m_File.seek(position.offset))
             return false;
         m_BufferOffset = position.offset;
         m_Begin = m_End = 0;
@@ -157,6 +160,67 @@ bool CCubeTextReader::Seek(const JFile::Position& position)
     m_LineStart = position.offset - (position.column - 1);
     return true;
 }
+
+namespace {
+
+// Powers of ten that a double holds exactly.
+const double ExactPowersOfTen[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+// The common short numbers ("-1.23456E-05") the quick way: at most 15 digits
+// make an exact integer, and one multiplication or division by an exact power
+// of ten rounds correctly, so the result equals the full conversion's. False
+// for anything else, which then takes the full conversion.
+bool ParseShortNumber(const char* p, const char* end, double* value)
+{
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    quint64 mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool any = false;
+    for (; p < end && IsDigit(*p); ++p) {
+        any = true;
+        if (mantissa != 0 || *p != '0') {
+            mantissa = mantissa * 10 + quint64(*p - '0');
+            ++digits;
+        }
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && IsDigit(*p); ++p) {
+            any = true;
+            if (mantissa != 0 || *p != '0') {
+                mantissa = mantissa * 10 + quint64(*p - '0');
+                ++digits;
+            }
+            --exponent;
+        }
+    }
+    if (!any || digits > 15)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        int written = 0;
+        int count = 0;
+        for (; p < end && IsDigit(*p) && count < 5; ++p, ++count)
+            written = written * 10 + (*p - '0');
+        if (count == 0 || count == 5)
+            return false;
+        exponent += negativeExponent ? -written : written;
+    }
+    if (p != end || exponent < -22 || exponent > 22)
+        return false;
+    double result = double(mantissa);
+    result = exponent < 0 ? result / ExactPowersOfTen[-exponent] : result * ExactPowersOfTen[exponent];
+    *value = negative ? -result : result;
+    return true;
+}
+
+} // namespace
 
 bool ParseCubeNumber(const char* begin, const char* end, double* value)
 {
@@ -167,6 +231,8 @@ bool ParseCubeNumber(const char* begin, const char* end, double* value)
     const char* mantissa = (*begin == '+' || *begin == '-') ? begin + 1 : begin;
     if (mantissa == end || !(IsDigit(*mantissa) || (*mantissa == '.' && mantissa + 1 < end && IsDigit(mantissa[1]))))
         return false;
+    if (ParseShortNumber(begin, end, value))
+        return true;
     double result = 0;
     const auto [stop, status] = std::from_chars(start, end, result, std::chars_format::general);
     if (stop != end || status == std::errc::invalid_argument)

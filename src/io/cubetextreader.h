@@ -4,6 +4,7 @@
 #include "utils/jfile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <vector>
@@ -12,7 +13,8 @@
 // separated tokens, keeping the line and column of the place it has reached.
 // It reads the file through one large buffer, because a cube's data run to
 // hundreds of megabytes of short numbers and a call per character would
-// dominate the time.
+// dominate the time. It counts lines itself while it passes white space, so
+// the file under it is a plain one.
 class CCubeTextReader
 {
 public:
@@ -49,7 +51,7 @@ private:
     // false when nothing more could be read.
     bool Fill();
 
-    JFile m_File;
+    QFile m_File;
     std::vector<char> m_Buffer;
     std::size_t m_Begin = 0;    // next unread byte in m_Buffer
     std::size_t m_End = 0;      // end of the valid bytes in m_Buffer

@@ -447,6 +447,38 @@ TEST(CubeFileTest, MissingValuesAtTheEndFailTheRead)
     EXPECT_TRUE(cubeFile->ErrorText().startsWith(QStringLiteral("Reading Cube Grid Data\nReading Grid Point\n")));
 }
 
+// The text is read through a buffer of a megabyte; values and line numbers
+// stay right across its refills.
+TEST(CubeFileTest, LargeFileReadsWholeAcrossBufferRefills)
+{
+    CubeText cube;
+    cube.counts[0] = 40;
+    cube.counts[1] = 50;
+    cube.counts[2] = 60;
+    cube.valuesPerLine = 7;
+    QByteArray data = cube.Data();
+    // Value (39, 49, 58, 0), the last but one, becomes a word.
+    const QByteArray wanted = ' ' + CubeText::ValueText(CubeText::Value(39, 49, 58, 0));
+    const int at = data.lastIndexOf(wanted);
+    ASSERT_GT(at, 1 << 20);
+    data.replace(at, wanted.size(), " word");
+    const TextFile file(cube.Header() + data);
+    const auto cubeFile = Open(file);
+    Stream s(*cubeFile, false);
+    ASSERT_TRUE(s.made);
+    std::vector<double> plane;
+    for (int i1 = 0; i1 < 39; ++i1) {
+        ASSERT_TRUE(s.stream->ReadPlane(plane, i1, 0));
+        for (int i2 = 0; i2 < 50; i2 += 7)
+            for (int i3 = 0; i3 < 60; i3 += 11)
+                ASSERT_EQ(plane[std::size_t(i2 * 60 + i3)], CubeText::Value(i1, i2, i3, 0));
+    }
+    EXPECT_FALSE(s.stream->ReadPlane(plane, 39, 0));
+    const long index = 39L * 3000 + 49 * 60 + 58;
+    EXPECT_EQ(cubeFile->ErrorText(), QStringLiteral("Reading Cube Grid Data\nReading Grid Point\nLine Number ")
+                                         + QString::number(cube.LineOfValue(index)) + '\n');
+}
+
 // ---- Files on disk
 
 TEST(CubeFileTest, CacheHoldsBigEndianDoublesInThePrivateTemporaryDirectory)
