@@ -1,6 +1,5 @@
 #include "graphics/safestring.h"
 
-#include <QMutexLocker>
 
 QString DeepCopy(const QString& text)
 {
@@ -12,18 +11,18 @@ QString DeepCopy(const QString& text)
 void CSafeString::setText(const QString& text)
 {
     const QString copy = DeepCopy(text);
-    QMutexLocker locker(&m_Lock);
+    std::lock_guard<std::mutex> locker(m_Lock);
     m_Text = copy;
 }
 
 void CSafeString::appendText(const QString& text)
 {
-    QMutexLocker locker(&m_Lock);
+    std::lock_guard<std::mutex> locker(m_Lock);
     m_Text = DeepCopy(m_Text + text);
 }
 
 QString CSafeString::get() const
 {
-    QMutexLocker locker(&m_Lock);
+    std::lock_guard<std::mutex> locker(m_Lock);
     return DeepCopy(m_Text);
 }

@@ -1,8 +1,9 @@
 #ifndef VELORIX_GRAPHICS_SAFESTRING_H
 #define VELORIX_GRAPHICS_SAFESTRING_H
 
-#include <QMutex>
 #include <QString>
+
+#include <mutex>
 
 // A copy of text that shares no storage with it; a null text stays null.
 QString DeepCopy(const QString& text);
@@ -25,7 +26,7 @@ public:
     QString text() const { return get(); }
 
 private:
-    mutable QMutex m_Lock;
+    mutable std::mutex m_Lock;
     QString m_Text;
 };
 

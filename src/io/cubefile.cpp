@@ -7,7 +7,6 @@
 #include "utils/fileutil.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 #include <cmath>
 
@@ -40,7 +39,7 @@ CCubeFile::CCubeFile(const QString& path, bool startGridThread)
 CCubeFile::~CCubeFile()
 {
     FinishGridThread();
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     const QString path = cubeFileRecord.path.text();
     if (cubeFileRecord.temporary && QFile::exists(path))
         QFile::remove(path);
@@ -101,7 +100,7 @@ QString CCubeFile::Title2() const
 
 int CCubeFile::Kind() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return kind;
 }
 
@@ -113,7 +112,7 @@ QString CCubeFile::KindName() const
 
 QString CCubeFile::Description(int orbital) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     const QByteArray name = KindName().toLatin1();
     for (int number : orbitalNumbers) {
         if (number == orbital)
@@ -127,19 +126,19 @@ QString CCubeFile::Description(int orbital) const
 
 void CCubeFile::SetTemporary(bool temporary)
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     cubeFileRecord.temporary = temporary;
 }
 
 bool CCubeFile::IsTemporary() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return cubeFileRecord.temporary;
 }
 
 bool CCubeFile::Rename(const QString& newPath)
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     const QString oldPath = cubeFileRecord.path.text();
     if (!QFile::rename(oldPath, newPath)) {
         if (!CopyFileIfDifferent(oldPath, newPath)) {
@@ -155,7 +154,7 @@ bool CCubeFile::Rename(const QString& newPath)
 
 QString CCubeFile::GridCachePath() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return gridCache ? gridCache->path.text() : QString();
 }
 
@@ -163,85 +162,85 @@ QString CCubeFile::GridCachePath() const
 
 int CCubeFile::AtomCount() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return int(atomicNumbers.size());
 }
 
 int CCubeFile::AtomicNumber(int i) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return i >= 0 && i < int(atomicNumbers.size()) ? atomicNumbers[std::size_t(i)] : 0;
 }
 
 CCubeFile::Vector3 CCubeFile::AtomPosition(int i) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return i >= 0 && i < int(atomPositions.size()) ? atomPositions[std::size_t(i)] : Vector3 { 0, 0, 0 };
 }
 
 std::vector<int> CCubeFile::OrbitalNumbers() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return orbitalNumbers;
 }
 
 int CCubeFile::PointCount1() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return pointCount1;
 }
 
 int CCubeFile::PointCount2() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return pointCount2;
 }
 
 int CCubeFile::PointCount3() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return pointCount3;
 }
 
 int CCubeFile::ValuesPerPoint() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return valuesPerPoint;
 }
 
 qint64 CCubeFile::ValuesPerRow() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return valuesPerRow;
 }
 
 qint64 CCubeFile::ValuesPerPlane() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return valuesPerPlane;
 }
 
 CCubeFile::Vector3 CCubeFile::Origin() const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return origin;
 }
 
 CCubeFile::Vector3 CCubeFile::AxisVector(int axis) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return axis >= 0 && axis < 3 ? axisVectors[std::size_t(axis)] : Vector3 { 0, 0, 0 };
 }
 
 double CCubeFile::AxisLength(int axis) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return axis >= 0 && axis < 3 ? axisLengths[std::size_t(axis)] : 0.0;
 }
 
 qint64 CCubeFile::ValueIndex(int i1, int i2, int i3, int k) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     if (pointCount1 == 0 || valuesPerPlane == 0)
         return 0;
     return i1 * valuesPerPlane + i2 * valuesPerRow + qint64(i3) * valuesPerPoint + k;
@@ -249,13 +248,13 @@ qint64 CCubeFile::ValueIndex(int i1, int i2, int i3, int k) const
 
 qint64 CCubeFile::PlaneOfIndex(qint64 index) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     return valuesPerPlane != 0 ? index / valuesPerPlane : 0;
 }
 
 CCubeFile::Vector3 CCubeFile::GridToCartesian(const Vector3& g) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     Vector3 p = origin;
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (std::size_t c = 0; c < 3; ++c)
@@ -271,7 +270,7 @@ CCubeFile::Vector3 CCubeFile::GridPoint(int i1, int i2, int i3) const
 
 CCubeFile::Vector3 CCubeFile::CartesianToGrid(const Vector3& p) const
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     // Cramer's rule on the columns a1, a2, a3: g_i = det(with column i
     // replaced by d) / det(a1, a2, a3), d = p - origin.
     const Vector3& a1 = axisVectors[0];

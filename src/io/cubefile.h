@@ -4,13 +4,13 @@
 #include "graphics/safestring.h"
 #include "utils/jfile.h"
 
-#include <QRecursiveMutex>
 #include <QString>
 #include <QThread>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CCubeTextReader;
@@ -30,6 +30,9 @@ class CCubeFile
 {
 public:
     using Vector3 = std::array<double, 3>;
+    // The standard library's mutexes, so that thread checkers see every
+    // hand-over between the conversion thread and its callers.
+    using Locker = std::lock_guard<std::recursive_mutex>;
 
     // A reader of the values; made by CreateDataStream, used by one thread at
     // a time, given back through DeleteDataStream.
@@ -130,7 +133,7 @@ private:
     // Takes the grid thread out and deletes it, waiting for its end.
     void FinishGridThread();
 
-    mutable QRecursiveMutex lock;
+    mutable std::recursive_mutex lock;
     std::atomic<GridFileThread*> m_GridThread { nullptr };
     std::unique_ptr<GridCacheRecord> gridCache;
     CubeFileRecord cubeFileRecord;

@@ -7,7 +7,6 @@
 #include "utils/fileutil.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QtEndian>
 
 #include <cstring>
@@ -37,7 +36,7 @@ bool OpenMadeFile(const QString& path, QFile& file)
 
 bool CCubeFile::WriteGridCache()
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     if (gridCache)
         return true;
     if (pointCount1 <= 0 || valuesPerPlane <= 0) {

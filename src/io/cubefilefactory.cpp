@@ -3,7 +3,6 @@
 #include "io/cubefile.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +12,7 @@ namespace {
 
 std::atomic<CCubeFileFactory*> TheFactory { nullptr };
 // Guards the making of the one instance.
-QMutex CreationLock;
+std::mutex CreationLock;
 
 } // namespace
 
@@ -24,7 +23,7 @@ CCubeFileFactory::CCubeFileFactory(QObject* parent)
 
 CCubeFileFactory::~CCubeFileFactory()
 {
-    QMutexLocker locker(&lock);
+    std::lock_guard<std::mutex> locker(lock);
     for (Entry& entry : entries)
         delete entry.cubeFile;
     entries.clear();
@@ -44,14 +43,14 @@ CCubeFile* CCubeFileFactory::Get(const QString& path)
         return nullptr;
     CCubeFileFactory* factory = TheFactory.load();
     if (!factory) {
-        QMutexLocker creation(&CreationLock);
+        std::lock_guard<std::mutex> creation(CreationLock);
         factory = TheFactory.load();
         if (!factory) {
             factory = new CCubeFileFactory(QCoreApplication::instance());
             TheFactory.store(factory);
         }
     }
-    QMutexLocker locker(&factory->lock);
+    std::lock_guard<std::mutex> locker(factory->lock);
     for (Entry& entry : factory->entries) {
         if (entry.cubeFile->FileName() == path) {
             ++entry.useCount;
@@ -73,7 +72,7 @@ void CCubeFileFactory::Release(CCubeFile* cubeFile)
     CCubeFileFactory* factory = TheFactory.load();
     if (!cubeFile || !factory)
         return;
-    QMutexLocker locker(&factory->lock);
+    std::lock_guard<std::mutex> locker(factory->lock);
     // Found by the object itself: a renamed file may now carry the name of
     // another listed file, and releasing that one instead would free a file
     // still in use.
@@ -92,7 +91,7 @@ int CCubeFileFactory::UseCount(const CCubeFile* cubeFile)
     CCubeFileFactory* factory = TheFactory.load();
     if (!cubeFile || !factory)
         return 0;
-    QMutexLocker locker(&factory->lock);
+    std::lock_guard<std::mutex> locker(factory->lock);
     for (const Entry& entry : factory->entries) {
         if (entry.cubeFile == cubeFile)
             return entry.useCount;

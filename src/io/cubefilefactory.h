@@ -1,10 +1,10 @@
 #ifndef VELORIX_IO_CUBEFILEFACTORY_H
 #define VELORIX_IO_CUBEFILEFACTORY_H
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
+#include <mutex>
 #include <vector>
 
 class CCubeFile;
@@ -43,7 +43,7 @@ private:
 
     std::vector<Entry> entries;
     int entryCount = 0;
-    QMutex lock;
+    std::mutex lock;
 };
 
 #endif

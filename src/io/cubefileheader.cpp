@@ -6,7 +6,6 @@
 #include "io/cubetextreader.h"
 #include "utils/stringutil.h"
 
-#include <QMutexLocker>
 
 #include <climits>
 #include <cmath>
@@ -95,7 +94,7 @@ bool CCubeFile::FailHeader(const char* message, int line)
 
 bool CCubeFile::ReadHeader()
 {
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     if (pointCount1 != 0 && valuesPerPlane != 0)
         return true;
     CCubeTextReader reader(cubeFileRecord.path.text());

@@ -4,7 +4,6 @@
 
 #include "io/cubetextreader.h"
 
-#include <QMutexLocker>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,7 +20,7 @@ bool CCubeFile::CreateDataStream(DataStream*& stream, bool useGridCache)
 {
     // The conversion needs the lock to finish, so its thread goes first.
     FinishGridThread();
-    QMutexLocker locker(&lock);
+    CCubeFile::Locker locker(lock);
     stream = nullptr;
     const char* const context = "Creating cube data stream\n";
     if ((pointCount1 == 0 || valuesPerPlane == 0) && !ReadHeader()) {
@@ -142,7 +141,7 @@ bool CCubeFile::CubeFstream::MoveBefore(int i1, qint64 target)
 bool CCubeFile::CubeFstream::ReadValue(double& value, int i1, int i2, int i3, int k)
 {
     value = 0;
-    QMutexLocker locker(&m_CubeFile->lock);
+    CCubeFile::Locker locker(m_CubeFile->lock);
     if (!m_Text->IsOpen())
         return Fail("No Cube File\n", false);
     if (!CheckIndices(i1, i2, i3, k, TextContext))
@@ -163,7 +162,7 @@ bool CCubeFile::CubeFstream::ReadValue(double& value, int i1, int i2, int i3, in
 bool CCubeFile::CubeFstream::ReadPlane(std::vector<double>& plane, int i1, int k)
 {
     CCubeFile& f = *m_CubeFile;
-    QMutexLocker locker(&f.lock);
+    CCubeFile::Locker locker(f.lock);
     plane.assign(std::size_t(std::max(0, f.pointCount2)) * std::size_t(std::max(0, f.pointCount3)), 0.0);
     if (!m_Text->IsOpen())
         return Fail("No Cube File\n", false);
@@ -249,7 +248,7 @@ bool CCubeFile::GridFstream::ReadValues(qint64 count, double* last, std::vector<
 bool CCubeFile::GridFstream::ReadValue(double& value, int i1, int i2, int i3, int k)
 {
     value = 0;
-    QMutexLocker locker(&m_CubeFile->lock);
+    CCubeFile::Locker locker(m_CubeFile->lock);
     if (!m_File.isOpen() || !m_CubeFile->gridCache)
         return Fail("No Grid File\n");
     if (!CheckIndices(i1, i2, i3, k, CacheContext))
@@ -267,7 +266,7 @@ bool CCubeFile::GridFstream::ReadValue(double& value, int i1, int i2, int i3, in
 bool CCubeFile::GridFstream::ReadPlane(std::vector<double>& plane, int i1, int k)
 {
     CCubeFile& f = *m_CubeFile;
-    QMutexLocker locker(&f.lock);
+    CCubeFile::Locker locker(f.lock);
     plane.assign(std::size_t(std::max(0, f.pointCount2)) * std::size_t(std::max(0, f.pointCount3)), 0.0);
     if (!m_File.isOpen() || !f.gridCache)
         return Fail("No Grid File\n");

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t(1) << 20;
+constexpr std::size_t MinimumBufferSize = 16 * 1024;
 
 inline bool IsBlank(char c)
 {
@@ -29,7 +30,8 @@ bool CCubeTextReader::Open()
 {
     if (!m_File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    m_Buffer.resize(BufferSize);
+    // Small files get a small buffer; it always holds a whole token.
+    m_Buffer.resize(std::size_t(qBound(qint64(MinimumBufferSize), m_File.size() + 1, qint64(BufferSize))));
     m_Begin = m_End = 0;
     m_BufferOffset = 0;
     m_Line = 1;
