@@ -100,7 +100,7 @@ QString CCubeFile::Title2() const
 
 int CCubeFile::Kind() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return kind;
 }
 
@@ -112,7 +112,7 @@ QString CCubeFile::KindName() const
 
 QString CCubeFile::Description(int orbital) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     const QByteArray name = KindName().toLatin1();
     for (int number : orbitalNumbers) {
         if (number == orbital)
@@ -162,85 +162,85 @@ QString CCubeFile::GridCachePath() const
 
 int CCubeFile::AtomCount() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return int(atomicNumbers.size());
 }
 
 int CCubeFile::AtomicNumber(int i) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return i >= 0 && i < int(atomicNumbers.size()) ? atomicNumbers[std::size_t(i)] : 0;
 }
 
 CCubeFile::Vector3 CCubeFile::AtomPosition(int i) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return i >= 0 && i < int(atomPositions.size()) ? atomPositions[std::size_t(i)] : Vector3 { 0, 0, 0 };
 }
 
 std::vector<int> CCubeFile::OrbitalNumbers() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return orbitalNumbers;
 }
 
 int CCubeFile::PointCount1() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return pointCount1;
 }
 
 int CCubeFile::PointCount2() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return pointCount2;
 }
 
 int CCubeFile::PointCount3() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return pointCount3;
 }
 
 int CCubeFile::ValuesPerPoint() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return valuesPerPoint;
 }
 
 qint64 CCubeFile::ValuesPerRow() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return valuesPerRow;
 }
 
 qint64 CCubeFile::ValuesPerPlane() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return valuesPerPlane;
 }
 
 CCubeFile::Vector3 CCubeFile::Origin() const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return origin;
 }
 
 CCubeFile::Vector3 CCubeFile::AxisVector(int axis) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return axis >= 0 && axis < 3 ? axisVectors[std::size_t(axis)] : Vector3 { 0, 0, 0 };
 }
 
 double CCubeFile::AxisLength(int axis) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return axis >= 0 && axis < 3 ? axisLengths[std::size_t(axis)] : 0.0;
 }
 
 qint64 CCubeFile::ValueIndex(int i1, int i2, int i3, int k) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     if (pointCount1 == 0 || valuesPerPlane == 0)
         return 0;
     return i1 * valuesPerPlane + i2 * valuesPerRow + qint64(i3) * valuesPerPoint + k;
@@ -248,13 +248,13 @@ qint64 CCubeFile::ValueIndex(int i1, int i2, int i3, int k) const
 
 qint64 CCubeFile::PlaneOfIndex(qint64 index) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     return valuesPerPlane != 0 ? index / valuesPerPlane : 0;
 }
 
 CCubeFile::Vector3 CCubeFile::GridToCartesian(const Vector3& g) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     Vector3 p = origin;
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (std::size_t c = 0; c < 3; ++c)
@@ -270,7 +270,7 @@ CCubeFile::Vector3 CCubeFile::GridPoint(int i1, int i2, int i3) const
 
 CCubeFile::Vector3 CCubeFile::CartesianToGrid(const Vector3& p) const
 {
-    CCubeFile::Locker locker(lock);
+    const HeaderGuard guard(*this);
     // Cramer's rule on the columns a1, a2, a3: g_i = det(with column i
     // replaced by d) / det(a1, a2, a3), d = p - origin.
     const Vector3& a1 = axisVectors[0];

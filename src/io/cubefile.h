@@ -122,6 +122,24 @@ private:
         bool temporary = false;
     };
 
+    // Header values are written once, under the lock, and never change
+    // afterwards; once published they are read
+    // without the lock, so that questions about grid and atoms are answered
+    // while a conversion holds it. Before that the guard takes the lock.
+    class HeaderGuard
+    {
+    public:
+        explicit HeaderGuard(const CCubeFile& cubeFile)
+            : m_Lock(cubeFile.lock, std::defer_lock)
+        {
+            if (!cubeFile.m_HeaderRead.load(std::memory_order_acquire))
+                m_Lock.lock();
+        }
+
+    private:
+        std::unique_lock<std::recursive_mutex> m_Lock;
+    };
+
     // A failure: the context line, then the message, with "Line Number " and
     // the line when one is given (line above 0).
     void AppendError(const char* context, const char* message, int line = 0);
@@ -134,6 +152,7 @@ private:
     void FinishGridThread();
 
     mutable std::recursive_mutex lock;
+    std::atomic<bool> m_HeaderRead { false };
     std::atomic<GridFileThread*> m_GridThread { nullptr };
     std::unique_ptr<GridCacheRecord> gridCache;
     CubeFileRecord cubeFileRecord;

@@ -201,5 +201,6 @@ bool CCubeFile::ReadHeaderLines(CCubeTextReader& reader)
     valuesPerPoint = perPoint;
     valuesPerRow = qint64(counts[2]) * perPoint;
     valuesPerPlane = qint64(counts[1]) * valuesPerRow;
+    m_HeaderRead.store(true, std::memory_order_release);
     return true;
 }
