@@ -8,6 +8,7 @@
 #include "io/connectionpdb.h"
 #include "io/connectioncif.h"
 #include "io/connectionkfchk.h"
+#include "io/connectioncube.h"
 
 std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, const CFileOpenInfo& request,
                                            bool warnUnfinished)
@@ -29,6 +30,8 @@ std::unique_ptr<CConnection> NewConnection(int fileType, const QString& path, co
         return std::make_unique<CConnectionKFCHK>(path, request, true, warnUnfinished);
     case CConnectionKFCHK::FileTypeCode:
         return std::make_unique<CConnectionKFCHK>(path, request, false, warnUnfinished);
+    case CConnectionCUBE::FileTypeCode:
+        return std::make_unique<CConnectionCUBE>(path, request, warnUnfinished);
     default:
         return nullptr; // no reader of this code is built yet
     }
