@@ -7,6 +7,7 @@
 #include "utils/fileutil.h"
 #include "utils/writemoviethread.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -67,12 +68,27 @@ bool WriteThroughFile(const QString& fileName, const std::function<bool(QIODevic
     return written;
 }
 
+// The toolkit codes into memory first: its PNG coder loses memory when a
+// file write fails under it, and a file write of our own can fail cleanly.
+bool EncodeWithToolkit(const QImage& image, const char* format, QByteArray* coded)
+{
+    QBuffer buffer(coded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    return writer.write(image);
+}
+
+bool WriteAll(QIODevice* device, const QByteArray& bytes)
+{
+    return device->write(bytes) == bytes.size();
+}
+
 bool WriteWithToolkit(const QImage& image, const QString& fileName, const char* format)
 {
-    return WriteThroughFile(fileName, [&](QIODevice* device) {
-        QImageWriter writer(device, format);
-        return writer.write(image);
-    });
+    QByteArray coded;
+    if (!EncodeWithToolkit(image, format, &coded))
+        return false;
+    return WriteThroughFile(fileName, [&](QIODevice* device) { return WriteAll(device, coded); });
 }
 
 // JPEG 2000 goes through our own handler, whatever other handler the
@@ -166,12 +182,12 @@ bool WriteGIF(const QImage& image, const QString& fileName)
     const QString temporary = CreateTemporaryPng(fileName, &descriptor);
     if (temporary.isEmpty())
         return false;
-    bool saved = false;
+    QByteArray coded;
+    bool saved = EncodeWithToolkit(image, "PNG", &coded);
     {
         QFile file;
         if (file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            QImageWriter writer(&file, "PNG");
-            saved = writer.write(image) && file.flush();
+            saved = saved && WriteAll(&file, coded) && file.flush();
             file.close();
             saved = saved && file.error() == QFileDevice::NoError;
         } else {
