@@ -1,3 +1,4 @@
+#include "dialogs/jp2imagehandler.h"
 #include "main/gapp.h"
 #include "utils/numericlocale.h"
 
@@ -7,7 +8,7 @@ int main(int argc, char* argv[])
     auto* application = new GApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velorix"));
     UseCLocaleForNumbers();
-    // No JPEG 2000 image handler is registered until one exists.
+    RegisterJpeg2000ImageHandler();
     const int code = RunApplication(*application);
     GApp::CleanUp();
     delete application;

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "utils/modalanswer.h"
+#include "dialogs/jp2imagehandler.h"
 #include "rbuilder/mmtypes.h"
 #include "utils/numericlocale.h"
 #include "platform/registryhive.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     UseCLocaleForNumbers();
     BuildMMTypeIndex();
+    RegisterJpeg2000ImageHandler();
     SetModalAnswerHook(testsupport::AnswerUnasked);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
