@@ -25,14 +25,12 @@ CFragment::CFragment(QObject* parent)
 
 CFragment::~CFragment()
 {
-    if (m_Loaded)
-        Save();
+    Save();
 }
 
 void CFragment::SaveIfLoaded()
 {
-    if (m_Loaded)
-        Save();
+    Save();
 }
 
 void CFragment::SetKind(const QString& kind)
@@ -112,6 +110,10 @@ CMolecule* CFragment::GetMolecule()
 
 void CFragment::Save()
 {
+    // Only a loaded molecule is the file's current content: after Invalidate
+    // (the library rewrote or moved the file) writing it back would undo that.
+    if (!m_Loaded)
+        return;
     if (m_Kind == QLatin1String("custom"))
         WriteFragmentFile();
     else

@@ -49,7 +49,7 @@ public:
     void Invalidate() { m_Loaded = false; }
 
 public slots:
-    // Keeps the loaded fragment's hot-atom choice.
+    // Keeps the loaded fragment's hot-atom choice; nothing when not loaded.
     void Save();
 
 private:

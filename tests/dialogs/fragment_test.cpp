@@ -131,6 +131,13 @@ TEST_F(FragmentTest, PickingTheSameCustomItemAgainRewritesItsHotAtom)
     fragment.Invalidate();
     ASSERT_NE(fragment.GetMolecule(), nullptr);
     EXPECT_EQ(HotTag(fragment.GetMolecule()), 2);
+
+    // After the library changed the file, a save writes nothing back.
+    fragment.Invalidate();
+    const QByteArray rewritten = "Rewritten\n1\n6 0 0 0\n0\n";
+    Write(QStringLiteral("custom.frg"), rewritten);
+    fragment.Save();
+    EXPECT_EQ(Read(path), rewritten);
 }
 
 TEST_F(FragmentTest, EmptyNameSavesNothingButClearsLoaded)
