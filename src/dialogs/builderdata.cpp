@@ -59,9 +59,8 @@ QString FragmentKey(int index)
 // The index of the entry of a fragment: its kind and path parts equal the
 // asked ones exactly (file names are case-sensitive here, and a path that
 // merely starts with the asked one is another file), with an integer tag.
-int FindEntry(int kind, const QString& path)
+int FindEntry(const QString& kindText, const QString& path)
 {
-    const QString kindText = QString::number(kind);
     for (int i = 0; i < fragmentList.size(); ++i) {
         const QStringList parts = fragmentList.at(i).split(Separator);
         bool isNumber = false;
@@ -239,7 +238,12 @@ void CBuilderData::NotifyChanged()
 
 void CBuilderData::StoreFragmentHotAtom(int kind, const QString& path, int tag, int defaultTag)
 {
-    const QString entry = QString::number(kind) + Separator + path + Separator + QString::number(tag);
+    StoreFragmentHotAtom(QString::number(kind), path, tag, defaultTag);
+}
+
+void CBuilderData::StoreFragmentHotAtom(const QString& kind, const QString& path, int tag, int defaultTag)
+{
+    const QString entry = kind + Separator + path + Separator + QString::number(tag);
     const int index = FindEntry(kind, path);
     bool changed = false;
     if (index >= 0) {
@@ -259,6 +263,11 @@ void CBuilderData::StoreFragmentHotAtom(int kind, const QString& path, int tag, 
 }
 
 int CBuilderData::FragmentHotAtom(int kind, const QString& path) const
+{
+    return FragmentHotAtom(QString::number(kind), path);
+}
+
+int CBuilderData::FragmentHotAtom(const QString& kind, const QString& path) const
 {
     const int index = FindEntry(kind, path);
     return index < 0 ? -1 : fragmentList.at(index).split(Separator).at(2).toInt();

@@ -59,7 +59,9 @@ int CFragmentFile::MapElement(int fileElement, int substituteElement)
 
 int CFragmentFile::MapBondType(int fileType)
 {
-    return (fileType >= 1 && fileType <= 5) ? fileType : 0;
+    // The weak double, triple and aromatic types (6 to 8) are written as they
+    // are, so they read back as themselves rather than as no bond.
+    return (fileType >= CBond::Single && fileType <= CBond::WeakAromatic) ? fileType : CBond::NoBond;
 }
 
 void CFragmentFile::Clear()

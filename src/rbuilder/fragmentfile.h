@@ -33,7 +33,7 @@ public:
     {
         int first = 0;  // 1-based, checked against the atom count
         int second = 0;
-        int type = 0;   // CBond::BondType 1 to 5, every other value 0
+        int type = 0;   // CBond::BondType 1 to 8, every other value 0
     };
     // A Z-matrix line that counts: the atom and its first, second and third
     // references (1-based, within the atom count; 0 where the row has none).
@@ -62,7 +62,7 @@ public:
     // The element an element number of a file stands for: -1 to -4 the open
     // valences 112 to 115, 0 the substitute when one is given.
     static int MapElement(int fileElement, int substituteElement);
-    // CBond::BondType 1 to 5 as they are, every other value None.
+    // CBond::BondType 1 to 8 as they are, every other value None.
     static int MapBondType(int fileType);
 
 private:

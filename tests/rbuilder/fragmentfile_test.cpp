@@ -75,7 +75,7 @@ TEST(FragmentFile, MapsElementNumbersAndBondTypes)
     for (const auto& row : elements)
         EXPECT_EQ(CFragmentFile::MapElement(row[0], row[1]), row[2]) << row[0] << " with " << row[1];
     for (int type = -1; type <= 10; ++type)
-        EXPECT_EQ(CFragmentFile::MapBondType(type), (type >= 1 && type <= 5) ? type : 0) << type;
+        EXPECT_EQ(CFragmentFile::MapBondType(type), (type >= 1 && type <= 8) ? type : 0) << type;
 }
 
 TEST(FragmentFile, ElementZeroTakesTheSubstituteOnlyWhenOneIsGiven)
