@@ -108,14 +108,16 @@ void CGLViewWidget::StartDrag(int x, int y, int buttonState)
     drag->setPixmap(image);
     QPointer<CGLViewWidget> self(this);
     RunningDragSource() = this;
-    if (Hook())
+    // The toolkit deletes its drag object when the drag ends.
+    if (Hook()) {
         Hook()(*drag);
-    else
+        if (self)
+            drag->deleteLater();
+    } else {
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
     if (self && RunningDragSource() == self)
         RunningDragSource() = nullptr;
-    if (self)
-        drag->deleteLater();
 }
 
 void CGLViewWidget::EndDragFeedback()
