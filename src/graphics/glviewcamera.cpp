@@ -437,7 +437,6 @@ void CGLViewWidget::RelayEvent(CGLViewWidget* source, QEvent* e)
 
 void CGLViewWidget::ComputeRotationCentre(bool allAtoms)
 {
-    (void)allAtoms; // atoms held fixed for an atom move come with the input handling
     rotationCentre = {{0.0, 0.0, 0.0}};
     CMolecule* m = molecule.data();
     if (!m || !m->GetAtomList())
@@ -449,6 +448,9 @@ void CGLViewWidget::ComputeRotationCentre(bool allAtoms)
     for (int i = 0; i < list->Count(); ++i) {
         const CAtom* atom = list->AtomAt(i);
         if (!atom || !IsAtomShown(atom, groupsHidden) || !IsInView(atom, false))
+            continue;
+        // An atom move turns the free atoms about their own centre.
+        if (!allAtoms && atom->HasFlag(CAtom::FragmentMoveFlag))
             continue;
         double p[3];
         AtomPosition(atom, p);

@@ -246,6 +246,7 @@ void CGLViewWidget::paintGL()
     DrawMoleculeGeometry();
     DrawCell();
     DrawPlaneOutline();
+    DrawRubberBand();
     glLineWidth(GLfloat(lineScale));
     if (!modified)
         DrawVectors();

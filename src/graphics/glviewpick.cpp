@@ -142,3 +142,22 @@ QString CGLViewWidget::HoverText() const
     }
     return QString();
 }
+
+CRepAtom CGLViewWidget::PickPoint(int x, int y, double* out)
+{
+    CMolecule* m = molecule.data();
+    if (m && viewWidth > 0 && viewHeight > 0) {
+        const double nearWindow[3] = {double(x), double(y), 0.0};
+        double origin[3];
+        Unproject(nearWindow, origin);
+        const double direction[3] = {viewDir[0], viewDir[1], viewDir[2]};
+        const CRepAtom hit = m->PickAtomOnRay(graphicView, origin, direction);
+        if (hit.atom)
+            return hit;
+    }
+    if (out) {
+        const double halfDepth[3] = {double(x), double(y), 0.5};
+        Unproject(halfDepth, out);
+    }
+    return CRepAtom();
+}

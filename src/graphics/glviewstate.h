@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
-#include <QTime>
+#include <QElapsedTimer>
 #include <GL/gl.h>
 
 #include <array>
@@ -51,7 +51,7 @@ struct CGLViewStateData
     int renderMode = GL_RENDER;
     CGLSelectionBuffer selection{64};
     QString statusText;
-    QTime pressTime;
+    QElapsedTimer pressTime;
     int dragState = 0;
     double pickSize = 3.0;
     int lastX = 0;

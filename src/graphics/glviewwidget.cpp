@@ -355,13 +355,25 @@ bool CGLViewWidget::event(QEvent* e)
         case QEvent::ContextMenu:
         case QEvent::DragEnter:
         case QEvent::DragMove:
+        case QEvent::DragLeave:
         case QEvent::Drop:
         case QEvent::Close:
+        case QEvent::InputMethod:
+        case QEvent::TabletMove:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
             e->accept();
             return true;
         default:
             break;
         }
+    }
+    // The first click on an inactive view only activates it.
+    if (e->type() == QEvent::Enter)
+        ignoreMouse = !isEnabled() || !active;
+    if (e->type() == TGenEvent::EventType()) {
+        menuShowing = false;
+        return true;
     }
     return RGLWidget::event(e);
 }

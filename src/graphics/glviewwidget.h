@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <functional>
+
 class CAtom;
 class CChargeData;
 class CContour;
@@ -15,9 +17,14 @@ class CDisplayData;
 class CGraphicView;
 class CMolecule;
 class CSurface;
+class CViewFormat;
 class CViewVibData;
 class GLFont;
+class QAction;
+class QDrag;
+class QMenu;
 class QTimer;
+struct CRepAtom;
 
 // The OpenGL view of one molecule: camera (orthographic with a zoom factor),
 // the frame with its drawing order, atoms, bonds, labels, periodic replicas,
@@ -30,7 +37,9 @@ class QTimer;
 // (construction, settings, refresh, dynamic drawing), glviewcamera.cpp,
 // glviewframe.cpp (GL set-up and frame), glviewatoms.cpp, glviewbonds.cpp,
 // glviewlabels.cpp, glviewextras.cpp, glviewcell.cpp, glviewpick.cpp and
-// glviewcapture.cpp.
+// glviewcapture.cpp; the user's input in glviewinput.cpp (mouse, wheel,
+// keys), glviewrubberband.cpp, glviewdrag.cpp (molecule and fragment drags)
+// and glviewmenu.cpp (context menu, display-format dialog).
 class CGLViewWidget : public RGLWidget, public CGLViewStateData
 {
     Q_OBJECT
@@ -150,6 +159,29 @@ public:
     void Pick(int x, int y, double size);
     QString HoverText() const;
     CGLHit Hit(int i) const { return selection.Hit(i); }
+    // The atom under the window point (y from the top), on a ray from the
+    // near plane along the viewing direction; with none, out (may be null)
+    // gets the point at half depth.
+    CRepAtom PickPoint(int x, int y, double* out);
+
+    // ---- Input (glviewinput.cpp, glviewrubberband.cpp, glviewdrag.cpp, glviewmenu.cpp)
+    // A click at the window point with the button state before the release;
+    // true when the molecule used it.
+    virtual bool HandleClick(int x, int y, int buttonState);
+    virtual bool BeginRubberBand(const QPoint& point);
+    virtual bool MoveRubberBand(const QPoint& point);
+    // point null: end where the band is.
+    virtual bool EndRubberBand(const QPoint* point);
+    virtual void ClearRubberBand();
+    void ShowDisplayFormat();
+    QMenu* BuildContextMenu();
+    void StartDrag(int x, int y, int buttonState);
+    void EndDragFeedback();
+    // Runs a drag in place of the toolkit's own loop (tests); null restores it.
+    using DragHook = std::function<void(QDrag& drag)>;
+    static void SetDragHook(DragHook hook);
+    // The view whose drag is running, if any.
+    static CGLViewWidget* DragSource();
 
     // ---- Capture (glviewcapture.cpp)
     // (scale x width) x (scale x height) pixels, rows bottom-up, 3 bytes per
@@ -174,7 +206,7 @@ protected slots:
     void displayDataDestroyedSlot();
     void MoleculeDestroyed();
     void viewVibDataDestroyedSlot();
-    void LoadIconsSlot() {}
+    void LoadIconsSlot();
 
 signals:
     void SurfListChanged();
@@ -186,6 +218,34 @@ protected:
     void resizeGL(int w, int h) override;
     void paintGL() override;
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    // Input helpers (glviewinput.cpp, glviewmenu.cpp, glviewdrag.cpp).
+    void DragBy(int dx, int dy);
+    // Turns, or moves, the atoms not held fixed; false when none is free.
+    bool MoveFreeAtoms(int dx, int dy);
+    bool ArrowKey(int key, Qt::KeyboardModifiers modifiers, int step);
+    bool SelectionKey(QKeyEvent* event);
+    // The context-menu handshake at a release: opens the menu when due.
+    void ReleaseHandshake(bool used, const QPoint& at);
+    void OpenContextMenu();
+    void RunPreviewMenuItem(int id);
+    void PassDragOn(QDropEvent* event);
+    bool AcceptsDrag(const QDropEvent* event, CGLViewWidget** source) const;
+    // The drop point in model space, at the depth of the molecule's
+    // atomic-number-weighted centre.
+    void DropPoint(int x, int y, double* out);
+    void DrawRubberBand();
 
     // Frame helpers (glviewframe.cpp).
     void BackgroundColor(float* rgba, bool plain) const;
@@ -258,6 +318,8 @@ protected:
     bool pickSquareSet = false;
     int lastCaptureTiles = 0;
     int lastCaptureSteps = 0;
+    QMenu* contextMenu = nullptr; // child, built on first use
+    QPointer<CViewFormat> viewFormat;
 };
 
 #endif

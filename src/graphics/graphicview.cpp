@@ -131,12 +131,6 @@ CGraphicView::~CGraphicView()
         m_ViewVibData->disconnect(this);
 }
 
-CRepAtom CGraphicView::PickAtom(int, int)
-{
-    // Picking through the GL view comes with the view's input handling.
-    return CRepAtom();
-}
-
 // ---- Status bar
 
 QPushButton* CGraphicView::NewStatusButton(const char* iconName, const QString& toolTip)

@@ -398,6 +398,15 @@ public:
     // (moleculecellaxes.cpp).
     void AlignCellAxes();
 
+    // ---- Ray pick, rubber band and Inquire (moleculepick.cpp); view may be null.
+    CRepAtom PickAtomOnRay(CGraphicView* view, const double* origin, const double* direction);
+    QList<CRepAtom> AtomsInRubberBand(CGraphicView* view, const double* c1, const double* c2, const double* c3,
+                                      const double* c4, const double* direction);
+    bool Inquire(double x, double y, double z, int clickKind, CGraphicView* view);
+    // ---- Click dispatch and placement of a dropped atom list (moleculeclick.cpp)
+    bool HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag);
+    bool PlaceFragment(double x, double y, double z, int clickKind, CGraphicView* view, const CAtomList* fragmentAtoms);
+
 signals:
     void signalUpdate(CMolecule* molecule);
     void SignalModified();
