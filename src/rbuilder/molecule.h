@@ -398,6 +398,10 @@ public:
     // (moleculecellaxes.cpp).
     void AlignCellAxes();
 
+    // Point-group orientation (moleculepointgroup.cpp).
+    int FindPointGroup(double tolerance, int weighting);
+    void OrientToPointGroupFrame(double tolerance, int weighting);
+
 signals:
     void signalUpdate(CMolecule* molecule);
     void SignalModified();

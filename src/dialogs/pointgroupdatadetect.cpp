@@ -1,0 +1,311 @@
+// Detection of a molecule's point group: the atoms of a framed scratch copy
+// are tested against the table's groups in each standard orientation, from
+// the highest group number down.
+//
+// Matching an image to an atom looks only at atoms whose x lies within the
+// tolerance, through a list of the atoms sorted by x, so a test costs about
+// n log n instead of n squared on large molecules; it still picks the
+// lowest-numbered free atom of the same element, as a plain scan would.
+
+#include "dialogs/pointgroupdata.h"
+
+#include "rbuilder/atom.h"
+#include "rbuilder/atomlist.h"
+#include "rbuilder/element.h"
+#include "rbuilder/molecule.h"
+
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The strict tolerance of DetectGroup.
+constexpr double StrictTolerance = 0.0001;
+
+// Finds the atom that an image lands on, among the atoms sorted by x (the
+// order is made on first use and kept while the coordinates stay).
+class CImageMatcher
+{
+public:
+    CImageMatcher(int count, const int* elements, const double* coordinates)
+        : m_Count(count)
+        , m_Elements(elements)
+        , m_Coordinates(coordinates)
+    {
+    }
+
+    // The lowest-numbered atom other than exclude, of the element, not yet
+    // matched, within tol of the image (x difference below tol, squared
+    // distance at most tol squared); -1 when there is none.
+    int Find(const double* image, int element, int exclude, const bool* matched, double tol)
+    {
+        if (!(tol > 0))
+            return -1;
+        if (m_ByX.empty())
+            SortByX();
+        // Widened a little so that the exact test below decides the edges.
+        const double slack = tol + 1e-9 * (std::fabs(image[0]) + tol);
+        auto first = std::lower_bound(m_ByX.begin(), m_ByX.end(), image[0] - slack,
+                                      [this](int atom, double x) { return X(atom) < x; });
+        int best = -1;
+        for (auto it = first; it != m_ByX.end() && X(*it) <= image[0] + slack; ++it) {
+            const int m = *it;
+            if (m == exclude || (best >= 0 && m > best) || m_Elements[m] != element || matched[m])
+                continue;
+            const double* p = m_Coordinates + 3 * m;
+            const double dx = p[0] - image[0], dy = p[1] - image[1], dz = p[2] - image[2];
+            if (std::fabs(dx) < tol && dx * dx + dy * dy + dz * dz <= tol * tol)
+                best = m;
+        }
+        return best;
+    }
+
+    // The coordinates changed: the order is made again when next needed.
+    void Invalidate() { m_ByX.clear(); }
+
+private:
+    double X(int atom) const { return m_Coordinates[3 * atom]; }
+
+    void SortByX()
+    {
+        m_ByX.resize(size_t(m_Count));
+        std::iota(m_ByX.begin(), m_ByX.end(), 0);
+        std::sort(m_ByX.begin(), m_ByX.end(), [this](int a, int b) { return X(a) < X(b); });
+    }
+
+    int m_Count;
+    const int* m_Elements;
+    const double* m_Coordinates;
+    std::vector<int> m_ByX;
+};
+
+bool RunGroupTest(int n, int count, const int* elements, const int* elementCounts, const double* coordinates,
+                  double* images, bool* matched, double tol, CImageMatcher& matcher)
+{
+    const CPointGroup* group = CPointGroupData::TableRecord(n);
+    if (!group || !group->IsValid() || count < 1 || !elements || !coordinates)
+        return false;
+    std::vector<double> ownImages;
+    if (!images) {
+        ownImages.resize(3 * CPointGroup::MaxOperationCount);
+        images = ownImages.data();
+    }
+    std::unique_ptr<bool[]> ownFlags;
+    if (!matched) {
+        ownFlags = std::make_unique<bool[]>(size_t(count));
+        matched = ownFlags.get();
+    }
+    std::fill(matched, matched + count, false);
+    std::vector<int> flagged;
+    for (int c = 0; c < count; ++c) {
+        const int k = group->Orbit(coordinates + 3 * c, images, nullptr, tol, elementCounts ? elementCounts[c] : 0);
+        if (k == 0)
+            return false;
+        if (k == 1)
+            continue;
+        // Each atom's images must land on distinct atoms: the flags of the
+        // previous atom are cleared first.
+        for (int m : flagged)
+            matched[m] = false;
+        flagged.clear();
+        for (int j = 1; j < k; ++j) {
+            const int m = matcher.Find(images + 3 * j, elements[c], c, matched, tol);
+            if (m < 0)
+                return false;
+            matched[m] = true;
+            flagged.push_back(m);
+        }
+    }
+    return true;
+}
+
+// The atoms of a molecule as the group tests take them: dummy atoms left out
+// when the molecule ignores them, each atom with its element and the number
+// of atoms of that element.
+struct CAtomSites
+{
+    explicit CAtomSites(const CMolecule& molecule)
+    {
+        const CAtomList* atoms = molecule.GetAtomList();
+        const bool skipDummies = molecule.IgnoreDummiesForPointGroup();
+        QMap<int, int> counts;
+        atoms->CountElements(counts);
+        for (int i = 0; i < atoms->Count(); ++i) {
+            const CAtom* atom = atoms->AtomAt(i);
+            if (skipDummies && atom->AtomicNumber() == DummyAtomElement)
+                continue;
+            elements.push_back(atom->AtomicNumber());
+            elementCounts.push_back(counts.value(atom->AtomicNumber()));
+            coordinates.insert(coordinates.end(), atom->Position(), atom->Position() + 3);
+        }
+        images.resize(3 * CPointGroup::MaxOperationCount);
+        matched = std::make_unique<bool[]>(elements.size() + 1);
+    }
+
+    int Count() const { return int(elements.size()); }
+
+    bool Test(int n, const double* points, double tol, CImageMatcher& matcher)
+    {
+        return RunGroupTest(n, Count(), elements.data(), elementCounts.data(), points, images.data(), matched.get(),
+                            tol, matcher);
+    }
+
+    std::vector<int> elements;
+    std::vector<int> elementCounts;
+    std::vector<double> coordinates;
+    std::vector<double> images;
+    std::unique_ptr<bool[]> matched;
+};
+
+// The sites of a scratch copy of the molecule in its principal-axes frame.
+std::unique_ptr<CAtomSites> FramedSites(const CMolecule& molecule, double tol)
+{
+    CMolecule copy;
+    // Only the atoms matter here: the copy skips the analysis of a full
+    // update, which would cost more than the detection on large molecules.
+    copy.GetAtomList()->CopyFrom(*molecule.GetAtomList());
+    copy.SetIgnoreDummiesForPointGroup(molecule.IgnoreDummiesForPointGroup());
+    copy.FindPointGroup(tol, 3);
+    return std::make_unique<CAtomSites>(copy);
+}
+
+// The sites turned into each standard orientation in turn.
+class COrientedSites
+{
+public:
+    explicit COrientedSites(CAtomSites& sites)
+        : m_Sites(sites)
+        , m_Points(sites.coordinates)
+        , m_Matcher(sites.Count(), sites.elements.data(), m_Points.data())
+    {
+    }
+
+    void Turn(int orientation)
+    {
+        m_Points = m_Sites.coordinates;
+        CPointGroupData::RotateByOrientation(orientation, m_Sites.Count(), m_Points.data());
+        m_Matcher.Invalidate();
+    }
+
+    bool Test(int n, double tol) { return m_Sites.Test(n, m_Points.data(), tol, m_Matcher); }
+
+private:
+    CAtomSites& m_Sites;
+    std::vector<double> m_Points;
+    CImageMatcher m_Matcher;
+};
+
+// The highest group number that passes in some orientation (1 when none
+// does) and the first orientation where it passes.
+int BestGroup(CAtomSites& sites, double tol, int& bestOrientation)
+{
+    int best = 1;
+    bestOrientation = 0;
+    COrientedSites oriented(sites);
+    for (int i = 0; i < CPointGroupData::OrientationCount(); ++i) {
+        oriented.Turn(i);
+        for (int g = CPointGroup::GroupCount; g > best; --g) {
+            if (oriented.Test(g, tol)) {
+                best = g;
+                bestOrientation = i;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+bool HasAtoms(const CMolecule* molecule)
+{
+    return molecule && molecule->GetAtomList()->Count() > 0;
+}
+
+} // namespace
+
+bool CPointGroupData::TestGroup(int n, int atomCount, const int* elements, const int* elementCounts,
+                                const double* coordinates, double* images, bool* matched, double tol)
+{
+    if (n < 1 || n > CPointGroup::GroupCount || atomCount < 1 || !elements || !coordinates)
+        return false;
+    CImageMatcher matcher(atomCount, elements, coordinates);
+    return RunGroupTest(n, atomCount, elements, elementCounts, coordinates, images, matched, tol, matcher);
+}
+
+void CPointGroupData::DetectGroup(const CMolecule* molecule)
+{
+    int best = 1;
+    int bestOrientation = 0;
+    if (HasAtoms(molecule)) {
+        std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, StrictTolerance);
+        best = BestGroup(*sites, StrictTolerance, bestOrientation);
+    }
+    m_Orientation = bestOrientation;
+    SetGroup(best);
+}
+
+void CPointGroupData::DetectCandidates(const CMolecule* molecule)
+{
+    int best = 1;
+    int bestOrientation = 0;
+    if (molecule && molecule->GetAtomList()->AtomCount(molecule->IgnoreDummiesForPointGroup()) > 0) {
+        std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, m_Tolerance);
+        best = BestGroup(*sites, m_Tolerance, bestOrientation);
+    }
+    m_DetectedOrientation = bestOrientation;
+    if (best != m_DetectedGroupNumber) {
+        m_DetectedGroupNumber = best;
+        m_CandidateIndex = 0;
+    }
+}
+
+bool CPointGroupData::HasGroup(int n, const CMolecule* molecule, double tol) const
+{
+    if (n < 1 || n > CPointGroup::GroupCount)
+        return false;
+    if (!HasAtoms(molecule))
+        return n == 1;
+    std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, tol);
+    COrientedSites oriented(*sites);
+    for (int i = 0; i < OrientationCount(); ++i) {
+        oriented.Turn(i);
+        if (oriented.Test(n, tol))
+            return true;
+    }
+    return false;
+}
+
+int CPointGroupData::FindAxisOrder(const CMolecule* molecule, double tol, int k)
+{
+    if (std::abs(k) > 6 || !HasAtoms(molecule))
+        return 1;
+    CAtomSites sites(*molecule);
+    CImageMatcher matcher(sites.Count(), sites.elements.data(), sites.coordinates.data());
+    // The rotation groups about z of orders 6 down to 2.
+    static const int axisGroups[][2] = { { 6, 16 }, { 5, 11 }, { 4, 10 }, { 3, 5 }, { 2, 4 } };
+    for (const auto& axis : axisGroups) {
+        const int order = axis[0];
+        if ((k == -order || (k >= 1 && k <= order)) && sites.Test(axis[1], sites.coordinates.data(), tol, matcher))
+            return order;
+    }
+    return 1;
+}
+
+bool CPointGroupData::HasMirrorPlane(const CMolecule* molecule, double tol)
+{
+    if (!HasAtoms(molecule))
+        return false;
+    CAtomSites sites(*molecule);
+    // Cs mirrors z: with (x, y, z) taken as (-z, y, x) its plane is x = 0.
+    for (int i = 0; i < sites.Count(); ++i) {
+        double* p = sites.coordinates.data() + 3 * i;
+        const double x = p[0];
+        p[0] = -p[2];
+        p[2] = x;
+    }
+    CImageMatcher matcher(sites.Count(), sites.elements.data(), sites.coordinates.data());
+    return sites.Test(2, sites.coordinates.data(), tol, matcher);
+}
