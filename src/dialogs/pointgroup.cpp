@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 const char* const GroupNames[CPointGroup::GroupCount + 1] = {
     "",     "C1",   "Cs",   "Ci",   "C2",   "C3",   "C2h",  "C2v",  "D2",   "S4",   "C4",   "C5",
     "C3h",  "C3v",  "D3",   "S6",   "C6",   "C7",   "C4h",  "C4v",  "D4",   "D2h",  "D2d",  "S8",
@@ -15,6 +16,7 @@ const char* const GroupNames[CPointGroup::GroupCount + 1] = {
     "C10h", "C10v", "D10",  "C20",  "Th",   "Td",   "O",    "D6h",  "D6d",  "D7h",  "D7d",  "D8h",
     "D8d",  "D9h",  "D9d",  "D10h", "D10d", "Oh",   "I",    "Ih",   "Cinfv", "Dinfh",
 };
+// clang-format on
 
 double SquaredDistance(const double* a, const double* b)
 {

@@ -28,10 +28,10 @@ bool CPointGroupData::operator==(const CPointGroupData& other) const
 {
     // The current group follows from the group number and the subgroup index.
     return m_Tolerance == other.m_Tolerance && m_GroupNumber == other.m_GroupNumber
-           && m_Orientation == other.m_Orientation && m_SubgroupIndex == other.m_SubgroupIndex
-           && m_DetectedGroupNumber == other.m_DetectedGroupNumber
-           && m_DetectedOrientation == other.m_DetectedOrientation && m_CandidateIndex == other.m_CandidateIndex
-           && m_ConstraintMode == other.m_ConstraintMode;
+        && m_Orientation == other.m_Orientation && m_SubgroupIndex == other.m_SubgroupIndex
+        && m_DetectedGroupNumber == other.m_DetectedGroupNumber
+        && m_DetectedOrientation == other.m_DetectedOrientation && m_CandidateIndex == other.m_CandidateIndex
+        && m_ConstraintMode == other.m_ConstraintMode;
 }
 
 void CPointGroupData::SetCandidateIndex(int i)

@@ -107,7 +107,7 @@ public:
     // coordinates) have group n within tol in the table's orientation. images
     // holds room for 120 points, matched one flag per atom.
     static bool TestGroup(int n, int atomCount, const int* elements, const int* elementCounts,
-                          const double* coordinates, double* images, bool* matched, double tol);
+        const double* coordinates, double* images, bool* matched, double tol);
 
 private:
     double m_Tolerance = 0.01;

@@ -2,13 +2,12 @@
 // are tested against the table's groups in each standard orientation, from
 // the highest group number down.
 //
-// Matching an image to an atom looks only at atoms whose x lies within the
-// tolerance, through a list of the atoms sorted by x, so a test costs about
-// n log n instead of n squared on large molecules; it still picks the
-// lowest-numbered free atom of the same element, as a plain scan would.
+// Matching an image to an atom looks only at the atoms in the grid cells
+// around it, so a test costs about n log n instead of n squared on large
+// molecules; it still picks the lowest-numbered free atom of the same element
+// within the tolerance, as a plain scan of all atoms would.
 
 #include "dialogs/pointgroupdata.h"
-
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/element.h"
@@ -18,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,8 +25,10 @@ namespace {
 // The strict tolerance of DetectGroup.
 constexpr double StrictTolerance = 0.0001;
 
-// Finds the atom that an image lands on, among the atoms sorted by x (the
-// order is made on first use and kept while the coordinates stay).
+// Finds the atom that an image lands on. The atoms are sorted by the cell
+// of a grid (edge twice the tolerance) that holds them, so an image looks at
+// the atoms of the at most eight cells around it only; the sort is made on
+// first use and kept while the coordinates and the tolerance stay.
 class CImageMatcher
 {
 public:
@@ -43,48 +44,82 @@ public:
     // distance at most tol squared); -1 when there is none.
     int Find(const double* image, int element, int exclude, const bool* matched, double tol)
     {
-        if (!(tol > 0))
+        if (!(tol > 0) || !std::isfinite(tol))
             return -1;
-        if (m_ByX.empty())
-            SortByX();
-        // Widened a little so that the exact test below decides the edges.
-        const double slack = tol + 1e-9 * (std::fabs(image[0]) + tol);
-        auto first = std::lower_bound(m_ByX.begin(), m_ByX.end(), image[0] - slack,
-                                      [this](int atom, double x) { return X(atom) < x; });
-        int best = -1;
-        for (auto it = first; it != m_ByX.end() && X(*it) <= image[0] + slack; ++it) {
-            const int m = *it;
-            if (m == exclude || (best >= 0 && m > best) || m_Elements[m] != element || matched[m])
-                continue;
-            const double* p = m_Coordinates + 3 * m;
-            const double dx = p[0] - image[0], dy = p[1] - image[1], dz = p[2] - image[2];
-            if (std::fabs(dx) < tol && dx * dx + dy * dy + dz * dz <= tol * tol)
-                best = m;
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(image[k]))
+                return -1;
+        if (m_Cells.empty() || tol != m_Tolerance)
+            SortIntoCells(tol);
+        // The cells that the cube of half-edge tol around the image touches.
+        long long low[3], high[3];
+        for (int k = 0; k < 3; ++k) {
+            low[k] = Cell(image[k] - tol);
+            high[k] = Cell(image[k] + tol);
         }
+        int best = -1;
+        for (long long i = low[0]; i <= high[0]; ++i)
+            for (long long j = low[1]; j <= high[1]; ++j)
+                for (long long k = low[2]; k <= high[2]; ++k) {
+                    const auto range
+                        = std::equal_range(m_Cells.begin(), m_Cells.end(), std::make_pair(Key(i, j, k), -1),
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+                    for (auto it = range.first; it != range.second; ++it) {
+                        const int m = it->second;
+                        if (m == exclude || (best >= 0 && m > best) || m_Elements[m] != element || matched[m])
+                            continue;
+                        const double* p = m_Coordinates + 3 * m;
+                        const double dx = p[0] - image[0], dy = p[1] - image[1], dz = p[2] - image[2];
+                        if (std::fabs(dx) < tol && dx * dx + dy * dy + dz * dz <= tol * tol)
+                            best = m;
+                    }
+                }
         return best;
     }
 
-    // The coordinates changed: the order is made again when next needed.
-    void Invalidate() { m_ByX.clear(); }
+    // The coordinates changed: the cells are sorted again when next needed.
+    void Invalidate() { m_Cells.clear(); }
 
 private:
-    double X(int atom) const { return m_Coordinates[3 * atom]; }
-
-    void SortByX()
+    long long Cell(double x) const
     {
-        m_ByX.resize(size_t(m_Count));
-        std::iota(m_ByX.begin(), m_ByX.end(), 0);
-        std::sort(m_ByX.begin(), m_ByX.end(), [this](int a, int b) { return X(a) < X(b); });
+        // Far-away or huge coordinates share the outermost cells; the exact
+        // test decides.
+        const double cell = std::floor(x / m_Edge);
+        return static_cast<long long>(std::max(-1e15, std::min(cell, 1e15)));
+    }
+
+    // Different cells may share a key: their atoms are only looked at in vain.
+    static unsigned long long Key(long long i, long long j, long long k)
+    {
+        return static_cast<unsigned long long>(i) * 0x9E3779B97F4A7C15ull
+            ^ static_cast<unsigned long long>(j) * 0xC2B2AE3D27D4EB4Full
+            ^ static_cast<unsigned long long>(k) * 0x165667B19E3779F9ull;
+    }
+
+    void SortIntoCells(double tol)
+    {
+        m_Tolerance = tol;
+        m_Edge = 2 * tol;
+        m_Cells.clear();
+        m_Cells.reserve(size_t(m_Count));
+        for (int m = 0; m < m_Count; ++m) {
+            const double* p = m_Coordinates + 3 * m;
+            m_Cells.emplace_back(Key(Cell(p[0]), Cell(p[1]), Cell(p[2])), m);
+        }
+        std::sort(m_Cells.begin(), m_Cells.end());
     }
 
     int m_Count;
     const int* m_Elements;
     const double* m_Coordinates;
-    std::vector<int> m_ByX;
+    double m_Tolerance = 0;
+    double m_Edge = 1;
+    std::vector<std::pair<unsigned long long, int>> m_Cells;
 };
 
 bool RunGroupTest(int n, int count, const int* elements, const int* elementCounts, const double* coordinates,
-                  double* images, bool* matched, double tol, CImageMatcher& matcher)
+    double* images, bool* matched, double tol, CImageMatcher& matcher)
 {
     const CPointGroup* group = CPointGroupData::TableRecord(n);
     if (!group || !group->IsValid() || count < 1 || !elements || !coordinates)
@@ -102,7 +137,8 @@ bool RunGroupTest(int n, int count, const int* elements, const int* elementCount
     std::fill(matched, matched + count, false);
     std::vector<int> flagged;
     for (int c = 0; c < count; ++c) {
-        const int k = group->Orbit(coordinates + 3 * c, images, nullptr, tol, elementCounts ? elementCounts[c] : 0);
+        const int k
+            = group->Orbit(coordinates + 3 * c, images, nullptr, tol, elementCounts ? elementCounts[c] : 0);
         if (k == 0)
             return false;
         if (k == 1)
@@ -150,8 +186,8 @@ struct CAtomSites
 
     bool Test(int n, const double* points, double tol, CImageMatcher& matcher)
     {
-        return RunGroupTest(n, Count(), elements.data(), elementCounts.data(), points, images.data(), matched.get(),
-                            tol, matcher);
+        return RunGroupTest(n, Count(), elements.data(), elementCounts.data(), points, images.data(),
+            matched.get(), tol, matcher);
     }
 
     std::vector<int> elements;
@@ -227,7 +263,7 @@ bool HasAtoms(const CMolecule* molecule)
 } // namespace
 
 bool CPointGroupData::TestGroup(int n, int atomCount, const int* elements, const int* elementCounts,
-                                const double* coordinates, double* images, bool* matched, double tol)
+    const double* coordinates, double* images, bool* matched, double tol)
 {
     if (n < 1 || n > CPointGroup::GroupCount || atomCount < 1 || !elements || !coordinates)
         return false;
@@ -288,7 +324,8 @@ int CPointGroupData::FindAxisOrder(const CMolecule* molecule, double tol, int k)
     static const int axisGroups[][2] = { { 6, 16 }, { 5, 11 }, { 4, 10 }, { 3, 5 }, { 2, 4 } };
     for (const auto& axis : axisGroups) {
         const int order = axis[0];
-        if ((k == -order || (k >= 1 && k <= order)) && sites.Test(axis[1], sites.coordinates.data(), tol, matcher))
+        if ((k == -order || (k >= 1 && k <= order))
+            && sites.Test(axis[1], sites.coordinates.data(), tol, matcher))
             return order;
     }
     return 1;

@@ -40,26 +40,27 @@ void BuildOrientations()
     Orientations = new std::vector<CPosMatrix>;
     InverseOrientations = new std::vector<CPosMatrix>;
     // The six orders in which the three axis rotations are multiplied.
-    static const int orders[6][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 } };
+    static const int orders[6][3]
+        = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 } };
     for (int a = 0; a < 4; ++a)
         for (int b = 0; b < 4; ++b)
             for (int c = 0; c < 4; ++c) {
                 const double angles[3] = { 90.0 * a, 90.0 * b, 90.0 * c };
                 for (const auto& order : orders) {
-                    const CPosMatrix product = CPosMatrix::Product(
-                        CPosMatrix::Product(AxisRotation(order[0], angles[order[0]]),
-                                            AxisRotation(order[1], angles[order[1]])),
-                        AxisRotation(order[2], angles[order[2]]));
+                    const CPosMatrix product
+                        = CPosMatrix::Product(CPosMatrix::Product(AxisRotation(order[0], angles[order[0]]),
+                                                  AxisRotation(order[1], angles[order[1]])),
+                            AxisRotation(order[2], angles[order[2]]));
                     bool known = false;
                     for (const CPosMatrix& existing : *Orientations)
                         known = known || existing.Equals(product, 0.0001);
                     if (known)
                         continue;
                     Orientations->push_back(product);
-                    InverseOrientations->push_back(CPosMatrix::Product(
-                        CPosMatrix::Product(AxisRotation(order[2], -angles[order[2]]),
-                                            AxisRotation(order[1], -angles[order[1]])),
-                        AxisRotation(order[0], -angles[order[0]])));
+                    InverseOrientations->push_back(
+                        CPosMatrix::Product(CPosMatrix::Product(AxisRotation(order[2], -angles[order[2]]),
+                                                AxisRotation(order[1], -angles[order[1]])),
+                            AxisRotation(order[0], -angles[order[0]])));
                 }
             }
 }

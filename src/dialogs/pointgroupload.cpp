@@ -21,8 +21,8 @@ double Radians(double degrees)
     return degrees * pi / 180.0;
 }
 
-CPosMatrix Rows(double m00, double m01, double m02, double m10, double m11, double m12, double m20, double m21,
-                double m22)
+CPosMatrix Rows(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
+    double m21, double m22)
 {
     CPosMatrix m;
     m.Set(m00, m01, m02, m10, m11, m12, m20, m21, m22);
@@ -117,8 +117,8 @@ GroupKind KindOf(int number)
         const char* name;
         Kind kind;
     } fixed[] = { { "C1", Kind::C1 }, { "Cs", Kind::Cs }, { "Ci", Kind::Ci }, { "T", Kind::T },
-                  { "Th", Kind::Th }, { "Td", Kind::Td }, { "O", Kind::O },   { "Oh", Kind::Oh },
-                  { "I", Kind::I },   { "Ih", Kind::Ih }, { "Cinfv", Kind::Cnv }, { "Dinfh", Kind::Dnh } };
+        { "Th", Kind::Th }, { "Td", Kind::Td }, { "O", Kind::O }, { "Oh", Kind::Oh }, { "I", Kind::I },
+        { "Ih", Kind::Ih }, { "Cinfv", Kind::Cnv }, { "Dinfh", Kind::Dnh } };
     for (const auto& entry : fixed)
         if (name == QLatin1String(entry.name))
             return { entry.kind, entry.kind == Kind::Cnv || entry.kind == Kind::Dnh ? 21 : 1 };

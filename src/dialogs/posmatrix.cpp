@@ -8,7 +8,7 @@ void CPosMatrix::SetIdentity()
 }
 
 void CPosMatrix::Set(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
-                     double m21, double m22)
+    double m21, double m22)
 {
     const double values[9] = { m00, m01, m02, m10, m11, m12, m20, m21, m22 };
     for (int i = 0; i < 9; ++i)

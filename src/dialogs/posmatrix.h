@@ -12,7 +12,7 @@ public:
     void SetIdentity();
     // Nine values, row by row.
     void Set(double m00, double m01, double m02, double m10, double m11, double m12, double m20, double m21,
-             double m22);
+        double m22);
     double At(int row, int column) const { return m_Values[3 * row + column]; }
     double& At(int row, int column) { return m_Values[3 * row + column]; }
     const double* Values() const { return m_Values; }

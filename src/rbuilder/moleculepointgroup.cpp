@@ -12,12 +12,11 @@
 // mirror candidates would be tested out of place and a perpendicular
 // two-fold or second four-fold axis would end off the table's axes.
 
-#include "rbuilder/molecule.h"
-
 #include "dialogs/pointgroupdata.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/element.h"
+#include "rbuilder/molecule.h"
 #include "utils/eigenvalues.h"
 #include "utils/mathutil.h"
 
@@ -100,8 +99,7 @@ private:
 
     bool SecondaryWanted() const { return m_Found && !m_HasPerpendicularC2 && !m_HasSecondAxis; }
     bool MirrorWanted() const { return m_Found && !m_HasMirror; }
-    template <typename Candidates>
-    void MirrorSearch(Candidates candidates);
+    template <typename Candidates> void MirrorSearch(Candidates candidates);
 
     void SingleAtomPhases();
     void PairPhases();
@@ -202,10 +200,10 @@ void COrientationSearch::FindShell()
             continue;
         const std::vector<double>& radii = radiiByElement[atom->AtomicNumber()];
         const double r = radius[size_t(i)];
-        const auto low = std::partition_point(radii.begin(), radii.end(),
-                                              [r, t](double k) { return k < r && !(std::fabs(k - r) < t); });
-        const auto high = std::partition_point(radii.begin(), radii.end(),
-                                               [r, t](double k) { return k <= r || std::fabs(k - r) < t; });
+        const auto low = std::partition_point(
+            radii.begin(), radii.end(), [r, t](double k) { return k < r && !(std::fabs(k - r) < t); });
+        const auto high = std::partition_point(
+            radii.begin(), radii.end(), [r, t](double k) { return k <= r || std::fabs(k - r) < t; });
         const long n = long(high - low);
         if (n > bestCount) {
             bestCount = n;
@@ -300,8 +298,7 @@ bool COrientationSearch::MirrorCandidate(Vec3 q)
 // Runs candidates(test) with the main axis turned onto +z; test(q) tries the
 // plane through z and the point q of the turned molecule and tells whether
 // the search may stop.
-template <typename Candidates>
-void COrientationSearch::MirrorSearch(Candidates candidates)
+template <typename Candidates> void COrientationSearch::MirrorSearch(Candidates candidates)
 {
     double turn[16];
     CMathUtil::RotationBetweenVectors(m_R.v, Origin, ZAxis, turn);
@@ -336,7 +333,8 @@ bool COrientationSearch::PairPasses(int j) const
 {
     if (m_Source != FromPair)
         return true;
-    return !IsDefining(FromPair, { 0, j }) && Within(ShellDistance(0, j), ShellDistance(m_Defining[0], m_Defining[1]));
+    return !IsDefining(FromPair, { 0, j })
+        && Within(ShellDistance(0, j), ShellDistance(m_Defining[0], m_Defining[1]));
 }
 
 void COrientationSearch::PairPhases()
@@ -366,7 +364,7 @@ Vec3 COrientationSearch::Centroid(int i, int j, int k) const
 {
     Vec3 c;
     CMathUtil::Centroid3(m_Shell[size_t(i)]->Position(), m_Shell[size_t(j)]->Position(),
-                         m_Shell[size_t(k)]->Position(), c.v, 3);
+        m_Shell[size_t(k)]->Position(), c.v, 3);
     return c;
 }
 
@@ -385,8 +383,7 @@ bool COrientationSearch::TrianglePasses(int i, int j, int k, bool equilateralOnl
 
 // Runs visit(i, j, k) over the triples of shell atoms whose first index is 0
 // to 3; visit returns true to stop.
-template <typename Visit>
-void ForEachTriple(int count, Visit visit)
+template <typename Visit> void ForEachTriple(int count, Visit visit)
 {
     for (int i = 0; i < std::min(4, count); ++i)
         for (int j = i + 1; j < count; ++j)
@@ -452,7 +449,7 @@ void COrientationSearch::PentagonPhases()
         ForEachTriple(count, [this](int i, int j, int k) {
             Vec3 centre;
             return !IsDefining(FromPentagon, { i, j, k }) && PentagonCentre(i, j, k, centre)
-                   && SecondaryTrial(centre, 0.1);
+                && SecondaryTrial(centre, 0.1);
         });
 }
 

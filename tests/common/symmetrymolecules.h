@@ -75,8 +75,8 @@ inline Sites SulfurHexafluoride(double turn = 0)
 
 inline Sites Ethylene()
 {
-    return { { 6, 0.665, 0, 0 },  { 6, -0.665, 0, 0 },  { 1, 1.23, 0.92, 0 },
-             { 1, 1.23, -0.92, 0 }, { 1, -1.23, 0.92, 0 }, { 1, -1.23, -0.92, 0 } };
+    return { { 6, 0.665, 0, 0 }, { 6, -0.665, 0, 0 }, { 1, 1.23, 0.92, 0 }, { 1, 1.23, -0.92, 0 },
+        { 1, -1.23, 0.92, 0 }, { 1, -1.23, -0.92, 0 } };
 }
 
 // Ethane with the far methyl group turned by twist degrees: 60 staggered
@@ -91,9 +91,8 @@ inline Sites Ethane(double twist)
 
 inline Sites Allene()
 {
-    return { { 6, 0, 0, 0 },          { 6, 0, 0, 1.31 },        { 6, 0, 0, -1.31 },
-             { 1, 0.93, 0, 1.87 },    { 1, -0.93, 0, 1.87 },    { 1, 0, 0.93, -1.87 },
-             { 1, 0, -0.93, -1.87 } };
+    return { { 6, 0, 0, 0 }, { 6, 0, 0, 1.31 }, { 6, 0, 0, -1.31 }, { 1, 0.93, 0, 1.87 },
+        { 1, -0.93, 0, 1.87 }, { 1, 0, 0.93, -1.87 }, { 1, 0, -0.93, -1.87 } };
 }
 
 // Hydrogen peroxide-like: a two-fold axis along z and nothing else.
@@ -105,15 +104,15 @@ inline Sites SkewPeroxide()
 // trans-1,2-dichloroethylene: planar, with a two-fold axis along z.
 inline Sites TransDichloroethylene()
 {
-    return { { 6, 0.67, 0, 0 },   { 6, -0.67, 0, 0 },  { 17, 1.5, 1.4, 0 },
-             { 17, -1.5, -1.4, 0 }, { 1, 1.2, -0.95, 0 }, { 1, -1.2, 0.95, 0 } };
+    return { { 6, 0.67, 0, 0 }, { 6, -0.67, 0, 0 }, { 17, 1.5, 1.4, 0 }, { 17, -1.5, -1.4, 0 },
+        { 1, 1.2, -0.95, 0 }, { 1, -1.2, 0.95, 0 } };
 }
 
 // Bromochlorofluoromethane: no symmetry, chiral.
 inline Sites Bromochlorofluoromethane()
 {
-    return { { 6, 0, 0, 0 }, { 1, 0.63, 0.63, 0.63 }, { 9, 0.78, -0.78, -0.78 },
-             { 17, -1.02, 1.02, -1.02 }, { 35, -1.12, -1.12, 1.12 } };
+    return { { 6, 0, 0, 0 }, { 1, 0.63, 0.63, 0.63 }, { 9, 0.78, -0.78, -0.78 }, { 17, -1.02, 1.02, -1.02 },
+        { 35, -1.12, -1.12, 1.12 } };
 }
 
 // Hypochlorous acid: planar, the plane its only symmetry.
@@ -127,9 +126,9 @@ inline Sites HypochlorousAcid()
 // azimuth, leaves S4 only.
 inline Sites FourfoldRotoreflection()
 {
-    return { { 6, 0, 0, 0 },          { 6, 1, 0.3, 0.5 },      { 6, -0.3, 1, -0.5 },   { 6, -1, -0.3, 0.5 },
-             { 6, 0.3, -1, -0.5 },    { 1, 0.5, 1.2, 0.2 },    { 1, -1.2, 0.5, -0.2 }, { 1, -0.5, -1.2, 0.2 },
-             { 1, 1.2, -0.5, -0.2 } };
+    return { { 6, 0, 0, 0 }, { 6, 1, 0.3, 0.5 }, { 6, -0.3, 1, -0.5 }, { 6, -1, -0.3, 0.5 },
+        { 6, 0.3, -1, -0.5 }, { 1, 0.5, 1.2, 0.2 }, { 1, -1.2, 0.5, -0.2 }, { 1, -0.5, -1.2, 0.2 },
+        { 1, 1.2, -0.5, -0.2 } };
 }
 
 inline Sites HydrogenCyanide()
@@ -166,7 +165,8 @@ inline Sites Hexagon(double turn = 0)
 inline Sites Fullerene()
 {
     const double f = (1 + std::sqrt(5.0)) / 2;
-    const std::array<std::array<double, 3>, 3> bases = { { { 0, 1, 3 * f }, { 1, 2 + f, 2 * f }, { f, 2, 2 * f + 1 } } };
+    const std::array<std::array<double, 3>, 3> bases
+        = { { { 0, 1, 3 * f }, { 1, 2 + f, 2 * f }, { f, 2, 2 * f + 1 } } };
     Sites s;
     for (const auto& base : bases) {
         for (int shift = 0; shift < 3; ++shift) {
@@ -194,14 +194,14 @@ inline std::array<double, 9> RotationMatrix(const double* axis, double degrees)
     const double n = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     const double x = axis[0] / n, y = axis[1] / n, z = axis[2] / n;
     const double c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees)), t = 1 - c;
-    return { t * x * x + c,     t * x * y - s * z, t * x * z + s * y, t * x * y + s * z, t * y * y + c,
-             t * y * z - s * x, t * x * z - s * y, t * y * z + s * x, t * z * z + c };
+    return { t * x * x + c, t * x * y - s * z, t * x * z + s * y, t * x * y + s * z, t * y * y + c,
+        t * y * z - s * x, t * x * z - s * y, t * y * z + s * x, t * z * z + c };
 }
 
 // Fills the molecule with the sites, each turned by the rotation and then
 // shifted.
-inline void Place(CMolecule& molecule, const Sites& sites, const std::array<double, 9>& rotation,
-                  const double* shift)
+inline void Place(
+    CMolecule& molecule, const Sites& sites, const std::array<double, 9>& rotation, const double* shift)
 {
     CAtomList& atoms = *molecule.GetAtomList();
     atoms.Reset(int(sites.size()));
@@ -210,7 +210,7 @@ inline void Place(CMolecule& molecule, const Sites& sites, const std::array<doub
         double q[3];
         for (int r = 0; r < 3; ++r)
             q[r] = rotation[size_t(3 * r)] * p[0] + rotation[size_t(3 * r + 1)] * p[1]
-                   + rotation[size_t(3 * r + 2)] * p[2] + shift[r];
+                + rotation[size_t(3 * r + 2)] * p[2] + shift[r];
         CAtom* atom = atoms.AtomAt(int(i));
         atom->Set(sites[i].element, q[0], q[1], q[2]);
         atom->SetTag(int(i) + 1);

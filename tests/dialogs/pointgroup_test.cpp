@@ -6,24 +6,22 @@
 #include "dialogs/pointgroup.h"
 #include "dialogs/pointgroupdata.h"
 
-#include <gtest/gtest.h>
-
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
 // The operation counts of groups 1..81 in number order.
-const int OperationCounts[82] = {
-    0,  1,  2,  2,  2,  3,  4,  4,  4,  4,  4,  5,  6,  6,  6,  6,  6,  7,  8,  8,  8,   8,  8,  8,  8,   9,  10, 10,
-    10, 10, 10, 11, 12, 12, 12, 12, 12, 12, 12, 12, 13, 14, 14, 14, 14, 15, 16, 16, 16, 16, 16, 16, 17, 18, 18, 18,
-    18, 19, 20, 20, 20, 20, 20, 20, 24, 24, 24, 24, 24, 28, 28, 32, 32, 36, 36, 40, 40, 48, 60, 120, 42, 84,
-};
+const int OperationCounts[82] = { 0, 1, 2, 2, 2, 3, 4, 4, 4, 4, 4, 5, 6, 6, 6, 6, 6, 7, 8, 8, 8, 8, 8, 8, 8,
+    9, 10, 10, 10, 10, 10, 11, 12, 12, 12, 12, 12, 12, 12, 12, 13, 14, 14, 14, 14, 15, 16, 16, 16, 16, 16, 16,
+    17, 18, 18, 18, 18, 19, 20, 20, 20, 20, 20, 20, 24, 24, 24, 24, 24, 28, 28, 32, 32, 36, 36, 40, 40, 48,
+    60, 120, 42, 84 };
 
 // The precision of the table: the icosahedral tilts are stored with five
 // decimals.
@@ -35,8 +33,8 @@ double ClosureTolerance(int n)
 double Determinant(const CPosMatrix& m)
 {
     return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1))
-           - m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0))
-           + m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+        - m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0))
+        + m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
 }
 
 // Conjugation keeps determinant and trace: the sorted pairs of a set of
@@ -68,7 +66,7 @@ bool IsClosed(const CPointGroup& group, const std::vector<int>& members, double 
         for (int b : members) {
             const CPosMatrix product = CPosMatrix::Product(group.Operation(a), group.Operation(b));
             if (std::none_of(members.begin(), members.end(),
-                             [&](int c) { return product.Equals(group.Operation(c), tol); }))
+                    [&](int c) { return product.Equals(group.Operation(c), tol); }))
                 return false;
         }
     return true;
@@ -77,7 +75,8 @@ bool IsClosed(const CPointGroup& group, const std::vector<int>& members, double 
 // Groups of rotations only: Cn, Dn, T, O and I.
 bool IsChiral(const QString& name)
 {
-    return name == "T" || name == "O" || name == "I" || QRegularExpression("^[CD]\\d+$").match(name).hasMatch();
+    return name == "T" || name == "O" || name == "I"
+        || QRegularExpression("^[CD]\\d+$").match(name).hasMatch();
 }
 
 bool IsIdentity(const CPosMatrix& m, double tol)
@@ -115,7 +114,8 @@ TEST_P(EveryGroup, IsAClosedSetOfDistinctOperationsWithTheIdentityFirst)
     int improper = 0;
     for (int i = 0; i < group.OperationCount(); ++i)
         improper += Determinant(group.Operation(i)) < 0 ? 1 : 0;
-    EXPECT_EQ(improper, IsChiral(group.Name()) ? 0 : group.OperationCount() / 2) << group.Name().toStdString();
+    EXPECT_EQ(improper, IsChiral(group.Name()) ? 0 : group.OperationCount() / 2)
+        << group.Name().toStdString();
 }
 
 TEST_P(EveryGroup, EverySubgroupRowIsAClosedSubgroupOfItsNamedKind)
@@ -138,7 +138,7 @@ TEST_P(EveryGroup, EverySubgroupRowIsAClosedSubgroupOfItsNamedKind)
         const CPointGroup* kind = CPointGroupData::TableRecord(number);
         ASSERT_NE(kind, nullptr);
         const std::string label = group.Name().toStdString() + " row " + std::to_string(k) + " "
-                                  + CPointGroup::GroupName(number).toStdString();
+            + CPointGroup::GroupName(number).toStdString();
         EXPECT_EQ(int(members.size()), OperationCounts[number]) << label;
         ASSERT_FALSE(members.empty()) << label;
         EXPECT_EQ(members.front(), 0) << label;
@@ -151,10 +151,9 @@ INSTANTIATE_TEST_SUITE_P(PointGroupTable, EveryGroup, testing::Range(1, 82));
 
 TEST(PointGroupTable, NamesFollowTheNumbering)
 {
-    const std::vector<std::pair<int, const char*>> names = { { 1, "C1" },   { 2, "Cs" },    { 7, "C2v" },
-                                                             { 33, "D3d" }, { 64, "Th" },   { 65, "Td" },
-                                                             { 77, "Oh" },  { 79, "Ih" },   { 80, "Cinfv" },
-                                                             { 81, "Dinfh" } };
+    const std::vector<std::pair<int, const char*>> names
+        = { { 1, "C1" }, { 2, "Cs" }, { 7, "C2v" }, { 33, "D3d" }, { 64, "Th" }, { 65, "Td" }, { 77, "Oh" },
+              { 79, "Ih" }, { 80, "Cinfv" }, { 81, "Dinfh" } };
     for (const auto& entry : names)
         EXPECT_EQ(CPointGroup::GroupName(entry.first), QString(entry.second));
     EXPECT_TRUE(CPointGroup::GroupName(0).isEmpty());
@@ -207,9 +206,9 @@ TEST(PointGroupTable, ElementsLieOnTheConventionalAxes)
     {
         int group, operation;
         CPosMatrix expected;
-    } cases[] = { { 2, 1, sigmaH },  { 7, 2, sigmaX },  { 7, 3, sigmaY },  { 8, 1, c2z },    { 8, 2, c2y },
-                  { 8, 3, c2x },     { 14, 3, c2y },    { 13, 3, sigmaX }, { 81, 21, c2y },  { 81, 42, sigmaH },
-                  { 81, 63, sigmaX }, { 80, 21, sigmaX }, { 66, 2, c2z },   { 66, 5, c2y },   { 66, 8, c2x } };
+    } cases[] = { { 2, 1, sigmaH }, { 7, 2, sigmaX }, { 7, 3, sigmaY }, { 8, 1, c2z }, { 8, 2, c2y },
+        { 8, 3, c2x }, { 14, 3, c2y }, { 13, 3, sigmaX }, { 81, 21, c2y }, { 81, 42, sigmaH },
+        { 81, 63, sigmaX }, { 80, 21, sigmaX }, { 66, 2, c2z }, { 66, 5, c2y }, { 66, 8, c2x } };
     for (const auto& c : cases) {
         const CPointGroup* group = CPointGroupData::TableRecord(c.group);
         ASSERT_NE(group, nullptr);
@@ -223,7 +222,7 @@ TEST(PointGroupTable, ElementsLieOnTheConventionalAxes)
         int group, operation, axis;
         double trace;
     } rotations[] = { { 34, 1, 2, 0.0 }, { 66, 1, 2, 1.0 }, { 66, 4, 1, 1.0 }, { 66, 7, 0, 1.0 },
-                      { 78, 1, 2, 1 + 2 * std::cos(72.0 * std::acos(-1.0) / 180) } };
+        { 78, 1, 2, 1 + 2 * std::cos(72.0 * std::acos(-1.0) / 180) } };
     for (const auto& r : rotations) {
         const CPosMatrix& m = CPointGroupData::TableRecord(r.group)->Operation(r.operation);
         double axis[3] = { 0, 0, 0 };
@@ -269,7 +268,8 @@ TEST(PointGroupRecord, OrbitCountsDistinctImagesAndStopsAtTheLimit)
     // The second image is the point turned by 120 degrees about z, either way.
     const double r = std::hypot(general[0], general[1]);
     EXPECT_NEAR(std::hypot(images[3], images[4]), r, 1e-12);
-    EXPECT_NEAR(images[3] * general[0] + images[4] * general[1], r * r * std::cos(2 * std::acos(-1.0) / 3), 1e-12);
+    EXPECT_NEAR(
+        images[3] * general[0] + images[4] * general[1], r * r * std::cos(2 * std::acos(-1.0) / 3), 1e-12);
     EXPECT_EQ(c3->Orbit(nullptr, images, nullptr, 0.01, 0), 0);
     // A point on a mirror plane of C2v has two images, one on both has one.
     const CPointGroup* c2v = CPointGroupData::TableRecord(7);

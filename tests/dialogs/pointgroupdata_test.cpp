@@ -3,16 +3,14 @@
 // candidates and the choice among them, subgroups, and the axis and mirror
 // tests on a molecule as it stands.
 
-#include "symmetrymolecules.h"
-
 #include "dialogs/pointgroupdata.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
-
-#include <gtest/gtest.h>
+#include "symmetrymolecules.h"
 
 #include <QRandomGenerator>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -83,8 +81,8 @@ class KnownGroup : public testing::TestWithParam<KnownMolecule>
 void PlaceAnywhere(CMolecule& molecule, const Sites& sites, quint32 seed)
 {
     QRandomGenerator random(seed);
-    const double axis[3] = { random.generateDouble() - 0.5, random.generateDouble() - 0.5,
-                             random.generateDouble() - 0.5 };
+    const double axis[3]
+        = { random.generateDouble() - 0.5, random.generateDouble() - 0.5, random.generateDouble() - 0.5 };
     const double shift[3] = { 10 * random.generateDouble(), -5 * random.generateDouble(), 3.0 };
     Place(molecule, sites, RotationMatrix(axis, 360 * random.generateDouble()), shift);
 }
@@ -123,7 +121,7 @@ TEST_P(KnownGroup, IsFoundStrictlyAndAsTheBestCandidateWhereverTheMoleculeLies)
 }
 
 INSTANTIATE_TEST_SUITE_P(PointGroupData, KnownGroup, testing::ValuesIn(KnownMolecules),
-                         [](const testing::TestParamInfo<KnownMolecule>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<KnownMolecule>& info) { return std::string(info.param.name); });
 
 TEST(PointGroupData, StandardOrientationsAreTheTwentyFourTurnsOfTheCube)
 {
@@ -133,14 +131,15 @@ TEST(PointGroupData, StandardOrientationsAreTheTwentyFourTurnsOfTheCube)
     EXPECT_TRUE(CPointGroupData::StandardOrientation(0).Equals(identity, 1e-15));
     for (int i = 0; i < 24; ++i) {
         const CPosMatrix m = CPointGroupData::StandardOrientation(i);
-        EXPECT_TRUE(CPosMatrix::Product(m, CPointGroupData::InverseOrientation(i)).Equals(identity, 1e-12)) << i;
+        EXPECT_TRUE(CPosMatrix::Product(m, CPointGroupData::InverseOrientation(i)).Equals(identity, 1e-12))
+            << i;
         // Each maps the axes onto axes, keeping handedness.
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(std::fabs(m.At(r, c)) * (1 - std::fabs(m.At(r, c))), 0, 1e-12);
         double det = m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1))
-                     - m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0))
-                     + m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+            - m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0))
+            + m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
         EXPECT_NEAR(det, 1, 1e-12);
         for (int j = 0; j < i; ++j)
             EXPECT_FALSE(m.Equals(CPointGroupData::StandardOrientation(j), 1e-6)) << i << " repeats " << j;

@@ -3,16 +3,14 @@
 // azimuth for symmetric and spherical tops, handedness kept, and the turn of
 // a direction onto y by its signed angle whatever quadrant it lies in.
 
-#include "symmetrymolecules.h"
-
 #include "dialogs/pointgroupdata.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
-
-#include <gtest/gtest.h>
+#include "symmetrymolecules.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace symmetrymolecules;
@@ -36,9 +34,9 @@ bool IsSymmetricUnder(const CMolecule& molecule, Transform transform, double tol
         bool found = false;
         for (int j = 0; j < atoms.Count() && !found; ++j)
             found = atoms.AtomAt(j)->AtomicNumber() == atoms.AtomAt(i)->AtomicNumber()
-                    && std::hypot(image[0] - At(molecule, j)[0], image[1] - At(molecule, j)[1],
-                                  image[2] - At(molecule, j)[2])
-                           < tol;
+                && std::hypot(image[0] - At(molecule, j)[0], image[1] - At(molecule, j)[1],
+                       image[2] - At(molecule, j)[2])
+                    < tol;
         if (!found)
             return false;
     }
@@ -53,7 +51,8 @@ double TripleProduct(const CMolecule& molecule, int a, int b, int c, int d)
         v[k] = At(molecule, c)[k] - At(molecule, a)[k];
         w[k] = At(molecule, d)[k] - At(molecule, a)[k];
     }
-    return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+    return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0])
+        + u[2] * (v[0] * w[1] - v[1] * w[0]);
 }
 
 void PlaceTurned(CMolecule& molecule, const Sites& sites, const double* axis, double degrees)
@@ -146,9 +145,8 @@ TEST(MoleculePointGroup, ChiralMoleculesKeepTheirHandedness)
         Sites sites;
         int a, b, c, d;
     };
-    const Case cases[] = { { Bromochlorofluoromethane(), 1, 2, 3, 4 },
-                           { TwistedPrism(), 0, 1, 3, 4 },
-                           { SkewPeroxide(), 0, 1, 2, 3 } };
+    const Case cases[] = { { Bromochlorofluoromethane(), 1, 2, 3, 4 }, { TwistedPrism(), 0, 1, 3, 4 },
+        { SkewPeroxide(), 0, 1, 2, 3 } };
     for (const Case& c : cases) {
         for (double degrees : { 0.0, 50.0, 135.0, 260.0 }) {
             CMolecule molecule;

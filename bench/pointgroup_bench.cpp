@@ -1,0 +1,82 @@
+// Point-group detection as it runs at every update with symmetry on: the
+// strict group and the candidates at the default tolerance, on
+// buckminsterfullerene (Ih, every group test passes far) and on molecules of
+// 2 000 to 32 000 atoms without symmetry (every test fails early), and on a
+// cubic block of atoms (Oh: every atom's 48 images are matched).
+
+#include "../tests/common/symmetrymolecules.h"
+#include "benchapp.h"
+#include "dialogs/pointgroupdata.h"
+#include "rbuilder/molecule.h"
+
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace symmetrymolecules;
+
+// Atoms of four elements scattered at random in a box of liquid density.
+Sites Disordered(int count)
+{
+    QRandomGenerator random(45);
+    const double edge = std::cbrt(count * 10.0);
+    const int elements[4] = { 1, 6, 7, 8 };
+    Sites sites;
+    for (int i = 0; i < count; ++i)
+        sites.push_back({ elements[i % 4], edge * random.generateDouble(), edge * random.generateDouble(),
+            edge * random.generateDouble() });
+    return sites;
+}
+
+// A cube of n x n x n atoms, 1.5 apart.
+Sites CubicBlock(int n)
+{
+    Sites sites;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k)
+                sites.push_back({ 6, 1.5 * i, 1.5 * j, 1.5 * k });
+    return sites;
+}
+
+void Detect(benchmark::State& state, const Sites& sites, int expected)
+{
+    PrepareBenchApplication();
+    CMolecule molecule;
+    Place(molecule, sites);
+    CPointGroupData data;
+    for (auto _ : state) {
+        data.DetectGroup(&molecule);
+        data.DetectCandidates(&molecule);
+        benchmark::DoNotOptimize(data.DetectedGroupNumber());
+    }
+    state.SetLabel(
+        data.GroupNumber() == expected ? data.CurrentGroup()->Name().toStdString() : "wrong group");
+    state.SetItemsProcessed(state.iterations() * int64_t(sites.size()));
+}
+
+void BM_DetectPointGroupFullerene(benchmark::State& state)
+{
+    Detect(state, Fullerene(), 79);
+}
+BENCHMARK(BM_DetectPointGroupFullerene)->Unit(benchmark::kMillisecond);
+
+void BM_DetectPointGroupWithoutSymmetry(benchmark::State& state)
+{
+    Detect(state, Disordered(int(state.range(0))), 1);
+}
+BENCHMARK(BM_DetectPointGroupWithoutSymmetry)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DetectPointGroupCubicBlock(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Detect(state, CubicBlock(n), 77);
+}
+BENCHMARK(BM_DetectPointGroupCubicBlock)->Arg(8)->Arg(13)->Arg(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
