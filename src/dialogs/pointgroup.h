@@ -73,7 +73,8 @@ public:
     static bool PointsCoincide(const double* p, const double* q, double tol);
 
 private:
-    friend class CPointGroupBuilder;
+    // Turns a copy's operations to ask about a turned molecule.
+    friend class CPointGroupProbe;
 
     int m_number = 0;
     bool valid = false;

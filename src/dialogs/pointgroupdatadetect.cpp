@@ -8,6 +8,7 @@
 // within the tolerance, as a plain scan of all atoms would.
 
 #include "dialogs/pointgroupdata.h"
+#include "dialogs/pointgroupprobe.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/element.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The strict tolerance of DetectGroup.
 constexpr double StrictTolerance = 0.0001;
+
+} // namespace
 
 // Finds the atom that an image lands on. The atoms are sorted by the cell
 // of a grid (edge twice the tolerance) that holds them, so an image looks at
@@ -118,44 +121,40 @@ private:
     std::vector<std::pair<unsigned long long, int>> m_Cells;
 };
 
-bool RunGroupTest(int n, int count, const int* elements, const int* elementCounts, const double* coordinates,
-    double* images, bool* matched, double tol, CImageMatcher& matcher)
+// The test of TestGroup with the operations of group. matched holds one
+// false flag per atom on entry and again on return.
+static bool RunGroupTest(const CPointGroup& group, int count, const int* elements, const int* elementCounts,
+    const double* coordinates, double* images, bool* matched, double tol, CImageMatcher& matcher)
 {
-    const CPointGroup* group = CPointGroupData::TableRecord(n);
-    if (!group || !group->IsValid() || count < 1 || !elements || !coordinates)
-        return false;
-    std::vector<double> ownImages;
-    if (!images) {
-        ownImages.resize(3 * CPointGroup::MaxOperationCount);
-        images = ownImages.data();
-    }
-    std::unique_ptr<bool[]> ownFlags;
-    if (!matched) {
-        ownFlags = std::make_unique<bool[]>(size_t(count));
-        matched = ownFlags.get();
-    }
-    std::fill(matched, matched + count, false);
     std::vector<int> flagged;
+    auto clearFlags = [&]() {
+        for (int m : flagged)
+            matched[m] = false;
+        flagged.clear();
+    };
     for (int c = 0; c < count; ++c) {
         const int k
-            = group->Orbit(coordinates + 3 * c, images, nullptr, tol, elementCounts ? elementCounts[c] : 0);
-        if (k == 0)
+            = group.Orbit(coordinates + 3 * c, images, nullptr, tol, elementCounts ? elementCounts[c] : 0);
+        if (k == 0) {
+            clearFlags();
             return false;
+        }
         if (k == 1)
             continue;
         // Each atom's images must land on distinct atoms: the flags of the
         // previous atom are cleared first.
-        for (int m : flagged)
-            matched[m] = false;
-        flagged.clear();
+        clearFlags();
         for (int j = 1; j < k; ++j) {
             const int m = matcher.Find(images + 3 * j, elements[c], c, matched, tol);
-            if (m < 0)
+            if (m < 0) {
+                clearFlags();
                 return false;
+            }
             matched[m] = true;
             flagged.push_back(m);
         }
     }
+    clearFlags();
     return true;
 }
 
@@ -179,15 +178,21 @@ struct CAtomSites
             coordinates.insert(coordinates.end(), atom->Position(), atom->Position() + 3);
         }
         images.resize(3 * CPointGroup::MaxOperationCount);
-        matched = std::make_unique<bool[]>(elements.size() + 1);
+        matched = std::make_unique<bool[]>(elements.size() + 1); // all false
     }
 
     int Count() const { return int(elements.size()); }
 
+    bool Test(const CPointGroup* group, const double* points, double tol, CImageMatcher& matcher)
+    {
+        return group && group->IsValid() && Count() > 0
+            && RunGroupTest(*group, Count(), elements.data(), elementCounts.data(), points, images.data(),
+                matched.get(), tol, matcher);
+    }
+
     bool Test(int n, const double* points, double tol, CImageMatcher& matcher)
     {
-        return RunGroupTest(n, Count(), elements.data(), elementCounts.data(), points, images.data(),
-            matched.get(), tol, matcher);
+        return Test(CPointGroupData::TableRecord(n), points, tol, matcher);
     }
 
     std::vector<int> elements;
@@ -196,6 +201,8 @@ struct CAtomSites
     std::vector<double> images;
     std::unique_ptr<bool[]> matched;
 };
+
+namespace {
 
 // The sites of a scratch copy of the molecule in its principal-axes frame.
 std::unique_ptr<CAtomSites> FramedSites(const CMolecule& molecule, double tol)
@@ -265,10 +272,23 @@ bool HasAtoms(const CMolecule* molecule)
 bool CPointGroupData::TestGroup(int n, int atomCount, const int* elements, const int* elementCounts,
     const double* coordinates, double* images, bool* matched, double tol)
 {
-    if (n < 1 || n > CPointGroup::GroupCount || atomCount < 1 || !elements || !coordinates)
+    const CPointGroup* group = TableRecord(n);
+    if (!group || !group->IsValid() || atomCount < 1 || !elements || !coordinates)
         return false;
+    std::vector<double> ownImages;
+    if (!images) {
+        ownImages.resize(3 * CPointGroup::MaxOperationCount);
+        images = ownImages.data();
+    }
+    std::unique_ptr<bool[]> ownFlags;
+    if (!matched) {
+        ownFlags = std::make_unique<bool[]>(size_t(atomCount));
+        matched = ownFlags.get();
+    }
+    std::fill(matched, matched + atomCount, false);
     CImageMatcher matcher(atomCount, elements, coordinates);
-    return RunGroupTest(n, atomCount, elements, elementCounts, coordinates, images, matched, tol, matcher);
+    return RunGroupTest(
+        *group, atomCount, elements, elementCounts, coordinates, images, matched, tol, matcher);
 }
 
 void CPointGroupData::DetectGroup(const CMolecule* molecule)
@@ -345,4 +365,62 @@ bool CPointGroupData::HasMirrorPlane(const CMolecule* molecule, double tol)
     }
     CImageMatcher matcher(sites.Count(), sites.elements.data(), sites.coordinates.data());
     return sites.Test(2, sites.coordinates.data(), tol, matcher);
+}
+
+// The probe asks the questions of FindAxisOrder and HasMirrorPlane about the
+// molecule turned by a rotation T without turning its atoms: an operation M
+// about the turned axes is T^t M T about the molecule's own, so the table's
+// group is turned instead, and the grid of the atoms is made once for all
+// questions. A question that fails at the first atoms costs only those.
+CPointGroupProbe::CPointGroupProbe(const CMolecule& molecule)
+    : m_Sites(std::make_unique<CAtomSites>(molecule))
+    , m_Matcher(std::make_unique<CImageMatcher>(
+          m_Sites->Count(), m_Sites->elements.data(), m_Sites->coordinates.data()))
+{
+}
+
+CPointGroupProbe::~CPointGroupProbe() = default;
+
+bool CPointGroupProbe::TestTurned(int n, const CPosMatrix& turn, double tol)
+{
+    const CPointGroup* record = CPointGroupData::TableRecord(n);
+    if (!record || !record->IsValid())
+        return false;
+    CPosMatrix back;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            back.At(r, c) = turn.At(c, r);
+    CPointGroup group = *record;
+    for (CPosMatrix& operation : group.operations)
+        operation = CPosMatrix::Product(CPosMatrix::Product(back, operation), turn);
+    return m_Sites->Test(&group, m_Sites->coordinates.data(), tol, *m_Matcher);
+}
+
+int CPointGroupProbe::AxisOrder(const CPosMatrix& turn, double tol, int k)
+{
+    if (std::abs(k) > 6 || m_Sites->Count() == 0)
+        return 1;
+    static const int axisGroups[][2] = { { 6, 16 }, { 5, 11 }, { 4, 10 }, { 3, 5 }, { 2, 4 } };
+    for (const auto& axis : axisGroups) {
+        const int order = axis[0];
+        if ((k == -order || (k >= 1 && k <= order)) && TestTurned(axis[1], turn, tol))
+            return order;
+    }
+    return 1;
+}
+
+bool CPointGroupProbe::HasMirrorPlane(const CPosMatrix& turn, double tol)
+{
+    // The plane x = 0 of the turned molecule: Cs with its mirror made sigma x.
+    if (m_Sites->Count() == 0)
+        return false;
+    CPosMatrix sigmaX;
+    sigmaX.Set(-1, 0, 0, 0, 1, 0, 0, 0, 1);
+    CPosMatrix back;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            back.At(r, c) = turn.At(c, r);
+    CPointGroup group = *CPointGroupData::TableRecord(2);
+    group.operations[1] = CPosMatrix::Product(CPosMatrix::Product(back, sigmaX), turn);
+    return m_Sites->Test(&group, m_Sites->coordinates.data(), tol, *m_Matcher);
 }

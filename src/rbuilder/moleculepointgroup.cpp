@@ -13,6 +13,7 @@
 // two-fold or second four-fold axis would end off the table's axes.
 
 #include "dialogs/pointgroupdata.h"
+#include "dialogs/pointgroupprobe.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/element.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -54,6 +56,21 @@ double LineAzimuthFromY(double x, double y)
     return std::atan2(x, y) * RadiansToDegrees;
 }
 
+// The rotation part of a 4x4 matrix in the column-major order of the
+// vector routines.
+CPosMatrix RotationPart(const double* m)
+{
+    CPosMatrix rotation;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rotation.At(r, c) = m[4 * c + r];
+    return rotation;
+}
+
+// The symmetry tests of the search ask the point-group data about the
+// molecule turned by a candidate's rotation through a probe made once in the
+// principal frame, instead of turning every atom and back for each of the
+// hundreds of candidates: the same questions on the same coordinates.
 class COrientationSearch
 {
 public:
@@ -91,7 +108,7 @@ private:
     int AxisTrial(Vec3 u, int minimumOrder);
     void MainAxisTrial(const Vec3& u, int source, std::vector<int> indices);
     bool SecondaryTrial(Vec3 u, double epsilon);
-    bool MirrorCandidate(Vec3 q);
+    bool MirrorCandidate(Vec3 q, const CPosMatrix& turn);
     bool IsDefining(int source, std::vector<int> indices) const
     {
         return m_Source == source && m_Defining == indices;
@@ -114,6 +131,7 @@ private:
     CMolecule& m_Molecule;
     CAtomList& m_Atoms;
     double m_Tolerance;
+    std::unique_ptr<CPointGroupProbe> m_Probe;
     int m_Top = AsymmetricTop;
     std::vector<CAtom*> m_Shell;
 
@@ -236,11 +254,7 @@ int COrientationSearch::AxisTrial(Vec3 u, int minimumOrder)
     CMathUtil::VectorNormalize(u.v, 3);
     double matrix[16];
     CMathUtil::RotationBetweenVectors(u.v, Origin, ZAxis, matrix);
-    m_Atoms.SaveCoordinates();
-    TurnAbout(matrix);
-    const int order = CPointGroupData::FindAxisOrder(&m_Molecule, m_Tolerance, minimumOrder);
-    m_Atoms.RestoreCoordinates();
-    return order;
+    return m_Probe->AxisOrder(RotationPart(matrix), m_Tolerance, minimumOrder);
 }
 
 void COrientationSearch::MainAxisTrial(const Vec3& u, int source, std::vector<int> indices)
@@ -277,17 +291,18 @@ bool COrientationSearch::SecondaryTrial(Vec3 u, double epsilon)
     return m_HasPerpendicularC2 || m_HasSecondAxis;
 }
 
-bool COrientationSearch::MirrorCandidate(Vec3 q)
+// q is a point of the molecule turned by turn (main axis on +z); the
+// candidate plane holds z and q.
+bool COrientationSearch::MirrorCandidate(Vec3 q, const CPosMatrix& turn)
 {
     q[2] = 0;
     if (CMathUtil::VectorLength(q.v, 3) < m_Tolerance)
         return false;
     CMathUtil::VectorNormalize(q.v, 3);
     const double theta = std::atan2(q[0], q[1]) * RadiansToDegrees;
-    m_Atoms.SaveCoordinates();
-    RotateAboutZ(theta);
-    const bool mirror = CPointGroupData::HasMirrorPlane(&m_Molecule, m_Tolerance);
-    m_Atoms.RestoreCoordinates();
+    double aboutZ[16];
+    CMathUtil::RotationAboutAxis(theta, ZAxis, Origin, aboutZ);
+    const bool mirror = m_Probe->HasMirrorPlane(CPosMatrix::Product(RotationPart(aboutZ), turn), m_Tolerance);
     if (mirror) {
         m_HasMirror = true;
         m_MirrorAngle = theta;
@@ -295,21 +310,19 @@ bool COrientationSearch::MirrorCandidate(Vec3 q)
     return mirror;
 }
 
-// Runs candidates(test) with the main axis turned onto +z; test(q) tries the
-// plane through z and the point q of the turned molecule and tells whether
-// the search may stop.
+// Runs candidates(test) for the mirror planes through the main axis: test(c)
+// tries the plane through the axis and the point c and tells whether the
+// search may stop. The points are taken with the main axis turned onto +z.
 template <typename Candidates> void COrientationSearch::MirrorSearch(Candidates candidates)
 {
-    double turn[16];
-    CMathUtil::RotationBetweenVectors(m_R.v, Origin, ZAxis, turn);
-    double back[16];
-    CMathUtil::Identity4x4(back);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            back[4 * j + i] = turn[4 * i + j];
-    TurnAbout(turn);
-    candidates([this](const Vec3& q) { return MirrorCandidate(q); });
-    TurnAbout(back);
+    double matrix[16];
+    CMathUtil::RotationBetweenVectors(m_R.v, Origin, ZAxis, matrix);
+    const CPosMatrix turn = RotationPart(matrix);
+    candidates([this, &turn](const Vec3& c) {
+        Vec3 q;
+        turn.Apply(c.v, q.v);
+        return MirrorCandidate(q, turn);
+    });
 }
 
 void COrientationSearch::SingleAtomPhases()
@@ -495,9 +508,13 @@ int COrientationSearch::Run(int weighting)
     FindShell();
     if (m_Shell.empty())
         return m_Top;
+    // The atoms stay in the principal frame until the final azimuth.
+    m_Probe = std::make_unique<CPointGroupProbe>(m_Molecule);
     if (m_Top == SymmetricTop) {
         m_R[2] = 1;
-        m_Order = CPointGroupData::FindAxisOrder(&m_Molecule, m_Tolerance, 1);
+        CPosMatrix identity;
+        identity.SetIdentity();
+        m_Order = m_Probe->AxisOrder(identity, m_Tolerance, 1);
         m_Found = true;
     }
     SingleAtomPhases();
