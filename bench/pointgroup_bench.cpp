@@ -1,8 +1,11 @@
 // Point-group detection as it runs at every update with symmetry on: the
 // strict group and the candidates at the default tolerance, on
 // buckminsterfullerene (Ih, every group test passes far) and on molecules of
-// 2 000 to 32 000 atoms without symmetry (every test fails early), and on a
-// cubic block of atoms (Oh: every atom's 48 images are matched).
+// 2 000 to 32 000 atoms without symmetry (every test fails early), and on
+// cubic blocks of 512 to 8 000 atoms (Oh, a large shell: many candidate axes
+// for the orientation, and every atom's 48 images to match). The orientation
+// search settles on D4h for some blocks (see the label): the first element
+// perpendicular to the four-fold axis that it meets may be a diagonal one.
 
 #include "../tests/common/symmetrymolecules.h"
 #include "benchapp.h"
@@ -11,6 +14,7 @@
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -51,8 +55,10 @@ void Detect(benchmark::State& state, const Sites& sites, int expected)
         data.DetectCandidates(&molecule);
         benchmark::DoNotOptimize(data.DetectedGroupNumber());
     }
-    state.SetLabel(
-        data.GroupNumber() == expected ? data.CurrentGroup()->Name().toStdString() : "wrong group");
+    const std::string found = data.CurrentGroup()->Name().toStdString();
+    state.SetLabel(data.GroupNumber() == expected
+            ? found
+            : found + " (expected " + CPointGroup::GroupName(expected).toStdString() + ")");
     state.SetItemsProcessed(state.iterations() * int64_t(sites.size()));
 }
 
