@@ -310,3 +310,26 @@ TEST(PointGroupData, TestGroupMatchesImagesToDistinctAtomsOfTheirElement)
     EXPECT_TRUE(CPointGroupData::TestGroup(4, 2, sameElement, counts, close, images, matched, 1e-4));
     EXPECT_FALSE(CPointGroupData::TestGroup(4, 2, sameElement, counts, close, images, matched, 1e-5));
 }
+
+// A dummy atom off every symmetry element spoils the group unless the
+// molecule ignores dummy atoms.
+TEST(PointGroupData, IgnoredDummyAtomsTakeNoPartInTheTests)
+{
+    Sites sites = Water();
+    sites.push_back({ 110, 0.4, 0.9, 1.3 });
+    CMolecule molecule;
+    PlaceAnywhere(molecule, sites, 11);
+    CPointGroupData data;
+    data.DetectGroup(&molecule);
+    EXPECT_EQ(data.GroupNumber(), 1);
+    molecule.SetIgnoreDummiesForPointGroup(true);
+    data.DetectGroup(&molecule);
+    EXPECT_EQ(data.GroupNumber(), 7);
+    data.DetectCandidates(&molecule);
+    EXPECT_EQ(data.DetectedGroupNumber(), 7);
+    // Only dummy atoms: nothing is counted.
+    Place(molecule, { { 110, 1, 0, 0 }, { 110, 0, 2, 0 } });
+    data.DetectCandidates(&molecule);
+    EXPECT_EQ(data.DetectedGroupNumber(), 1);
+    EXPECT_EQ(data.DetectedOrientation(), 0);
+}
