@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -109,9 +110,10 @@ private:
     void MainAxisTrial(const Vec3& u, int source, std::vector<int> indices);
     bool SecondaryTrial(Vec3 u, double epsilon);
     bool MirrorCandidate(Vec3 q, const CPosMatrix& turn);
-    bool IsDefining(int source, std::vector<int> indices) const
+    bool IsDefining(int source, std::initializer_list<int> indices) const
     {
-        return m_Source == source && m_Defining == indices;
+        return m_Source == source
+            && std::equal(m_Defining.begin(), m_Defining.end(), indices.begin(), indices.end());
     }
 
     bool SecondaryWanted() const { return m_Found && !m_HasPerpendicularC2 && !m_HasSecondAxis; }
