@@ -3,9 +3,8 @@
 // buckminsterfullerene (Ih, every group test passes far) and on molecules of
 // 2 000 to 32 000 atoms without symmetry (every test fails early), and on
 // cubic blocks of 512 to 8 000 atoms (Oh, a large shell: many candidate axes
-// for the orientation, and every atom's 48 images to match). The orientation
-// search settles on D4h for some blocks (see the label): the first element
-// perpendicular to the four-fold axis that it meets may be a diagonal one.
+// for the orientation, and every atom's 48 images to match). The label names
+// the group found.
 
 #include "../tests/common/symmetrymolecules.h"
 #include "benchapp.h"
@@ -30,17 +29,6 @@ Sites Disordered(int count)
     for (int i = 0; i < count; ++i)
         sites.push_back({ elements[i % 4], edge * random.generateDouble(), edge * random.generateDouble(),
             edge * random.generateDouble() });
-    return sites;
-}
-
-// A cube of n x n x n atoms, 1.5 apart.
-Sites CubicBlock(int n)
-{
-    Sites sites;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int k = 0; k < n; ++k)
-                sites.push_back({ 6, 1.5 * i, 1.5 * j, 1.5 * k });
     return sites;
 }
 

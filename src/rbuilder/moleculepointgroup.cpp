@@ -124,6 +124,7 @@ private:
     void PairPhases();
     void TrianglePhases();
     void PentagonPhases();
+    void SecondFourfoldAxis();
     bool PairPasses(int j) const;
     bool TrianglePasses(int i, int j, int k, bool equilateralOnly) const;
     bool PentagonCentre(int i, int j, int k, Vec3& centre) const;
@@ -468,6 +469,33 @@ void COrientationSearch::PentagonPhases()
         });
 }
 
+// The four-fold axes of a cubic group stand perpendicular to one another,
+// yet the secondary phases stop at the first two-fold axis they meet, which
+// in a cube may be a diagonal one, and their distance filter may pass no pair
+// that lies across a second four-fold axis: the frame would then keep a
+// diagonal element on y and show only the tetragonal subgroup. So a
+// spherical top with a four-fold main axis and no second one looks among the
+// midpoints of shell atom 0 with every other shell atom: the half-turn about
+// a perpendicular four-fold axis takes atom 0 onto a shell atom whose
+// midpoint with it lies on that axis. Other tops have no such axis.
+void COrientationSearch::SecondFourfoldAxis()
+{
+    if (m_Top != SphericalTop || !m_Found || m_Order != 4 || m_HasSecondAxis)
+        return;
+    for (int j = 1; j < int(m_Shell.size()); ++j) {
+        Vec3 u;
+        CMathUtil::Midpoint(m_Shell[0]->Position(), m_Shell[size_t(j)]->Position(), u.v, 3);
+        if (CMathUtil::VectorLength(u.v, 3) < m_Tolerance)
+            continue;
+        CMathUtil::VectorNormalize(u.v, 3);
+        if (std::fabs(CMathUtil::DotProduct(m_R.v, u.v, 3)) < m_Tolerance && AxisTrial(u, -4) == 4) {
+            m_HasSecondAxis = true;
+            m_Y = u;
+            return;
+        }
+    }
+}
+
 int COrientationSearch::FinalAzimuth()
 {
     double turn[16];
@@ -482,6 +510,9 @@ int COrientationSearch::FinalAzimuth()
     double angle = 0;
     if (m_HasMirror && (!m_HasSecondAxis || m_Order == 2)) {
         angle = m_MirrorAngle;
+    } else if (m_HasSecondAxis && m_Order == 4) {
+        // Ahead of a perpendicular two-fold axis, which may be a diagonal one.
+        angle = LineAzimuthFromY(m_Y[0], m_Y[1]);
     } else if (m_HasPerpendicularC2) {
         angle = LineAzimuthFromY(m_X[0], m_X[1]);
     } else if (m_HasSecondAxis && m_Order == 5) {
@@ -489,8 +520,6 @@ int COrientationSearch::FinalAzimuth()
             CMathUtil::VectorScale(-1, m_Y.v, 3);
         // The second five-fold axis goes 18 degrees past +y towards -x.
         angle = std::atan2(m_Y[0], m_Y[1]) * RadiansToDegrees + 18;
-    } else if (m_HasSecondAxis && m_Order == 4) {
-        angle = LineAzimuthFromY(m_Y[0], m_Y[1]);
     } else if (m_HasSecondAxis && m_Order == 3) {
         angle = std::atan2(m_Y[0], m_Y[1]) * RadiansToDegrees;
     } else if (m_HasMirror) {
@@ -523,6 +552,7 @@ int COrientationSearch::Run(int weighting)
     PairPhases();
     TrianglePhases();
     PentagonPhases();
+    SecondFourfoldAxis();
     if (!m_Found)
         return m_Top;
     return FinalAzimuth();

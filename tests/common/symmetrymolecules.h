@@ -188,6 +188,67 @@ inline Sites Fullerene()
     return s;
 }
 
+// A block of nx x ny x nz atoms of one element, 1.5 apart, with a corner
+// at the origin: Oh for a cube, D4h for a square block of another height.
+// Most of its atoms lie off the four-fold axes.
+inline Sites Block(int nx, int ny, int nz)
+{
+    Sites s;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            for (int k = 0; k < nz; ++k)
+                s.push_back({ 6, 1.5 * i, 1.5 * j, 1.5 * k });
+    return s;
+}
+
+inline Sites CubicBlock(int n)
+{
+    return Block(n, n, n);
+}
+
+// Square-planar XeF4.
+inline Sites XenonTetrafluoride()
+{
+    Sites s = { { 54, 0, 0, 0 } };
+    Ring(s, 9, 4, 1.95, 0, 0);
+    return s;
+}
+
+// Square-planar tetracyanonickelate: Ni-C 1.86, C-N 1.16 along the x and y
+// axes.
+inline Sites Tetracyanonickelate()
+{
+    Sites s = { { 28, 0, 0, 0 } };
+    Ring(s, 6, 4, 1.86, 0, 0);
+    Ring(s, 7, 4, 3.02, 0, 0);
+    return s;
+}
+
+// The 24 images of the point (1.2, 0.5, 0.2) under the rotations of the
+// cube (the signed permutations of the coordinates with determinant +1) and
+// an atom at the centre: O, chiral, with every atom off the symmetry axes.
+inline Sites ChiralOctahedralCluster()
+{
+    const double p[3] = { 1.2, 0.5, 0.2 };
+    // Even permutations first, then odd ones.
+    const int permutations[6][3]
+        = { { 0, 1, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 1, 0, 2 }, { 0, 2, 1 }, { 2, 1, 0 } };
+    Sites s = { { 26, 0, 0, 0 } };
+    for (int q = 0; q < 6; ++q) {
+        const int parity = q < 3 ? 1 : -1;
+        for (int signs = 0; signs < 8; ++signs) {
+            int sign[3];
+            for (int i = 0; i < 3; ++i)
+                sign[i] = (signs >> i) & 1 ? -1 : 1;
+            if (parity * sign[0] * sign[1] * sign[2] < 0)
+                continue;
+            s.push_back({ 6, sign[0] * p[permutations[q][0]], sign[1] * p[permutations[q][1]],
+                sign[2] * p[permutations[q][2]] });
+        }
+    }
+    return s;
+}
+
 // A rotation matrix (rows) about the unit axis by angle degrees.
 inline std::array<double, 9> RotationMatrix(const double* axis, double degrees)
 {

@@ -50,6 +50,11 @@ Sites FlatHexagon()
     return Hexagon();
 }
 
+Sites SquareBlock()
+{
+    return Block(4, 4, 6);
+}
+
 // Point groups from the chemistry literature.
 const KnownMolecule KnownMolecules[] = {
     { "bromochlorofluoromethane", Bromochlorofluoromethane, 1 },
@@ -60,11 +65,15 @@ const KnownMolecule KnownMolecules[] = {
     { "S4_cluster", FourfoldRotoreflection, 9 },
     { "ammonia", Ammonia, 13 },
     { "twisted_prism", D3Prism, 14 },
+    { "xenon_tetrafluoride", XenonTetrafluoride, 46 },
+    { "tetracyanonickelate", Tetracyanonickelate, 46 },
+    { "square_block", SquareBlock, 46 },
     { "ethylene", Ethylene, 21 },
     { "allene", Allene, 22 },
     { "eclipsed_ethane", EclipsedEthane, 32 },
     { "staggered_ethane", StaggeredEthane, 33 },
     { "methane", Methane, 65 },
+    { "chiral_octahedral_cluster", ChiralOctahedralCluster, 66 },
     { "benzene", Benzene, 67 },
     { "hexagon", FlatHexagon, 67 },
     { "sulfur_hexafluoride", Octahedral, 77 },
@@ -122,6 +131,32 @@ TEST_P(KnownGroup, IsFoundStrictlyAndAsTheBestCandidateWhereverTheMoleculeLies)
 
 INSTANTIATE_TEST_SUITE_P(PointGroupData, KnownGroup, testing::ValuesIn(KnownMolecules),
     [](const testing::TestParamInfo<KnownMolecule>& info) { return std::string(info.param.name); });
+
+// Cubes of n x n x n atoms: the shells of most sizes hold no atom on a
+// four-fold axis, so the search meets diagonal two-fold axes and mirrors
+// before the four-fold axes perpendicular to the main one.
+class CubicBlockGroup : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(CubicBlockGroup, IsOctahedralAsBuiltAndTurnedAnywhere)
+{
+    const int n = GetParam();
+    CMolecule molecule;
+    Place(molecule, CubicBlock(n));
+    CPointGroupData data;
+    data.DetectGroup(&molecule);
+    EXPECT_EQ(data.GroupNumber(), 77) << n << ": " << data.CurrentGroup()->Name().toStdString();
+    for (quint32 seed : { 1u, 2u }) {
+        PlaceAnywhere(molecule, CubicBlock(n), seed);
+        data.DetectGroup(&molecule);
+        EXPECT_EQ(data.GroupNumber(), 77) << n << " seed " << seed;
+        data.DetectCandidates(&molecule);
+        EXPECT_EQ(data.DetectedGroupNumber(), 77) << n << " seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointGroupData, CubicBlockGroup, testing::Range(3, 11));
 
 TEST(PointGroupData, StandardOrientationsAreTheTwentyFourTurnsOfTheCube)
 {

@@ -214,6 +214,26 @@ TEST_P(TurnedAboutZ, HexagonEndsWithAnAtomOnY)
 
 INSTANTIATE_TEST_SUITE_P(MoleculePointGroup, TurnedAboutZ, testing::Range(0, 360, 10));
 
+// A cube of atoms ends with its four-fold axes on x, y and z, even where
+// the atoms that the search starts from lie off those axes.
+class CubicBlockFrame : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(CubicBlockFrame, EndsWithItsFourfoldAxesOnXYAndZ)
+{
+    const double axis[3] = { 0.3, -0.8, 0.5 };
+    CMolecule molecule;
+    PlaceTurned(molecule, CubicBlock(GetParam()), axis, 37);
+    EXPECT_EQ(molecule.FindPointGroup(0.0001, 3), 0);
+    auto fourfoldZ = [](const double* p, double* q) { q[0] = -p[1], q[1] = p[0], q[2] = p[2]; };
+    auto fourfoldX = [](const double* p, double* q) { q[0] = p[0], q[1] = -p[2], q[2] = p[1]; };
+    EXPECT_TRUE(IsSymmetricUnder(molecule, fourfoldZ, 1e-6));
+    EXPECT_TRUE(IsSymmetricUnder(molecule, fourfoldX, 1e-6));
+}
+
+INSTANTIATE_TEST_SUITE_P(MoleculePointGroup, CubicBlockFrame, testing::Range(3, 11));
+
 TEST(MoleculePointGroup, OrientToPointGroupFrameTurnsIntoTheFoundOrientation)
 {
     CMolecule molecule;
