@@ -406,6 +406,9 @@ public:
     // ---- Click dispatch and placement of a dropped atom list (moleculeclick.cpp)
     bool HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag);
     bool PlaceFragment(double x, double y, double z, int clickKind, CGraphicView* view, const CAtomList* fragmentAtoms);
+    // Point-group orientation (moleculepointgroup.cpp).
+    int FindPointGroup(double tolerance, int weighting);
+    void OrientToPointGroupFrame(double tolerance, int weighting);
 
 signals:
     void signalUpdate(CMolecule* molecule);
