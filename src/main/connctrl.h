@@ -84,12 +84,20 @@ public:
     // Stores the recent-file list in the settings.
     void WriteRecentFiles();
 
+    // A file of open connections was moved (old name to new name): every
+    // connection of that file or path follows it.
+    void FileRenamed(const QString& oldName, const QString& newName);
+
 signals:
     void SigNewConnCreated(CConnection* connection);
     void ConnClosing(CConnection* connection);
 
 private:
     void ReadRecentFiles();
+    // Deletes the files and the directory of a finished quick-launch job
+    // whose last open file closed, unless the job was detached or another
+    // result of it is still open.
+    void ClearJobDirectory(const QString& fileName);
 
     std::vector<CFileOpenInfo> m_RecentFiles;
     std::vector<std::unique_ptr<CConnection>> m_Connections; // in loading order
@@ -102,6 +110,9 @@ private:
 public slots:
     void SlotNewMolCreated(CMolecule* molecule);
     void SlotMolClosing(CMolecule* molecule);
+    // The preferences changed: a lowered "Maximum Recent Files" drops the
+    // oldest entries until the list fits.
+    void RegUpdatedSlot();
 };
 
 // The single open-file list, a child of the application object.
