@@ -170,6 +170,9 @@ void AppWindow::setVisible(bool visible)
 
 void AppWindow::LoadPrefs()
 {
+    // The tool bars take their icon size first: the default height follows
+    // from them.
+    IconSizeChangeSlot();
     const CPrefRecord& record = GlobalPrefData()->record;
     const QRect area = DesktopAvailableRect();
     const int x = record.m_AppX >= 0 && record.m_AppX < area.right() ? record.m_AppX : area.left();
@@ -180,7 +183,6 @@ void AppWindow::LoadPrefs()
     resize(width, height);
     // The View menu shows the builder and the GL caches are renewed once
     // they exist.
-    IconSizeChangeSlot();
 }
 
 void AppWindow::ShowBuilder(bool)

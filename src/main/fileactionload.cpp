@@ -103,6 +103,7 @@ bool CFileAction::OpenFiles(CFileOpenInfo info, int target, const QString& start
 
 bool CFileAction::LoadFile(const QString& name, CFileOpenInfo info, int fileType, int target, bool warnIncomplete)
 {
+    qDebug("CFileAction::LoadFile(%s, %d, %d)", qUtf8Printable(name), fileType, target);
     if (target == SeparateGroups)
         target = SingleGroup;
     const QFileInfo file(name);
