@@ -36,7 +36,10 @@ bool CEditorJob::Start()
         Finished(false);
         return true;
     }
-    m_ViewerClosed = QObject::connect(viewer, &QObject::destroyed, [this] { Finished(false); });
+    // The viewer drops its own connections as it goes; a child of it is
+    // deleted after that and tells the job.
+    auto* closing = new QObject(viewer);
+    m_ViewerClosed = QObject::connect(closing, &QObject::destroyed, [this] { Finished(false); });
     Wait();
     return true;
 }
