@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CConnection;
@@ -98,11 +99,16 @@ private:
     // whose last open file closed, unless the job was detached or another
     // result of it is still open.
     void ClearJobDirectory(const QString& fileName);
+    // ReleaseMolecule; a closing molecule keeps its connections to the file,
+    // which go with it.
+    void Release(CMolecule* molecule, bool clearTempDir, bool disconnectMolecule);
 
     std::vector<CFileOpenInfo> m_RecentFiles;
     std::vector<std::unique_ptr<CConnection>> m_Connections; // in loading order
     CConnection* m_Current = nullptr;
-    std::vector<CConnection*> m_MoleculeReferences; // one entry per molecule reference
+    // The molecule references per connection: a count, so that placing and
+    // closing thousands of molecules of one file stays linear.
+    std::unordered_map<const CConnection*, int> m_MoleculeReferences;
     QStringList m_DetachedJobDirectories;
     ReaderFactory m_ReaderFactory;
 

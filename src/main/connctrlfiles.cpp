@@ -152,15 +152,21 @@ void CConnCtrl::AddMoleculeReference(CMolecule* molecule)
 {
     const CResultData* result = molecule ? molecule->ResultData() : nullptr;
     if (result && result->Connection())
-        m_MoleculeReferences.push_back(result->Connection());
+        ++m_MoleculeReferences[result->Connection()];
 }
 
 int CConnCtrl::MoleculeReferenceCount(const CConnection* connection) const
 {
-    return int(std::count(m_MoleculeReferences.begin(), m_MoleculeReferences.end(), connection));
+    const auto found = m_MoleculeReferences.find(connection);
+    return found == m_MoleculeReferences.end() ? 0 : found->second;
 }
 
 void CConnCtrl::ReleaseMolecule(CMolecule* molecule, bool clearTempDir)
+{
+    Release(molecule, clearTempDir, true);
+}
+
+void CConnCtrl::Release(CMolecule* molecule, bool clearTempDir, bool disconnectMolecule)
 {
     CResultData* result = molecule ? molecule->ResultData() : nullptr;
     if (!result)
@@ -168,13 +174,16 @@ void CConnCtrl::ReleaseMolecule(CMolecule* molecule, bool clearTempDir)
     CConnection* connection = result->Connection();
     if (!connection)
         return;
-    const auto reference = std::find(m_MoleculeReferences.begin(), m_MoleculeReferences.end(), connection);
-    if (reference != m_MoleculeReferences.end())
+    const auto reference = m_MoleculeReferences.find(connection);
+    if (reference != m_MoleculeReferences.end() && --reference->second <= 0)
         m_MoleculeReferences.erase(reference);
     // The record goes on without its file's reader, which may be deleted now;
     // the molecule no longer follows renames of that file.
     result->SetConnection(nullptr);
-    QObject::disconnect(connection, nullptr, molecule, nullptr);
+    // A search through every molecule that follows the file: only for a
+    // molecule that stays.
+    if (disconnectMolecule)
+        QObject::disconnect(connection, nullptr, molecule, nullptr);
     if (MoleculeReferenceCount(connection) == 0 && connection->DeleteWhenReleased() && Contains(connection))
         CloseConnection(connection, clearTempDir);
 }
@@ -197,8 +206,7 @@ void CConnCtrl::CloseConnection(CConnection* connection, bool clearTempDir)
         else
             m_Current = m_Connections.empty() ? nullptr : m_Connections.back().get();
     }
-    m_MoleculeReferences.erase(std::remove(m_MoleculeReferences.begin(), m_MoleculeReferences.end(), connection),
-                               m_MoleculeReferences.end());
+    m_MoleculeReferences.erase(connection);
     closing.reset();
     if (clearTempDir && !fileName.isEmpty() && GApp::IsInTempJobDir(fileName))
         ClearJobDirectory(fileName);

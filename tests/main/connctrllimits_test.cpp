@@ -119,16 +119,18 @@ TEST_P(JobDirectoryTest, GoesWithTheLastOpenFileUnlessDetachedOrStillUsed)
         list->AddDetachedJobDirectory(m_job);
     CConnection* log = Open(m_job + QStringLiteral("/job.log"), 6);
     ASSERT_NE(log, nullptr);
-    if (c.otherResultOpen)
+    if (c.otherResultOpen) {
         ASSERT_NE(Open(m_job + QStringLiteral("/job.fchk"), 8), nullptr);
+    }
     // The program stands in the job directory: it has to move out first.
     QDir::setCurrent(m_job);
 
     list->CloseConnection(log, true);
     EXPECT_EQ(QFileInfo::exists(m_job), !c.cleared);
     EXPECT_EQ(GApp::IsTempJobDir(m_job), !c.cleared);
-    if (c.cleared)
+    if (c.cleared) {
         EXPECT_FALSE(QDir::currentPath().startsWith(m_job));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, JobDirectoryTest,
