@@ -45,8 +45,8 @@ public:
             return answer;
         });
     }
-    ~SavePlayer() { SetModalAnswerHook(nullptr); }
-
+    // The hook before this one comes back with it.
+    testsupport::ScopedModalAnswers restoreOnExit;
     QStringList boxes;
     QString caption;
     QStringList proposed;

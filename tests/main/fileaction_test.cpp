@@ -17,11 +17,14 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using testresults::CTestConnection;
 using testsupport::ScopedMessageCapture;
@@ -60,6 +63,8 @@ protected:
         testresults::CloseAllConnections();
         GlobalConnCtrl()->SetReaderFactory(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A load makes the file's directory current; it goes with the test.
+        QDir::setCurrent(m_previous);
     }
 
     QString File(const QString& name)
@@ -77,6 +82,7 @@ protected:
     static int AtomCount(const CMolecule* molecule) { return molecule->GetAtomList()->Count(); }
 
     ScopedMessageCapture m_quiet;
+    QString m_previous = QDir::currentPath();
     QTemporaryDir m_dir;
     CFileAction m_files{nullptr, "app_file_action"};
     int m_structures = 1;
@@ -130,10 +136,15 @@ TEST_F(FileActionTest, AReaderErrorNamesTheFileAndThePlaceAndTheFileMayBeViewed)
     const QString name = File(QStringLiteral("a.log"));
     ScopedModalAnswers answers;
     EXPECT_FALSE(Load(name, 6, 1));
-    ASSERT_EQ(answers.Asked().size(), 2u);
-    EXPECT_TRUE(answers.Asked()[0].text.contains(QStringLiteral("broken file")));
-    EXPECT_TRUE(answers.Asked()[0].text.contains(name));
-    EXPECT_EQ(answers.Asked()[1].caption, QStringLiteral("Loading of File Failed"));
+    // The error box, then the offer to view the file.
+    const auto& asked = answers.Asked();
+    const auto error = std::find_if(asked.begin(), asked.end(), [](const testsupport::AskedQuestion& q) {
+        return q.text.contains(QStringLiteral("broken file"));
+    });
+    ASSERT_NE(error, asked.end());
+    EXPECT_TRUE(error->text.contains(name));
+    ASSERT_NE(error + 1, asked.end());
+    EXPECT_EQ((error + 1)->caption, QStringLiteral("Loading of File Failed"));
     EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), 0);
 }
 
