@@ -359,8 +359,10 @@ void CDuvarDialogData::FollowStoredSettings()
     CKDDManager* manager = preferences ? preferences->GetKDDManager() : nullptr;
     if (!manager)
         return;
-    connect(manager->ActiveData(), &CDuvarDialogData::regUpdated, this, &CDuvarDialogData::RegUpdatedSlot,
-            Qt::UniqueConnection);
+    // Called once per description (when its manager makes it): a unique
+    // connection would search every molecule's connection to the stored
+    // data each time, which grows with the square of the molecules.
+    connect(manager->ActiveData(), &CDuvarDialogData::regUpdated, this, &CDuvarDialogData::RegUpdatedSlot);
 }
 
 void CDuvarDialogData::RegUpdatedSlot()

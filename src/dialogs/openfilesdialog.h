@@ -40,6 +40,8 @@ public:
     // type; updates LastOpenedFileType.
     QStringList SelectedFiles();
     int TargetIndex() const { return m_target; }
+    // The "Open &as:" position; 0 is "Auto".
+    int OpenAsPosition() const { return m_openAs; }
     CFileOpenInfo OpenInfo() const { return m_openInfo; }
     // The file type the choice of "Open &as:" or, on "Auto", of the filter
     // stands for; 0 when neither says.

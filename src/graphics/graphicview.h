@@ -199,6 +199,9 @@ public:
     CAtomSelectionWidget* AtomSelectionWidget() const;
     bool ResultsShowing() const;
     void UpdateSurfDialog();
+    // Saves the molecule through the save dialog (graphicviewsave.cpp); true
+    // when it was saved and its checkpoint is in place.
+    bool SaveInputFile();
 
 public slots:
     void SetMolNum(int n);

@@ -167,6 +167,10 @@ public:
     // lets go of it; cleared while the structures of a file are merged.
     bool DeleteWhenReleased() const { return m_DeleteWhenReleased; }
     void SetDeleteWhenReleased(bool deleteWhenReleased) { m_DeleteWhenReleased = deleteWhenReleased; }
+    // The File menu's names: the load target the reader asks for (-1: the
+    // caller's) and the warn-unfinished flag.
+    int TargetOverride() const { return m_LoadTarget; }
+    bool WarnIncomplete() const { return m_WarnUnfinished; }
 
 signals:
     void FileRenamedSignal(const QString& oldPath, const QString& newPath);

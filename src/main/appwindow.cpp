@@ -6,6 +6,7 @@
 #include "main/appicon.h"
 #include "main/fileaction.h"
 #include "main/product.h"
+#include "main/windowaction.h"
 #include "main/windowplacement.h"
 #include "utils/fileutil.h"
 
@@ -48,8 +49,9 @@ AppWindow::AppWindow(Qt::WindowFlags flags)
 {
     setObjectName(QStringLiteral("app_window"));
     setWindowTitle(QStringLiteral("Velorix"));
-    // Of the menu-action groups only the File menu exists so far.
+    // Of the menu-action groups only the File and Windows menus exist so far.
     m_FileAction = new CFileAction(this, "app_file_action");
+    m_WindowAction = new CWindowAction(this, "app_window_action");
     BuildMenuBar();
     BuildToolBars();
     QFont font = statusBar()->font();
@@ -71,6 +73,10 @@ void AppWindow::BuildMenuBar()
     fileMenu->setObjectName(QStringLiteral("file_menu"));
     m_FileAction->AddToMenu(fileMenu, true);
     menuBar()->addMenu(fileMenu);
+    auto* windowsMenu = new QMenu(QStringLiteral("&Windows"), menuBar());
+    windowsMenu->setObjectName(QStringLiteral("windows_menu"));
+    m_WindowAction->AddToMenu(windowsMenu, true);
+    menuBar()->addMenu(windowsMenu);
 }
 
 void AppWindow::BuildToolBars()
@@ -80,6 +86,9 @@ void AppWindow::BuildToolBars()
     QToolBar* fileBar = addToolBar(QStringLiteral("File"));
     fileBar->setObjectName(QStringLiteral("file_toolbar"));
     m_FileAction->AddToToolBar(fileBar);
+    QToolBar* windowsBar = addToolBar(QStringLiteral("Windows"));
+    windowsBar->setObjectName(QStringLiteral("windows_toolbar"));
+    m_WindowAction->AddToToolBar(windowsBar);
 }
 
 QSize AppWindow::minimumSizeHint() const
@@ -91,6 +100,8 @@ void AppWindow::UpdateActions()
 {
     if (m_FileAction)
         m_FileAction->Update();
+    if (m_WindowAction)
+        m_WindowAction->Update();
     // The builder palette refreshes here too once it exists (not while the
     // program shuts down).
 }
@@ -99,6 +110,8 @@ void AppWindow::AddAccelerators(TAccel* accelerators)
 {
     if (m_FileAction)
         m_FileAction->AddAccelerators(accelerators);
+    if (m_WindowAction)
+        m_WindowAction->AddAccelerators(accelerators);
 }
 
 void AppWindow::StatusMessage(const QString& text, int timeout)
@@ -157,6 +170,9 @@ void AppWindow::setVisible(bool visible)
 
 void AppWindow::LoadPrefs()
 {
+    // The tool bars take their icon size first: the default height follows
+    // from them.
+    IconSizeChangeSlot();
     const CPrefRecord& record = GlobalPrefData()->record;
     const QRect area = DesktopAvailableRect();
     const int x = record.m_AppX >= 0 && record.m_AppX < area.right() ? record.m_AppX : area.left();
@@ -167,7 +183,6 @@ void AppWindow::LoadPrefs()
     resize(width, height);
     // The View menu shows the builder and the GL caches are renewed once
     // they exist.
-    IconSizeChangeSlot();
 }
 
 void AppWindow::ShowBuilder(bool)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CFileAction;
+class CWindowAction;
 class CFragmentViewBox;
 class CGraphicView;
 class QMenu;
@@ -56,6 +57,7 @@ public:
     void LineUpToolBars();
 
     CFileAction* FileAction() const { return m_FileAction; }
+    CWindowAction* WindowAction() const { return m_WindowAction; }
 
 public slots:
     void LoadPrefs();
@@ -79,6 +81,7 @@ private:
 
     CFragmentViewBox* m_FragmentBox = nullptr;
     CFileAction* m_FileAction = nullptr;
+    CWindowAction* m_WindowAction = nullptr;
     int m_DragState = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "main/connctrl.h"
 
+#include "dialogs/prefdata.h"
 #include "io/connection.h"
 #include "main/appregistry.h"
 #include "main/gapp.h"
@@ -13,8 +14,11 @@
 #include <algorithm>
 
 namespace {
-// The length of the recent-file list until the preferences supply it.
-constexpr int MaximumRecentFiles = 5;
+// "Maximum Recent Files"; a limit of 0 or less keeps the list empty.
+int MaximumRecentFiles()
+{
+    return GlobalPrefData()->record.m_MaxRecentFiles;
+}
 } // namespace
 
 CConnCtrl::CConnCtrl(QObject* parent)
@@ -22,6 +26,16 @@ CConnCtrl::CConnCtrl(QObject* parent)
 {
     setObjectName(QStringLiteral("global_connection_control"));
     ReadRecentFiles();
+    connect(GlobalPrefData(), &CPrefData::dataUpdated, this, &CConnCtrl::RegUpdatedSlot);
+    RegUpdatedSlot();
+}
+
+void CConnCtrl::RegUpdatedSlot()
+{
+    // The oldest entries go: the list keeps what the user opened last.
+    const std::size_t limit = std::size_t(std::max(0, MaximumRecentFiles()));
+    if (m_RecentFiles.size() > limit)
+        m_RecentFiles.resize(limit);
 }
 
 namespace {
@@ -79,7 +93,12 @@ void CConnCtrl::AddRecentFile(const QString& name, int fileType, int openFlags, 
         [&cleaned](const CFileOpenInfo& entry) { return SameFile(entry.Name(), cleaned); });
     if (same != m_RecentFiles.end())
         m_RecentFiles.erase(same);
-    else if (static_cast<int>(m_RecentFiles.size()) >= MaximumRecentFiles)
+    const int limit = MaximumRecentFiles();
+    if (limit <= 0) {
+        m_RecentFiles.clear();
+        return;
+    }
+    while (static_cast<int>(m_RecentFiles.size()) >= limit)
         m_RecentFiles.pop_back();
     m_RecentFiles.insert(m_RecentFiles.begin(), CFileOpenInfo(cleaned, fileType, openFlags));
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CConnection;
@@ -84,17 +85,30 @@ public:
     // Stores the recent-file list in the settings.
     void WriteRecentFiles();
 
+    // A file of open connections was moved (old name to new name): every
+    // connection of that file or path follows it.
+    void FileRenamed(const QString& oldName, const QString& newName);
+
 signals:
     void SigNewConnCreated(CConnection* connection);
     void ConnClosing(CConnection* connection);
 
 private:
     void ReadRecentFiles();
+    // Deletes the files and the directory of a finished quick-launch job
+    // whose last open file closed, unless the job was detached or another
+    // result of it is still open.
+    void ClearJobDirectory(const QString& fileName);
+    // ReleaseMolecule; a closing molecule keeps its connections to the file,
+    // which go with it.
+    void Release(CMolecule* molecule, bool clearTempDir, bool disconnectMolecule);
 
     std::vector<CFileOpenInfo> m_RecentFiles;
     std::vector<std::unique_ptr<CConnection>> m_Connections; // in loading order
     CConnection* m_Current = nullptr;
-    std::vector<CConnection*> m_MoleculeReferences; // one entry per molecule reference
+    // The molecule references per connection: a count, so that placing and
+    // closing thousands of molecules of one file stays linear.
+    std::unordered_map<const CConnection*, int> m_MoleculeReferences;
     QStringList m_DetachedJobDirectories;
     ReaderFactory m_ReaderFactory;
 
@@ -102,6 +116,9 @@ private:
 public slots:
     void SlotNewMolCreated(CMolecule* molecule);
     void SlotMolClosing(CMolecule* molecule);
+    // The preferences changed: a lowered "Maximum Recent Files" drops the
+    // oldest entries until the list fits.
+    void RegUpdatedSlot();
 };
 
 // The single open-file list, a child of the application object.

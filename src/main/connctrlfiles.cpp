@@ -7,8 +7,14 @@
 #include "io/connectionfactory.h"
 #include "io/resultdata.h"
 #include "main/appwindow.h"
+#include "main/gapp.h"
 #include "rbuilder/molecule.h"
 #include "utils/error.h"
+#include "utils/filetype.h"
+#include "utils/fileutil.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -40,6 +46,21 @@ QString LoadingMessage(int fileType)
     default:
         return QString();
     }
+}
+
+// The absolute name without its last extension, for comparing the files of
+// one job whatever their extension.
+QString WithoutExtension(const QString& name)
+{
+    QString stripped = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    ChangeFileExtension(stripped, QString());
+    return stripped;
+}
+
+// A name as renames compare it: native separators, no surrounding blanks.
+QString RenameKey(const QString& name)
+{
+    return QDir::toNativeSeparators(name).trimmed();
 }
 
 void ShowStatus(const QString& text, int timeout)
@@ -131,15 +152,21 @@ void CConnCtrl::AddMoleculeReference(CMolecule* molecule)
 {
     const CResultData* result = molecule ? molecule->ResultData() : nullptr;
     if (result && result->Connection())
-        m_MoleculeReferences.push_back(result->Connection());
+        ++m_MoleculeReferences[result->Connection()];
 }
 
 int CConnCtrl::MoleculeReferenceCount(const CConnection* connection) const
 {
-    return int(std::count(m_MoleculeReferences.begin(), m_MoleculeReferences.end(), connection));
+    const auto found = m_MoleculeReferences.find(connection);
+    return found == m_MoleculeReferences.end() ? 0 : found->second;
 }
 
 void CConnCtrl::ReleaseMolecule(CMolecule* molecule, bool clearTempDir)
+{
+    Release(molecule, clearTempDir, true);
+}
+
+void CConnCtrl::Release(CMolecule* molecule, bool clearTempDir, bool disconnectMolecule)
 {
     CResultData* result = molecule ? molecule->ResultData() : nullptr;
     if (!result)
@@ -147,19 +174,23 @@ void CConnCtrl::ReleaseMolecule(CMolecule* molecule, bool clearTempDir)
     CConnection* connection = result->Connection();
     if (!connection)
         return;
-    const auto reference = std::find(m_MoleculeReferences.begin(), m_MoleculeReferences.end(), connection);
-    if (reference != m_MoleculeReferences.end())
+    const auto reference = m_MoleculeReferences.find(connection);
+    if (reference != m_MoleculeReferences.end() && --reference->second <= 0)
         m_MoleculeReferences.erase(reference);
     // The record goes on without its file's reader, which may be deleted now;
     // the molecule no longer follows renames of that file.
     result->SetConnection(nullptr);
-    QObject::disconnect(connection, nullptr, molecule, nullptr);
+    // A search through every molecule that follows the file: only for a
+    // molecule that stays.
+    if (disconnectMolecule)
+        QObject::disconnect(connection, nullptr, molecule, nullptr);
     if (MoleculeReferenceCount(connection) == 0 && connection->DeleteWhenReleased() && Contains(connection))
         CloseConnection(connection, clearTempDir);
 }
 
 void CConnCtrl::CloseConnection(CConnection* connection, bool clearTempDir)
 {
+    const QString fileName = connection ? connection->FileName(true) : QString();
     const auto open = std::find_if(m_Connections.begin(), m_Connections.end(),
                                    [connection](const std::unique_ptr<CConnection>& c) { return c.get() == connection; });
     if (open == m_Connections.end())
@@ -175,12 +206,43 @@ void CConnCtrl::CloseConnection(CConnection* connection, bool clearTempDir)
         else
             m_Current = m_Connections.empty() ? nullptr : m_Connections.back().get();
     }
-    m_MoleculeReferences.erase(std::remove(m_MoleculeReferences.begin(), m_MoleculeReferences.end(), connection),
-                               m_MoleculeReferences.end());
+    m_MoleculeReferences.erase(connection);
     closing.reset();
-    // The files of a finished quick-launch job are cleared with the job
-    // directories, which come with the external jobs.
-    (void)clearTempDir;
+    if (clearTempDir && !fileName.isEmpty() && GApp::IsInTempJobDir(fileName))
+        ClearJobDirectory(fileName);
+}
+
+void CConnCtrl::ClearJobDirectory(const QString& fileName)
+{
+    const QString directory = QFileInfo(fileName).absolutePath();
+    for (const QString& detached : m_DetachedJobDirectories)
+        if (SameDirectory(detached, directory))
+            return;
+    const QString base = WithoutExtension(fileName);
+    for (const std::unique_ptr<CConnection>& other : m_Connections)
+        if (WithoutExtension(other->FileName(true)).compare(base, Qt::CaseInsensitive) == 0)
+            return; // another result of the same job is still open
+    QDir dir(directory);
+    ClearDirectory(&dir);
+    GApp::RemoveTempJobDir(directory);
+    if (SameDirectory(QDir::currentPath(), directory)) {
+        const QString recent = RecentDirectory();
+        QDir::setCurrent(recent.isEmpty() ? GApp::AppExeDir() : recent);
+    }
+    QDir().rmdir(directory);
+}
+
+void CConnCtrl::FileRenamed(const QString& oldName, const QString& newName)
+{
+    const QString key = RenameKey(oldName);
+    // Copied first: a renamed connection may make molecules act at once.
+    std::vector<CConnection*> connections;
+    for (const std::unique_ptr<CConnection>& connection : m_Connections)
+        connections.push_back(connection.get());
+    for (CConnection* connection : connections) {
+        if (RenameKey(connection->FileName(true)) == key || RenameKey(connection->FilePath()) == key)
+            connection->Rename(newName);
+    }
 }
 
 void CConnCtrl::AddDetachedJobDirectory(const QString& directory)

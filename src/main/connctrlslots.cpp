@@ -9,5 +9,5 @@ void CConnCtrl::SlotNewMolCreated(CMolecule*)
 // A closing molecule lets go of its file, and of its job directory.
 void CConnCtrl::SlotMolClosing(CMolecule* molecule)
 {
-    ReleaseMolecule(molecule, true);
+    Release(molecule, true, false);
 }

@@ -4,3 +4,8 @@ bool CheckKorvaneCommand(bool, bool)
 {
     return true;
 }
+
+bool CheckPtxconvCommand(bool)
+{
+    return false;
+}

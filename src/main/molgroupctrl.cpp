@@ -126,6 +126,18 @@ void CMolGroupCtrl::SlotViewClosing(CGraphicView* view)
         RemoveGroup(group);
 }
 
+void CMolGroupCtrl::MoveViewReference(CMolGroup* from, CMolGroup* to)
+{
+    const int index = m_ViewReferences.indexOf(from);
+    if (index >= 0 && to)
+        m_ViewReferences[index] = to;
+}
+
+bool CMolGroupCtrl::HasViewReference(const CMolGroup* group) const
+{
+    return m_ViewReferences.contains(const_cast<CMolGroup*>(group));
+}
+
 void CMolGroupCtrl::MolGroupUpdatedSlot()
 {
 }

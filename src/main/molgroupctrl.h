@@ -33,6 +33,9 @@ public:
     // not empty afterwards.
     bool RunningJobTexts(QStringList& texts) const;
     void DetachAllJobs(bool kill);
+    // A view window moved from one group to another: its reference follows.
+    void MoveViewReference(CMolGroup* from, CMolGroup* to);
+    bool HasViewReference(const CMolGroup* group) const;
 
     CMolGroup* CurrentGroup() const { return m_Current; }
     // Makes a listed group current; false for any other.

@@ -170,6 +170,7 @@ public:
     void PostStatusMessage(const QString& text, int timeout);
     int ReferenceAtom() const { return m_ReferenceAtom; }
     bool ChangedSinceLoad() const { return m_ChangedSinceLoad; }
+    void ClearChangedSinceLoad() { m_ChangedSinceLoad = false; }
     bool DuvarDialogDataChanged() const { return m_DuvarDialogDataChanged != 0; }
 
     // ---- Small edits (moleculeedit.cpp)
@@ -397,6 +398,10 @@ public:
     // Turns a periodic structure into the standard cell orientation
     // (moleculecellaxes.cpp).
     void AlignCellAxes();
+    // Inserts copies of the list's atoms and bonds (moleculeinsert.cpp); with
+    // shift they start 3 Angstrom beyond the molecule along x; with update
+    // the molecule ends with an update and an undo snapshot.
+    void InsertAtomList(const CAtomList* atoms, bool shift, bool update);
 
     // ---- Ray pick, rubber band and Inquire (moleculepick.cpp); view may be null.
     CRepAtom PickAtomOnRay(CGraphicView* view, const double* origin, const double* direction);

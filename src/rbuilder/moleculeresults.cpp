@@ -242,8 +242,9 @@ void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload
         return;
     CConnCtrl* connections = GlobalConnCtrl();
     CConnection* connection = nullptr;
-    std::unique_ptr<CError> error
-        = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, 0), fileType, false, &connection, false, true);
+    // The file holds the molecule as it is: reading it back adds nothing.
+    std::unique_ptr<CError> error = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, HydrogensNo),
+                                                          fileType, false, &connection, false, true);
     if (!connection || connection->StructureCount() <= 0)
         return;
     const int structures = connection->StructureCount();

@@ -102,7 +102,10 @@ TEST_F(AppWindowTest, TheWindowIsNamedAndHoldsTheFileMenuAndTheFragmentBox)
     EXPECT_EQ(fileMenu->title(), QStringLiteral("&File"));
     ASSERT_FALSE(fileMenu->actions().isEmpty());
     EXPECT_EQ(fileMenu->actions().last()->objectName(), QStringLiteral("exit_action"));
-    EXPECT_TRUE(fileMenu->actions().first()->isSeparator());
+    EXPECT_EQ(fileMenu->actions().first()->objectName(), QStringLiteral("new_action"));
+    auto* windowsMenu = window.findChild<QMenu*>(QStringLiteral("windows_menu"));
+    ASSERT_NE(windowsMenu, nullptr);
+    EXPECT_EQ(windowsMenu->title(), QStringLiteral("&Windows"));
     EXPECT_TRUE(window.acceptDrops());
     EXPECT_TRUE(window.statusBar()->font().bold());
 }
@@ -275,7 +278,7 @@ TEST_F(AppWindowTest, TheToolBarMenuListsTheBarsThenLineUpAndDefault)
     QStringList texts;
     for (QAction* action : menu->actions())
         texts.append(action->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("File"), QStringLiteral("Positioning Tools"), QString(),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("File"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
                                   QStringLiteral("Line Up"), QStringLiteral("Default")}));
     EXPECT_TRUE(menu->actions().first()->isCheckable());
 

@@ -54,7 +54,9 @@ protected:
     {
         QStringList requests;
         for (const QString& message : capture.Messages())
-            if (message.startsWith(QStringLiteral("CFileAction::LoadFile(")))
+            // The request lines, not the load's own error texts.
+            if (message.startsWith(QStringLiteral("CFileAction::LoadFile("))
+                && !message.startsWith(QStringLiteral("CFileAction::LoadFile()")))
                 requests.append(message);
         return requests;
     }

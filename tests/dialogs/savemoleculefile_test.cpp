@@ -1,0 +1,159 @@
+// Saving a molecule: the name proposed from the file its results came from,
+// refusing a name without a writable type, the saved file becoming the
+// molecule's own, and a molecule deleted while its input file is edited.
+
+#include "dialogs/savemoleculefile.h"
+
+#include "../rbuilder/resultsupport.h"
+#include "dialogs/savefilehook.h"
+#include "io/resultdata.h"
+#include "rbuilder/atomlist.h"
+#include "rbuilder/molecule.h"
+#include "testsupport.h"
+#include "utils/filestreamviewer.h"
+#include "utils/modalanswer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Plays the save dialog with act and answer; records the text of every
+// message box and closes it.
+class SavePlayer
+{
+public:
+    SavePlayer(std::function<void(CSaveFileHook&)> act, int answer)
+    {
+        SetModalAnswerHook([this, act, answer](QDialog& shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
+                boxes << box->text();
+                return 0;
+            }
+            auto* hook = qobject_cast<CSaveFileHook*>(&shown);
+            if (!hook)
+                return 0;
+            caption = hook->windowTitle();
+            proposed = hook->selectedFiles();
+            act(*hook);
+            return answer;
+        });
+    }
+    // The hook before this one comes back with it.
+    testsupport::ScopedModalAnswers restoreOnExit;
+    QStringList boxes;
+    QString caption;
+    QStringList proposed;
+};
+
+class SaveMoleculeFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir::setCurrent(m_dir.path());
+        testatomlist::Fill(*m_molecule->GetAtomList(), {{6, 0, 0, 0}, {8, 1.2, 0, 0}});
+    }
+    void TearDown() override
+    {
+        delete m_molecule.data();
+        testresults::CloseAllConnections();
+        QDir::setCurrent(m_previous);
+    }
+    // The molecule takes a structure read from a file of that type.
+    void ReadFrom(const QString& name, int type)
+    {
+        CConnection* connection
+            = testresults::OpenRecords(type, 0, {testresults::Record({{6, 0, 0, 0}, {8, 1.2, 0, 0}})}, name);
+        ASSERT_NE(connection, nullptr);
+        m_molecule->SetResultData(connection->GetResultData(1), false, true);
+    }
+    QString Save(int& type, bool edit = false)
+    {
+        return SaveMoleculeFile(nullptr, nullptr, QString(), type, QStringLiteral("Save Input File"), edit, false,
+                                false, m_molecule, true, nullptr);
+    }
+
+    testsupport::ScopedMessageCapture m_quiet;
+    QTemporaryDir m_dir;
+    QString m_previous = QDir::currentPath();
+    QPointer<CMolecule> m_molecule = new CMolecule;
+};
+
+TEST_F(SaveMoleculeFileTest, AMoleculeFromALogProposesItsNameAsInputAndPassesTheCaption)
+{
+    ReadFrom(m_dir.filePath(QStringLiteral("run.log")), 6);
+    SavePlayer player([](CSaveFileHook&) {}, QDialog::Rejected);
+    int type = 0;
+    EXPECT_TRUE(Save(type).isEmpty());
+    EXPECT_EQ(player.proposed, QStringList{m_dir.filePath(QStringLiteral("run.kjf"))});
+    EXPECT_EQ(type, 5);
+    EXPECT_EQ(player.caption, QStringLiteral("Save Input File"));
+}
+
+TEST_F(SaveMoleculeFileTest, ANameWithoutATypeUnderAllFilesIsRefused)
+{
+    SavePlayer player(
+        [](CSaveFileHook& hook) {
+            hook.selectNameFilter(QStringLiteral("All Files (*.*)"));
+            hook.selectFile(QStringLiteral("mol"));
+        },
+        QDialog::Accepted);
+    int type = 0;
+    EXPECT_TRUE(Save(type).isEmpty());
+    ASSERT_EQ(player.boxes.size(), 1);
+    EXPECT_TRUE(player.boxes[0].contains(QStringLiteral("Bad file name or unknown file type")));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("mol"))));
+}
+
+TEST_F(SaveMoleculeFileTest, TheSavedFileBecomesTheMoleculesOwn)
+{
+    SavePlayer player(
+        [](CSaveFileHook& hook) {
+            hook.selectNameFilter(QStringLiteral("Sybyl Mol2 Files (*.mol2 *.ml2)"));
+            hook.selectFile(QStringLiteral("mol"));
+        },
+        QDialog::Accepted);
+    int type = 0;
+    const QString saved = Save(type);
+    const QString expected = m_dir.filePath(QStringLiteral("mol.mol2"));
+    EXPECT_EQ(QFileInfo(saved).absoluteFilePath(), expected);
+    EXPECT_EQ(type, 20);
+    ASSERT_TRUE(QFileInfo::exists(expected));
+    ASSERT_NE(m_molecule->ResultData(), nullptr);
+    EXPECT_EQ(QFileInfo(m_molecule->ResultData()->FileName(true)).absoluteFilePath(), expected);
+    EXPECT_EQ(m_molecule->ResultData()->FileType(), 20);
+    EXPECT_FALSE(m_molecule->ChangedSinceLoad());
+    EXPECT_EQ(m_molecule->GetAtomList()->Count(), 2);
+}
+
+TEST_F(SaveMoleculeFileTest, AMoleculeDeletedWhileItsInputIsEditedIsLeftAloneAndNothingCountsAsSaved)
+{
+    SavePlayer player([](CSaveFileHook& hook) { hook.selectFile(QStringLiteral("job.kjf")); }, QDialog::Accepted);
+    // While the editor shows the file: the molecule goes, then the user
+    // closes the editor.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [this, &user] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<CFileStreamViewer*>(window) && window->isVisible()) {
+                delete m_molecule.data();
+                window->close();
+                user.stop();
+            }
+        }
+    });
+    user.start(10);
+    int type = 5;
+    EXPECT_TRUE(Save(type, true).isEmpty());
+    EXPECT_TRUE(m_molecule.isNull());
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("job.kjf"))));
+}
+
+} // namespace
