@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     virtual void AppendResultData(int n);
     virtual CError* ValidateResults();
     virtual CError* ProcessResults(bool secondAtomOnZ);
+    // The read of a file that holds one molecule: open, parse, process the
+    // results unless a failure or a notice came first, build record 1 unless
+    // processing failed, close; the error names source.
+    CError* ReadSingleMoleculeFile(const std::function<CError*()>& parse, const QString& source);
 
     // Atom-line readers of the geometry kinds; the base cannot read any line
     // and answers "Unhandled geometry type scanning geometry line".

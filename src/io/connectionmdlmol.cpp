@@ -99,21 +99,7 @@ CConnectionMDLMol::~CConnectionMDLMol() = default;
 
 CError* CConnectionMDLMol::ReadFile()
 {
-    CError* error = OpenFile();
-    if (!error || error->Severity() != CError::Error) {
-        if (CError* parsed = ReadMolecule())
-            error = parsed;
-    }
-    if (!error || (error->Severity() != CError::Error && error->Severity() != CError::Information)) {
-        if (CError* processed = ProcessResults(false))
-            error = processed;
-        if (!error || error->Severity() != CError::Error)
-            GetResultData(1);
-    }
-    CloseFile();
-    if (error)
-        error->SetSource(QStringLiteral("CConnectionMDLMol::ReadFile()"));
-    return error;
+    return ReadSingleMoleculeFile([this] { return ReadMolecule(); }, QStringLiteral("CConnectionMDLMol::ReadFile()"));
 }
 
 CError* CConnectionMDLMol::ReadMolecule()

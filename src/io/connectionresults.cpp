@@ -104,6 +104,25 @@ CError* CConnection::ValidateResults()
     return warning;
 }
 
+CError* CConnection::ReadSingleMoleculeFile(const std::function<CError*()>& parse, const QString& source)
+{
+    CError* error = OpenFile();
+    if (!error || error->Severity() != CError::Error) {
+        if (CError* parsed = parse())
+            error = parsed;
+    }
+    if (!error || (error->Severity() != CError::Error && error->Severity() != CError::Information)) {
+        if (CError* processed = ProcessResults(false))
+            error = processed;
+        if (!error || error->Severity() != CError::Error)
+            GetResultData(1);
+    }
+    CloseFile();
+    if (error)
+        error->SetSource(source);
+    return error;
+}
+
 CError* CConnection::ProcessResults(bool secondAtomOnZ)
 {
     CError* error = nullptr;

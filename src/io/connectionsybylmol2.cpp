@@ -93,21 +93,7 @@ CConnectionSybylMol2::~CConnectionSybylMol2() = default;
 
 CError* CConnectionSybylMol2::ReadFile()
 {
-    CError* error = OpenFile();
-    if (!error || error->Severity() != CError::Error) {
-        if (CError* parsed = ReadMolecule())
-            error = parsed;
-    }
-    if (!error || (error->Severity() != CError::Error && error->Severity() != CError::Information)) {
-        if (CError* processed = ProcessResults(false))
-            error = processed;
-        if (!error || error->Severity() != CError::Error)
-            GetResultData(1);
-    }
-    CloseFile();
-    if (error)
-        error->SetSource(QStringLiteral("CConnectionSybylMol2::ReadFile()"));
-    return error;
+    return ReadSingleMoleculeFile([this] { return ReadMolecule(); }, QStringLiteral("CConnectionSybylMol2::ReadFile()"));
 }
 
 CError* CConnectionSybylMol2::Failure()

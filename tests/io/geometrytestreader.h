@@ -40,21 +40,7 @@ public:
 
     CError* ReadFile()
     {
-        CError* error = OpenFile();
-        if (!error || error->Severity() != CError::Error) {
-            if (CError* parsed = Parse())
-                error = parsed;
-            if (!error || (error->Severity() != CError::Error && error->Severity() != CError::Information)) {
-                if (CError* processed = ProcessResults(false))
-                    error = processed;
-                if (!error || error->Severity() != CError::Error)
-                    GetResultData(1);
-            }
-        }
-        CloseFile();
-        if (error)
-            error->SetSource(QStringLiteral("CGeometryTestReader::ReadFile()"));
-        return error;
+        return ReadSingleMoleculeFile([this] { return Parse(); }, QStringLiteral("CGeometryTestReader::ReadFile()"));
     }
 
     // Reads the file's first block again into a record.
