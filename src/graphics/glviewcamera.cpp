@@ -233,6 +233,14 @@ void CGLViewWidget::Rotate(const double* axis, double angle, bool aboutCentre)
         glRotated(angle, a[0], a[1], a[2]);
     }
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    FinishModelViewChange();
+}
+
+// Every turn, shift or copied view ends the same way: the depth range
+// follows the molecule again, and the view vectors and picture follow the
+// new matrix.
+void CGLViewWidget::FinishModelViewChange()
+{
     RecentreDepth();
     glLoadMatrixd(modelView);
     UpdateViewVectors();
@@ -404,11 +412,7 @@ void CGLViewWidget::SetModelViewSlot(CGLViewWidget* other)
     } else {
         UpdateViewVectors();
     }
-    RecentreDepth();
-    glLoadMatrixd(modelView);
-    UpdateViewVectors();
-    if (isVisible())
-        updateGL();
+    FinishModelViewChange();
     notifyModelView = true;
 }
 

@@ -177,11 +177,7 @@ void CGLViewWidget::DragBy(int dx, int dy)
     }
     glMatrixMode(GL_MODELVIEW);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    RecentreDepth();
-    glLoadMatrixd(modelView);
-    UpdateViewVectors();
-    if (isVisible())
-        updateGL();
+    FinishModelViewChange();
 }
 
 bool CGLViewWidget::MoveFreeAtoms(int dx, int dy)

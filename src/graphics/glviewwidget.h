@@ -253,6 +253,7 @@ protected:
     void ApplyQuality();
     void UpdateViewVectors();
     void RecentreDepth();
+    void FinishModelViewChange();
     void BuildViewKey();
 
     // Drawing helpers.
