@@ -3,9 +3,9 @@
 
 #include "graphics/glwidget.h"
 
-// A banded colour ramp (the surface-map tool bar's and the charge colouring's
-// scale). For now a shell that keeps its bands, channels and orientation and
-// draws an empty strip; the bands come with the colour widgets' own work.
+// A banded colour ramp: the charge panel's two-channel scale (full first
+// channel through black to the second) and the surface-map tool bar's
+// rainbow. Band 0 lies at the left, or at the top when vertical.
 class CGLSpectrum : public RGLWidget
 {
     Q_OBJECT
@@ -18,8 +18,16 @@ public:
     int NumColors() const { return m_Bands; }
     // Taken only when they differ and neither is 0.
     void SetChannels(int first, int second);
+    void Channels(int& first, int& second) const
+    {
+        first = m_FirstChannel;
+        second = m_SecondChannel;
+    }
     int Orientation() const { return m_Orientation; }
     bool Rainbow() const { return m_Rainbow; }
+    // The red, green, blue of band i of count in the given mode and channels
+    // (1 red, 2 green, 3 blue); a value may dip below 0, which drawing clamps.
+    static void BandColor(int i, int count, int first, int second, bool rainbow, float rgb[3]);
 
 public slots:
     void setOrientation(Qt::Orientation orientation);

@@ -197,7 +197,8 @@ void CGLViewWidget::AtomColor(const CAtom* atom, float* rgba) const
         return;
     }
     const CMolecule* m = drawingReference ? reference.data() : molecule.data();
-    if (chargeData && chargeData->settings.showColors && m && !m->IsModified() && atom->HasMMData()) {
+    if (chargeData && chargeData->active && chargeData->settings.showColors && m && !m->IsModified()
+        && atom->HasMMData()) {
         const double q = atom->GetMMData().Charge(chargeData->chargeKind);
         if (q != HUGE_VAL) {
             const double lo = chargeData->rangeLow, hi = chargeData->rangeHigh;

@@ -78,8 +78,8 @@ QString CGLViewWidget::AtomLabelText(const CAtom* atom, int cell) const
     if (displayData && displayData->m_ShowSymbols && !displayData->SymbolExcluded(z))
         text += GlobalPrefData()->GetGraphicDefs()->ElementSymbol(z);
     const CMolecule* m = molecule.data();
-    if (chargeData && chargeData->settings.showNumbers && chargeData->chargeKind != 7 && m && !m->IsModified()
-        && atom->HasMMData()) {
+    if (chargeData && chargeData->active && chargeData->settings.showNumbers && chargeData->chargeKind != 7 && m
+        && !m->IsModified() && atom->HasMMData()) {
         const double q = atom->GetMMData().Charge(chargeData->chargeKind);
         if (q != HUGE_VAL)
             text += QStringLiteral("(%1)").arg(q, 0, 'f', 3);

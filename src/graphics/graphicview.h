@@ -202,6 +202,7 @@ public:
     // Saves the molecule through the save dialog (graphicviewsave.cpp); true
     // when it was saved and its checkpoint is in place.
     bool SaveInputFile();
+    void ShowChargeDialog();
 
 public slots:
     void SetMolNum(int n);

@@ -1,6 +1,8 @@
 #include "graphics/graphicview.h"
 
 #include "dialogs/atomselectionwidget.h"
+#include "dialogs/chargedata.h"
+#include "dialogs/chargedialog.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
@@ -115,6 +117,8 @@ void CGraphicView::FollowMolecule()
     // Each result and tool window follows here as it comes to exist.
     if (CAtomSelectionWidget* selection = AtomSelectionWidget())
         selection->SetMolecule(m_Molecule.data());
+    if (auto* charges = qobject_cast<CChargeDialog*>(m_ToolWindows[ChargeWindow].data()))
+        charges->SetMolecule(m_Molecule.data(), true);
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -126,7 +130,10 @@ bool CGraphicView::ResultsShowing() const
         if (window && window->isVisible() && IsResultWindow(ToolWindowKind(kind)))
             return true;
     }
-    // The charge and vibration displays count once their dialogs exist.
+    if (m_ChargeData && m_ChargeData->active && m_ToolWindows[ChargeWindow]
+        && (m_ChargeData->settings.showNumbers || m_ChargeData->settings.showColors))
+        return true;
+    // The vibration display counts once its dialog exists.
     CGLViewWidget* view = CurrentGLView();
     return view && (view->ShowsAnySurface() || view->ShowsAnyContour());
 }
@@ -193,6 +200,8 @@ void CGraphicView::DeleteToolWindows()
         window->hide();
         if (CViewFormat* format = qobject_cast<CViewFormat*>(window))
             format->SetDisplayData(nullptr);
+        if (auto* charges = qobject_cast<CChargeDialog*>(window))
+            charges->SetMolecule(nullptr, true);
         m_ToolWindows[kind] = nullptr;
         delete window;
     }
