@@ -139,7 +139,12 @@ int& RGBSelector::ChannelValue(int channel)
 void RGBSelector::UpdateInput(int channel)
 {
     ChannelValue(channel) = m_sliders[channel]->value();
-    m_fields[channel]->setText(QString::number(ChannelValue(channel)));
+    // The echo of a typed number leaves the field alone: rewriting it would
+    // end the user's edit, and a refused entry would then return to the
+    // half-typed number instead of the last accepted one.
+    const QString text = QString::number(ChannelValue(channel));
+    if (m_fields[channel]->text() != text)
+        m_fields[channel]->setText(text);
 }
 
 void RGBSelector::UpdateSlider(int channel)
