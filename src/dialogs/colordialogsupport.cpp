@@ -1,0 +1,49 @@
+#include "dialogs/colordialogsupport.h"
+
+#include "utils/sizegrip.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ColorDialogButtons AddColorDialogButtons(QDialog& dialog, QVBoxLayout& layout)
+{
+    auto* buttonRow = new QHBoxLayout();
+    buttonRow->setObjectName(QStringLiteral("button_layout"));
+    buttonRow->addStretch(1);
+    auto* equalBox = new QHBoxLayout();
+    equalBox->setObjectName(QStringLiteral("hequal_boxlayout"));
+    const auto makeButton = [&](const char* text, const char* name) {
+        auto* button = new QPushButton(QString::fromLatin1(text), &dialog);
+        button->setObjectName(QLatin1String(name));
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAutoDefault(false);
+        equalBox->addWidget(button);
+        return button;
+    };
+    const ColorDialogButtons made{ makeButton("&Ok", "okay_button"), makeButton("&Cancel", "cancel_button"),
+                                   makeButton("&Default", "default_button") };
+    const int widest = qMax(made.okay->sizeHint().width(),
+                            qMax(made.cancel->sizeHint().width(), made.defaults->sizeHint().width()));
+    for (QPushButton* button : { made.okay, made.cancel, made.defaults })
+        button->setMinimumWidth(widest);
+    buttonRow->addLayout(equalBox);
+    buttonRow->addStretch(1);
+    layout.addLayout(buttonRow);
+    layout.addWidget(new CSizeGrip(&dialog, "size_grip"), 0, Qt::AlignRight | Qt::AlignBottom);
+    return made;
+}
+
+void FitDialogToContents(QDialog& dialog)
+{
+    QLayout* layout = dialog.layout();
+    if (!layout)
+        return;
+    layout->activate();
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    const QSize fit = dialog.minimumSizeHint();
+    dialog.setMinimumSize(fit);
+    dialog.resize(fit);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+}

@@ -1,0 +1,84 @@
+#ifndef VELORIX_DIALOGS_GLCOLORSCHEME_H
+#define VELORIX_DIALOGS_GLCOLORSCHEME_H
+
+#include "graphics/glmaterial.h"
+
+#include <QFrame>
+#include <QPointer>
+
+class CGLColorButton;
+class CGLColorSelector;
+class QButtonGroup;
+class QStatusBar;
+class TComboBox;
+
+// The editor panel for one material: a scheme chooser and a colour button for
+// each colour the scheme lets the user choose; the fixed colours are derived
+// when the scheme changes. It writes into the bound material on every edit,
+// so a dialog that offers Cancel binds a copy. Colours come from an attached
+// selector panel, or from the standard colour dialog when none is attached.
+// Owned by its dialog; the bound material and the selector are not its own.
+class CGLColorScheme : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // The buttons of the first material's colours.
+    static constexpr int ButtonCount = 4;
+
+    explicit CGLColorScheme(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~CGLColorScheme() override;
+
+    // Only "1-Color Shaded" can be chosen, and it is shown.
+    void RestrictToOneColor();
+    // Binds the material to edit and re-imposes the fixed colours of its
+    // scheme. Materials of a second side are not edited here.
+    void SetMaterials(CGLMaterial* first);
+    // None edits through the standard colour dialog.
+    void SetColorSelector(CGLColorSelector* selector);
+    // Derives the colours a scheme fixes from those the old one showed.
+    static void ConvertMaterial(CGLMaterial& material, int oldScheme, int newScheme);
+
+    CGLMaterial* Material() const { return m_first; }
+    int CurrentScheme() const { return m_currentScheme; }
+    int CurrentButton() const { return m_currentButton; }
+    CGLColorButton* Button(int index) const { return m_buttons[index]; }
+    TComboBox* SchemeSelector() const { return m_combo; }
+    QStatusBar* StatusBar() const { return m_statusBar; }
+
+    void setVisible(bool visible) override;
+
+public slots:
+    void setColorScheme(int scheme);
+    void setButton(int index);
+    void updateButtonColor();
+    void dragDropSlot();
+    void showSlot() { show(); }
+
+signals:
+    void colorChanged();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void BuildControls();
+    // The button's colour into the selector, without reading it back.
+    void LoadSelector(int index);
+
+    TComboBox* m_combo = nullptr;
+    CGLColorButton* m_buttons[ButtonCount] = {};
+    QButtonGroup* m_group = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QPointer<CGLColorSelector> m_selector;
+    CGLMaterial* m_first = nullptr;
+    int m_previousScheme = 0;
+    int m_currentScheme = 0;
+    int m_currentButton = 0;
+    bool m_built = false;
+    // Set while the panel itself hands the selector a colour, so that the
+    // selector's echo does not write it back with its alpha set to 1.
+    bool m_loadingSelector = false;
+};
+
+#endif

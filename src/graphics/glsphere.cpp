@@ -1,0 +1,134 @@
+#include "graphics/glsphere.h"
+
+#include "graphics/glprimitives.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+CGLSphere::CGLSphere(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : RGLWidget(parent, name, flags)
+    , m_drawStyle(GLU_FILL)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void CGLSphere::SetMaterial(const CGLMaterial* material)
+{
+    if (!material)
+        return;
+    m_material = *material;
+    RedrawIfVisible();
+}
+
+void CGLSphere::SetDrawStyle(int drawStyle)
+{
+    m_drawStyle = drawStyle;
+    RedrawIfVisible();
+}
+
+void CGLSphere::SetBackgroundColor(float red, float green, float blue, float alpha)
+{
+    const float shift = isEnabled() ? 0.0f : 0.1f;
+    const bool lower = red != 0.0f || green != 0.0f || blue != 0.0f;
+    const float channels[3] = { red, green, blue };
+    for (int i = 0; i < 3; ++i)
+        m_background[i] = std::clamp(lower ? channels[i] - shift : channels[i] + shift, 0.0f, 1.0f);
+    m_background[3] = alpha;
+    RedrawIfVisible();
+}
+
+QSize CGLSphere::sizeHint() const
+{
+    return QSize(200, 200);
+}
+
+QSize CGLSphere::minimumSizeHint() const
+{
+    return QSize(10, 10);
+}
+
+void CGLSphere::RedrawIfVisible()
+{
+    if (isVisible())
+        updateGL();
+}
+
+void CGLSphere::ApplyMaterial(const CGLMaterial& material)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.specular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material.ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material.emission);
+}
+
+void CGLSphere::initializeGL()
+{
+    makeCurrent();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glClearDepth(1.0);
+
+    const GLfloat globalAmbient[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, globalAmbient);
+    // A directional light from the upper left front, fixed in eye space.
+    const GLfloat position[4] = { -1.0f, 1.0f, 1.0f, 0.0f };
+    const GLfloat ambient[4] = { 0.35f, 0.35f, 0.35f, 1.0f };
+    const GLfloat diffuse[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    const GLfloat specular[4] = { 0.85f, 0.85f, 0.85f, 1.0f };
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glDisable(GL_NORMALIZE);
+
+    const GLfloat materialSpecular[4] = { 0.99f, 0.99f, 0.99f, 1.0f };
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, materialSpecular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100.0f);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+}
+
+void CGLSphere::resizeGL(int w, int h)
+{
+    if (w < 1 || h < 1) {
+        qWarning("CGLSphere::resizeGL( %d, %d ) invalid dimensions", w, h);
+        return;
+    }
+    makeCurrent();
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Keeps the ball round whatever the widget's shape.
+    if (h < w) {
+        const double aspect = double(w) / double(h);
+        glOrtho(-aspect, aspect, -1.0, 1.0, -1.0, 1.0);
+    } else {
+        const double aspect = double(h) / double(w);
+        glOrtho(-1.0, 1.0, -aspect, aspect, -1.0, 1.0);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CGLSphere::paintGL()
+{
+    if (!isVisible())
+        return;
+    glClearColor(m_background[0], m_background[1], m_background[2], m_background[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const int detail = m_drawStyle == GLU_FILL ? width() / 4 : width() / 8;
+    GLSphere* sphere = GetSphere(0.75, detail, detail, m_drawStyle);
+    if (!sphere)
+        return;
+    ApplyMaterial(m_material);
+    sphere->Draw();
+}
