@@ -57,6 +57,8 @@ public:
         PathMarkFlag = 0x100000, // scratch mark of the stereo path test
         WalkMarkFlag = 0x200000,
         HotAtomFlag = 0x800000,
+        LayerSelectedFlag = 0x20000, // chosen in the layer selection tool
+        LayerInRangeFlag = 0x40000,  // within the layer tool's last distance
     };
     static constexpr unsigned InitialFlags = 0x1500; // all three optimisation flags 1
 
@@ -231,6 +233,9 @@ public:
     int m_CIPPriority = -1;
     int m_RSDescriptor = 0;
     QVector<int> m_CIPNeighbourPriorities;
+    // The layer selection tool's mark (0 none, 1 centre or within distance,
+    // k reached over k - 1 bonds); scratch, neither copied nor compared.
+    int m_LayerMark = 0;
 
     // Isotopologue masses; their element number follows the atom's.
     CMassData massData;

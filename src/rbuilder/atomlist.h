@@ -356,6 +356,8 @@ public:
     void CopyONIOMDataFrom(const CAtomList& other);
     void AssignStereochemistry();
     void AssignCumuleneRS(CAtom* centre);
+    // The first atom; null for an empty list.
+    CAtom* FirstAtom() const { return m_Atoms.empty() ? nullptr : m_Atoms.front().get(); }
 
 signals:
     void SelectionChangedSignal(const BRUtil_UniqueID& client);

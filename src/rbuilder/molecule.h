@@ -27,6 +27,7 @@ class CMolecule;
 class CPBCData;
 class CPointGroupData;
 class CResultData;
+class CSelectDialog;
 class CShowHideGroup;
 class QWidget;
 struct CRepAtom;
@@ -414,6 +415,21 @@ public:
     // Point-group orientation (moleculepointgroup.cpp).
     int FindPointGroup(double tolerance, int weighting);
     void OrientToPointGroupFrame(double tolerance, int weighting);
+    // ---- The layer selection tool (moleculelayerselect.cpp); its window (moleculetools.cpp).
+    void OpenSelectDialog();
+    CSelectDialog* SelectDialog() const;
+    void BeginLayerSelection();
+    bool LayerSelectionClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    void ExpandLayerSelection(int value, int mode);
+    void ClearExpandedSelection();
+    void SelectLayerAtoms(int layer);
+    void SelectAllAtoms();
+    void ClearLayerSelection();
+    void SelectResidueAtoms(const QString& residue, const QString& chain, int number);
+    void ApplyLayer(int layer);
+    void EndLayerSelection();
+    void CancelLayerSelection();
+    bool HasPendingLayerChanges(int layer) const;
 
 signals:
     void signalUpdate(CMolecule* molecule);

@@ -4,6 +4,7 @@
 
 #include "rbuilder/molecule.h"
 
+#include "dialogs/selectdialog.h"
 #include "graphics/viewctrl.h"
 #include "rbuilder/actionstate.h"
 #include "rbuilder/atom.h"
@@ -114,8 +115,8 @@ void CMolecule::EndActiveTool()
     // selection tool's close-for-another-tool join here with their windows.
     if (m_FlexnudgerDialog && m_FlexnudgerDialog->isVisible())
         QMetaObject::invokeMethod(m_FlexnudgerDialog.data(), "slotCancel");
-    if (m_SelectDialog && m_SelectDialog->isVisible())
-        m_SelectDialog->hide();
+    if (CSelectDialog* dialog = SelectDialog(); dialog && dialog->isVisible())
+        dialog->CloseForOtherTool();
 }
 
 void CMolecule::UpdateResultsMode(bool raiseTools)

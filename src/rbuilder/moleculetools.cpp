@@ -4,6 +4,12 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/modata.h"
+#include "dialogs/selectdialog.h"
+#include "graphics/graphicview.h"
+#include "graphics/viewctrl.h"
+#include "main/gapp.h"
+#include "main/windowplacement.h"
+#include "utils/showhidegroup.h"
 
 #include <QWidget>
 
@@ -34,6 +40,25 @@ void CMolecule::SetMOData(const CMOData* source)
     }
     // The orbital editor rebinds here once it exists.
     GetDuvarDialogData()->Refresh(true, false);
+}
+
+void CMolecule::OpenSelectDialog()
+{
+    CSelectDialog* dialog = SelectDialog();
+    if (!dialog) {
+        dialog = new CSelectDialog(GApp::NewHiddenParent(), "select_dialog", false);
+        connect(dialog, &QObject::destroyed, this, &CMolecule::SelectDialogDestroyedSlot);
+        m_SelectDialog = dialog;
+    } else if (dialog->isHidden()) {
+        // Reparented with the flags of now, so a changed on-top preference
+        // takes effect.
+        dialog->setParent(GApp::NewHiddenParent(), SelectDialogWindowFlags());
+        dialog->move(0, 0);
+    }
+    dialog->SetMolecule(this);
+    CGraphicView* view = GlobalViewCtrl()->ActivateMoleculeView(this);
+    PlaceWidgetNear(dialog, view ? view->window() : nullptr, 15, 2, false, false);
+    m_WindowGroup->AddSlave(dialog, true);
 }
 
 void CMolecule::ForgetToolWindow(QPointer<QWidget>& window)
