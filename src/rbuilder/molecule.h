@@ -430,6 +430,19 @@ public:
     void EndLayerSelection();
     void CancelLayerSelection();
     bool HasPendingLayerChanges(int layer) const;
+    // Periodic cell edits (moleculecellclick.cpp, moleculecellcontents.cpp, moleculecellbonds.cpp).
+    static bool IsCellVertexModeValid(int mode, int latticeDimension);
+    bool PlaceCellVertexOnAtom(double x, double y, double z, int clickKind, CGraphicView* view);
+    bool PlaceCellVertexBetweenAtoms(double x, double y, double z, int clickKind, CGraphicView* view);
+    bool PlaceCellVertexAtPoint(double x, double y, double z, int clickKind, CGraphicView* view);
+    // Places vertex type at point, or moves the whole cell there; restartMode > 0 restarts that mode once the cell changed or was refused. False when refused.
+    bool PlaceCellVertex(int type, const double* point, int restartMode);
+    bool AdjustCellContents(int mode);
+    bool TrimCellContents(unsigned mode);
+    void ConvertCellBonds(const CPBCData& oldCell);
+    // The window point at mid depth of a view in model space; false without a GL view. Tests put their own in place.
+    using WindowPointUnprojector = bool (*)(CGraphicView* view, double x, double y, double* point);
+    static WindowPointUnprojector SetCellPointUnprojector(WindowPointUnprojector unprojector);
 
 signals:
     void signalUpdate(CMolecule* molecule);

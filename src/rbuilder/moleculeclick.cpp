@@ -31,6 +31,12 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         return InvertClick(x, y, z, clickKind, view);
     case SetLayerAction:
         return LayerSelectionClick(x, y, z, clickKind, view);
+    case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+        return PlaceCellVertexOnAtom(x, y, z, clickKind, view);
+    case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32:
+        return PlaceCellVertexBetweenAtoms(x, y, z, clickKind, view);
+    case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
+        return PlaceCellVertexAtPoint(x, y, z, clickKind, view);
     default:
         return false;
     }
