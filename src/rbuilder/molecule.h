@@ -22,6 +22,7 @@ class CKDDManager;
 class CMOData;
 class CMOList;
 class CModRedundant;
+class CModRedDialog;
 class CMolGroup;
 class CMolecule;
 class CPBCData;
@@ -414,6 +415,10 @@ public:
     // Point-group orientation (moleculepointgroup.cpp).
     int FindPointGroup(double tolerance, int weighting);
     void OrientToPointGroupFrame(double tolerance, int weighting);
+    // The redundant-coordinate editor kept by the molecule, and its clicks (moleculemodredclick.cpp).
+    CModRedDialog* ModRedDialog() const;
+    void SetModRedDialog(CModRedDialog* dialog);
+    bool ModRedClick(double x, double y, double z, int clickKind, CGraphicView* view);
 
 signals:
     void signalUpdate(CMolecule* molecule);

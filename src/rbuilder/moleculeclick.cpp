@@ -29,6 +29,8 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         return AddValenceClick(x, y, z, clickKind, view);
     case InvertAction:
         return InvertClick(x, y, z, clickKind, view);
+    case RedundantCoordinateAction:
+        return ModRedClick(x, y, z, clickKind, view);
     default:
         return false;
     }
