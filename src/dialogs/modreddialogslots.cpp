@@ -27,11 +27,11 @@ void CModRedDialog::SetMolecule(CModRedundant* list)
         m_molecule->SetModifying(false, false, false);
         m_molecule->SetModRedAction(false);
     }
-    m_molecule = nullptr;
     delete m_savedCopy.data();
     m_savedCopy = nullptr;
 
     m_list = list;
+    m_molecule = list ? list->Molecule() : nullptr;
     // A newly attached list starts with its marks shown and clicks taken,
     // whatever row the editor ended on last time.
     if (list)
@@ -42,7 +42,6 @@ void CModRedDialog::SetMolecule(CModRedundant* list)
     if (!list)
         return;
 
-    m_molecule = list->Molecule();
     if (m_molecule) {
         m_molecule->SetModifying(true, false, false);
         m_molecule->SetModRedAction(true);
