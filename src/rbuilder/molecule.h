@@ -22,6 +22,7 @@ class CKDDManager;
 class CMOData;
 class CMOList;
 class CModRedundant;
+class CModRedDialog;
 class CMolGroup;
 class CMolecule;
 class CPBCData;
@@ -443,6 +444,10 @@ public:
     // The window point at mid depth of a view in model space; false without a GL view. Tests put their own in place.
     using WindowPointUnprojector = bool (*)(CGraphicView* view, double x, double y, double* point);
     static WindowPointUnprojector SetCellPointUnprojector(WindowPointUnprojector unprojector);
+    // The redundant-coordinate editor kept by the molecule, and its clicks (moleculemodredclick.cpp).
+    CModRedDialog* ModRedDialog() const;
+    void SetModRedDialog(CModRedDialog* dialog);
+    bool ModRedClick(double x, double y, double z, int clickKind, CGraphicView* view);
 
 signals:
     void signalUpdate(CMolecule* molecule);

@@ -2,7 +2,8 @@
 // placement of an atom list dropped at a point of a view.
 //
 // For now only the modes whose handlers exist take clicks (Inquire, Add
-// Valence, Invert About Atom); the placement puts a given atom list at a
+// Valence, Invert About Atom, the redundant-coordinate editor, layer
+// selection and the cell-vertex modes); the placement puts a given atom list at a
 // point, with no target atom and no builder settings.
 
 #include "rbuilder/molecule.h"
@@ -29,6 +30,8 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         return AddValenceClick(x, y, z, clickKind, view);
     case InvertAction:
         return InvertClick(x, y, z, clickKind, view);
+    case RedundantCoordinateAction:
+        return ModRedClick(x, y, z, clickKind, view);
     case SetLayerAction:
         return LayerSelectionClick(x, y, z, clickKind, view);
     case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
