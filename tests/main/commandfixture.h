@@ -1,8 +1,6 @@
 #ifndef VELORIX_TESTS_MAIN_COMMANDFIXTURE_H
 #define VELORIX_TESTS_MAIN_COMMANDFIXTURE_H
 
-#include "dialogs/prefdata.h"
-#include "main/gapp.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -10,8 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+struct CPrefRecord;
 
 // Command tests run in a directory of their own with the variables that steer
 // the program look-up under their control; the preferences, the variables
@@ -19,30 +20,10 @@
 class CommandFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        for (const char* name : {"DUVAR_EXEDIR", "PATH", "HOME", "VX_TEST_RECORD", "VX_TEST_STAY"})
-            m_saved.emplace_back(name, qgetenv(name));
-        m_preferences = GlobalPrefData()->record;
-        m_current = QDir::currentPath();
-        // Only the test's own programs are found on the search path.
-        qputenv("PATH", QFile::encodeName(Dir(QStringLiteral("path"))));
-        qunsetenv("DUVAR_EXEDIR");
-        GApp::ForgetDirectories();
-    }
-
-    void TearDown() override
-    {
-        QDir::setCurrent(m_current);
-        GlobalPrefData()->record = m_preferences;
-        for (const auto& saved : m_saved)
-            if (saved.second.isNull())
-                qunsetenv(saved.first);
-            else
-                qputenv(saved.first, saved.second);
-        GApp::ForgetDirectories();
-    }
+    CommandFixture();
+    ~CommandFixture() override;
+    void SetUp() override;
+    void TearDown() override;
 
     // A directory under the test's own, made when missing.
     QString Dir(const QString& relative)
@@ -65,12 +46,10 @@ protected:
         return path;
     }
 
-    // A kind set to run a custom command line.
-    static void UseCustomCommand(int kind, const QString& command)
-    {
-        GlobalPrefData()->record.m_ExecutionMode[kind] = CustomExecution;
-        GlobalPrefData()->record.m_CustomCommandLine[kind] = command;
-    }
+    // A kind set to run a custom command line (kinds and modes are the
+    // preferences' numbers).
+    static void UseCustomCommand(int kind, const QString& command);
+    static void SetExecutionMode(int kind, int mode);
 
     // The stand-in editor and browser, run through the shell so that its mode
     // bits do not matter.
@@ -84,7 +63,7 @@ protected:
 
 private:
     std::vector<std::pair<const char*, QByteArray>> m_saved;
-    CPrefRecord m_preferences;
+    std::unique_ptr<CPrefRecord> m_preferences;
     QString m_current;
 };
 

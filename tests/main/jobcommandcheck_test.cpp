@@ -4,6 +4,8 @@
 #include "main/jobcommandcheck.h"
 
 #include "commandfixture.h"
+#include "dialogs/prefdata.h"
+#include "main/gapp.h"
 #include "utils/statuswindow.h"
 
 #include <QFileInfo>
