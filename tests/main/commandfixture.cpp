@@ -2,6 +2,7 @@
 
 #include "dialogs/prefdata.h"
 #include "main/gapp.h"
+#include "main/jobcommandcheck.h"
 
 CommandFixture::CommandFixture() = default;
 
@@ -31,6 +32,12 @@ void CommandFixture::TearDown()
         else
             qputenv(saved.first, saved.second);
     GApp::ForgetDirectories();
+    // The kept answers follow the restored settings, so that no later test
+    // finds a program of this one.
+    CheckKorvaneCommand(false, true);
+    for (bool (*check)(bool) : {CheckVoxmakeCommand, CheckVoxMixCommand, CheckPtxconvCommand, CheckVibscanCommand,
+                                CheckKMMCommand, CheckKorvaneHelpCommand, CheckEditorCommand})
+        check(true);
 }
 
 void CommandFixture::UseCustomCommand(int kind, const QString& command)

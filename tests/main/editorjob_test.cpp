@@ -46,8 +46,6 @@ protected:
     {
         EXPECT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
         CommandFixture::TearDown();
-        CheckEditorCommand(true);
-        CheckKorvaneHelpCommand(true);
     }
 
     static QString Logged() { return GlobalStatusWindow()->TextArea()->toPlainText(); }
