@@ -1,6 +1,7 @@
 #include "main/appregistry.h"
 
 #include "main/product.h"
+#include "platform/desktopapps.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -46,6 +47,22 @@ QString ExpandPercentReferences(const QString& text)
         from = match.capturedEnd(0);
     }
     return expanded + text.mid(from);
+}
+
+// The desktop's plain-text editor, which runs until the file is closed, with
+// its arguments as one text; the opener when there is none.
+void DesktopTextEditor(const QString& opener, QString& program, QString& arguments)
+{
+    QStringList words;
+    if (!DesktopApps::DefaultTextEditor(program, words)) {
+        program = opener;
+        arguments.clear();
+        return;
+    }
+    for (QString& word : words)
+        if (word.contains(QRegularExpression(QStringLiteral("\\s"))))
+            word = QLatin1Char('"') + word + QLatin1Char('"');
+    arguments = words.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -256,14 +273,16 @@ void CAppRegistry::FillProgramTables()
     if (m_ProgramTablesFilled)
         return;
     m_ProgramTablesFilled = true;
-    // The desktop's opener stands in for the system's text editor and browser.
-    QString opener = AppPath(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        opener = QStringLiteral("/usr/bin/xdg-open");
+    // The desktop's opener stands in for the system's browser, and for its
+    // text editor when the desktop names none for plain text.
+    const QString opener = DesktopApps::Opener();
 
     const QString wordProcessor = ReadKeyString(KeyPath(m_AppPathsKeyPath, QStringLiteral("wordpad.exe")), QString(), true);
     m_Editors[1] = ProgramPath{wordProcessor, QString()};
-    m_Editors[2] = ProgramPath{opener, QString()};
+    QString textEditor;
+    QString textEditorArguments;
+    DesktopTextEditor(opener, textEditor, textEditorArguments);
+    m_Editors[2] = ProgramPath{textEditor, textEditorArguments};
     m_Editors[0] = wordProcessor.isEmpty() ? m_Editors[2] : m_Editors[1];
 
     QString browser = ReadKeyString(KeyPath(m_AppPathsKeyPath, QStringLiteral("IExplore.exe")), QString(), true);

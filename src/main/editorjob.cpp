@@ -1,19 +1,19 @@
 #include "main/editorjob.h"
 
-#include "main/appwindow.h"
-#include "utils/filestreamviewer.h"
+#include "main/jobcommandcheck.h"
+#include "main/process.h"
+#include "platform/desktopapps.h"
+#include "utils/fileutil.h"
+#include "utils/messagebox.h"
+#include "utils/statuswindow.h"
+#include "utils/textlist.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QObject>
 
 CEditorJob::CEditorJob(const QString& file, const QString& workingDirectory, bool waited)
     : CJob(QStringLiteral("Starting Editor Job..."), waited), m_File(file), m_WorkingDirectory(workingDirectory)
 {
-}
-
-CEditorJob::~CEditorJob()
-{
-    QObject::disconnect(m_ViewerClosed);
 }
 
 int CEditorJob::Kind() const
@@ -21,30 +21,64 @@ int CEditorJob::Kind() const
     return JobKind::FileEditor;
 }
 
+bool CEditorJob::Fail(const QString& line)
+{
+    if (Log())
+        Log()->AppendText(line);
+    if (!IsWaited())
+        delete this;
+    return false;
+}
+
 bool CEditorJob::Start()
 {
-    // The viewer reads the file once (interval 0) and is deleted when closed.
-    auto* viewer = new CFileStreamViewer(ExistingAppWindow(), m_File, QFileInfo(m_File).fileName(), 0);
-    if (!viewer->OpenAndShow()) {
-        delete viewer;
-        if (!IsWaited())
-            delete this;
+    if (!CheckEditorCommand(false))
+        return Fail(QStringLiteral("Can't execute file editor"));
+    const bool script = JobScriptMode(JobKind::FileEditor);
+    if (!FileExists(m_File)) {
+        report_error_mb(QStringLiteral("File Editor"), QStringLiteral("%1 does not exist").arg(m_File));
+        return Fail(QStringLiteral("File Editor Job Failed!"));
+    }
+    if (!DirectoryExists(m_WorkingDirectory, false))
+        m_WorkingDirectory = QFileInfo(m_File).absolutePath();
+    QDir::setCurrent(m_WorkingDirectory);
+
+    QString command = JobCommandTemplate(JobKind::FileEditor);
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(command, words, separators);
+    MakeEditorCommand(words, messages, true, true);
+    command = JoinJobCommand(words, separators);
+    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_File, true)) {
+        qWarning("CEditorJob::Start: the file name cannot be passed on a command line: %s", qUtf8Printable(m_File));
+        return Fail(QStringLiteral("Execution Failed!"));
+    }
+
+    // The desktop's opener returns as soon as it has handed the file over:
+    // a requester that waits for the user is told to close a box instead.
+    const bool askWhenDone =
+        IsWaited() && !words.isEmpty() && StripQuotes(words.first()) == DesktopApps::Opener();
+    const QString file = m_File;
+    RunArguments arguments;
+    arguments.hidden = script;
+    arguments.show = true;
+    if (!Launch(command, m_WorkingDirectory, QStringLiteral("Executing File Editor =>"),
+                QStringLiteral("Execution Failed!"), QStringLiteral("File Editor   ") + m_File, arguments))
         return false;
-    }
-    if (!IsWaited()) {
-        // Nothing runs on for the job: it goes back to the Job Manager now.
-        Finished(false);
-        return true;
-    }
-    // The viewer drops its own connections as it goes; a child of it is
-    // deleted after that and tells the job.
-    auto* closing = new QObject(viewer);
-    m_ViewerClosed = QObject::connect(closing, &QObject::destroyed, [this] { Finished(false); });
-    Wait();
+    if (askWhenDone)
+        report_info_mb(QStringLiteral("File Editor"),
+                       QStringLiteral("Close this box when you have finished editing %1.").arg(file));
     return true;
 }
 
-void CEditorJob::Finished(bool)
+void CEditorJob::Finished(bool killed)
 {
+    const QString processId = QString::number(Process()->ProcessId());
+    if (Log())
+        Log()->AppendText(killed ? QStringLiteral("File Editor Job Killed (PID = %1)").arg(processId)
+                                 : QStringLiteral("File Editor Job Completed (PID = %1, status = %2)")
+                                       .arg(processId)
+                                       .arg(ExitCode()));
     Release();
 }

@@ -3,17 +3,16 @@
 
 #include "main/job.h"
 
-#include <QMetaObject>
 #include <QString>
 
-// The job that opens a file for the user to read or edit. Until the editor
-// command exists it shows the file in a read-only file viewer of our own; a
-// waited job returns from Start when the user has closed that viewer.
+// The job that opens a file in the user's text editor; it is listed in the
+// Job Manager while the editor runs. A waited job returns from Start when
+// the user has closed the file.
 class CEditorJob : public CJob
 {
 public:
+    // An empty or missing working directory means the file's directory.
     CEditorJob(const QString& file, const QString& workingDirectory, bool waited);
-    ~CEditorJob() override;
 
     bool Start() override;
     int Kind() const override;
@@ -22,9 +21,12 @@ public:
     QString File() const { return m_File; }
 
 private:
+    // Fails the start: the log line, and an unwaited job deletes itself (the
+    // caller returns at once).
+    bool Fail(const QString& line);
+
     QString m_File;
     QString m_WorkingDirectory;
-    QMetaObject::Connection m_ViewerClosed; // ends a waited job
 };
 
 #endif

@@ -5,15 +5,15 @@
 #include "dialogs/savemoleculefile.h"
 
 #include "../rbuilder/resultsupport.h"
+#include "dialogs/prefdata.h"
 #include "dialogs/savefilehook.h"
 #include "io/resultdata.h"
+#include "main/jobcommandcheck.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 #include "testsupport.h"
-#include "utils/filestreamviewer.h"
 #include "utils/modalanswer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -137,21 +137,20 @@ TEST_F(SaveMoleculeFileTest, TheSavedFileBecomesTheMoleculesOwn)
 TEST_F(SaveMoleculeFileTest, AMoleculeDeletedWhileItsInputIsEditedIsLeftAloneAndNothingCountsAsSaved)
 {
     SavePlayer player([](CSaveFileHook& hook) { hook.selectFile(QStringLiteral("job.kjf")); }, QDialog::Accepted);
-    // While the editor shows the file: the molecule goes, then the user
-    // closes the editor.
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [this, &user] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<CFileStreamViewer*>(window) && window->isVisible()) {
-                delete m_molecule.data();
-                window->close();
-                user.stop();
-            }
-        }
-    });
-    user.start(10);
+    // The editor stays a second; meanwhile the molecule goes.
+    CPrefRecord& preferences = GlobalPrefData()->record;
+    const CPrefRecord previous = preferences;
+    preferences.m_ExecutionMode[FileEditorJobKind] = CustomExecution;
+    preferences.m_CustomCommandLine[FileEditorJobKind]
+        = QStringLiteral("/bin/sh \"%1\" @INFILE").arg(testsupport::TestDataPath(QStringLiteral("main/stubeditor.sh")));
+    ASSERT_TRUE(CheckEditorCommand(true));
+    qputenv("VX_TEST_STAY", "1");
+    QTimer::singleShot(100, [this] { delete m_molecule.data(); });
     int type = 5;
     EXPECT_TRUE(Save(type, true).isEmpty());
+    qunsetenv("VX_TEST_STAY");
+    preferences = previous;
+    CheckEditorCommand(true);
     EXPECT_TRUE(m_molecule.isNull());
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("job.kjf"))));
 }

@@ -1,0 +1,264 @@
+// Command templates: script mode, the executable look-up, the builders'
+// words and messages, the kept checks and the engine check's report.
+
+#include "main/jobcommandcheck.h"
+
+#include "commandfixture.h"
+#include "dialogs/prefdata.h"
+#include "main/gapp.h"
+#include "utils/statuswindow.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using testsupport::ScopedModalAnswers;
+
+struct ScriptModeCase
+{
+    int kind;
+    int mode;
+    const char* customLine;
+    bool script;
+};
+
+class ScriptModeTest : public CommandFixture, public ::testing::WithParamInterface<ScriptModeCase>
+{
+};
+
+TEST_P(ScriptModeTest, FollowsTheModeAndTheCustomCommandsFirstWord)
+{
+    const ScriptModeCase& c = GetParam();
+    GlobalPrefData()->record.m_ExecutionMode[c.kind] = c.mode;
+    GlobalPrefData()->record.m_CustomCommandLine[c.kind] = QLatin1String(c.customLine);
+    EXPECT_EQ(JobScriptMode(c.kind), c.script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ScriptModeTest,
+    ::testing::Values(ScriptModeCase{VoxmakeJobKind, ScriptExecution, "", true},
+                      ScriptModeCase{VoxmakeJobKind, DirectExecution, "/x/run.bat -a", false},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, "/x/run.bat -a", true},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, "  /x/run.bat", true},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, "run.bat2 -a", false},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, ".bat -a", false},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, "RUN.BAT -a", false},
+                      ScriptModeCase{KorvaneJobKind, CustomExecution, "@KXX_SCRIPT @KXXW", true},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, "@KXX_SCRIPT @KXXW", false},
+                      ScriptModeCase{FileEditorJobKind, CustomExecution, "@FILEEDITOR_SCRIPT @INFILE", true}));
+
+using FindExecutableTest = CommandFixture;
+
+TEST_F(FindExecutableTest, AnAbsoluteFirstNameIsTheOnlyOneTried)
+{
+    Install(Dir(QStringLiteral("path")), QStringLiteral("later"));
+    const QString notExecutable = m_dir.filePath(QStringLiteral("plain"));
+    QFile(notExecutable).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(FindExecutable({notExecutable, QStringLiteral("later")}, SearchScope::None).isEmpty());
+    EXPECT_TRUE(FindExecutable({m_dir.filePath(QStringLiteral("none")), QStringLiteral("later")}, SearchScope::None)
+                    .isEmpty());
+    const QString program = Install(m_dir.path(), QStringLiteral("prog"));
+    EXPECT_EQ(FindExecutable({program}, SearchScope::None), program);
+}
+
+TEST_F(FindExecutableTest, TheEngineDirectoryComesBeforeTheSearchPathAndOnlyForItsScope)
+{
+    const QString engine = Dir(QStringLiteral("kv4w"));
+    const QString inEngine = Install(engine, QStringLiteral("voxmake"));
+    const QString onPath = Install(Dir(QStringLiteral("path")), QStringLiteral("voxmake"));
+    // Several directories name the engine's by the last.
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("other")) + QLatin1Char(':') + engine));
+    EXPECT_EQ(FindExecutable({QStringLiteral("voxmake.exe")}, SearchScope::Engine), inEngine);
+    EXPECT_EQ(FindExecutable({QStringLiteral("voxmake.exe")}, SearchScope::None), onPath);
+    EXPECT_EQ(FindExecutable({QStringLiteral(" "), QStringLiteral("missing"), QStringLiteral("voxmake")},
+                             SearchScope::Engine),
+              inEngine);
+    EXPECT_TRUE(FindExecutable({QStringLiteral("missing.exe")}, SearchScope::Engine).isEmpty());
+}
+
+TEST_F(FindExecutableTest, ATildeNamesTheHomeDirectory)
+{
+    const QString program = Install(Dir(QStringLiteral("home/bin")), QStringLiteral("tool"));
+    qputenv("HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home"))));
+    EXPECT_EQ(FindExecutable({QStringLiteral("~/bin/tool")}, SearchScope::None), program);
+}
+
+struct EngineCase
+{
+    const char* directory;
+    const char* word;
+    std::vector<const char*> installed;
+    const char* expected;
+};
+
+class EngineProgramTest : public CommandFixture, public ::testing::WithParamInterface<EngineCase>
+{
+};
+
+TEST_P(EngineProgramTest, TheEngineDirectorysNameComesFirst)
+{
+    const EngineCase& c = GetParam();
+    const QString engine = Dir(QLatin1String(c.directory));
+    for (const char* name : c.installed)
+        Install(engine, QLatin1String(name));
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(engine));
+    QStringList words{QLatin1String(c.word), QStringLiteral("@INFILE")};
+    QStringList messages;
+    ASSERT_TRUE(MakeKorvaneCommand(words, messages, false, false)) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(words, QStringList({engine + QLatin1Char('/') + QLatin1String(c.expected), QStringLiteral("@INFILE")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, EngineProgramTest,
+                         ::testing::Values(EngineCase{"kv4w", "@KXX", {"kv4w", "kv4", "kv3"}, "kv4"},
+                                           EngineCase{"kv4w", "@KXXW", {"kv4", "kv4w"}, "kv4w"},
+                                           EngineCase{"KV9W", "@KXX", {"kv4", "KV9"}, "KV9"},
+                                           EngineCase{"KV9W", "@KXXW", {"kv4w", "KV9W"}, "KV9W"},
+                                           EngineCase{"engine", "@KXX", {"kv2", "kv3"}, "kv3"},
+                                           EngineCase{"engine", "@KXX_SCRIPT", {"vx_kxx.bat"}, "vx_kxx.bat"}));
+
+using BuilderTest = CommandFixture;
+
+TEST_F(BuilderTest, NoWordsIsAnEmptyCommandLine)
+{
+    QStringList words;
+    QStringList messages{QStringLiteral("old")};
+    EXPECT_FALSE(MakeVoxmakeCommand(words, messages, true, true));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Empty command line")});
+}
+
+TEST_F(BuilderTest, EveryUnresolvedProgramIsReportedAndLeftAsWritten)
+{
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("kv4w"))));
+    QStringList words{QStringLiteral("@VOXMAKE_SCRIPT"), QStringLiteral("@VOXMAKE"), QStringLiteral("@INFILE")};
+    const QStringList written = words;
+    QStringList messages;
+    EXPECT_FALSE(MakeVoxmakeCommand(words, messages, true, true));
+    EXPECT_EQ(words, written);
+    EXPECT_EQ(messages,
+              QStringList({QStringLiteral("Can't locate an executable file path for:  @VOXMAKE_SCRIPT\n"
+                                          "Tried @VOXMAKE_SCRIPT = vx_voxmake.bat"),
+                           QStringLiteral("Can't locate an executable file path for:  @VOXMAKE\n"
+                                          "Tried @VOXMAKE = voxmake.exe")}));
+}
+
+TEST_F(BuilderTest, ResolvedProgramsAreQuotedAndOptionsLeftAlone)
+{
+    const QString engine = Dir(QStringLiteral("kv 4w"));
+    const QString program = Install(engine, QStringLiteral("voxmake"));
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(engine));
+    QStringList words{QStringLiteral("@VOXMAKE"), QStringLiteral("-x"), QStringLiteral("@VOXMAKE_SCRIPT2")};
+    QStringList messages;
+    EXPECT_TRUE(MakeVoxmakeCommand(words, messages, true, false));
+    const QString quoted = QLatin1Char('"') + program + QLatin1Char('"');
+    EXPECT_EQ(words, QStringList({quoted, QStringLiteral("-x"), QStringLiteral("@VOXMAKE_SCRIPT2")}));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("@VOXMAKE = ") + quoted});
+}
+
+TEST_F(BuilderTest, ACustomCommandsFirstWordIsAlwaysAProgram)
+{
+    const QString program = Install(Dir(QStringLiteral("path")), QStringLiteral("myedit"));
+    QStringList words{QStringLiteral("myedit"), QStringLiteral("@INFILE")};
+    QStringList messages;
+    EXPECT_TRUE(MakeEditorCommand(words, messages, false, false));
+    EXPECT_EQ(words.first(), program);
+
+    words = QStringList{QStringLiteral("-rf"), QStringLiteral("@INFILE")};
+    EXPECT_FALSE(MakeEditorCommand(words, messages, false, false));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't locate an executable file path for:  -rf\nTried -rf = -rf")});
+}
+
+TEST_F(BuilderTest, LineFeedsAndQuotedArgumentsSurviveSplitBuildAndJoin)
+{
+    const QString program = Install(Dir(QStringLiteral("kv4w")), QStringLiteral("voxmix"));
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("kv4w"))));
+    const QString rest = QStringLiteral("\n@KIND\n\"my file\"\ny\n@SCALE\n");
+    QStringList words;
+    QStringList separators;
+    SplitJobCommand(QStringLiteral("@VOXMIX") + rest, words, separators);
+    EXPECT_EQ(JoinJobCommand(words, separators), QStringLiteral("@VOXMIX") + rest);
+    QStringList messages;
+    ASSERT_TRUE(MakeVoxMixCommand(words, messages, false, false));
+    EXPECT_EQ(JoinJobCommand(words, separators), program + rest);
+}
+
+struct FileArgumentCase
+{
+    const char* name;
+    bool quote;
+    bool accepted;
+    const char* expected; // after the current directory and "/"
+};
+
+class FileArgumentTest : public CommandFixture, public ::testing::WithParamInterface<FileArgumentCase>
+{
+};
+
+TEST_P(FileArgumentTest, IsAbsoluteQuotedAndOneArgument)
+{
+    const FileArgumentCase& c = GetParam();
+    QDir::setCurrent(m_dir.path());
+    QString argument;
+    ASSERT_EQ(PrepareFileArgument(QString::fromUtf8(c.name), c.quote, argument), c.accepted);
+    if (!c.accepted)
+        return;
+    const QString path = QDir(m_dir.path()).canonicalPath() + QLatin1Char('/') + QString::fromUtf8(c.expected);
+    const QString expected = c.quote ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+    EXPECT_EQ(QDir(argument).path(), QDir(expected).path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileArgumentTest,
+                         ::testing::Values(FileArgumentCase{"-rf", true, true, "-rf"},
+                                           FileArgumentCase{"sub/../a b.log", true, true, "a b.log"},
+                                           FileArgumentCase{"a.log", false, true, "a.log"},
+                                           FileArgumentCase{"a\"b.log", true, false, ""},
+                                           FileArgumentCase{"a\nb.log", true, false, ""},
+                                           FileArgumentCase{"", true, false, ""}));
+
+using CommandCheckTest = CommandFixture;
+
+TEST_F(CommandCheckTest, AKeptFailureHoldsUntilRecheck)
+{
+    const QString engine = Dir(QStringLiteral("kv4w"));
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(engine));
+    GlobalPrefData()->record.m_ExecutionMode[PtxConvJobKind] = DirectExecution;
+    EXPECT_FALSE(CheckPtxconvCommand(true));
+    Install(engine, QStringLiteral("ptxconv"));
+    EXPECT_FALSE(CheckPtxconvCommand(false));
+    EXPECT_TRUE(CheckPtxconvCommand(true));
+    EXPECT_TRUE(CheckPtxconvCommand(false));
+}
+
+TEST_F(CommandCheckTest, TheEnginesReportNamesTheCommandAndEveryReason)
+{
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("kv4w"))));
+    UseCustomCommand(KorvaneJobKind, QStringLiteral("@KXX_SCRIPT @KXXW -run"));
+    ScopedModalAnswers answers;
+    EXPECT_FALSE(CheckKorvaneCommand(true, true));
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Korvane Job Execution"));
+    EXPECT_EQ(answers.Asked()[0].text,
+              QStringLiteral("Will not be able to execute Korvane using the following command-line:\n\n"
+                             "@KXX_SCRIPT @KXXW -run\n\nReason:\n\n"
+                             "Can't locate an executable file path for:  @KXX_SCRIPT\n"
+                             "Tried @KXX_SCRIPT = vx_kxx.bat\n"
+                             "Can't locate an executable file path for:  @KXXW\n"
+                             "Tried @KXXW = kv4w.exe, kv4w.exe, kv3w.exe, kvdw.exe, kv2w.exe, kv1w.exe"));
+    // Kept: only a report looks again.
+    EXPECT_FALSE(CheckKorvaneCommand(false, false));
+    EXPECT_EQ(answers.Asked().size(), 1u);
+    EXPECT_FALSE(CheckKorvaneCommand(true, false));
+    EXPECT_EQ(answers.Asked().size(), 2u);
+}
+
+TEST_F(CommandCheckTest, TheEngineCheckPassesSilentlyWhenItsProgramIsFound)
+{
+    const QString engine = Dir(QStringLiteral("kv4w"));
+    Install(engine, QStringLiteral("kv4w"));
+    qputenv("DUVAR_EXEDIR", QFile::encodeName(engine));
+    GlobalPrefData()->record.m_ExecutionMode[KorvaneJobKind] = DirectExecution;
+    ScopedModalAnswers answers;
+    EXPECT_TRUE(CheckKorvaneCommand(true, true));
+    EXPECT_TRUE(answers.Asked().empty());
+}
+
+} // namespace
