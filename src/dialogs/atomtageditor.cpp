@@ -113,8 +113,11 @@ void CAtomTagEditor::CheckTags(bool announce)
     std::sort(tags.begin(), tags.end());
     tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
     const QString normal = IntVectorToString(tags, CommaSeparator, true);
-    if (normal != m_field->text())
+    if (normal != m_field->text()) {
         m_field->setText(normal);
+        // Escape in the field brings back the checked list, not the raw entry.
+        m_field->setLastAcceptedText(normal);
+    }
     if (announce)
         emit TagsEditedSignal(tags);
 }
