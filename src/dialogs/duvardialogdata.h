@@ -271,4 +271,8 @@ private:
 // fit a keyword line is left unchanged, with a warning.
 void NormalizeKeywords(QString& route);
 
+// Whether the functional at a DFT list position takes the chooser's
+// density-fitting set (the route builder and the setup dialog agree on it).
+bool FunctionalAllowsFitting(int dftMethod);
+
 #endif

@@ -85,14 +85,14 @@ bool Combine(QByteArray& line)
     return length > 0 || empty;
 }
 
+} // namespace
+
 // The density-fitting set is not offered with the hybrid functionals
 // B3LYP, B3PW91 and MPW1PW91.
 bool FunctionalAllowsFitting(int dftMethod)
 {
     return dftMethod != 2 && dftMethod != 4 && dftMethod != 5;
 }
-
-} // namespace
 
 namespace {
 

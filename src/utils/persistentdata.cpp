@@ -279,6 +279,7 @@ QStringList CPersistentData::GetCustomBasis(bool reload)
     if (!m_CustomBasisLoaded || reload) {
         m_CustomBasis = GlobalAppRegistry()->ReadCustomBasis();
         m_CustomBasisLoaded = true;
+        m_CustomBasisNotice = true;
     }
     return m_CustomBasis;
 }
@@ -305,6 +306,7 @@ void CPersistentData::SetCustomBasis(const QStringList& list, bool save)
 {
     m_CustomBasis = list;
     m_CustomBasisLoaded = true;
+    m_CustomBasisNotice = true;
     if (save)
         GlobalAppRegistry()->WriteCustomBasis(m_CustomBasis);
     emit CustomBasisChanged();

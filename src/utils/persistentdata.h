@@ -75,6 +75,10 @@ public:
 
     // Writes back every list that was read or replaced.
     void SaveChanges();
+    // Set whenever the custom basis list is read or replaced; the first basis
+    // chooser that reports a lost custom basis clears it, so one box is shown.
+    bool CustomBasisNotice() const { return m_CustomBasisNotice; }
+    void ClearCustomBasisNotice() { m_CustomBasisNotice = false; }
 
 signals:
     void CustomMethodsChanged();
@@ -94,6 +98,7 @@ private:
     QStringList m_CustomMethods;
     bool m_CustomBasisLoaded = false;
     QStringList m_CustomBasis;
+    bool m_CustomBasisNotice = false;
     bool m_JobCommandsLoaded = false;
     QStringList m_JobCommands;
     QStringList m_UnsavedJobCommands;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const QStringList ListSeparators = QStringLiteral(" s,s;s\ns\ts\rs\vs\fs:").split(QLatin1Char('s'));
 const QString CommaSeparator = QStringLiteral(",");
@@ -160,6 +161,13 @@ bool StringToDoubleList(const QString& text, QList<double>& values,
 void ParseIntsAndNames(const QString& text, QStringList& names, std::vector<int>& values,
                        const QStringList& separators)
 {
+    ParseIntsAndNamesWithin(text, names, values, separators, std::numeric_limits<int>::min(),
+                            std::numeric_limits<int>::max());
+}
+
+void ParseIntsAndNamesWithin(const QString& text, QStringList& names, std::vector<int>& values,
+                             const QStringList& separators, int low, int high)
+{
     names.clear();
     values.clear();
     if (separators.isEmpty())
@@ -176,10 +184,14 @@ void ParseIntsAndNames(const QString& text, QStringList& names, std::vector<int>
         } else {
             int first = 0;
             int last = 0;
-            if (ReadRange(field, first, last))
-                AppendRange(first, last, append);
-            else
+            if (!ReadRange(field, first, last)) {
                 names.append(field);
+                continue;
+            }
+            const int from = std::max(std::min(first, last), low);
+            const int to = std::min(std::max(first, last), high);
+            if (from <= to)
+                AppendRange(from, to, append);
         }
     }
 }

@@ -39,6 +39,10 @@ bool StringToDoubleList(const QString& text, QList<double>& values,
 // Integers and ranges go to values, every other field to names.
 void ParseIntsAndNames(const QString& text, QStringList& names, std::vector<int>& values,
                        const QStringList& separators);
+// As ParseIntsAndNames, but a range gives only its values within low..high,
+// so a typed "1-2000000000" costs nothing where only a few values can count.
+void ParseIntsAndNamesWithin(const QString& text, QStringList& names, std::vector<int>& values,
+                             const QStringList& separators, int low, int high);
 // The non-empty fields of text between any of separators; false, with out
 // empty, for an empty separator list.
 bool SplitAtSeparators(const QString& text, QStringList& out, const QStringList& separators);

@@ -30,6 +30,7 @@ const ChangeSignal ChangeSignals[] = {
     {"RInputField", SIGNAL(textUpdated())},
     {"QTabWidget", SIGNAL(currentChanged(int))},
     {"QTextEdit", SIGNAL(textChanged())},
+    {"QPlainTextEdit", SIGNAL(textChanged())},
     {"QLineEdit", SIGNAL(textChanged(QString))},
     {"QButtonGroup", SIGNAL(idClicked(int))},
 };

@@ -1,5 +1,6 @@
 #include "utils/widgetutil.h"
 
+#include "dialogs/basiswidget.h"
 #include "utils/combobox.h"
 #include "utils/inputfield.h"
 
@@ -12,25 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Stand-ins for the composite basis widget, known to the utilities only by its
-// class name, and for a box derived from a recognised class.
-class CBasisWidget : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit CBasisWidget(QWidget* parent)
-        : QWidget(parent)
-        , inner(new QComboBox(this))
-    {
-        inner->addItems({QStringLiteral("STO-3G"), QStringLiteral("6-31G")});
-    }
-    QComboBox* inner;
-
-signals:
-    void basis_changed();
-};
-
+// A stand-in for a box derived from a recognised class.
 class SchemeBox : public QComboBox
 {
     Q_OBJECT
@@ -89,7 +72,9 @@ TEST(ConnectAllChangeSignalsTest, ReachesEveryEditorOfTheTreeButNotInsideComposi
         {"check box", [&] { check->click(); }, 1},
         {"combo activation", [&] { QTest::keyClick(combo, Qt::Key_Down); }, 1},
         {"basis widget signal", [&] { emit basis->basis_changed(); }, 1},
-        {"combo inside the basis widget", [&] { QTest::keyClick(basis->inner, Qt::Key_Down); }, 0},
+        // Once, through the chooser's own signal, not also from the combo.
+        {"combo inside the basis widget",
+         [&] { QTest::keyClick(basis->findChild<TComboBox*>(QStringLiteral("base")), Qt::Key_Down); }, 1},
         {"subclass of a combo", [&] { QTest::keyClick(scheme, Qt::Key_Down); }, 0},
         {"child of the subclass", [&] { insideScheme->setText(QStringLiteral("y")); }, 1},
         {"accepted field edit",
