@@ -182,5 +182,9 @@ bool CurrentContextSharesLists();
 // off, everything is drawn directly. For measuring what the lists save.
 void SetPrimitiveListsEnabled(bool enabled);
 bool PrimitiveListsEnabled();
+// The depth test and the one light every molecule picture is lit with (a
+// directional light from the upper left front, fixed in eye space), with the
+// shared specular material: views and colour previews look alike.
+void SetUpDepthAndLight();
 
 #endif

@@ -69,30 +69,7 @@ void CGLSphere::initializeGL()
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_DEPTH_TEST);
-    glClearDepth(1.0);
-
-    const GLfloat globalAmbient[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, globalAmbient);
-    // A directional light from the upper left front, fixed in eye space.
-    const GLfloat position[4] = { -1.0f, 1.0f, 1.0f, 0.0f };
-    const GLfloat ambient[4] = { 0.35f, 0.35f, 0.35f, 1.0f };
-    const GLfloat diffuse[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-    const GLfloat specular[4] = { 0.85f, 0.85f, 0.85f, 1.0f };
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glDisable(GL_NORMALIZE);
-
-    const GLfloat materialSpecular[4] = { 0.99f, 0.99f, 0.99f, 1.0f };
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, materialSpecular);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100.0f);
+    SetUpDepthAndLight();
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);

@@ -261,14 +261,7 @@ void CMolecule::EndLayerSelection()
 {
     // Forced, as at the start: the tool's own end always leaves Set Layer.
     SetAction(DefaultAction, true);
-    m_AtomList->SetAllBuilderPicks(false);
-    m_LayerCentreAtom = nullptr;
-    for (int i = 0; i < m_AtomList->Count(); ++i) {
-        CAtom* atom = m_AtomList->AtomAt(i);
-        atom->SetFlag(CAtom::LayerSelectedFlag, false);
-        atom->m_LayerMark = 0;
-    }
-    UpdateViews(false, false);
+    ClearLayerSelection();
     m_LayerExpansion = 1;
     if (m_LayersChanged)
         SaveUndo(UndoCopyFlags);
