@@ -17,7 +17,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStatusBar>
-
 #include <algorithm>
 #include <cmath>
 
@@ -37,8 +36,8 @@ CFlexnudgerDialog::CFlexnudgerDialog(QWidget* parent, const char* name)
 
 Qt::WindowFlags CFlexnudgerDialog::WindowFlags()
 {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (GlobalPrefData()->record.m_MoleculeDialogsOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     return flags;
@@ -56,8 +55,8 @@ int CFlexnudgerDialog::Position(double value)
     return static_cast<int>(std::trunc(scaled));
 }
 
-bool CFlexnudgerDialog::ValidateParameters(double& minimum, double& maximum, double minimumSpan,
-                                           double value) const
+bool CFlexnudgerDialog::ValidateParameters(
+    double& minimum, double& maximum, double minimumSpan, double value) const
 {
     bool valid = true;
     const char* kind = nullptr;
@@ -86,12 +85,12 @@ bool CFlexnudgerDialog::ValidateParameters(double& minimum, double& maximum, dou
     valid = valid && maximum - minimum >= minimumSpan && minimum <= value && value <= maximum;
     if (!valid)
         report_error_mb(QStringLiteral("Initializing Flexnudger"),
-                        QStringLiteral("Invalid %1 slider paramater(s)").arg(QLatin1String(kind)));
+            QStringLiteral("Invalid %1 slider paramater(s)").arg(QLatin1String(kind)));
     return valid;
 }
 
-bool CFlexnudgerDialog::CreateControls(int mode, double minimum, double maximum, double minimumSpan,
-                                       double value)
+bool CFlexnudgerDialog::CreateControls(
+    int mode, double minimum, double maximum, double minimumSpan, double value)
 {
     m_Mode = mode;
     if (!ValidateParameters(minimum, maximum, minimumSpan, value))
@@ -187,13 +186,13 @@ const double* CFlexnudgerDialog::ReferenceNormal() const
     return m_ReferenceNormal;
 }
 
-void CFlexnudgerDialog::BondSliderRange(int atomicNumber1, int atomicNumber2, double length, double* minimum,
-                                        double* maximum)
+void CFlexnudgerDialog::BondSliderRange(
+    int atomicNumber1, int atomicNumber2, double length, double* minimum, double* maximum)
 {
     const auto known = [](int z) { return z >= 1 && z <= 115; };
     const double sum = known(atomicNumber1) && known(atomicNumber2)
-                           ? ElementBondRadius(atomicNumber1) + ElementBondRadius(atomicNumber2)
-                           : 1.0;
+        ? ElementBondRadius(atomicNumber1) + ElementBondRadius(atomicNumber2)
+        : 1.0;
     if (minimum)
         *minimum = sum / 2;
     if (maximum)
@@ -202,15 +201,15 @@ void CFlexnudgerDialog::BondSliderRange(int atomicNumber1, int atomicNumber2, do
 
 void CFlexnudgerDialog::setCaption(const QString& prefix)
 {
-    static const char* const titles[] = {"Bond Brintova Flexnudge (tm)", "Angle Brintova Flexnudge (tm)",
-                                         "Dihedral Brintova Flexnudge (tm)"};
+    static const char* const titles[] = { "Bond Brintova Flexnudge (tm)", "Angle Brintova Flexnudge (tm)",
+        "Dihedral Brintova Flexnudge (tm)" };
     const bool known = m_Mode >= BondSlide && m_Mode <= DihedralSlide;
     setWindowTitle(prefix + QLatin1String(known ? titles[m_Mode] : "Brintova Flexnudge (tm)"));
 }
 
 void CFlexnudgerDialog::slotHelp()
 {
-    static const char* const pages[] = {"builder/bond", "builder/angle", "builder/dihedral"};
+    static const char* const pages[] = { "builder/bond", "builder/angle", "builder/dihedral" };
     if (m_Mode < BondSlide || m_Mode > DihedralSlide)
         return;
     GlobalHelpDialog()->ShowPage(QLatin1String(pages[m_Mode]), true, true);

@@ -42,8 +42,8 @@ public:
     void SetMode(int mode);
     // Starts a slide and shows the dialog; false, with an error box, for an
     // invalid range. The second argument has no effect.
-    bool Initialize(int mode, int, int bondType, double minimum, double maximum, double minimumSpan,
-                    double value);
+    bool Initialize(
+        int mode, int, int bondType, double minimum, double maximum, double minimumSpan, double value);
     // Shows a value the molecule has set, without any signal.
     void SetValue(double value);
     double Value() const { return m_Value; }
@@ -60,13 +60,13 @@ public:
     // asking whether to keep a modified one.
     void CloseForOtherTool();
 
-    static void BondSliderRange(int atomicNumber1, int atomicNumber2, double length, double* minimum,
-                                double* maximum);
+    static void BondSliderRange(
+        int atomicNumber1, int atomicNumber2, double length, double* minimum, double* maximum);
     // The direction to look along and the point to centre on for a "View
     // Along" item (0: from the third atom to the second, centred on the
     // second; 1 the reverse); false when the two atoms share one point.
-    static bool ViewAlongAxis(const double* second, const double* third, int item, double* direction,
-                              const double** centre);
+    static bool ViewAlongAxis(
+        const double* second, const double* third, int item, double* direction, const double** centre);
 
     // The process-wide displacement choices: read once from the settings,
     // written at exit only when they were read during the run.
@@ -158,7 +158,7 @@ private:
     double m_ReferenceNormal[3];
     bool m_Modified = false;
     int m_Remembered[ModeCount][PositionCount];
-    bool m_Confirmed[ModeCount] = {false, false, false};
+    bool m_Confirmed[ModeCount] = { false, false, false };
     QPushButton* m_ViewAlongButton = nullptr;
     QMenu* m_ViewAlongMenu = nullptr;
 };

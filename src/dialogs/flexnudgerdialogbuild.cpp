@@ -1,7 +1,6 @@
 // The slider window's controls, made once on the first slide.
 
 #include "dialogs/flexnudgerdialog.h"
-
 #include "icons/iconfactory.h"
 #include "utils/combobox.h"
 #include "utils/doublevalidator.h"
@@ -46,7 +45,8 @@ QFrame* PageFrame(QWidget* parent, const char* name)
 
 } // namespace
 
-TComboBox* CFlexnudgerDialog::MakeDisplacementCombo(QWidget* parent, const char* name, const QStringList& texts)
+TComboBox* CFlexnudgerDialog::MakeDisplacementCombo(
+    QWidget* parent, const char* name, const QStringList& texts)
 {
     auto* combo = new TComboBox(parent, name);
     combo->insertStringList(texts);
@@ -64,14 +64,14 @@ QFrame* CFlexnudgerDialog::BuildBondPage()
     auto* typeRow = new QHBoxLayout(typeBox);
     m_BondType = new QButtonGroup(typeBox);
     m_BondType->setExclusive(true);
-    static const char* const icons[] = {nullptr, "singlebond", "doublebond", "triplebond", "aromaticbond",
-                                        "weaksinglebond"};
+    static const char* const icons[]
+        = { nullptr, "singlebond", "doublebond", "triplebond", "aromaticbond", "weaksinglebond" };
     for (int id = 0; id < 6; ++id) {
         auto* button = new QRadioButton(typeBox);
         button->setObjectName(QStringLiteral("bond type %1").arg(id));
         if (icons[id]) {
-            const QPixmap picture =
-                GlobalIconFactory()->findPixmapForUse(IconFactory::PaletteUse, QLatin1String(icons[id]), 0);
+            const QPixmap picture
+                = GlobalIconFactory()->findPixmapForUse(IconFactory::PaletteUse, QLatin1String(icons[id]), 0);
             button->setIcon(QIcon(picture));
             button->setIconSize(picture.size());
         } else {
@@ -83,13 +83,14 @@ QFrame* CFlexnudgerDialog::BuildBondPage()
     connect(m_BondType, &QButtonGroup::idClicked, this, &CFlexnudgerDialog::slotBondTypeChanged);
     layout->addWidget(typeBox);
 
-    const QStringList choices = {QStringLiteral("Translate group"), QStringLiteral("Translate atom"),
-                                 QStringLiteral("Fixed")};
+    const QStringList choices
+        = { QStringLiteral("Translate group"), QStringLiteral("Translate atom"), QStringLiteral("Fixed") };
     auto* box = new RGroupBox(DisplacementTitle, page);
     m_BondAtom1 = MakeDisplacementCombo(box, "bond atom 1", choices);
     m_BondAtom2 = MakeDisplacementCombo(box, "bond atom 2", choices);
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->addLayout(EndsRow(QStringLiteral("Atom 1:"), m_BondAtom1, QStringLiteral("Atom 2:"), m_BondAtom2));
+    boxLayout->addLayout(
+        EndsRow(QStringLiteral("Atom 1:"), m_BondAtom1, QStringLiteral("Atom 2:"), m_BondAtom2));
     layout->addWidget(box);
     return page;
 }
@@ -100,15 +101,16 @@ QFrame* CFlexnudgerDialog::BuildAnglePage()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new RGroupBox(DisplacementTitle, page);
-    const QStringList ends = {QStringLiteral("Rotate group"), QStringLiteral("Rotate atom"), QStringLiteral("Fixed"),
-                              QStringLiteral("Translate group")};
-    const QStringList vertex = {QStringLiteral("Translate group"), QStringLiteral("Translate atom"),
-                                QStringLiteral("Fixed")};
+    const QStringList ends = { QStringLiteral("Rotate group"), QStringLiteral("Rotate atom"),
+        QStringLiteral("Fixed"), QStringLiteral("Translate group") };
+    const QStringList vertex
+        = { QStringLiteral("Translate group"), QStringLiteral("Translate atom"), QStringLiteral("Fixed") };
     m_AngleAtom1 = MakeDisplacementCombo(box, "angle atom 1", ends);
     m_AngleAtom2 = MakeDisplacementCombo(box, "angle atom 2", vertex);
     m_AngleAtom3 = MakeDisplacementCombo(box, "angle atom 3", ends);
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->addLayout(EndsRow(QStringLiteral("Atom 1:"), m_AngleAtom1, QStringLiteral("Atom 3:"), m_AngleAtom3));
+    boxLayout->addLayout(
+        EndsRow(QStringLiteral("Atom 1:"), m_AngleAtom1, QStringLiteral("Atom 3:"), m_AngleAtom3));
     auto* vertexRow = new QHBoxLayout;
     vertexRow->addStretch();
     vertexRow->addWidget(new QLabel(QStringLiteral("Atom 2:")));
@@ -125,8 +127,8 @@ QFrame* CFlexnudgerDialog::BuildDihedralPage()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new RGroupBox(DisplacementTitle, page);
-    const QStringList ends = {QStringLiteral("Rotate groups"), QStringLiteral("Rotate group"),
-                              QStringLiteral("Rotate atom"), QStringLiteral("Fixed")};
+    const QStringList ends = { QStringLiteral("Rotate groups"), QStringLiteral("Rotate group"),
+        QStringLiteral("Rotate atom"), QStringLiteral("Fixed") };
     m_DihedralAtom1 = MakeDisplacementCombo(box, "dihedral atom 1", ends);
     m_DihedralAtom4 = MakeDisplacementCombo(box, "dihedral atom 4", ends);
     auto* boxLayout = new QVBoxLayout(box);
@@ -148,7 +150,7 @@ void CFlexnudgerDialog::BuildDialog()
     layout->addWidget(m_DihedralPage);
 
     m_Slider = new TSlider(Position(m_Minimum), Position(m_Maximum), Position(m_PageStep), Position(m_Value),
-                           Qt::Horizontal, this, "slider");
+        Qt::Horizontal, this, "slider");
     connect(m_Slider, &QSlider::valueChanged, this, &CFlexnudgerDialog::slotSliderChanged);
     layout->addWidget(m_Slider);
 
@@ -197,7 +199,7 @@ void CFlexnudgerDialog::BuildDialog()
     m_CancelButton->setObjectName(QStringLiteral("cancel"));
     m_HelpButton = new QPushButton(QStringLiteral("Help"), this);
     m_HelpButton->setObjectName(QStringLiteral("help"));
-    for (QPushButton* button : {m_OkButton, m_CancelButton, m_HelpButton}) {
+    for (QPushButton* button : { m_OkButton, m_CancelButton, m_HelpButton }) {
         button->setFocusPolicy(Qt::StrongFocus);
         buttons->addWidget(button);
     }

@@ -2,7 +2,6 @@
 // position, read once per run and written back at exit.
 
 #include "dialogs/flexnudgerdialog.h"
-
 #include "main/appregistry.h"
 
 namespace {
@@ -28,8 +27,8 @@ QChar CodeDigit(int code, int highest)
 
 } // namespace
 
-int CFlexnudgerDialog::s_DisplacementTable[ModeCount][PositionCount] = {
-    {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
+int CFlexnudgerDialog::s_DisplacementTable[ModeCount][PositionCount]
+    = { { -1, -1, -1, -1 }, { -1, -1, -1, -1 }, { -1, -1, -1, -1 } };
 
 void CFlexnudgerDialog::ResetDisplacementTable()
 {
@@ -84,11 +83,10 @@ void CFlexnudgerDialog::WriteRegData()
 
     const int* angle = s_DisplacementTable[AngleSlide];
     const QChar vertex = QLatin1Char(angle[1] == 0 ? '0' : angle[1] == 1 ? '1' : '2');
-    store->WriteGroupString(SettingsGroup, AngleKey,
-                            QString(CodeDigit(angle[0], 3)) + vertex + CodeDigit(angle[2], 3));
+    store->WriteGroupString(
+        SettingsGroup, AngleKey, QString(CodeDigit(angle[0], 3)) + vertex + CodeDigit(angle[2], 3));
 
     const int* dihedral = s_DisplacementTable[DihedralSlide];
     store->WriteGroupString(SettingsGroup, DihedralKey,
-                            QString(CodeDigit(dihedral[0], 3)) + QStringLiteral("00")
-                                + CodeDigit(dihedral[3], 3));
+        QString(CodeDigit(dihedral[0], 3)) + QStringLiteral("00") + CodeDigit(dihedral[3], 3));
 }

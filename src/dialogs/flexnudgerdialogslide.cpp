@@ -2,7 +2,6 @@
 // the displacement choices, and its end by Ok, Cancel or another tool.
 
 #include "dialogs/flexnudgerdialog.h"
-
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
@@ -22,7 +21,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -38,7 +36,10 @@ TComboBox* CFlexnudgerDialog::Combo(int mode, int position) const
     case BondSlide:
         return position == 0 ? m_BondAtom1 : position == 1 ? m_BondAtom2 : nullptr;
     case AngleSlide:
-        return position == 0 ? m_AngleAtom1 : position == 1 ? m_AngleAtom2 : position == 2 ? m_AngleAtom3 : nullptr;
+        return position == 0 ? m_AngleAtom1
+            : position == 1  ? m_AngleAtom2
+            : position == 2  ? m_AngleAtom3
+                             : nullptr;
     case DihedralSlide:
         return position == 0 ? m_DihedralAtom1 : position == 3 ? m_DihedralAtom4 : nullptr;
     default:
@@ -86,8 +87,8 @@ void CFlexnudgerDialog::DisplacementSlot()
     ApplyFixedRule(m_Mode);
 }
 
-bool CFlexnudgerDialog::Initialize(int mode, int, int bondType, double minimum, double maximum,
-                                   double minimumSpan, double value)
+bool CFlexnudgerDialog::Initialize(
+    int mode, int, int bondType, double minimum, double maximum, double minimumSpan, double value)
 {
     m_Mode = mode;
     if (!ValidateParameters(minimum, maximum, minimumSpan, value))
@@ -105,8 +106,8 @@ bool CFlexnudgerDialog::Initialize(int mode, int, int bondType, double minimum, 
         pageStep = 10.0;
         break;
     case DihedralSlide:
-        m_Validator->setRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), 0, true,
-                              true);
+        m_Validator->setRange(
+            std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), 0, true, true);
         pageStep = 10.0;
         break;
     default:
@@ -241,17 +242,17 @@ void CFlexnudgerDialog::CloseForOtherTool()
 {
     if (!m_Active)
         return;
-    const QString question = QStringLiteral(
-        "This tool is closing because another atom selection tool has been activated.\n\n"
-        "Would you like to save your changes before closing?");
+    const QString question
+        = QStringLiteral("This tool is closing because another atom selection tool has been activated.\n\n"
+                         "Would you like to save your changes before closing?");
     if (m_Modified && report_warning_mb(windowTitle(), question, 2) == MessageBoxYes)
         slotOk();
     else
         slotCancel();
 }
 
-bool CFlexnudgerDialog::ViewAlongAxis(const double* second, const double* third, int item, double* direction,
-                                      const double** centre)
+bool CFlexnudgerDialog::ViewAlongAxis(
+    const double* second, const double* third, int item, double* direction, const double** centre)
 {
     if (item != 0 && item != 1)
         return false;
@@ -268,8 +269,8 @@ bool CFlexnudgerDialog::ViewAlongAxis(const double* second, const double* third,
 
 void CFlexnudgerDialog::ViewAlongMenuSlot()
 {
-    QAction* chosen =
-        ExecPopupMenu(*m_ViewAlongMenu, m_ViewAlongButton->mapToGlobal(QPoint(0, m_ViewAlongButton->height())));
+    QAction* chosen = ExecPopupMenu(
+        *m_ViewAlongMenu, m_ViewAlongButton->mapToGlobal(QPoint(0, m_ViewAlongButton->height())));
     if (chosen)
         ViewAlongSlot(chosen->data().toInt());
 }

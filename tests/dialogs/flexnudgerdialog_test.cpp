@@ -5,17 +5,15 @@
 // of a slide by Ok, Cancel, Escape, the close button and another tool.
 
 #include "dialogs/flexnudgerdialog.h"
-
 #include "dialogs/helpdialog.h"
 #include "dialogs/prefdata.h"
 #include "main/appregistry.h"
+#include "testsupport.h"
 #include "utils/beep.h"
 #include "utils/combobox.h"
 #include "utils/inputfield.h"
 #include "utils/showhidegroup.h"
 #include "utils/slider.h"
-
-#include "testsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +27,6 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -57,17 +54,17 @@ protected:
     {
         auto dialog = std::make_unique<CFlexnudgerDialog>(nullptr, "Slider Dialog");
         QObject::connect(dialog.get(), &CFlexnudgerDialog::signalSliderAdjusted,
-                         [&heard](double value) { heard.values.push_back(value); });
+            [&heard](double value) { heard.values.push_back(value); });
         QObject::connect(dialog.get(), &CFlexnudgerDialog::signalBondTypeChanged,
-                         [&heard](CBond::BondType type) { heard.bondTypes.push_back(type); });
+            [&heard](CBond::BondType type) { heard.bondTypes.push_back(type); });
         QObject::connect(dialog.get(), &CFlexnudgerDialog::signalOk, [&heard] { ++heard.oks; });
         QObject::connect(dialog.get(), &CFlexnudgerDialog::signalCancel, [&heard] { ++heard.cancels; });
         return dialog;
     }
 
     // A slide started the way the molecule starts one.
-    static bool Start(CFlexnudgerDialog& dialog, int mode, double minimum, double maximum, double value,
-                      int bondType = 1)
+    static bool Start(
+        CFlexnudgerDialog& dialog, int mode, double minimum, double maximum, double value, int bondType = 1)
     {
         if (!dialog.findChild<TSlider*>(QStringLiteral("slider"))
             && !dialog.CreateControls(mode, minimum, maximum, 0.1, value))
@@ -76,8 +73,7 @@ protected:
         return dialog.Initialize(mode, 0, bondType, minimum, maximum, 0.1, value);
     }
 
-    template <typename Widget>
-    static Widget* Child(const CFlexnudgerDialog& dialog, const char* name)
+    template <typename Widget> static Widget* Child(const CFlexnudgerDialog& dialog, const char* name)
     {
         auto* widget = dialog.findChild<Widget*>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -98,8 +94,8 @@ protected:
     static void Drag(QWidget* widget, const QPoint& from, const QPoint& to)
     {
         QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, to, widget->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(
+            QEvent::MouseMove, to, widget->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
         QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
     }
@@ -161,9 +157,9 @@ TEST_P(BondSliderRangeTest, HalfTheRadiiSumUpToTwiceItOrBeyondTheBond)
 // Carbon's bonding radius is 0.77; elements outside 1 to 115 count 1.0 for
 // the pair.
 INSTANTIATE_TEST_SUITE_P(Pairs, BondSliderRangeTest,
-                         ::testing::Values(RangeCase{6, 6, 2.5, 0.77, 3.5}, RangeCase{6, 6, 3.2, 0.77, 5.2},
-                                           RangeCase{6, 6, 1.54, 0.77, 3.08}, RangeCase{6, 6, 3.0, 0.77, 5.0},
-                                           RangeCase{0, 6, 0.5, 0.5, 2.0}, RangeCase{6, 116, 2.5, 0.5, 3.5}));
+    ::testing::Values(RangeCase { 6, 6, 2.5, 0.77, 3.5 }, RangeCase { 6, 6, 3.2, 0.77, 5.2 },
+        RangeCase { 6, 6, 1.54, 0.77, 3.08 }, RangeCase { 6, 6, 3.0, 0.77, 5.0 },
+        RangeCase { 0, 6, 0.5, 0.5, 2.0 }, RangeCase { 6, 116, 2.5, 0.5, 3.5 }));
 
 TEST_F(FlexnudgerDialogTest, BondSlideShowsItsRangeOnLabelsAndSlider)
 {
@@ -237,16 +233,15 @@ TEST_P(FlexnudgerInvalidTest, ShowsTheErrorAndStartsNothing)
     EXPECT_EQ(heard.oks + heard.cancels, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, FlexnudgerInvalidTest,
-    ::testing::Values(InvalidCase{0, 0.0, 3.0, 1.0, "Invalid bond slider paramater(s)"},
-                      InvalidCase{0, 1.0, 1.05, 1.0, "Invalid bond slider paramater(s)"},
-                      InvalidCase{0, 0.5, 3.0, -1.0, "Invalid bond slider paramater(s)"},
-                      InvalidCase{1, -1.0, 180.0, 90.0, "Invalid angle slider paramater(s)"},
-                      InvalidCase{1, 0.0, 200.0, 90.0, "Invalid angle slider paramater(s)"},
-                      InvalidCase{1, 0.0, 90.0, 120.0, "Invalid angle slider paramater(s)"},
-                      InvalidCase{2, -200.0, 180.0, 0.0, "Invalid dihedral slider paramater(s)"},
-                      InvalidCase{2, -180.0, 180.0, 190.0, "Invalid dihedral slider paramater(s)"}));
+INSTANTIATE_TEST_SUITE_P(Ranges, FlexnudgerInvalidTest,
+    ::testing::Values(InvalidCase { 0, 0.0, 3.0, 1.0, "Invalid bond slider paramater(s)" },
+        InvalidCase { 0, 1.0, 1.05, 1.0, "Invalid bond slider paramater(s)" },
+        InvalidCase { 0, 0.5, 3.0, -1.0, "Invalid bond slider paramater(s)" },
+        InvalidCase { 1, -1.0, 180.0, 90.0, "Invalid angle slider paramater(s)" },
+        InvalidCase { 1, 0.0, 200.0, 90.0, "Invalid angle slider paramater(s)" },
+        InvalidCase { 1, 0.0, 90.0, 120.0, "Invalid angle slider paramater(s)" },
+        InvalidCase { 2, -200.0, 180.0, 0.0, "Invalid dihedral slider paramater(s)" },
+        InvalidCase { 2, -180.0, 180.0, 190.0, "Invalid dihedral slider paramater(s)" }));
 
 // ---- Typed values
 
@@ -294,19 +289,18 @@ TEST_P(FlexnudgerTypedTest, ReturnAppliesTheValue)
     EXPECT_EQ(slider->value(), static_cast<int>(dialog->Value() * 100 + (dialog->Value() < 0 ? -0.5 : 0.5)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, FlexnudgerTypedTest,
+INSTANTIATE_TEST_SUITE_P(Entries, FlexnudgerTypedTest,
     ::testing::Values(
         // A bond can be pulled beyond either end; the range follows.
-        TypedCase{0, 0.77, 3.5, 2.5, "4.0", true, 4.0, "4.00000", "0.770", "4.000", 77, 400},
-        TypedCase{0, 0.77, 3.5, 2.5, "0.5", true, 0.5, "0.50000", "0.500", "3.500", 50, 350},
-        TypedCase{0, 0.77, 3.5, 2.5, "1.25", true, 1.25, "1.25000", "0.770", "3.500", 77, 350},
+        TypedCase { 0, 0.77, 3.5, 2.5, "4.0", true, 4.0, "4.00000", "0.770", "4.000", 77, 400 },
+        TypedCase { 0, 0.77, 3.5, 2.5, "0.5", true, 0.5, "0.50000", "0.500", "3.500", 50, 350 },
+        TypedCase { 0, 0.77, 3.5, 2.5, "1.25", true, 1.25, "1.25000", "0.770", "3.500", 77, 350 },
         // The angle field refuses what lies beyond the slide.
-        TypedCase{1, 0, 180, 109.5, "200", false, 0, "109.50000", "0.000", "180.000", 0, 18000},
-        TypedCase{1, 0, 180, 109.5, "90", true, 90, "90.00000", "0.000", "180.000", 0, 18000},
+        TypedCase { 1, 0, 180, 109.5, "200", false, 0, "109.50000", "0.000", "180.000", 0, 18000 },
+        TypedCase { 1, 0, 180, 109.5, "90", true, 90, "90.00000", "0.000", "180.000", 0, 18000 },
         // A dihedral wraps into -180 to 180.
-        TypedCase{2, -180, 180, 60, "190", true, -170, "-170.00000", "-180.000", "180.000", -18000, 18000},
-        TypedCase{2, -180, 180, 60, "-45", true, -45, "-45.00000", "-180.000", "180.000", -18000, 18000}));
+        TypedCase { 2, -180, 180, 60, "190", true, -170, "-170.00000", "-180.000", "180.000", -18000, 18000 },
+        TypedCase { 2, -180, 180, 60, "-45", true, -45, "-45.00000", "-180.000", "180.000", -18000, 18000 }));
 
 // ---- The slider
 
@@ -343,8 +337,9 @@ TEST_F(FlexnudgerDialogTest, DraggingPastTheEndsGivesTheRangeEnds)
     option.maximum = slider->maximum();
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
-    const QPoint handle =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    const QPoint handle = slider->style()
+                              ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                              .center();
 
     Drag(slider, handle, QPoint(slider->width() + 50, handle.y()));
     ASSERT_FALSE(heard.values.empty());
@@ -390,7 +385,8 @@ TEST_F(FlexnudgerDialogTest, ValueSetByTheMoleculeIsShownSilently)
     const int beeps = BeepCount();
     dialog->ShowStatusMessage(QStringLiteral("Atoms would overlap"));
     EXPECT_EQ(BeepCount(), beeps + 1);
-    EXPECT_EQ(Child<QStatusBar>(*dialog, "status bar")->currentMessage(), QStringLiteral("Atoms would overlap"));
+    EXPECT_EQ(
+        Child<QStatusBar>(*dialog, "status bar")->currentMessage(), QStringLiteral("Atoms would overlap"));
 }
 
 // ---- Bond type and reference normal
@@ -418,7 +414,7 @@ TEST_F(FlexnudgerDialogTest, ReferenceNormalIsUnsetByNullAndBySlideStart)
     Heard heard;
     auto dialog = MakeDialog(heard);
     EXPECT_EQ(dialog->ReferenceNormal(), nullptr);
-    const double normal[3] = {0, 0.6, 0.8};
+    const double normal[3] = { 0, 0.6, 0.8 };
     dialog->SetReferenceNormal(normal);
     ASSERT_NE(dialog->ReferenceNormal(), nullptr);
     EXPECT_EQ(dialog->ReferenceNormal()[1], 0.6);
@@ -450,7 +446,7 @@ TEST_P(FlexnudgerModeTest, ShowsItsPageCaptionAndHelp)
     Heard heard;
     auto dialog = MakeDialog(heard);
     ASSERT_TRUE(Start(*dialog, c.mode, 0.5, 90, 1));
-    for (const char* page : {"bond page", "angle page", "dihedral page"})
+    for (const char* page : { "bond page", "angle page", "dihedral page" })
         EXPECT_EQ(Child<QFrame>(*dialog, page)->isVisible(), qstrcmp(page, c.page) == 0) << page;
     auto* viewAlong = Child<QPushButton>(*dialog, "view along");
     EXPECT_EQ(viewAlong->isVisible(), c.mode == CFlexnudgerDialog::DihedralSlide);
@@ -473,11 +469,10 @@ TEST_P(FlexnudgerModeTest, ShowsItsPageCaptionAndHelp)
     EXPECT_TRUE(Child<QFrame>(*dialog, c.page)->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FlexnudgerModeTest,
-    ::testing::Values(ModeCase{0, "bond page", "Bond Brintova Flexnudge (tm)", "builder/bond"},
-                      ModeCase{1, "angle page", "Angle Brintova Flexnudge (tm)", "builder/angle"},
-                      ModeCase{2, "dihedral page", "Dihedral Brintova Flexnudge (tm)", "builder/dihedral"}));
+INSTANTIATE_TEST_SUITE_P(Modes, FlexnudgerModeTest,
+    ::testing::Values(ModeCase { 0, "bond page", "Bond Brintova Flexnudge (tm)", "builder/bond" },
+        ModeCase { 1, "angle page", "Angle Brintova Flexnudge (tm)", "builder/angle" },
+        ModeCase { 2, "dihedral page", "Dihedral Brintova Flexnudge (tm)", "builder/dihedral" }));
 
 TEST_F(FlexnudgerDialogTest, NewDialogIsABondCaptionedDialogOnTopWhenAsked)
 {
@@ -527,30 +522,32 @@ TEST_P(FlexnudgerFixedRuleTest, FixedIsOfferedOnlyWhileAnotherAtomMoves)
             << expected.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FlexnudgerFixedRuleTest,
+INSTANTIATE_TEST_SUITE_P(Modes, FlexnudgerFixedRuleTest,
     ::testing::Values(
-        FixedCase{0, {{"bond atom 1", 2}}, {{"bond atom 1", true}, {"bond atom 2", false}}},
-        FixedCase{0, {{"bond atom 1", 2}, {"bond atom 1", 1}}, {{"bond atom 1", true}, {"bond atom 2", true}}},
-        FixedCase{0, {{"bond atom 2", 2}}, {{"bond atom 1", false}, {"bond atom 2", true}}},
+        FixedCase { 0, { { "bond atom 1", 2 } }, { { "bond atom 1", true }, { "bond atom 2", false } } },
+        FixedCase { 0, { { "bond atom 1", 2 }, { "bond atom 1", 1 } },
+            { { "bond atom 1", true }, { "bond atom 2", true } } },
+        FixedCase { 0, { { "bond atom 2", 2 } }, { { "bond atom 1", false }, { "bond atom 2", true } } },
         // The vertex starts Fixed.
-        FixedCase{1, {}, {{"angle atom 1", true}, {"angle atom 2", true}, {"angle atom 3", true}}},
-        FixedCase{1, {{"angle atom 1", 2}}, {{"angle atom 1", true}, {"angle atom 2", true}, {"angle atom 3", false}}},
-        FixedCase{1,
-                  {{"angle atom 2", 0}, {"angle atom 1", 2}, {"angle atom 3", 2}},
-                  {{"angle atom 1", true}, {"angle atom 2", false}, {"angle atom 3", true}}},
-        FixedCase{2, {{"dihedral atom 1", 3}}, {{"dihedral atom 1", true}, {"dihedral atom 4", false}}},
-        FixedCase{2, {{"dihedral atom 4", 3}}, {{"dihedral atom 1", false}, {"dihedral atom 4", true}}}));
+        FixedCase { 1, {}, { { "angle atom 1", true }, { "angle atom 2", true }, { "angle atom 3", true } } },
+        FixedCase { 1, { { "angle atom 1", 2 } },
+            { { "angle atom 1", true }, { "angle atom 2", true }, { "angle atom 3", false } } },
+        FixedCase { 1, { { "angle atom 2", 0 }, { "angle atom 1", 2 }, { "angle atom 3", 2 } },
+            { { "angle atom 1", true }, { "angle atom 2", false }, { "angle atom 3", true } } },
+        FixedCase {
+            2, { { "dihedral atom 1", 3 } }, { { "dihedral atom 1", true }, { "dihedral atom 4", false } } },
+        FixedCase { 2, { { "dihedral atom 4", 3 } },
+            { { "dihedral atom 1", false }, { "dihedral atom 4", true } } }));
 
 // ---- Displacement choices in the settings
 
 struct StoredCase
 {
-    const char* bond;       // null: nothing stored
+    const char* bond; // null: nothing stored
     const char* angle;
     const char* dihedral;
-    std::vector<int> bondCodes;     // positions 0, 1
-    std::vector<int> angleCodes;    // positions 0, 1, 2
+    std::vector<int> bondCodes; // positions 0, 1
+    std::vector<int> angleCodes; // positions 0, 1, 2
     std::vector<int> dihedralCodes; // positions 0, 3
 };
 
@@ -571,34 +568,34 @@ TEST_P(FlexnudgerStoredTest, FirstDialogReadsTheChoices)
     auto dialog = MakeDialog(heard);
 
     ASSERT_TRUE(Start(*dialog, CFlexnudgerDialog::BondSlide, 0.77, 3.5, 1.5));
-    EXPECT_EQ(std::vector<int>({dialog->DisplacementType(0), dialog->DisplacementType(1)}), c.bondCodes);
+    EXPECT_EQ(std::vector<int>({ dialog->DisplacementType(0), dialog->DisplacementType(1) }), c.bondCodes);
     EXPECT_EQ(dialog->DisplacementType(2), -1);
     EXPECT_EQ(dialog->DisplacementType(-1), -1);
     dialog->slotCancel();
 
     ASSERT_TRUE(Start(*dialog, CFlexnudgerDialog::AngleSlide, 0, 180, 100));
-    EXPECT_EQ(std::vector<int>({dialog->DisplacementType(0), dialog->DisplacementType(1),
-                                dialog->DisplacementType(2)}),
-              c.angleCodes);
+    EXPECT_EQ(std::vector<int>(
+                  { dialog->DisplacementType(0), dialog->DisplacementType(1), dialog->DisplacementType(2) }),
+        c.angleCodes);
     EXPECT_EQ(dialog->DisplacementType(3), -1);
     dialog->slotCancel();
 
     ASSERT_TRUE(Start(*dialog, CFlexnudgerDialog::DihedralSlide, -180, 180, 10));
-    EXPECT_EQ(std::vector<int>({dialog->DisplacementType(0), dialog->DisplacementType(3)}), c.dihedralCodes);
+    EXPECT_EQ(
+        std::vector<int>({ dialog->DisplacementType(0), dialog->DisplacementType(3) }), c.dihedralCodes);
     EXPECT_EQ(dialog->DisplacementType(1), -1);
     EXPECT_EQ(dialog->DisplacementType(2), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FlexnudgerStoredTest,
-    ::testing::Values(StoredCase{nullptr, nullptr, nullptr, {0, 0}, {0, 2, 0}, {0, 0}},
-                      StoredCase{"12", "311", "2xy3", {1, 2}, {3, 1, 1}, {2, 3}},
-                      StoredCase{"21", "103", "3001", {2, 1}, {1, 0, 3}, {3, 1}},
-                      // Unknown characters give the first choice, the
-                      // vertex's unknowns Fixed.
-                      StoredCase{"9a", "4x-", "9009", {0, 0}, {0, 2, 0}, {0, 0}},
-                      // Another length counts as nothing stored.
-                      StoredCase{"1", "1111", "123", {0, 0}, {0, 2, 0}, {0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Values, FlexnudgerStoredTest,
+    ::testing::Values(StoredCase { nullptr, nullptr, nullptr, { 0, 0 }, { 0, 2, 0 }, { 0, 0 } },
+        StoredCase { "12", "311", "2xy3", { 1, 2 }, { 3, 1, 1 }, { 2, 3 } },
+        StoredCase { "21", "103", "3001", { 2, 1 }, { 1, 0, 3 }, { 3, 1 } },
+        // Unknown characters give the first choice, the
+        // vertex's unknowns Fixed.
+        StoredCase { "9a", "4x-", "9009", { 0, 0 }, { 0, 2, 0 }, { 0, 0 } },
+        // Another length counts as nothing stored.
+        StoredCase { "1", "1111", "123", { 0, 0 }, { 0, 2, 0 }, { 0, 0 } }));
 
 TEST_F(FlexnudgerDialogTest, CancelRestoresTheChoicesOfTheSlideStart)
 {
@@ -707,7 +704,8 @@ struct OtherToolCase
     int cancels;
 };
 
-class FlexnudgerOtherToolTest : public FlexnudgerDialogTest, public ::testing::WithParamInterface<OtherToolCase>
+class FlexnudgerOtherToolTest : public FlexnudgerDialogTest,
+                                public ::testing::WithParamInterface<OtherToolCase>
 {
 };
 
@@ -720,7 +718,7 @@ TEST_P(FlexnudgerOtherToolTest, AsksOnlyAboutAModifiedSlide)
     dialog->setCaption(QStringLiteral("benzene: "));
     if (c.modify)
         Type(*dialog, "105");
-    testsupport::ScopedModalAnswers answers({c.answer});
+    testsupport::ScopedModalAnswers answers({ c.answer });
     dialog->CloseForOtherTool();
     EXPECT_EQ(heard.oks, c.oks);
     EXPECT_EQ(heard.cancels, c.cancels);
@@ -729,17 +727,17 @@ TEST_P(FlexnudgerOtherToolTest, AsksOnlyAboutAModifiedSlide)
     if (c.asked) {
         EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("benzene: Angle Brintova Flexnudge (tm)"));
         EXPECT_EQ(answers.Asked()[0].text,
-                  QStringLiteral("This tool is closing because another atom selection tool has been activated.\n\n"
-                                 "Would you like to save your changes before closing?"));
+            QStringLiteral("This tool is closing because another atom selection tool has been activated.\n\n"
+                           "Would you like to save your changes before closing?"));
     }
     dialog->CloseForOtherTool();
     EXPECT_EQ(heard.oks + heard.cancels, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FlexnudgerOtherToolTest,
-                         ::testing::Values(OtherToolCase{true, QMessageBox::Yes, true, 1, 0},
-                                           OtherToolCase{true, QMessageBox::No, true, 0, 1},
-                                           OtherToolCase{false, QMessageBox::Yes, false, 0, 1}));
+    ::testing::Values(OtherToolCase { true, QMessageBox::Yes, true, 1, 0 },
+        OtherToolCase { true, QMessageBox::No, true, 0, 1 },
+        OtherToolCase { false, QMessageBox::Yes, false, 0, 1 }));
 
 // ---- View Along
 
@@ -760,7 +758,7 @@ class FlexnudgerViewAlongTest : public ::testing::TestWithParam<AxisCase>
 TEST_P(FlexnudgerViewAlongTest, LooksAlongTheMiddleBond)
 {
     const AxisCase& c = GetParam();
-    double direction[3] = {0, 0, 0};
+    double direction[3] = { 0, 0, 0 };
     const double* centre = nullptr;
     ASSERT_EQ(CFlexnudgerDialog::ViewAlongAxis(c.second, c.third, c.item, direction, &centre), c.found);
     if (!c.found)
@@ -771,10 +769,10 @@ TEST_P(FlexnudgerViewAlongTest, LooksAlongTheMiddleBond)
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, FlexnudgerViewAlongTest,
-                         ::testing::Values(AxisCase{0, {1, 0, 0}, {0, 0, 0}, true, {1, 0, 0}, true},
-                                           AxisCase{1, {1, 0, 0}, {0, 0, 0}, true, {-1, 0, 0}, false},
-                                           AxisCase{0, {1, 3, 4}, {1, 0, 0}, true, {0, 0.6, 0.8}, true},
-                                           AxisCase{1, {2, 2, 2}, {2, 2, 2}, false, {0, 0, 0}, false},
-                                           AxisCase{2, {1, 0, 0}, {0, 0, 0}, false, {0, 0, 0}, false}));
+    ::testing::Values(AxisCase { 0, { 1, 0, 0 }, { 0, 0, 0 }, true, { 1, 0, 0 }, true },
+        AxisCase { 1, { 1, 0, 0 }, { 0, 0, 0 }, true, { -1, 0, 0 }, false },
+        AxisCase { 0, { 1, 3, 4 }, { 1, 0, 0 }, true, { 0, 0.6, 0.8 }, true },
+        AxisCase { 1, { 2, 2, 2 }, { 2, 2, 2 }, false, { 0, 0, 0 }, false },
+        AxisCase { 2, { 1, 0, 0 }, { 0, 0, 0 }, false, { 0, 0, 0 }, false }));
 
 } // namespace
