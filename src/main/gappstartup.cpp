@@ -2,7 +2,7 @@
 
 #include "dialogs/atomlisteditor.h"
 #include "dialogs/customfragments.h"
-#include "dialogs/flexnudge.h"
+#include "dialogs/flexnudgerdialog.h"
 #include "dialogs/jobdialog.h"
 #include "dialogs/pdbeditors.h"
 #include "dialogs/prefdata.h"
@@ -262,7 +262,7 @@ void GApp::CleanUp()
         SaveAtomListEditorSettings();
         SavePDBResidueEditorSettings();
         SavePDBSecondaryStructureEditorSettings();
-        SaveFlexnudgeSettings();
+        CFlexnudgerDialog::WriteRegData();
         CGLViewWidget::DeleteSharedDefaults();
         RGLWidget::CleanUp();
         CFileStreamViewer::SaveSettings();

@@ -1,5 +1,0 @@
-#include "dialogs/flexnudge.h"
-
-void SaveFlexnudgeSettings()
-{
-}

@@ -1,0 +1,98 @@
+// The program's exit writes the slider window's displacement choices when a
+// slider was made during the run, and leaves the stored ones alone otherwise.
+
+#include "dialogs/flexnudgerdialog.h"
+#include "main/appregistry.h"
+#include "main/gapp.h"
+#include "testsupport.h"
+#include "utils/combobox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Group = QStringLiteral("Brintova Flexnudge");
+
+class FlexnudgerExitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousDir = QDir::currentPath();
+        m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        QDir::setCurrent(m_work.path());
+        GApp::ForgetRun();
+        CFlexnudgerDialog::ResetDisplacementTable();
+    }
+    void TearDown() override
+    {
+        GApp::CleanUp();
+        GApp::ForgetRun();
+        GApp::SetDisplayFactsSource(nullptr);
+        QDir::setCurrent(m_previousDir);
+        qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
+        CFlexnudgerDialog::ResetDisplacementTable();
+    }
+
+    static bool RunStartUp()
+    {
+        GApp::SetDisplayFactsSource([]() { return GApp::DisplayFacts { true, 32 }; });
+        GApp::StartUp();
+        return GApp::RunState() == GApp::Running;
+    }
+
+    static QString Stored(const QString& key)
+    {
+        QString text;
+        GlobalAppRegistry()->ReadGroupString(Group, key, text);
+        return text;
+    }
+
+    testsupport::ScopedSettingsStore m_store;
+    QTemporaryDir m_work;
+    QTemporaryDir m_runtime;
+    QString m_previousDir;
+    QByteArray m_previousRuntime;
+    testsupport::ScopedModalAnswers m_answers;
+    testsupport::ScopedMessageCapture m_quiet;
+};
+
+TEST_F(FlexnudgerExitTest, ChoicesConfirmedDuringTheRunAreWritten)
+{
+    ASSERT_TRUE(GlobalAppRegistry()->WriteGroupString(
+        Group, QStringLiteral("Bond Displacement"), QStringLiteral("12")));
+    ASSERT_TRUE(RunStartUp());
+    {
+        CFlexnudgerDialog dialog(nullptr, "Slider Dialog");
+        ASSERT_TRUE(dialog.CreateControls(CFlexnudgerDialog::BondSlide, 0.77, 3.5, 0.1, 1.5));
+        dialog.SetMode(CFlexnudgerDialog::BondSlide);
+        ASSERT_TRUE(dialog.Initialize(CFlexnudgerDialog::BondSlide, 0, 1, 0.77, 3.5, 0.1, 1.5));
+        auto* atom2 = dialog.findChild<TComboBox*>(QStringLiteral("bond atom 2"));
+        ASSERT_NE(atom2, nullptr);
+        atom2->setCurrentIndex(0);
+        emit atom2->activated(0);
+        dialog.slotOk();
+    }
+    GApp::CleanUp();
+    EXPECT_EQ(Stored(QStringLiteral("Bond Displacement")), QStringLiteral("10"));
+    EXPECT_EQ(Stored(QStringLiteral("Angle Displacement")), QStringLiteral("020"));
+    EXPECT_EQ(Stored(QStringLiteral("Dihedral Displacement")), QStringLiteral("0000"));
+}
+
+TEST_F(FlexnudgerExitTest, ARunWithoutASliderLeavesTheStoredChoices)
+{
+    ASSERT_TRUE(GlobalAppRegistry()->WriteGroupString(
+        Group, QStringLiteral("Angle Displacement"), QStringLiteral("3x")));
+    ASSERT_TRUE(RunStartUp());
+    GApp::CleanUp();
+    EXPECT_EQ(Stored(QStringLiteral("Angle Displacement")), QStringLiteral("3x"));
+    EXPECT_TRUE(Stored(QStringLiteral("Bond Displacement")).isEmpty());
+    EXPECT_TRUE(Stored(QStringLiteral("Dihedral Displacement")).isEmpty());
+}
+
+} // namespace
