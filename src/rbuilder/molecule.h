@@ -152,7 +152,7 @@ public:
     bool PointGroupEnabled() const { return m_PointGroupEnabled; }
     void SetPointGroupEnabled(bool on) { m_PointGroupEnabled = on; }
     bool AlwaysTrackPointGroup() const { return m_AlwaysTrackPointGroup; }
-    void SetAlwaysTrackPointGroup(bool on) { m_AlwaysTrackPointGroup = on; }
+    void SetAlwaysTrackPointGroup(bool on);
     bool IgnoreDummiesForPointGroup() const { return m_IgnoreDummies; }
     void SetIgnoreDummiesForPointGroup(bool on) { m_IgnoreDummies = on; }
     bool RebondAfterSymmetrize() const { return m_RebondAfterSymmetrize; }
@@ -313,6 +313,16 @@ public:
     CAtom* SpaceGroupSource(CAtom* atom) const;
     bool PointGroupPropagates(const CAtom* atom) const;
     bool SpaceGroupPropagates() const;
+    // Point-group state and symmetrisation (moleculesymmetrize.cpp); the
+    // plain stores above serve copies, these refresh and report.
+    QString SymmetryStatusText() const;
+    void SetPointGroupSymmetry(bool on);
+    void SetIgnoreDummyAtoms(bool on);
+    void SetRebondAfterSymmetrizing(bool on);
+    void SetPointGroupData(const CPointGroupData* source);
+    void SymmetrizePointGroup();
+    void SymmetrizeAtoms(bool useDefaultTolerance);
+    void ClearPointGroupSources();
 
     // ---- The engine job (moleculejob.cpp)
     // Starts an engine job on the molecule's own engine input file; true
