@@ -23,6 +23,14 @@ Qt::WindowFlags PaletteWindowFlags()
     return flags;
 }
 
+// The fragment's label is the whole text of Select Fragment, on its button and
+// in a menu alike, so an empty label leaves no text behind.
+void SetActionText(QAction* action, const QString& text)
+{
+    action->setText(text);
+    action->setIconText(text);
+}
+
 template <class Palette>
 Palette* NewPalette(const char* tableFile, const char* name)
 {
@@ -124,13 +132,13 @@ void CBuilderAction::loadFragment()
             fragment->SetLabel(text);
             // A text fragment shows its label, not the last picture.
             showDialog->setIcon(QIcon());
-            showDialog->setText(text);
+            SetActionText(showDialog, text);
         }
         showDialog->setEnabled(true);
         emit fragmentChanged();
     } else {
         showDialog->setToolTip(tr("Select Fragment"));
-        showDialog->setText(QString());
+        SetActionText(showDialog, QString());
         showDialog->setIcon(QIcon());
         showDialog->setEnabled(false);
     }
