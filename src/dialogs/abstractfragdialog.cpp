@@ -6,14 +6,31 @@
 #include "main/appregistry.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString StickyGroup = QStringLiteral("Fragment Dialogs");
+
+// The palettes alive. A palette lives under a hidden parent that outlasts the
+// application object's own teardown, when a dialog can no longer be taken
+// down safely; the palettes left then go first, while the widgets still work.
+QList<CAbstractFragDialog*>& LivePalettes()
+{
+    static QList<CAbstractFragDialog*> palettes;
+    return palettes;
+}
+
+void DeleteLivePalettes()
+{
+    while (!LivePalettes().isEmpty())
+        delete LivePalettes().takeLast();
+}
 
 } // namespace
 
@@ -26,11 +43,18 @@ CAbstractFragDialog::CAbstractFragDialog(const QString& tablePath, QWidget* pare
     setModal(modal);
     setWindowIcon(AppIcon(3));
     LoadSticky();
+    static const bool cleanupAdded = (qAddPostRoutine(DeleteLivePalettes), true);
+    Q_UNUSED(cleanupAdded);
+    LivePalettes().append(this);
 }
 
 CAbstractFragDialog::~CAbstractFragDialog()
 {
-    SaveSticky();
+    // During the application's own teardown the settings store is gone; the
+    // pin was written when it last changed.
+    LivePalettes().removeAll(this);
+    if (!QCoreApplication::closingDown())
+        SaveSticky();
     qDebug() << "Deleting Fragment Dialog:" << objectName();
 }
 
@@ -134,7 +158,10 @@ void CAbstractFragDialog::setVisible(bool visible)
 
 void CAbstractFragDialog::setAutoShow(bool on)
 {
+    if (on == m_Pinned)
+        return;
     m_Pinned = on;
+    SaveSticky();
 }
 
 void CAbstractFragDialog::SetButtonLook(QAbstractButton* button, CFragmentTableItem* item)
