@@ -4,6 +4,7 @@
 #include "graphics/fragmentviewbox.h"
 #include "icons/iconfactory.h"
 #include "main/appicon.h"
+#include "main/builderaction.h"
 #include "main/fileaction.h"
 #include "main/product.h"
 #include "main/windowaction.h"
@@ -49,7 +50,9 @@ AppWindow::AppWindow(Qt::WindowFlags flags)
 {
     setObjectName(QStringLiteral("app_window"));
     setWindowTitle(QStringLiteral("Velorix"));
-    // Of the menu-action groups only the File and Windows menus exist so far.
+    // Of the menu-action groups only the builder tools and the File and
+    // Windows menus exist so far.
+    m_BuilderAction = new CBuilderAction(this, "app_builder_action");
     m_FileAction = new CFileAction(this, "app_file_action");
     m_WindowAction = new CWindowAction(this, "app_window_action");
     BuildMenuBar();
@@ -81,6 +84,9 @@ void AppWindow::BuildMenuBar()
 
 void AppWindow::BuildToolBars()
 {
+    QToolBar* builderBar = addToolBar(QStringLiteral("Builder"));
+    builderBar->setObjectName(QStringLiteral("builder_toolbar"));
+    m_BuilderAction->AddToToolBar(builderBar);
     if (!m_FileAction)
         return;
     QToolBar* fileBar = addToolBar(QStringLiteral("File"));
@@ -98,6 +104,8 @@ QSize AppWindow::minimumSizeHint() const
 
 void AppWindow::UpdateActions()
 {
+    if (m_BuilderAction)
+        m_BuilderAction->Update();
     if (m_FileAction)
         m_FileAction->Update();
     if (m_WindowAction)
@@ -163,6 +171,7 @@ void AppWindow::setVisible(bool visible)
     }
     QMainWindow::setVisible(visible);
     if (showing) {
+        m_BuilderAction->Elements();
         restoreState(QByteArray::fromBase64(GlobalPrefData()->AppWindowToolBarData().toLatin1()));
         setWindowIcon(AppIcon(3));
     }

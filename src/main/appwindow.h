@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class CBuilderAction;
 class CFileAction;
 class CWindowAction;
 class CFragmentViewBox;
@@ -58,6 +59,7 @@ public:
 
     CFileAction* FileAction() const { return m_FileAction; }
     CWindowAction* WindowAction() const { return m_WindowAction; }
+    CBuilderAction* BuilderAction() const { return m_BuilderAction; }
 
 public slots:
     void LoadPrefs();
@@ -83,6 +85,7 @@ private:
     CFileAction* m_FileAction = nullptr;
     CWindowAction* m_WindowAction = nullptr;
     int m_DragState = 0;
+    CBuilderAction* m_BuilderAction = nullptr;
 };
 
 // The single main window, made on first use.

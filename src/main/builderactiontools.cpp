@@ -1,0 +1,301 @@
+// The tool state machine of the builder tools: switching, the tool slots and
+// the refresh that makes the tools follow the active molecule.
+
+#include "main/builderaction.h"
+
+#include "dialogs/abstractfragdialog.h"
+#include "dialogs/atomselectionwidget.h"
+#include "dialogs/biofragdialog.h"
+#include "dialogs/fragmentdialog.h"
+#include "dialogs/periodictable.h"
+#include "graphics/graphicview.h"
+#include "graphics/viewctrl.h"
+#include "rbuilder/molecule.h"
+#include "utils/action.h"
+#include "utils/beep.h"
+#include "utils/combobox.h"
+
+#include <QEvent>
+
+namespace {
+
+// The tool that shows an action mode; mode 2 (Build) goes to the last
+// fragment tool, modes not listed to None.
+int ToolForMode(int mode)
+{
+    switch (mode) {
+    case CMolecule::ModifyBondAction:
+        return CBuilderAction::BondTool;
+    case CMolecule::ModifyAngleAction:
+        return CBuilderAction::AngleTool;
+    case CMolecule::ModifyDihedralAction:
+        return CBuilderAction::DihedralTool;
+    case CMolecule::InquireAction:
+        return CBuilderAction::InquireTool;
+    case CMolecule::AddValenceAction:
+        return CBuilderAction::AddValenceTool;
+    case CMolecule::DeleteAtomAction:
+        return CBuilderAction::DeleteAtomTool;
+    case CMolecule::InvertAction:
+        return CBuilderAction::InvertAtomTool;
+    case CMolecule::ClickSelectionAction:
+        return CBuilderAction::ClickSelectionTool;
+    case CMolecule::RubberBandSelectionAction:
+        return CBuilderAction::RubberbandSelectionTool;
+    default:
+        return CBuilderAction::NoTool;
+    }
+}
+
+CMolecule* ActiveMolecule()
+{
+    CViewCtrl* views = ExistingViewCtrl();
+    return views ? views->ActiveMolecule() : nullptr;
+}
+
+CAtomSelectionWidget* ActiveSelectionEditor()
+{
+    CViewCtrl* views = ExistingViewCtrl();
+    CGraphicView* view = views ? views->ActiveView() : nullptr;
+    return view ? view->AtomSelectionWidget() : nullptr;
+}
+
+} // namespace
+
+bool CBuilderAction::SwitchTool(int tool)
+{
+    TAction* action = Action(tool);
+    if (tool == m_CurrentTool || !action || !action->isCheckable())
+        return false;
+    m_CurrentTool = tool;
+    SetPalette(PaletteOf(tool));
+    // Until the custom-fragment window exists its tool stands for itself, so
+    // that the molecules' Build mode does not move the choice elsewhere.
+    if (m_CurrentPalette || tool == CustomTool)
+        m_LastFragmentTool = tool;
+    m_InSlot = true;
+    if (!action->isChecked())
+        action->setChecked(true);
+    m_InSlot = false;
+    emit currentActionChanged();
+    return true;
+}
+
+void CBuilderAction::SetTool(int tool)
+{
+    SwitchTool(tool);
+}
+
+void CBuilderAction::ModeTool(int tool, int mode)
+{
+    TAction* action = Action(tool);
+    if (m_InSlot || !action || !action->isEnabled())
+        return;
+    SwitchTool(tool);
+    CMolecule::SetDefaultAction(mode);
+}
+
+void CBuilderAction::FragmentTool(int tool)
+{
+    TAction* action = Action(tool);
+    if (m_InSlot || !action || !action->isEnabled())
+        return;
+    const bool wasCurrent = m_CurrentTool == tool;
+    SwitchTool(tool);
+    CMolecule::SetDefaultAction(CMolecule::BuildAction);
+    // A second click on the tool opens its palette.
+    if (wasCurrent)
+        ShowDialog();
+}
+
+void CBuilderAction::None()
+{
+    TAction* action = Action(NoTool);
+    if (m_InSlot || !action || !action->isEnabled())
+        return;
+    SwitchTool(NoTool);
+}
+
+void CBuilderAction::AddValence()
+{
+    ModeTool(AddValenceTool, CMolecule::AddValenceAction);
+}
+
+void CBuilderAction::Angle()
+{
+    ModeTool(AngleTool, CMolecule::ModifyAngleAction);
+}
+
+void CBuilderAction::Bond()
+{
+    ModeTool(BondTool, CMolecule::ModifyBondAction);
+}
+
+void CBuilderAction::DeleteAtom()
+{
+    ModeTool(DeleteAtomTool, CMolecule::DeleteAtomAction);
+}
+
+void CBuilderAction::InvertAtom()
+{
+    ModeTool(InvertAtomTool, CMolecule::InvertAction);
+}
+
+void CBuilderAction::Dihedral()
+{
+    ModeTool(DihedralTool, CMolecule::ModifyDihedralAction);
+}
+
+void CBuilderAction::Inquire()
+{
+    ModeTool(InquireTool, CMolecule::InquireAction);
+}
+
+void CBuilderAction::GeneralSelection_Click()
+{
+    ModeTool(ClickSelectionTool, CMolecule::ClickSelectionAction);
+}
+
+void CBuilderAction::GeneralSelection_Rubberband()
+{
+    ModeTool(RubberbandSelectionTool, CMolecule::RubberBandSelectionAction);
+}
+
+void CBuilderAction::Elements()
+{
+    FragmentTool(ElementsTool);
+}
+
+void CBuilderAction::Rgroups()
+{
+    FragmentTool(RgroupsTool);
+}
+
+void CBuilderAction::Rings()
+{
+    FragmentTool(RingsTool);
+}
+
+void CBuilderAction::Biologicals()
+{
+    FragmentTool(BiologicalsTool);
+}
+
+void CBuilderAction::CustomSlot()
+{
+    SelectCustomTool(true);
+}
+
+void CBuilderAction::SelectCustomTool(bool show)
+{
+    TAction* action = Action(CustomTool);
+    if (m_InSlot || !action)
+        return;
+    const int previous = m_CurrentTool;
+    SwitchTool(CustomTool);
+    if (action->isEnabled()) {
+        CMolecule::SetDefaultAction(CMolecule::BuildAction);
+        // Until the custom-fragment window exists there is nothing to open.
+        if (show && previous == CustomTool && m_CurrentPalette)
+            ShowDialog();
+    } else {
+        SwitchTool(previous);
+    }
+}
+
+void CBuilderAction::ShowDialog()
+{
+    TAction* action = Action(ShowDialogTool);
+    if (m_InSlot || !action || !action->isEnabled())
+        return;
+    if (!m_CurrentPalette) {
+        Beep();
+        return;
+    }
+    m_CurrentPalette->ShowCurrentItem(true);
+    if (m_CurrentPalette->isVisible())
+        m_CurrentPalette->raise();
+    else
+        m_CurrentPalette->show();
+}
+
+void CBuilderAction::SetPalette(CAbstractFragDialog* palette)
+{
+    if (palette == m_CurrentPalette)
+        return;
+    if (CAbstractFragDialog* old = m_CurrentPalette) {
+        old->ShowCurrentItem(false);
+        if (!old->IsPinned())
+            old->hide();
+    }
+    m_CurrentPalette = palette;
+    loadFragment();
+    if (palette && palette->IsPinned())
+        ShowDialog();
+}
+
+bool CBuilderAction::EditingAllowed() const
+{
+    CMolecule* molecule = ActiveMolecule();
+    CViewCtrl* views = ExistingViewCtrl();
+    if (views && views->ResultsShowing(molecule))
+        return false;
+    return !molecule || !molecule->IsModifying();
+}
+
+void CBuilderAction::Update()
+{
+    if (m_InUpdate)
+        return;
+    m_InUpdate = true;
+    const bool editable = EditingAllowed();
+    for (int tool : {AddValenceTool, AngleTool, BiologicalsTool, BondTool, CustomTool, DeleteAtomTool,
+                     InvertAtomTool, DihedralTool, ElementsTool, RgroupsTool, RingsTool, ClickSelectionTool,
+                     RubberbandSelectionTool})
+        if (TAction* action = Action(tool))
+            action->setEnabled(editable);
+    CMolecule* molecule = ActiveMolecule();
+    if (TAction* inquire = Action(InquireTool))
+        inquire->setEnabled(molecule && !molecule->IsModifying());
+    for (CAbstractFragDialog* palette : std::initializer_list<CAbstractFragDialog*>{
+             m_ElementPalette, m_BioPalette, m_RgroupPalette, m_RingPalette})
+        if (palette)
+            palette->setEnabled(editable);
+    if (molecule) {
+        const int mode = molecule->CurrentActionMode();
+        SetTool(mode == CMolecule::BuildAction ? m_LastFragmentTool : ToolForMode(mode));
+    }
+    if (TAction* showDialog = Action(ShowDialogTool))
+        showDialog->setEnabled(m_CurrentPalette);
+    if (m_FragmentComboBox)
+        m_FragmentComboBox->setEnabled(editable && m_CurrentPalette);
+    m_InUpdate = false;
+}
+
+bool CBuilderAction::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        // Working in a palette chooses its tool.
+        if (watched == m_BioPalette && m_CurrentTool != BiologicalsTool)
+            Biologicals();
+        else if (watched == m_ElementPalette && m_CurrentTool != ElementsTool)
+            Elements();
+        else if (watched == m_RgroupPalette && m_CurrentTool != RgroupsTool)
+            Rgroups();
+        else if (watched == m_RingPalette && m_CurrentTool != RingsTool)
+            Rings();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CBuilderAction::GeneralSelection_None()
+{
+    if (CAtomSelectionWidget* editor = ActiveSelectionEditor())
+        editor->DeselectAllAtomsSlot();
+}
+
+void CBuilderAction::GeneralSelection_All()
+{
+    if (CAtomSelectionWidget* editor = ActiveSelectionEditor())
+        editor->SelectAllAtomsSlot();
+}
