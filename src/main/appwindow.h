@@ -9,6 +9,7 @@
 
 class CFileAction;
 class CWindowAction;
+class CCalcAction;
 class CFragmentViewBox;
 class CGraphicView;
 class QMenu;
@@ -58,6 +59,7 @@ public:
 
     CFileAction* FileAction() const { return m_FileAction; }
     CWindowAction* WindowAction() const { return m_WindowAction; }
+    CCalcAction* CalcAction() const { return m_CalcAction; }
 
 public slots:
     void LoadPrefs();
@@ -83,6 +85,7 @@ private:
     CFileAction* m_FileAction = nullptr;
     CWindowAction* m_WindowAction = nullptr;
     int m_DragState = 0;
+    CCalcAction* m_CalcAction = nullptr;
 };
 
 // The single main window, made on first use.
