@@ -1,5 +1,8 @@
 #include "dialogs/duvardialog.h"
 
+#include "dialogs/duvardialogdata.h"
+#include "dialogs/kddmanager.h"
+#include "rbuilder/molecule.h"
 #include "main/appicon.h"
 #include "utils/combobox.h"
 #include "utils/inputfield.h"

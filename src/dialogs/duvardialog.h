@@ -114,9 +114,9 @@ public:
     void SetDefaultsMode(bool mode);
     void setCaption(const QString& prefix);
 
-    CMolecule* Molecule() const { return m_molecule; }
-    CKDDManager* Manager() const { return m_manager; }
-    CDuvarDialogData* ActiveData() const { return m_activeData; }
+    CMolecule* Molecule() const;
+    CKDDManager* Manager() const;
+    CDuvarDialogData* ActiveData() const;
     bool IsBuilt() const { return m_built; }
     bool IsDefaultsMode() const { return m_defaultsMode; }
     bool NeedsSizing() const { return m_needsSizing; }

@@ -8,6 +8,21 @@
 
 #include <QCloseEvent>
 
+CMolecule* CDuvarDialog::Molecule() const
+{
+    return m_molecule.data();
+}
+
+CKDDManager* CDuvarDialog::Manager() const
+{
+    return m_manager.data();
+}
+
+CDuvarDialogData* CDuvarDialog::ActiveData() const
+{
+    return m_activeData.data();
+}
+
 void CDuvarDialog::SetMolecule(CMolecule* molecule)
 {
     if (CMolecule* old = m_molecule.data()) {

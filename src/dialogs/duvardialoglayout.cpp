@@ -296,7 +296,7 @@ void CDuvarDialog::AdjustSizes()
 void CDuvarDialog::ShowDialog(bool defaultsMode, bool doNotShow)
 {
     BuildLayout();
-    LoadWidgets(m_activeData, true);
+    LoadWidgets(ActiveData(), true);
     if (m_needsSizing) {
         AdjustSizeRecursively(this);
         adjustSize();

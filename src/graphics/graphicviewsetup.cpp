@@ -4,6 +4,7 @@
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
 #include "main/windowplacement.h"
+#include "rbuilder/molecule.h"
 #include "utils/showhidegroup.h"
 
 void CGraphicView::ShowDuvarDialog()
