@@ -322,20 +322,18 @@ void CDuvarDialog::SetDefaultsMode(bool mode)
 
 void CDuvarDialog::ConnectSchemeReceivers(bool defaultsMode)
 {
-    CCalcAction* action = CalculationAction();
-    disconnect(m_schemeBox, &CKorvaneSchemeBox::ActivatedByIDSignal, this, &CDuvarDialog::KorvaneSchemeSlot);
-    disconnect(m_schemeButton, &QToolButton::clicked, this, &CDuvarDialog::KorvaneSchemeDialogSlot);
-    if (action) {
-        disconnect(m_schemeBox, &CKorvaneSchemeBox::ActivatedByIDSignal, action, &CCalcAction::KorvaneSchemeSlot);
-        disconnect(m_schemeButton, &QToolButton::clicked, action, &CCalcAction::KorvaneSchemeDialogSlot);
+    QObject* action = CalculationAction();
+    QObject* receiver = defaultsMode ? static_cast<QObject*>(this) : action;
+    for (QObject* old : {static_cast<QObject*>(this), action}) {
+        if (!old)
+            continue;
+        disconnect(m_schemeBox, SIGNAL(ActivatedByIDSignal(int)), old, SLOT(KorvaneSchemeSlot(int)));
+        disconnect(m_schemeButton, SIGNAL(clicked()), old, SLOT(KorvaneSchemeDialogSlot()));
     }
-    if (defaultsMode) {
-        connect(m_schemeBox, &CKorvaneSchemeBox::ActivatedByIDSignal, this, &CDuvarDialog::KorvaneSchemeSlot);
-        connect(m_schemeButton, &QToolButton::clicked, this, &CDuvarDialog::KorvaneSchemeDialogSlot);
-    } else if (action) {
-        connect(m_schemeBox, &CKorvaneSchemeBox::ActivatedByIDSignal, action, &CCalcAction::KorvaneSchemeSlot);
-        connect(m_schemeButton, &QToolButton::clicked, action, &CCalcAction::KorvaneSchemeDialogSlot);
-    }
+    if (!receiver)
+        return;
+    connect(m_schemeBox, SIGNAL(ActivatedByIDSignal(int)), receiver, SLOT(KorvaneSchemeSlot(int)));
+    connect(m_schemeButton, SIGNAL(clicked()), receiver, SLOT(KorvaneSchemeDialogSlot()));
 }
 
 void CDuvarDialog::changeEvent(QEvent* event)
