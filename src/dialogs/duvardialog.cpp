@@ -1,8 +1,14 @@
 #include "dialogs/duvardialog.h"
 
+#include "dialogs/duvardialogdata.h"
+#include "dialogs/kddmanager.h"
+#include "rbuilder/molecule.h"
+#include "main/appicon.h"
 #include "utils/combobox.h"
 #include "utils/inputfield.h"
 #include "utils/intvalidator.h"
+
+#include <QPushButton>
 
 #include <limits>
 
@@ -17,13 +23,42 @@ QByteArray LayerName(const char* pattern, int layer)
 } // namespace
 
 CDuvarDialog::CDuvarDialog(QWidget* parent, const char* name)
-    : QDialog(parent)
+    : QDialog(parent, QtWindowFlags())
 {
     setObjectName(QLatin1String(name));
     setModal(false);
+    BuildLayout();
+    setCaption(QString());
+    setWindowIcon(AppIcon(3));
 }
 
-CDuvarDialog::~CDuvarDialog() = default;
+CDuvarDialog::~CDuvarDialog()
+{
+    // Nothing reaches back into a half-destroyed dialog (a dying molecule or
+    // manager, the pool).
+    emit destroyed(this);
+    disconnect();
+    if (m_manager)
+        m_manager->disconnect(this);
+    if (m_activeData)
+        m_activeData->disconnect(this);
+    if (m_molecule)
+        m_molecule->disconnect(this);
+}
+
+Qt::WindowFlags CDuvarDialog::QtWindowFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint;
+}
+
+QPushButton* CDuvarDialog::ActionButton(const char* name) const
+{
+    for (QPushButton* button : {m_submit, m_quickLaunch, m_cancel, m_edit, m_retain, m_setDefaults, m_help})
+        if (button && button->objectName() == QLatin1String(name))
+            return button;
+    return nullptr;
+}
 
 TComboBox* CDuvarDialog::LayerCombo(QWidget* parent, const char* pattern, int layer, const QStringList& items)
 {
@@ -44,7 +79,44 @@ RInputField* CDuvarDialog::LayerIntField(QWidget* parent, const char* pattern, i
 }
 
 // The behaviour of these slots comes with the transfer between the controls
-// and the job description; the pages already connect to them.
+// and the job description and with the action buttons; the pages and the
+// frame already connect to them.
+void CDuvarDialog::setDefaultSlot() {}
+
+void CDuvarDialog::submitSlot() {}
+
+void CDuvarDialog::quickSlot() {}
+
+void CDuvarDialog::editSlot() {}
+
+void CDuvarDialog::retainSlot() {}
+
+void CDuvarDialog::UpdateAddkeysSlot() {}
+
+void CDuvarDialog::GeneralChangedSlot() {}
+
+void CDuvarDialog::AddKeyChangedSlot() {}
+
+void CDuvarDialog::UpdateDialogSlot() {}
+
+void CDuvarDialog::UpdateDialogSlot(int) {}
+
+void CDuvarDialog::CustomMethodsActivatedSlot() {}
+
+void CDuvarDialog::UpdateCustomMethodsSlot() {}
+
+void CDuvarDialog::ExternalJobsActivatedSlot() {}
+
+void CDuvarDialog::UpdateExternalJobSlot() {}
+
+void CDuvarDialog::KorvaneSchemeSlot(int) {}
+
+void CDuvarDialog::KorvaneSchemeDialogSlot() {}
+
+void CDuvarDialog::CurrentTabChangedSlot() {}
+
+void CDuvarDialog::SelectedNormalModes_AtomSlot() {}
+
 void CDuvarDialog::UseSelectedMOsForCASSlot() {}
 
 void CDuvarDialog::InputChkFileEditSlot() {}

@@ -2,10 +2,18 @@
 #define VELORIX_DIALOGS_DUVARDIALOG_H
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
+class CAtomTagEditor;
+class CDuvarDialogData;
+class CKDDManager;
+class CKorvaneSchemeBox;
 class CLink0Widget;
+class CMolecule;
+class QTabWidget;
+class QToolButton;
 class CMemInputWidget;
 class QCheckBox;
 class QFrame;
@@ -78,8 +86,9 @@ struct CDuvarLayerControls
 };
 
 // The "Korvane Calculation Setup" window, which edits one engine job
-// description. Its page builders fill the frames of the tab pages once; each
-// control is a child of its page and dies with the dialog.
+// description: in normal mode a molecule's active one, in defaults mode the
+// preferences' one. Built once by the dialog pool and then rebound as often as
+// needed; each control is a child of its page and dies with the dialog.
 class CDuvarDialog : public QDialog
 {
     Q_OBJECT
@@ -89,6 +98,34 @@ public:
 
     explicit CDuvarDialog(QWidget* parent = nullptr, const char* name = nullptr);
     ~CDuvarDialog() override;
+
+    // The window-flag code of the dialog and of a view that reparents it; in
+    // the toolkit's terms (QtWindowFlags): a dialog with title, system menu
+    // and close button only.
+    static int WindowFlags() { return 434; }
+    static Qt::WindowFlags QtWindowFlags();
+
+    // Binds to the molecule and its manager; null unbinds both.
+    void SetMolecule(CMolecule* molecule);
+    // Binds to the manager's active description; the same manager again
+    // re-reads it.
+    void SetKDDManager(CKDDManager* manager);
+    void ShowDialog(bool defaultsMode, bool doNotShow);
+    void SetDefaultsMode(bool mode);
+    void setCaption(const QString& prefix);
+
+    CMolecule* Molecule() const;
+    CKDDManager* Manager() const;
+    CDuvarDialogData* ActiveData() const;
+    bool IsBuilt() const { return m_built; }
+    bool IsDefaultsMode() const { return m_defaultsMode; }
+    bool NeedsSizing() const { return m_needsSizing; }
+    bool IsEditing() const { return m_editing; }
+    QTabWidget* TabWidget() const { return m_tabWidget; }
+    CKorvaneSchemeBox* SchemeBox() const { return m_schemeBox; }
+    QToolButton* SchemeButton() const { return m_schemeButton; }
+    // The button of the action row by its object name ("submit" ...).
+    QPushButton* ActionButton(const char* name) const;
 
     int DialogSpacing() const { return m_dialogSpacing; }
     const CDuvarLayerControls& LayerControls(int layer) const { return m_layers.at(std::size_t(layer)); }
@@ -104,6 +141,7 @@ public:
     void BuildExcitedStateOptions(QFrame* frame, int layer);
 
     // The other tab pages, each once on its own frame.
+    void BuildJobTypePage(QFrame* page);
     void BuildTitlePage(QFrame* page);
     void BuildLink0Page(QFrame* page);
     void BuildGeneralPage(QFrame* page);
@@ -113,21 +151,142 @@ public:
     void BuildSolvationPage(QFrame* page);
     void BuildAdditionalInputPage(QFrame* page);
 
+public slots:
+    void setDefaultSlot();
+    void setEnabled(bool enable);
+    void done(int result) override;
+    void reject() override;
+
 protected slots:
+    void submitSlot();
+    void quickSlot();
+    void cancelSlot();
+    void editSlot();
+    void helpSlot();
+    void retainSlot();
+    void UpdateAddkeysSlot();
+    void MoleculeDestroyedSlot();
+    void GeneralChangedSlot();
+    void AddKeyChangedSlot();
+    void UpdateDialogSlot();
+    void UpdateDialogSlot(int value);
+    void CustomMethodsActivatedSlot();
+    void UpdateCustomMethodsSlot();
+    void ExternalJobsActivatedSlot();
+    void UpdateExternalJobSlot();
+    void KorvaneSchemeSlot(int id);
+    void KorvaneSchemeDialogSlot();
+    void CurrentTabChangedSlot();
+    void SelectedNormalModes_AtomSlot();
     void UseSelectedMOsForCASSlot();
     void InputChkFileEditSlot();
     void InputChkFileBrowseSlot();
     void WriteFullPathForInputChkFileSlot();
     void SolventSelectedSlot(int index);
 
+signals:
+    void DuvarDialogClosing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void BuildLayout();
+    void BuildTabs();
+    void BuildMethodPage(QFrame* page);
+    void BuildActionFrame(QFrame* frame);
+    void ConnectSignals();
+    // Lets the labels, boxes and fields take their natural sizes and keeps
+    // the tab widget's preferred width plus the margins as minimum width.
+    void AdjustSizes();
+    // Moves the scheme box's and button's receivers to the dialog (defaults
+    // mode) or to the calculation action.
+    void ConnectSchemeReceivers(bool defaultsMode);
+    // Fills the controls from the description (none: nothing changes).
+    void LoadWidgets(CDuvarDialogData* data, bool notify);
+    void DisconnectManager();
+    // Cancel's and reject's shared path: the saved description back unless
+    // another dialog still edits it, then the controls re-read.
+    void RevertAndReload();
+
     CDuvarLayerControls& Layer(int layer) { return m_layers.at(std::size_t(layer)); }
     // A control of a layer: its read-only combo box, its whole-number field.
     TComboBox* LayerCombo(QWidget* parent, const char* pattern, int layer, const QStringList& items);
     RInputField* LayerIntField(QWidget* parent, const char* pattern, int layer, const QString& text,
                                const char* label, int bottom);
 
+    QPointer<CKDDManager> m_manager;
+    QPointer<CDuvarDialogData> m_activeData;
+    bool m_built = false;
     int m_dialogSpacing = 6;
+    bool m_needsSizing = true;
+    bool m_loading = false;
+    int m_currentLayer = 0;
+    bool m_defaultsMode = false;
+    bool m_editing = false;
+    bool m_addKeysPending = false;
+    QPointer<CMolecule> m_molecule;
+    int m_updateNesting = 0;
+    QLabel* m_jobTitle = nullptr;
+    QLabel* m_jobKeywords = nullptr;
+    QLabel* m_jobCharge = nullptr;
+    QTabWidget* m_tabWidget = nullptr;
+    QStackedWidget* m_jobTypeStack = nullptr;
+    QStackedWidget* m_oniomStack = nullptr;
+    QFrame* m_pbcPage = nullptr;
+    QFrame* m_addInputPage = nullptr;
+    QCheckBox* m_oniom = nullptr;
+    RInputField* m_addKeys = nullptr;
+    QPushButton* m_updateAddKeys = nullptr;
+    CKorvaneSchemeBox* m_schemeBox = nullptr;
+    QToolButton* m_schemeButton = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QPushButton* m_submit = nullptr;
+    QPushButton* m_quickLaunch = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_retain = nullptr;
+    QPushButton* m_setDefaults = nullptr;
+    QPushButton* m_help = nullptr;
+
+    // Job Type page.
+    TComboBox* m_jobType = nullptr;
+    TComboBox* m_optMethod = nullptr;
+    QCheckBox* m_rfo = nullptr;
+    QCheckBox* m_quadMacrostep = nullptr;
+    TComboBox* m_optForceConstants = nullptr;
+    QCheckBox* m_tight = nullptr;
+    TComboBox* m_raman = nullptr;
+    QCheckBox* m_vcd = nullptr;
+    QCheckBox* m_saveModes = nullptr;
+    TComboBox* m_roa = nullptr;
+    QFrame* m_rdfreqFrame = nullptr;
+    TComboBox* m_rdfreq = nullptr;
+    QCheckBox* m_skipDiag = nullptr;
+    QCheckBox* m_selModes = nullptr;
+    CAtomTagEditor* m_selModesModes = nullptr;
+    CAtomTagEditor* m_selModesAtoms = nullptr;
+    QCheckBox* m_anharm = nullptr;
+    QCheckBox* m_anharmSelect = nullptr;
+    CAtomTagEditor* m_anharmModes = nullptr;
+    QCheckBox* m_freqProj = nullptr;
+    RInputField* m_tsGuess = nullptr;
+    TComboBox* m_ircDirection = nullptr;
+    QCheckBox* m_ircMax = nullptr;
+    TComboBox* m_ircForceConstants = nullptr;
+    QCheckBox* m_morePoints = nullptr;
+    RInputField* m_ircPoints = nullptr;
+    QCheckBox* m_recalcFC = nullptr;
+    RInputField* m_recalcFCEvery = nullptr;
+    TComboBox* m_recorrect = nullptr;
+    TComboBox* m_scan = nullptr;
+    QCheckBox* m_reopt = nullptr;
+    TComboBox* m_nmrMethod = nullptr;
+    QCheckBox* m_spinSpin = nullptr;
+    QLabel* m_spinSpinLabel = nullptr;
+    QCheckBox* m_mixedNMR = nullptr;
+
     std::array<CDuvarLayerControls, LayerCount> m_layers;
 
     // Title and additional input.

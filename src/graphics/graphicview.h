@@ -203,6 +203,7 @@ public:
     // when it was saved and its checkpoint is in place.
     bool SaveInputFile();
     void ShowChargeDialog();
+    void ShowDuvarDialog();
 
 public slots:
     void SetMolNum(int n);

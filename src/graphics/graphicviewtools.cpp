@@ -174,23 +174,6 @@ void CGraphicView::DuvarTrajPlotUpdated(int index)
     ShowPlotSelection(TrajectoryPlotWindow, index);
 }
 
-void CGraphicView::DuvarDialogClosingSlot()
-{
-    QWidget* dialog = m_DuvarDialog.data();
-    if (!dialog)
-        return;
-    if (m_ShowHideGroup)
-        m_ShowHideGroup->Remove(dialog, true);
-    dialog->disconnect(this);
-    // Handing it back to the setup-dialog pool comes with the pool.
-    m_DuvarDialog = nullptr;
-}
-
-void CGraphicView::DuvarDialogDestroyedSlot()
-{
-    m_DuvarDialog = nullptr;
-}
-
 void CGraphicView::DeleteToolWindows()
 {
     for (ToolWindowKind kind : TearDownOrder) {

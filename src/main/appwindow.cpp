@@ -5,6 +5,7 @@
 #include "icons/iconfactory.h"
 #include "main/appicon.h"
 #include "main/builderaction.h"
+#include "main/calcaction.h"
 #include "main/fileaction.h"
 #include "main/product.h"
 #include "main/windowaction.h"
@@ -55,6 +56,7 @@ AppWindow::AppWindow(Qt::WindowFlags flags)
     m_BuilderAction = new CBuilderAction(this, "app_builder_action");
     m_FileAction = new CFileAction(this, "app_file_action");
     m_WindowAction = new CWindowAction(this, "app_window_action");
+    m_CalcAction = new CCalcAction(this, "app_calc_action");
     BuildMenuBar();
     BuildToolBars();
     QFont font = statusBar()->font();
@@ -76,6 +78,10 @@ void AppWindow::BuildMenuBar()
     fileMenu->setObjectName(QStringLiteral("file_menu"));
     m_FileAction->AddToMenu(fileMenu, true);
     menuBar()->addMenu(fileMenu);
+    auto* calcMenu = new QMenu(QStringLiteral("&Calculate"), menuBar());
+    calcMenu->setObjectName(QStringLiteral("calc_menu"));
+    m_CalcAction->AddToMenu(calcMenu);
+    menuBar()->addMenu(calcMenu);
     auto* windowsMenu = new QMenu(QStringLiteral("&Windows"), menuBar());
     windowsMenu->setObjectName(QStringLiteral("windows_menu"));
     m_WindowAction->AddToMenu(windowsMenu, true);
@@ -92,6 +98,9 @@ void AppWindow::BuildToolBars()
     QToolBar* fileBar = addToolBar(QStringLiteral("File"));
     fileBar->setObjectName(QStringLiteral("file_toolbar"));
     m_FileAction->AddToToolBar(fileBar);
+    QToolBar* calcBar = addToolBar(QStringLiteral("Calculate"));
+    calcBar->setObjectName(QStringLiteral("calc_toolbar"));
+    m_CalcAction->AddToToolBar(calcBar);
     QToolBar* windowsBar = addToolBar(QStringLiteral("Windows"));
     windowsBar->setObjectName(QStringLiteral("windows_toolbar"));
     m_WindowAction->AddToToolBar(windowsBar);
@@ -110,6 +119,8 @@ void AppWindow::UpdateActions()
         m_FileAction->Update();
     if (m_WindowAction)
         m_WindowAction->Update();
+    if (m_CalcAction)
+        m_CalcAction->UpdateSlot();
     // The builder palette refreshes here too once it exists (not while the
     // program shuts down).
 }
@@ -120,6 +131,8 @@ void AppWindow::AddAccelerators(TAccel* accelerators)
         m_FileAction->AddAccelerators(accelerators);
     if (m_WindowAction)
         m_WindowAction->AddAccelerators(accelerators);
+    if (m_CalcAction)
+        m_CalcAction->AddAccelerators(accelerators);
 }
 
 void AppWindow::StatusMessage(const QString& text, int timeout)

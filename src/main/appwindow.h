@@ -10,6 +10,7 @@
 class CBuilderAction;
 class CFileAction;
 class CWindowAction;
+class CCalcAction;
 class CFragmentViewBox;
 class CGraphicView;
 class QMenu;
@@ -60,6 +61,7 @@ public:
     CFileAction* FileAction() const { return m_FileAction; }
     CWindowAction* WindowAction() const { return m_WindowAction; }
     CBuilderAction* BuilderAction() const { return m_BuilderAction; }
+    CCalcAction* CalcAction() const { return m_CalcAction; }
 
 public slots:
     void LoadPrefs();
@@ -86,6 +88,7 @@ private:
     CWindowAction* m_WindowAction = nullptr;
     int m_DragState = 0;
     CBuilderAction* m_BuilderAction = nullptr;
+    CCalcAction* m_CalcAction = nullptr;
 };
 
 // The single main window, made on first use.

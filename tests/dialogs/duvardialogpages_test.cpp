@@ -1,7 +1,7 @@
-// The setup dialog's pages as built: the controls of the model layers and of
-// the tabs after "Method", their item lists, the entries their fields take
-// and refuse, and what is shown right after building. Every box is answered
-// through the hook.
+// The setup dialog's pages as built: the Job Type controls, those of the
+// model layers and of the tabs after "Method", their item lists, the entries
+// their fields take and refuse, and what is shown right after building.
+// Every box is answered through the hook.
 
 #include "dialogs/duvardialog.h"
 #include "dialogs/duvardialogdata.h"
@@ -19,15 +19,13 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
 
 using testsupport::ScopedModalAnswers;
 
-// One dialog with the controls of layers 0 and 1 and every other page, each
-// built on a frame of its own as the tab builder will do.
+// One dialog with the controls of every layer and page.
 class DuvarDialogPagesTest : public ::testing::Test
 {
 protected:
@@ -43,37 +41,23 @@ protected:
         GlobalPersistentData()->SetCustomMethods({}, false);
     }
 
+    // The dialog builds every page itself; the tests look at them as built.
     void SetUp() override
     {
-        auto* column = new QVBoxLayout(&m_dialog);
-        for (int layer : {0, 1}) {
-            m_dialog.BuildMethodRow(Frame(column), layer);
-            m_dialog.BuildChargeSpinRow(Frame(column), layer);
-            m_dialog.BuildMMOptions(Frame(column), layer);
-            m_dialog.BuildSparseOptions(Frame(column), layer);
-            m_dialog.BuildMP2Options(Frame(column), layer);
-            m_dialog.BuildMP4Options(Frame(column), layer);
-            m_dialog.BuildCASOptions(Frame(column), layer);
-            m_dialog.BuildExcitedStateOptions(Frame(column), layer);
-        }
-        m_dialog.BuildTitlePage(Frame(column));
-        m_dialog.BuildLink0Page(Frame(column));
-        m_dialog.BuildGeneralPage(Frame(column));
-        m_dialog.BuildGuessPage(Frame(column));
-        m_dialog.BuildNBOPage(Frame(column));
-        m_dialog.BuildPBCPage(Frame(column));
-        m_dialog.BuildSolvationPage(Frame(column));
-        m_dialog.BuildAdditionalInputPage(Frame(column));
         m_dialog.show();
         m_dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
     }
 
-    QFrame* Frame(QVBoxLayout* column)
+    // Shown once its page is: pages on other tabs are hidden with their tab.
+    static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+    // Brings up the tab and option pages that hold the widget.
+    static void Reveal(QWidget* widget)
     {
-        auto* frame = new QFrame(&m_dialog);
-        column->addWidget(frame);
-        return frame;
+        for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+                stack->setCurrentWidget(child);
     }
 
     template <typename T>
@@ -128,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{"guessmeth", 6, 5, "Read input checkpoint file"}, ItemCase{"oniompcm", 4, 3, "X"},
                       ItemCase{"nbotype", 3, 2, "NPA only"},
                       ItemCase{"nbosave", 4, 3, "Save Mixture of NLMOs and NBOs"},
-                      ItemCase{"kpoint_method", 3, 2, "Specify Number of Points"}));
+                      ItemCase{"kpoint_method", 3, 2, "Specify Number of Points"},
+                      ItemCase{"jobtype", 9, 8, " "}, ItemCase{"jobtype", 9, 3, "Opt+Freq"},
+                      ItemCase{"recorrect", 5, 2, "Yes"}, ItemCase{"raman_widget", 3, 2, "Yes"},
+                      ItemCase{"rdfreq", 3, 1, "Yes"}, ItemCase{"roa_widget", 2, 0, "No"},
+                      ItemCase{"optmeth", 4, 3, "TS (QST3)"}, ItemCase{"ircfc", 3, 2, "Read from .CHK"},
+                      ItemCase{"scan", 3, 2, "Relaxed (Redundant Coord)"},
+                      ItemCase{"nmrmeth", 4, 3, "CSGT, IGAIM and Single Origin"}));
 
 TEST_F(DuvarDialogPagesTest, LongListsOpenWithoutScrolling)
 {
@@ -173,6 +163,7 @@ TEST_P(DuvarDialogEntryTest, FieldTakesOrRefusesTheEntry)
     ScopedModalAnswers answers;
     // An entry completed by the user, as a paste followed by Return, into a
     // field that the page rules have shown.
+    Reveal(field);
     field->show();
     field->setFocus();
     field->selectAll();
@@ -207,7 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"cisstate1", "3", Accepted, ""},
                       EntryCase{"kpoint_count", "0", RefusedWithWarning, "Number of k Points Input"},
                       EntryCase{"kpoint_count", "8", Accepted, ""},
-                      EntryCase{"inputchk", "/tmp/a b.chk", Accepted, ""}));
+                      EntryCase{"inputchk", "/tmp/a b.chk", Accepted, ""},
+                      EntryCase{"tv", "1", Accepted, ""}, EntryCase{"tv", "3", Accepted, ""},
+                      EntryCase{"tv", "0", RefusedWithWarning, "TS Guess"},
+                      EntryCase{"tv", "4", RefusedWithWarning, "TS Guess"},
+                      EntryCase{"npoints", "25", Accepted, ""},
+                      EntryCase{"npoints", "0", RefusedWithWarning, "IRC points"},
+                      EntryCase{"npoints", "-1", RefusedAsTyped, ""},
+                      EntryCase{"recalcfc_n", "0", RefusedWithWarning,
+                                "Recalculate Force Constants Every nth Point, n = "}));
 
 TEST_F(DuvarDialogPagesTest, CustomMethodTakesOnlyItsCharacters)
 {
@@ -230,9 +229,9 @@ TEST_F(DuvarDialogPagesTest, MethodRowShowsOnlyItsLabelAndTheExcitedStateList)
 {
     for (int layer : {0, 1}) {
         const CDuvarLayerControls& c = m_dialog.LayerControls(layer);
-        EXPECT_TRUE(c.methodLabel->isVisible());
+        EXPECT_TRUE(Shown(c.methodLabel));
         EXPECT_EQ(c.methodLabel->text(), QStringLiteral("<nobr>Method:"));
-        EXPECT_TRUE(c.excited->isVisible());
+        EXPECT_TRUE(Shown(c.excited));
         for (QWidget* hidden : std::initializer_list<QWidget*>{c.method, c.ruo, c.mmech, c.semi, c.dftmeth,
                                                               c.compound, c.externalJob, c.customMethod})
             EXPECT_TRUE(hidden->isHidden()) << qPrintable(hidden->objectName());
@@ -242,9 +241,9 @@ TEST_F(DuvarDialogPagesTest, MethodRowShowsOnlyItsLabelAndTheExcitedStateList)
 
 TEST_F(DuvarDialogPagesTest, EmbeddingIsOfferedOnlyForOniomLayers)
 {
-    EXPECT_TRUE(m_dialog.LayerControls(0).qeq->isVisible());
+    EXPECT_TRUE(Shown(m_dialog.LayerControls(0).qeq));
     EXPECT_TRUE(m_dialog.LayerControls(0).embed->isHidden());
-    EXPECT_TRUE(m_dialog.LayerControls(1).embed->isVisible());
+    EXPECT_TRUE(Shown(m_dialog.LayerControls(1).embed));
     EXPECT_EQ(m_dialog.LayerControls(1).embed->text(), QStringLiteral("Use electronic embedding"));
 }
 
@@ -253,7 +252,7 @@ TEST_F(DuvarDialogPagesTest, OptionPagesShowAllButTheExcitedStateControls)
     const CDuvarLayerControls& c = m_dialog.LayerControls(1);
     for (QWidget* shown : std::initializer_list<QWidget*>{c.sparse, c.mp2All, c.mp4Triples, c.mp4All, c.elecs,
                                                          c.useMOsForCas, c.orbs, c.casRFO})
-        EXPECT_TRUE(shown->isVisible()) << qPrintable(shown->objectName());
+        EXPECT_TRUE(Shown(shown)) << qPrintable(shown->objectName());
     for (QWidget* hidden : std::initializer_list<QWidget*>{c.ccsdTriples, c.ccsdAll, c.states, c.nstatesCheck,
                                                           c.nstates, c.root, c.nstpir, c.cisstate, c.readAmp,
                                                           c.saveAmp, c.newCIS})
@@ -264,16 +263,16 @@ TEST_F(DuvarDialogPagesTest, OtherPagesShowEverythingButFullPath)
 {
     EXPECT_TRUE(Child<QCheckBox>(QStringLiteral("inputchk_fullpath"))->isHidden());
     for (const char* name : {"qcscf", "pdbdata", "use_maxdisk", "guess_fragment", "usepbc", "moreinp"})
-        EXPECT_TRUE(Child<QCheckBox>(QLatin1String(name))->isVisible()) << name;
+        EXPECT_TRUE(Shown(Child<QCheckBox>(QLatin1String(name)))) << name;
     for (const char* name : {"inputchk", "kpoint_count"})
-        EXPECT_TRUE(Child<RInputField>(QLatin1String(name))->isVisible()) << name;
+        EXPECT_TRUE(Shown(Child<RInputField>(QLatin1String(name)))) << name;
 }
 
 TEST_F(DuvarDialogPagesTest, EditorsOfTitleAndAdditionalInput)
 {
     auto* title = Child<QPlainTextEdit>(QStringLiteral("title_edit"));
     EXPECT_EQ(title->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_TRUE(title->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(Shown(title->verticalScrollBar()));
     EXPECT_EQ(Child<QPlainTextEdit>(QStringLiteral("addinput_edit"))->focusPolicy(), Qt::StrongFocus);
     auto* link0 = Child<CLink0Widget>(QStringLiteral("link0_widget"));
     EXPECT_FALSE(link0->guessOverwritesCheckpoint);

@@ -1,0 +1,41 @@
+#ifndef VELORIX_MAIN_CALCACTION_H
+#define VELORIX_MAIN_CALCACTION_H
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class TAccel;
+
+// The Calculate menu: the road from the active molecule to an engine job.
+// So far it opens the engine setup dialog beside the active view; the scheme
+// slots are the receivers the setup dialog hands its scheme box to.
+class CCalcAction : public QObject
+{
+    Q_OBJECT
+
+public:
+    CCalcAction(QObject* parent, const char* name);
+
+    void AddToMenu(QMenu* menu);
+    void AddToToolBar(QToolBar* toolBar);
+    void AddAccelerators(TAccel* accelerators);
+    QAction* SetupAction() const { return m_Setup; }
+    // A view is active with a molecule that is not being modified (and,
+    // for running a job, has atoms).
+    static bool CanRunJob();
+    static bool CanUseSchemes();
+
+public slots:
+    void KorvaneSetupSlot();
+    void KorvaneSchemeDialogSlot();
+    void KorvaneSchemeSlot(int id);
+    void LoadIconsSlot();
+    void UpdateSlot();
+
+private:
+    QAction* m_Setup = nullptr;
+};
+
+#endif

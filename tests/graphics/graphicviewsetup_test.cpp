@@ -1,0 +1,51 @@
+// Opening the setup dialog from a view: Ctrl+G shows a pooled dialog bound to
+// the view's molecule beside it, and its closing hands it back unbound.
+
+#include "dialogs/duvardialog.h"
+#include "dialogs/duvardialogfactory.h"
+#include "main/appwindow.h"
+#include "rbuilder/atom.h"
+#include "rbuilder/atomlist.h"
+#include "viewsupport.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class GraphicViewSetupTest : public testviews::ViewWindows
+{
+};
+
+TEST_F(GraphicViewSetupTest, CtrlGOpensAPooledDialogAndClosingReturnsIt)
+{
+    GlobalAppWindow(); // its shortcuts reach every view made after it
+    CMolGroup* group = Group(1);
+    CMolecule* molecule = group->MoleculeAt(0);
+    molecule->GetAtomList()->AddAtom(new CAtom(8, 0.0, 0.0, 0.0), false, false);
+    CGraphicView* view = Open(group);
+    ASSERT_NE(view, nullptr);
+    view->show();
+    GlobalViewCtrl()->SetActiveView(view, false, false);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+
+    CDuvarDialogFactory* pool = GlobalDuvarDialogFactory();
+    CDuvarDialog* waiting = pool->GetDialog();
+    pool->ReleaseDialog(waiting);
+    const int pooled = pool->PoolCount();
+
+    QTest::keyClick(view, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(pool->PoolCount(), pooled - 1);
+    ASSERT_TRUE(waiting->isVisible());
+    EXPECT_EQ(waiting->Molecule(), molecule);
+
+    QTest::mouseClick(waiting->ActionButton("cancel"), Qt::LeftButton);
+    EXPECT_FALSE(waiting->isVisible());
+    EXPECT_EQ(waiting->Molecule(), nullptr);
+    EXPECT_EQ(pool->PoolCount(), pooled);
+    EXPECT_EQ(pool->GetDialog(), waiting);
+    pool->ReleaseDialog(waiting);
+}
+
+} // namespace
