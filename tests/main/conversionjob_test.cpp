@@ -9,6 +9,7 @@
 #include "main/job.h"
 #include "main/jobcommandcheck.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
@@ -187,7 +188,13 @@ TEST_F(ConversionJobs, KilledRunIsDoneWithStatusTwo)
     ASSERT_TRUE(job->Start());
     const QString report = job->OutputFileName();
     job->Kill();
-    ASSERT_TRUE(done.count() == 1 || done.wait(10000));
+    // Polled: an earlier test may leave the application quitting, when no
+    // new event loop runs.
+    QElapsedTimer clock;
+    clock.start();
+    while (done.count() == 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    ASSERT_EQ(done.count(), 1);
     EXPECT_EQ(done.front().at(1).toInt(), int(CFreqJob::Killed));
     QFile::remove(report);
 }
