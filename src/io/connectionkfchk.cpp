@@ -101,13 +101,18 @@ CConnectionKFCHK::CConnectionKFCHK(const QString& fileName, const CFileOpenInfo&
         m_FilePath = fileName;
         m_File = std::make_unique<JFile>(fileName);
     } else {
+        // Waited: the reader stays with the job until the conversion ended.
         CFchkJob job(fileName, QFileInfo(fileName).path(), true);
-        if (job.Start() && job.ExitStatus() == 0) {
-            m_FilePath = job.OutputFileName();
+        if (job.Start() && job.ExitCode() == 0) {
+            m_FilePath = job.OutputFile();
             m_ConvertedFile = m_FilePath;
             m_File = std::make_unique<JFile>(m_FilePath);
             m_OpenedCheckpoint = std::make_unique<JFile>(fileName);
         } else {
+            // The job made its output name ours: a failed run leaves no
+            // empty file behind.
+            if (!job.OutputFile().isEmpty())
+                QFile::remove(job.OutputFile());
             m_FilePath.clear(); // ReadFile reports "Cannot find file " alone
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDuvarResultData;
+class CFreqJob;
 
 // The reader of a formatted checkpoint file (".fch", ".fchk"; file-type code
 // 8) and, after the conversion utility has turned it into one, of a binary
@@ -69,6 +70,21 @@ public:
     // "Post-SCF wavefunction norm" of the file's own structure; HUGE_VAL
     // when the file has none. Kept apart from the RMS gradient it is not.
     double PostSCFNorm() const { return m_PostSCFNorm; }
+
+    // ---- Frequency reanalysis (connectionkfchkvibscan.cpp): the modes of
+    // force constants computed by the engine's utility into new vibration
+    // sets of isotopologue isotopologueIndex; NewVibDataSignal tells the end.
+    bool RunVibScan(const QStringList& isotopeTexts, const std::vector<double>& masses, int isotopologueIndex,
+                    bool save, bool nfd, bool select, const QString& selectionInput);
+    CError* ReadVibScanOutput(const std::vector<double>& masses, int isotopologueIndex);
+
+signals:
+    void NewVibDataSignal(bool read);
+
+public slots:
+    void VibScanDoneSlot(CFreqJob* job, int status);
+
+public:
 
 private:
     // ---- Tokens (connectionkfchk.cpp): blank-separated across line ends.

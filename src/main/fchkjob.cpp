@@ -1,41 +1,141 @@
 #include "main/fchkjob.h"
 
 #include "main/gapp.h"
+#include "main/jobcommandcheck.h"
+#include "main/jobenvironment.h"
+#include "dialogs/jobdialog.h"
+#include "main/jobinputgate.h"
+#include "main/process.h"
+#include "utils/fileutil.h"
+#include "utils/filetype.h"
+#include "utils/messagebox.h"
+#include "utils/statuswindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
-CFchkJob::Runner& GlobalRunner()
+
+// Claims name for us alone: made new, private, never through a link. False
+// when it exists (then it is someone else's and stays untouched).
+bool ClaimNewFile(const QString& name)
 {
-    static CFchkJob::Runner runner;
-    return runner;
+    const int fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
+
+// The utility of the third engine edition takes its format option as "C".
+bool NamesThirdEditionUtility(const QString& command)
+{
+    for (const char* path : {"kv3/ptxconv", "kv3\\ptxconv", "kv3w/ptxconv", "kv3w\\ptxconv"})
+        if (command.contains(QLatin1String(path), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
-CFchkJob::CFchkJob(const QString& checkpointFile, const QString& directory, bool synchronous)
-    : m_CheckpointFile(checkpointFile), m_Directory(directory), m_Synchronous(synchronous)
+CFchkJob::CFchkJob(const QString& inputFile, const QString& workingDirectory, bool waited)
+    : CJob(QStringLiteral("Starting Ptxverify Job..."), waited), m_InputFile(inputFile),
+      m_WorkingDirectory(workingDirectory)
 {
+    const QString tempDir = GApp::AppTempDir();
+    if (!tempDir.isEmpty())
+        m_OutputFile = GetUniqueFileName(QString(), QStringLiteral("fch"), tempDir, false);
+    const QFileInfo input(inputFile);
+    if (input.exists() && (GApp::IsAppTempDir(input.absolutePath()) || GApp::IsTempJobDir(input.absolutePath()))) {
+        QString beside = input.absoluteFilePath();
+        ChangeFileExtension(beside, QStringLiteral(".fch"));
+        if (ClaimNewFile(beside)) {
+            if (!m_OutputFile.isEmpty())
+                QFile::remove(m_OutputFile);
+            m_OutputFile = beside;
+        }
+    }
 }
 
 CFchkJob::~CFchkJob() = default;
 
-void CFchkJob::SetRunner(Runner runner)
+int CFchkJob::Kind() const
 {
-    GlobalRunner() = std::move(runner);
+    return JobKind::PtxConv;
+}
+
+bool CFchkJob::Fail(const QString& line)
+{
+    if (Log())
+        Log()->AppendText(line);
+    if (!IsWaited())
+        delete this;
+    return false;
 }
 
 bool CFchkJob::Start()
 {
-    if (!GlobalRunner())
-        return false;
-    // Named only for a run: the run's temporary directory is made on first
-    // use.
-    const QString base = QFileInfo(m_CheckpointFile).completeBaseName();
-    const QString temp = GApp::AppTempDir();
-    if (temp.isEmpty() || base.isEmpty())
-        return false;
-    m_OutputFile = QDir(temp).filePath(base + QStringLiteral(".fchk"));
-    m_ExitStatus = GlobalRunner()(m_CheckpointFile, m_OutputFile);
-    return true;
+    if (!CheckPtxconvCommand(false))
+        return Fail(QStringLiteral("Can't execute Korvane ptxconv utility"));
+    const bool script = JobScriptMode(JobKind::PtxConv);
+    if (!FileExists(m_InputFile)) {
+        report_error_mb(QStringLiteral("Ptxconv Job"), QStringLiteral("%1 does not exist").arg(m_InputFile));
+        return Fail(QStringLiteral("Bad Ptxconv input:  input file does not exist"));
+    }
+    if (m_OutputFile.isEmpty() || !FileDirectoryExists(m_OutputFile)) {
+        report_error_mb(QStringLiteral("Ptxconv Job"), QStringLiteral("Cannot create %1").arg(m_OutputFile));
+        return Fail(QStringLiteral("Bad Ptxconv input:  output file directory does not exist"));
+    }
+
+    QString command = JobCommandTemplate(JobKind::PtxConv);
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(command, words, separators);
+    MakePtxconvCommand(words, messages, true, true);
+    command = JoinJobCommand(words, separators);
+    if (JobExecutionMode(JobKind::PtxConv) == 0
+        && NamesThirdEditionUtility(command)) {
+        command.replace(QStringLiteral(" -3 "), QStringLiteral(" -C "));
+        command.replace(QStringLiteral(" /3 "), QStringLiteral(" /C "));
+    }
+    // Names go in as whole arguments, never as text a shell would read.
+    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
+        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true)) {
+        qWarning("CFchkJob::Start: a file name cannot be passed on a command line: %s",
+                 qUtf8Printable(m_InputFile));
+        return Fail(QStringLiteral("Execution Failed!"));
+    }
+
+    QString directory = m_WorkingDirectory;
+    if (!DirectoryExists(directory, false) || GApp::IsAppTempDir(directory) || GApp::IsTempJobDir(directory)) {
+        CheckCurrentDirectory(true, true);
+        directory = QDir::currentPath();
+    }
+    SetJobMemoryEnvironment(JobKind::PtxConv);
+
+    RunArguments arguments;
+    arguments.hidden = script;
+    // While the requester waits, only the Job Manager takes input.
+    std::unique_ptr<CJobInputGate> gate;
+    if (IsWaited())
+        gate = std::make_unique<CJobInputGate>(Manager());
+    return Launch(command, directory, QStringLiteral("Executing Ptxconv =>"), QStringLiteral("Execution Failed!"),
+                  QStringLiteral("Ptxconv  ") + m_InputFile + QLatin1Char(' ') + m_OutputFile, arguments);
+}
+
+void CFchkJob::Finished(bool killed)
+{
+    const QString processId = QString::number(Process()->ProcessId(), 16);
+    if (Log())
+        Log()->AppendText(killed ? QStringLiteral("Ptxconv Job Killed (PID = %1)").arg(processId)
+                                 : QStringLiteral("Ptxconv Job Completed (PID = %1, status = %2)")
+                                       .arg(processId)
+                                       .arg(ExitCode()));
+    Release();
 }

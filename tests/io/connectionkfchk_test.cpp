@@ -9,7 +9,6 @@
 #include "io/duvarresultdata.h"
 #include "io/nmrdata.h"
 #include "io/vibdata.h"
-#include "main/fchkjob.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/atomlist.h"
@@ -18,6 +17,7 @@
 #include "rbuilder/oniomdata.h"
 #include "rbuilder/pbcdata.h"
 #include "rbuilder/pdbatomdata.h"
+#include "stubutility.h"
 #include "testsupport.h"
 #include "textfile.h"
 
@@ -478,7 +478,7 @@ TEST(ConnectionKFCHK, TrajectoryQuestionClosedUnansweredCancels)
 TEST(ConnectionKFCHK, BinaryCheckpointWhoseConversionFailsIsNotFound)
 {
     testsupport::ScopedMessageCapture quiet;
-    CFchkJob::SetRunner(nullptr);
+    StubUtility failing(QStringLiteral("ptxconv"), "exit 3");
     TextFile file("binary", QStringLiteral("job.chk"));
     auto reader = NewConnection(7, file.Path(), CFileOpenInfo(file.Path(), 7, 0), true);
     ASSERT_NE(reader, nullptr);
@@ -491,20 +491,17 @@ TEST(ConnectionKFCHK, BinaryCheckpointWhoseConversionFailsIsNotFound)
 TEST(ConnectionKFCHK, ConvertedCheckpointKeepsTheOpenedNameAndLosesItsFormattedCopy)
 {
     testsupport::ScopedMessageCapture quiet;
-    const QByteArray water = FixtureText("water.fchk");
-    QString converted;
-    CFchkJob::SetRunner([&](const QString&, const QString& output) {
-        QFile file(output);
-        file.open(QIODevice::WriteOnly);
-        file.write(water);
-        converted = output;
-        return 0;
-    });
+    // The utility's arguments: the format option, the input and the output.
+    StubUtility converter(QStringLiteral("ptxconv"),
+                          "echo \"$3\" > \"$2.out\"; cp '" + Fixture("water.fchk").toUtf8() + "' \"$3\"");
     TextFile file("binary", QStringLiteral("job.chk"));
+    QString converted;
     {
         auto reader = NewConnection(7, file.Path(), CFileOpenInfo(file.Path(), 7, 0), true);
-        CFchkJob::SetRunner(nullptr);
         ASSERT_NE(reader, nullptr);
+        QFile record(file.Path() + QStringLiteral(".out"));
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        converted = QString::fromUtf8(record.readAll()).trimmed();
         EXPECT_EQ(reader->TakeResultMessage(), nullptr);
         EXPECT_EQ(reader->FileType(), 7);
         EXPECT_EQ(reader->FileName(true), file.Path());

@@ -1,0 +1,221 @@
+#include "main/freqjob.h"
+
+#include "main/gapp.h"
+#include "main/jobcommandcheck.h"
+#include "main/jobenvironment.h"
+#include "main/process.h"
+#include "utils/fileutil.h"
+#include "utils/messagebox.h"
+#include "utils/statuswindow.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The option variables, longest first so that a prefix ("@SEL") never takes
+// a longer name ("@SELINPUT").
+const char* const OptionVariables[] = {"@SELINPUT", "@SCALE", "@PRESS", "@SAVE", "@TEMP", "@PROJ",
+                                       "@NFD",      "@SEL",   "@ISO"};
+
+QString NumberAnswer(double value)
+{
+    return std::isinf(value) ? QStringLiteral("0") : QString::number(value, 'g', 6);
+}
+
+// Writes bytes over a file of ours, never through a link a third party put in
+// its place.
+bool WriteOwnFile(const QString& name, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    return ::close(fd) == 0 && written == bytes.size();
+}
+
+} // namespace
+
+CFreqJob::CFreqJob(const QString& inputFile_, const QString& workingDirectory, bool waited)
+    : QObject(), CJob(QStringLiteral("Starting Vibscan Job..."), waited), inputFile(inputFile_),
+      workingDir(workingDirectory), temperature(HUGE_VAL), pressure(HUGE_VAL), scaleFactor(HUGE_VAL)
+{
+    // Made now, private to us: two runs on one input never share a report.
+    const QString tempDir = GApp::AppTempDir();
+    if (!tempDir.isEmpty())
+        outputFile = GetUniqueFileName(QString(), QStringLiteral("frq"), tempDir, false);
+}
+
+CFreqJob::~CFreqJob() = default;
+
+int CFreqJob::Kind() const
+{
+    return JobKind::VibScan;
+}
+
+bool CFreqJob::Fail(const QString& line)
+{
+    if (Log())
+        Log()->AppendText(line);
+    if (!IsWaited())
+        delete this;
+    return false;
+}
+
+QString CFreqJob::FillOptions(QString text) const
+{
+    // One pass, each value put in as plain text and never scanned again, so a
+    // selection or mass text cannot bring in another variable.
+    QString filled;
+    int i = 0;
+    while (i < text.size()) {
+        const int at = text.indexOf(QLatin1Char('@'), i);
+        if (at < 0) {
+            filled += text.midRef(i);
+            break;
+        }
+        filled += text.midRef(i, at - i);
+        const char* match = nullptr;
+        for (const char* variable : OptionVariables)
+            if (text.midRef(at).startsWith(QLatin1String(variable))) {
+                match = variable;
+                break;
+            }
+        if (!match) {
+            filled += QLatin1Char('@');
+            i = at + 1;
+            continue;
+        }
+        i = at + int(std::strlen(match));
+        const QLatin1String name(match);
+        if (name == QLatin1String("@SELINPUT"))
+            filled += selectModesFlag ? selectionText : QString();
+        else if (name == QLatin1String("@SEL"))
+            filled += selectModesFlag ? QStringLiteral("-sel") : QString();
+        else if (name == QLatin1String("@SAVE"))
+            filled += saveModesFlag ? QStringLiteral("-save") : QString();
+        else if (name == QLatin1String("@NFD"))
+            filled += skipDiagFlag ? QStringLiteral("-nfd") : QString();
+        else if (name == QLatin1String("@TEMP"))
+            filled += NumberAnswer(temperature);
+        else if (name == QLatin1String("@PRESS"))
+            filled += NumberAnswer(pressure);
+        else if (name == QLatin1String("@SCALE"))
+            filled += NumberAnswer(scaleFactor);
+        else if (name == QLatin1String("@PROJ"))
+            filled += projectFlag ? QStringLiteral("y") : QStringLiteral("n");
+        else if (isotopeLines.isEmpty())
+            filled += QStringLiteral("y");
+        else {
+            // "n", then one mass line per atom (empty: that atom's default).
+            const bool lineFollows = i < text.size() && text.at(i) == QLatin1Char('\n');
+            filled += QStringLiteral("n\n") + isotopeLines.join(QLatin1Char('\n'));
+            if (lineFollows) {
+                filled += QLatin1Char('\n');
+                ++i;
+            }
+        }
+    }
+    return filled;
+}
+
+bool CFreqJob::Start()
+{
+    if (!CheckVibscanCommand(false))
+        return Fail(QStringLiteral("Can't execute Korvane vibscan utility"));
+    const bool script = JobScriptMode(JobKind::VibScan);
+    if (!FileExists(inputFile)) {
+        report_error_mb(QStringLiteral("Vibscan Job"), QStringLiteral("%1 does not exist").arg(inputFile));
+        return Fail(QStringLiteral("Bad Vibscan input:  input file does not exist"));
+    }
+    if (outputFile.isEmpty() || !FileDirectoryExists(outputFile)) {
+        report_error_mb(QStringLiteral("Vibscan Job"), QStringLiteral("Cannot create %1").arg(outputFile));
+        return Fail(QStringLiteral("Bad Vibscan input:  output file directory does not exist"));
+    }
+
+    QString text = JobCommandTemplate(JobKind::VibScan);
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(text, words, separators);
+    MakeVibscanCommand(words, messages, true, true);
+    text = JoinJobCommand(words, separators);
+
+    QString argumentFile;
+    if (script || text.contains(QLatin1String("@TMPFILE")))
+        argumentFile = GetUniqueFileName(QStringLiteral("vibscan"), QStringLiteral("inp"), GApp::AppTempDir(), false);
+    text = FillOptions(text);
+    // File names last, each as one whole argument.
+    if ((text.contains(QLatin1String("@TMPFILE")) && !ReplaceFileArgument(text, QStringLiteral("@TMPFILE"), argumentFile, true))
+        || !ReplaceFileArgument(text, QStringLiteral("@INFILE"), inputFile, true)
+        || !ReplaceFileArgument(text, QStringLiteral("@OUTFILE"), outputFile, true)) {
+        qWarning("CFreqJob::Start: a file name cannot be passed on a command line: %s", qUtf8Printable(inputFile));
+        return Fail(QStringLiteral("Execution Failed!"));
+    }
+
+    // The first line is the command, the rest the answers, whole: a large
+    // molecule's masses must all arrive.
+    QString command = text;
+    m_Answers.clear();
+    const int lineEnd = text.indexOf(QLatin1Char('\n'), 1);
+    if (lineEnd > 0) {
+        m_Answers = text.mid(lineEnd + 1).toLocal8Bit();
+        command = text.left(lineEnd).trimmed();
+    }
+
+    if (script) {
+        if (argumentFile.isEmpty() || !WriteOwnFile(argumentFile, m_Answers)) {
+            const QString line =
+                QStringLiteral("Cannot create temporary argument file for vibscan submission through a script");
+            report_error_mb(QStringLiteral("Vibscan Job"), line);
+            return Fail(line);
+        }
+    }
+    qDebug("CFreqJob::Start: %s", qUtf8Printable(command));
+
+    QString directory = workingDir;
+    if (!DirectoryExists(directory, false) || GApp::IsAppTempDir(directory) || GApp::IsTempJobDir(directory)) {
+        CheckCurrentDirectory(true, true);
+        directory = QDir::currentPath();
+    }
+    SetJobMemoryEnvironment(JobKind::VibScan);
+
+    RunArguments arguments;
+    arguments.hidden = script;
+    if (!script) {
+        arguments.input = m_Answers.isEmpty() ? nullptr : m_Answers.constData();
+        m_OutputArgument = QFile::encodeName(outputFile);
+        arguments.outputFile = m_OutputArgument.constData();
+    }
+    return Launch(command, directory, QStringLiteral("Executing Vibscan =>"), QStringLiteral("Execution Failed!"),
+                  QStringLiteral("Vibscan  ") + inputFile + QLatin1Char(' ') + outputFile, arguments);
+}
+
+void CFreqJob::Finished(bool killed)
+{
+    const QString processId = QString::number(Process()->ProcessId(), 16);
+    if (Log())
+        Log()->AppendText(killed ? QStringLiteral("Vibscan Job Killed (PID = %1)").arg(processId)
+                                 : QStringLiteral("Vibscan Job Completed (PID = %1, status = %2)")
+                                       .arg(processId)
+                                       .arg(ExitCode()));
+    const int status = killed ? Killed : (ExitCode() == 0 ? Succeeded : Failed);
+    if (!IsWaited())
+        emit Done(this, status);
+    Release();
+}
+
+// Compiled here: its header and the preferences name the job kinds
+// differently, so the two cannot share the combined moc file.
+#include "moc_freqjob.cpp"

@@ -1,0 +1,213 @@
+// The engine's checkpoint-conversion and frequency-reanalysis jobs run on
+// stub utilities: where their files go, the command and answers the utility
+// receives, and how a run ends.
+
+#include "commandfixture.h"
+#include "main/fchkjob.h"
+#include "main/freqjob.h"
+#include "main/gapp.h"
+#include "main/job.h"
+#include "main/jobcommandcheck.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSignalSpy>
+
+namespace {
+
+class ConversionJobs : public CommandFixture
+{
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        m_Record = m_dir.filePath(QStringLiteral("record"));
+        m_Input = m_dir.filePath(QStringLiteral("water.fchk"));
+        QFile input(m_Input);
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write("checkpoint\n");
+    }
+
+    // A utility in an engine directory of the third edition's name that
+    // records its arguments and what it reads, then runs more.
+    void InstallUtility(const QString& name, const QByteArray& more = QByteArray())
+    {
+        const QString engine = Dir(QStringLiteral("KV3W"));
+        QFile file(engine + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray record = QFile::encodeName(m_Record);
+        file.write("#!/bin/sh\n/bin/cat > '" + record + ".in'\necho \"$@\" > '" + record + ".args'\necho report\n"
+                   + more + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("DUVAR_EXEDIR", QFile::encodeName(engine));
+        CheckPtxconvCommand(true);
+        CheckVibscanCommand(true);
+    }
+
+    QByteArray Recorded(const char* what) const
+    {
+        QFile file(m_Record + QLatin1Char('.') + QLatin1String(what));
+        file.open(QIODevice::ReadOnly);
+        QByteArray text = file.readAll();
+        // The answers may end with the terminator the runner sends.
+        if (text.endsWith('\0'))
+            text.chop(1);
+        return text;
+    }
+
+    QString m_Record;
+    QString m_Input;
+};
+
+TEST_F(ConversionJobs, UsersCheckpointConvertsToANewTemporaryFile)
+{
+    CFchkJob first(m_Input, m_dir.path(), true);
+    CFchkJob second(m_Input, m_dir.path(), true);
+    EXPECT_TRUE(GApp::IsAppTempDir(QFileInfo(first.OutputFile()).absolutePath()));
+    EXPECT_TRUE(first.OutputFile().endsWith(QLatin1String(".fch")));
+    EXPECT_NE(first.OutputFile(), second.OutputFile());
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("water.fch"))));
+}
+
+TEST_F(ConversionJobs, TemporaryCheckpointConvertsBesideItUnlessThatFileExists)
+{
+    const QString temp = GApp::AppTempDir();
+    const QString checkpoint = temp + QStringLiteral("/quick.chk");
+    const QString beside = temp + QStringLiteral("/quick.fch");
+    QFile(checkpoint).open(QIODevice::WriteOnly);
+    {
+        CFchkJob job(checkpoint, temp, true);
+        EXPECT_EQ(job.OutputFile(), beside);
+    }
+    // Taken: the next conversion goes elsewhere and leaves it as it is.
+    QFile taken(beside);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    taken.write("kept");
+    taken.close();
+    CFchkJob job(checkpoint, temp, true);
+    EXPECT_NE(job.OutputFile(), beside);
+    EXPECT_EQ(QFileInfo(job.OutputFile()).absolutePath(), QFileInfo(temp).absoluteFilePath());
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), QByteArray("kept"));
+    QFile::remove(beside);
+    QFile::remove(checkpoint);
+    QFile::remove(job.OutputFile());
+}
+
+struct EditionCase
+{
+    const char* name;
+    const char* custom; // empty: the built-in template
+    const char* arguments;
+};
+
+class ConversionEdition : public ConversionJobs, public ::testing::WithParamInterface<EditionCase>
+{
+};
+
+TEST_P(ConversionEdition, ExchangesTheFormatOptionOnlyInTheBuiltInTemplate)
+{
+    InstallUtility(QStringLiteral("ptxconv"));
+    if (*GetParam().custom)
+        UseCustomCommand(JobKind::PtxConv, QString::fromLatin1(GetParam().custom));
+    CFchkJob job(m_Input, m_dir.path(), true);
+    ASSERT_TRUE(job.Start());
+    EXPECT_EQ(job.ExitCode(), 0);
+    const QString expected = QString::fromLatin1(GetParam().arguments).arg(m_Input, job.OutputFile());
+    EXPECT_EQ(QString::fromUtf8(Recorded("args")).trimmed(), expected);
+    QFile::remove(job.OutputFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, ConversionEdition,
+    ::testing::Values(EditionCase{ "builtIn", "", "/C %1 %2" },
+                      EditionCase{ "custom", "@PTXCONV /3 @INFILE @OUTFILE", "/3 %1 %2" }),
+    [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
+
+struct AnswerCase
+{
+    const char* name;
+    QStringList isotopes;
+    bool select;
+    QString selection;
+    const char* arguments; // %1 the input file
+    QByteArray answers;
+};
+
+class ReanalysisAnswers : public ConversionJobs, public ::testing::WithParamInterface<AnswerCase>
+{
+};
+
+TEST_P(ReanalysisAnswers, ReachTheUtilityWhole)
+{
+    InstallUtility(QStringLiteral("vibscan"));
+    CFreqJob job(m_Input, m_dir.path(), true);
+    job.isotopeLines = GetParam().isotopes;
+    job.selectModesFlag = GetParam().select;
+    job.selectionText = GetParam().selection;
+    ASSERT_TRUE(job.Start());
+    EXPECT_EQ(job.ExitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(Recorded("args")).trimmed(), QString::fromLatin1(GetParam().arguments).arg(m_Input));
+    EXPECT_EQ(Recorded("in"), GetParam().answers);
+    QFile report(job.OutputFileName());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_EQ(report.readAll(), QByteArray("report\n"));
+    report.remove();
+}
+
+const QString LongSelection = QString(700, QLatin1Char('1'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReanalysisAnswers,
+    ::testing::Values(
+        AnswerCase{ "defaults", {}, false, QString(), "%1", "n\n0\n0\n0\ny\nn\n\n" },
+        AnswerCase{ "isotopes", { QString(), QStringLiteral("2.014") }, false, QString(), "%1",
+                    "n\n0\n0\n0\nn\n\n2.014\nn\n\n" },
+        AnswerCase{ "selection", {}, true, QStringLiteral("1,2\n3"), "%1 -sel", "n\n0\n0\n0\ny\nn\n1,2\n3\n" },
+        AnswerCase{ "selectionWithoutFlag", {}, false, QStringLiteral("1,2"), "%1", "n\n0\n0\n0\ny\nn\n\n" },
+        AnswerCase{ "longAnswer", {}, true, LongSelection, "%1 -sel",
+                    "n\n0\n0\n0\ny\nn\n" + LongSelection.toLatin1() + "\n" }),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConversionJobs, OneInputRunTwiceAtOnceGetsTwoReports)
+{
+    CFreqJob first(m_Input, m_dir.path(), true);
+    CFreqJob second(m_Input, m_dir.path(), true);
+    EXPECT_NE(first.OutputFileName(), second.OutputFileName());
+    QFile::remove(first.OutputFileName());
+    QFile::remove(second.OutputFileName());
+}
+
+TEST_F(ConversionJobs, KilledRunIsDoneWithStatusTwo)
+{
+    InstallUtility(QStringLiteral("vibscan"), "/bin/sleep 30");
+    QPointer<CFreqJob> job = new CFreqJob(m_Input, m_dir.path(), false);
+    QSignalSpy done(job.data(), &CFreqJob::Done);
+    ASSERT_TRUE(job->Start());
+    const QString report = job->OutputFileName();
+    job->Kill();
+    // Polled: an earlier test may leave the application quitting, when no
+    // new event loop runs.
+    QElapsedTimer clock;
+    clock.start();
+    while (done.count() == 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.front().at(1).toInt(), int(CFreqJob::Killed));
+    QFile::remove(report);
+}
+
+TEST_F(ConversionJobs, WaitedRunIsNotDone)
+{
+    InstallUtility(QStringLiteral("vibscan"));
+    CFreqJob job(m_Input, m_dir.path(), true);
+    QSignalSpy done(&job, &CFreqJob::Done);
+    ASSERT_TRUE(job.Start());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done.count(), 0);
+    QFile::remove(job.OutputFileName());
+}
+
+} // namespace
