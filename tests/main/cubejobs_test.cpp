@@ -14,9 +14,13 @@
 #include "jobmemory.h"
 #include "main/gapp.h"
 #include "main/jobcommandcheck.h"
+#include "main/jobinputguard.h"
 #include "utils/statuswindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTextStream>
 
@@ -501,6 +505,35 @@ TEST_F(CubeJobTest, ScriptSquareGetsTheTemporaryFileTheProgramAndItsFilesOnly)
     EXPECT_TRUE(QFileInfo(arguments[0]).fileName().startsWith(QLatin1String("voxmix")));
     EXPECT_EQ(arguments.mid(1), QStringList({ engine + QStringLiteral("/voxmix.exe"), QStringLiteral("square"), a, out }));
     EXPECT_TRUE(Fed().isEmpty());
+}
+
+// Counts the input that reaches it.
+class InputCounter : public QWidget
+{
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+TEST(JobInputGuardTest, WhileAJobIsWaitedForOnlyTheJobManagerTakesInput)
+{
+    InputCounter elsewhere;
+    InputCounter* inManager = new InputCounter;
+    inManager->setParent(GlobalJobDialog(true), Qt::Widget);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    {
+        CJobInputGuard guard;
+        QApplication::sendEvent(&elsewhere, &key);
+        QApplication::sendEvent(inManager, &key);
+        QPaintEvent paint(QRect(0, 0, 1, 1));
+        EXPECT_FALSE(CJobInputGuard::IsUserInput(paint.type()));
+    }
+    QApplication::sendEvent(&elsewhere, &key);
+    EXPECT_EQ(elsewhere.keys, 1) << "only the key sent after the wait";
+    EXPECT_EQ(inManager->keys, 1);
+    delete inManager;
 }
 
 } // namespace
