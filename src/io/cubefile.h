@@ -105,6 +105,15 @@ public:
     Vector3 GridToCartesian(const Vector3& g) const;
     Vector3 GridPoint(int i1, int i2, int i3) const;
     Vector3 CartesianToGrid(const Vector3& p) const;
+    // Whether the file lists orbital numbers, one per data set.
+    bool HasMOList() const;
+    // The listed orbital number of data set index plus the orbital offset; 0
+    // outside the list or without one.
+    int MONumber(int index) const;
+    // Added to every listed orbital number (beta orbitals are numbered after
+    // the alpha ones); 0 by default.
+    int OrbitalOffset() const;
+    void SetOrbitalOffset(int offset);
 
 private:
     struct GridCacheRecord
@@ -165,6 +174,8 @@ private:
     std::array<Vector3, 3> axisVectors {};
     Vector3 axisLengths { 0, 0, 0 };
     std::vector<int> orbitalNumbers;
+    // Atomic: asked while a cache conversion holds the lock.
+    std::atomic<int> orbitalOffset { 0 };
     std::vector<int> atomicNumbers;
     std::vector<Vector3> atomPositions;
     qint64 valuesPerPlane = 0;

@@ -1,0 +1,63 @@
+#include "main/jobinputguard.h"
+
+#include "dialogs/jobdialog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+CJobInputGuard::CJobInputGuard()
+{
+    qApp->installEventFilter(this);
+}
+
+CJobInputGuard::~CJobInputGuard()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CJobInputGuard::IsUserInput(int eventType)
+{
+    switch (eventType) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CJobInputGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsUserInput(event->type()))
+        return false;
+    QWidget* target = qobject_cast<QWidget*>(watched);
+    // Window-level events go on to their widget, which is judged then.
+    if (!target)
+        return false;
+    const QWidget* window = target->window();
+    if (window == GlobalJobDialog(false) || window == QApplication::activeModalWidget())
+        return false;
+    // Nothing but the window system may close a window meanwhile.
+    if (event->type() == QEvent::Close)
+        event->ignore();
+    return true;
+}

@@ -1,0 +1,23 @@
+#ifndef VELORIX_MAIN_JOBINPUTGUARD_H
+#define VELORIX_MAIN_JOBINPUTGUARD_H
+
+#include <QObject>
+
+// While alive, user input reaches only the Job Manager (so that a hung child
+// can still be killed) and a modal box shown meanwhile; painting, timers and
+// other jobs go on. A requester that waits for its job holds one, so that no
+// user command re-enters it half-done.
+class CJobInputGuard : public QObject
+{
+public:
+    CJobInputGuard();
+    ~CJobInputGuard() override;
+
+    // Whether an event of this type is user input.
+    static bool IsUserInput(int eventType);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+#endif

@@ -1,0 +1,37 @@
+#include "main/utilityjobsettings.h"
+
+#include "dialogs/prefdata.h"
+#include "main/gapp.h"
+#include "utils/fileutil.h"
+
+#include <QDir>
+
+QString UtilityMemoryText(int kind)
+{
+    const CPrefData* preferences = GlobalPrefData();
+    const QString memory = preferences ? preferences->MemoryDefinition(kind) : QString();
+    return memory.isEmpty() ? QStringLiteral("0") : memory;
+}
+
+void SetUtilityMemoryEnvironment(int kind)
+{
+    if (const CPrefData* preferences = GlobalPrefData())
+        preferences->SetMemDefEnvironment(kind);
+}
+
+int UtilityJobPriority(int kind)
+{
+    // The priorities are kept for the engine, voxmake, voxmix, then the rest.
+    const int index = kind == VoxmakeJobKind ? 1 : kind == VoxMixJobKind ? 2 : 0;
+    const CPrefData* preferences = GlobalPrefData();
+    return preferences ? preferences->record.m_JobPriority[index] : int(NormalPriority);
+}
+
+QString UtilityWorkingDirectory(const QString& requested)
+{
+    if (!requested.isEmpty() && DirectoryExists(requested, false) && !GApp::IsAppTempDir(requested)
+        && !GApp::IsTempJobDir(requested))
+        return requested;
+    CheckCurrentDirectory(true, true);
+    return QDir::currentPath();
+}

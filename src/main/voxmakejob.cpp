@@ -1,0 +1,177 @@
+#include "main/voxmakejob.h"
+
+#include "graphics/cube.h"
+#include "io/cubefile.h"
+#include "main/jobcommandcheck.h"
+#include "main/jobinputguard.h"
+#include "main/process.h"
+#include "main/utilityjobsettings.h"
+#include "utils/fileutil.h"
+#include "utils/messagebox.h"
+#include "utils/statuswindow.h"
+
+#include <QFile>
+
+#include <memory>
+
+CCube* ReadGeneratedCube(const QString& file)
+{
+    auto* cube = new CCube(file, 0);
+    CCubeFile* cubeFile = cube->CubeFile();
+    if (!cubeFile || cubeFile->AtomCount() == 0 || cubeFile->PointCount1() == 0) {
+        CCube::DeleteChain(cube);
+        report_error_mb(QStringLiteral("Reading Cube File"), QStringLiteral("Failed reading cube file"));
+        return nullptr;
+    }
+    cubeFile->SetTemporary(true);
+    return cube;
+}
+
+CVoxmakeJob::CVoxmakeJob(const QString& inputFile, const QString& outputFile, const QString& workingDirectory,
+                         const QString& kind, int npts, int basisCount, bool waited, bool header,
+                         const QString& pointsFile)
+    : QObject(nullptr)
+    , CJob(QStringLiteral("Starting Voxmake Job..."), waited)
+    , m_InputFile(inputFile)
+    , m_OutputFile(outputFile)
+    , m_Kind(kind)
+    , m_WorkingDirectory(workingDirectory)
+    , m_Npts(npts)
+    , m_PointsFile(pointsFile)
+    , m_Header(header)
+    , m_BasisCount(basisCount)
+{
+}
+
+int CVoxmakeJob::Kind() const
+{
+    return JobKind::Voxmake;
+}
+
+bool CVoxmakeJob::Fail(const QString& line)
+{
+    if (Log() && !line.isEmpty())
+        Log()->AppendText(line);
+    if (!IsWaited())
+        delete this;
+    return false;
+}
+
+bool CVoxmakeJob::FailWithBox(const QString& line, const QString& text)
+{
+    if (Log())
+        Log()->AppendText(line);
+    report_error_mb(QStringLiteral("Voxmake Job"), text);
+    return Fail(QString());
+}
+
+bool CVoxmakeJob::Start()
+{
+    if (!CheckVoxmakeCommand(false))
+        return Fail(QStringLiteral("Can't execute Korvane voxmake utility"));
+    const bool script = JobScriptMode(JobKind::Voxmake);
+    if (m_Kind.isEmpty())
+        return Fail(QStringLiteral("Bad voxmake input:  m_kind"));
+    if (!FileExists(m_InputFile))
+        return FailWithBox(QStringLiteral("Bad Voxmake input:  input file does not exist"),
+                           QStringLiteral("%1 does not exist").arg(m_InputFile));
+    if (!FileDirectoryExists(m_OutputFile))
+        return FailWithBox(QStringLiteral("Bad Voxmake input:  output file directory does not exist"),
+                           QStringLiteral("Cannot create %1").arg(m_OutputFile));
+    const bool pointsMode = m_Npts == PointsMode;
+    if (pointsMode && !FileExists(m_PointsFile))
+        return FailWithBox(QStringLiteral("Bad Voxmake input:  points file does not exist"),
+                           QStringLiteral("%1 does not exist").arg(m_PointsFile));
+
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(JobCommandTemplate(JobKind::Voxmake), words, separators);
+    // The check above is the guard: a word that does not resolve stays.
+    MakeVoxmakeCommand(words, messages, true, true);
+    QString command = JoinJobCommand(words, separators);
+
+    command.replace(QStringLiteral("@KIND"), m_Kind);
+    command.replace(QStringLiteral("@MEMORY"), UtilityMemoryText(JobKind::Voxmake));
+    // File names go in absolute and quoted, as one argument each; a name that
+    // cannot be one argument is refused rather than split.
+    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
+        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true))
+        return Fail(QStringLiteral("Execution Failed!"));
+    command.replace(QStringLiteral("@NPTS"), QString::number(m_Npts));
+    command.replace(QStringLiteral("@HEADER"), m_Header ? QStringLiteral("h") : QStringLiteral("n"));
+
+    m_PointsText.clear();
+    if (pointsMode) {
+        if (script) {
+            QString points;
+            if (!PrepareFileArgument(m_PointsFile, true, points))
+                return Fail(QStringLiteral("Execution Failed!"));
+            command += QLatin1Char(' ') + points;
+        } else {
+            QFile file(m_PointsFile);
+            if (!file.open(QIODevice::ReadOnly))
+                return FailWithBox(QStringLiteral("Bad Voxmake input:  points file cannot be opened"),
+                                   QStringLiteral("%1 cannot be opened").arg(m_PointsFile));
+            command += QLatin1Char('\n');
+            m_PointsText = file.readAll();
+        }
+    }
+
+    const QString directory = UtilityWorkingDirectory(m_WorkingDirectory);
+    SetUtilityMemoryEnvironment(JobKind::Voxmake);
+    RunArguments arguments;
+    arguments.hidden = script;
+    arguments.priority = UtilityJobPriority(JobKind::Voxmake);
+    // The points text ends at its first NUL, the end the utility reads to.
+    arguments.input = pointsMode && !script ? m_PointsText.constData() : nullptr;
+    // The requester that waits must not be re-entered by user commands.
+    std::unique_ptr<CJobInputGuard> guard;
+    if (IsWaited())
+        guard = std::make_unique<CJobInputGuard>();
+    return Launch(command, directory, QStringLiteral("Executing Korvane Voxmake =>"),
+                  QStringLiteral("Execution Failed!"),
+                  QStringLiteral("Voxmake  ") + m_InputFile + QLatin1Char(' ') + m_OutputFile, arguments);
+}
+
+CCube* CVoxmakeJob::ReadCube() const
+{
+    CCube* cube = ReadGeneratedCube(m_OutputFile);
+    if (!cube)
+        return nullptr;
+    CCubeFile* cubeFile = cube->CubeFile();
+    if (m_BasisCount >= 0 && cubeFile->HasMOList()
+        && cubeFile->PropertyLabel().contains(QLatin1String("beta"), Qt::CaseInsensitive)
+        && cube->MONumber() <= m_BasisCount)
+        cubeFile->SetOrbitalOffset(m_BasisCount);
+    return cube;
+}
+
+void CVoxmakeJob::Finished(bool killed)
+{
+    const QString processId = QString::number(Process()->ProcessId(), 16);
+    if (killed) {
+        if (Log())
+            Log()->AppendText(QStringLiteral("Voxmake Job Killed (PID = %1)").arg(processId));
+        emit Done(nullptr);
+    } else {
+        if (Log())
+            Log()->AppendText(
+                QStringLiteral("Voxmake Job Completed (PID = %1, status = %2)").arg(processId).arg(ExitCode()));
+        if (ExitCode() != 0) {
+            if (Log())
+                Log()->showSlot();
+            report_info_mb(QStringLiteral("Voxmake Job"),
+                           QStringLiteral("The Cube Generator Failed.\nCheck the Job Log Window for further "
+                                          "information!"));
+            emit Done(nullptr);
+        } else if (m_Npts != PointsMode) {
+            emit Done(ReadCube());
+        }
+    }
+    Release();
+}
+
+// Compiled here, not with the other generated code, where the preferences'
+// kind names would meet the job kinds.
+#include "moc_voxmakejob.cpp"

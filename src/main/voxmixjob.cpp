@@ -1,0 +1,182 @@
+#include "main/voxmixjob.h"
+
+#include "graphics/cube.h"
+#include "main/gapp.h"
+#include "main/jobcommandcheck.h"
+#include "main/jobinputguard.h"
+#include "main/process.h"
+#include "main/utilityjobsettings.h"
+#include "main/voxmakejob.h"
+#include "utils/fileutil.h"
+#include "utils/messagebox.h"
+#include "utils/statuswindow.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+// Every variable replaced by the file: quoted and absolute as one argument
+// on the command line, plain and absolute as a whole answer line.
+bool ReplaceFileInBoth(QString& command, QString& answers, const QString& variable, const QString& file)
+{
+    return ReplaceFileArgument(command, variable, file, true) && ReplaceFileArgument(answers, variable, file, false);
+}
+
+} // namespace
+
+CVoxMixJob::CVoxMixJob(const QString& firstInputFile, const QString& secondInputFile, const QString& outputFile,
+                       const QString& workingDirectory, int operation, double scaleFactor, bool waited)
+    : QObject(nullptr)
+    , CJob(QStringLiteral("Starting VoxMix Job..."), waited)
+    , m_FirstInputFile(firstInputFile)
+    , m_SecondInputFile(secondInputFile)
+    , m_OutputFile(outputFile)
+    , m_WorkingDirectory(workingDirectory)
+    , m_Operation(operation)
+    , m_ScaleFactor(scaleFactor)
+{
+}
+
+int CVoxMixJob::Kind() const
+{
+    return JobKind::VoxMix;
+}
+
+QString CVoxMixJob::OperationName(int operation)
+{
+    switch (operation) {
+    case Subtract:
+        return QStringLiteral("subtract");
+    case Add:
+        return QStringLiteral("add");
+    case Scale:
+        return QStringLiteral("scale");
+    case Square:
+        return QStringLiteral("square");
+    default:
+        return QString();
+    }
+}
+
+bool CVoxMixJob::Fail(const QString& line)
+{
+    if (Log() && !line.isEmpty())
+        Log()->AppendText(line);
+    if (!IsWaited())
+        delete this;
+    return false;
+}
+
+bool CVoxMixJob::FailWithBox(const QString& line, const QString& text)
+{
+    if (Log())
+        Log()->AppendText(line);
+    report_error_mb(QStringLiteral("VoxMix Job"), text);
+    return Fail(QString());
+}
+
+bool CVoxMixJob::Start()
+{
+    if (!CheckVoxMixCommand(false))
+        return Fail(QStringLiteral("Can't execute Korvane VoxMix utility"));
+    const bool script = JobScriptMode(JobKind::VoxMix);
+    if (!FileExists(m_FirstInputFile))
+        return FailWithBox(QStringLiteral("Bad VoxMix input:  first input file does not exist"),
+                           QStringLiteral("%1 does not exist").arg(m_FirstInputFile));
+    const bool twoCubes = m_Operation == Subtract || m_Operation == Add;
+    if (twoCubes && !FileExists(m_SecondInputFile))
+        return FailWithBox(QStringLiteral("Bad VoxMix input:  second input file does not exist"),
+                           QStringLiteral("%1 does not exist").arg(m_SecondInputFile));
+    if (!FileDirectoryExists(m_OutputFile))
+        return FailWithBox(QStringLiteral("Bad VoxMix input:  output file directory does not exist"),
+                           QStringLiteral("Cannot create %1").arg(m_OutputFile));
+    const QString operation = OperationName(m_Operation);
+    const QString scale = m_Operation == Scale ? QString::number(m_ScaleFactor, 'g', 6) : QString();
+
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(JobCommandTemplate(JobKind::VoxMix), words, separators);
+    MakeVoxMixCommand(words, messages, true, true);
+    QString text = JoinJobCommand(words, separators);
+
+    // A missing second file or factor takes its line (and its answer line)
+    // or its word out, so that no placeholder reaches the utility.
+    if (m_SecondInputFile.isEmpty())
+        text.remove(script ? QStringLiteral("@INFILE2") : QStringLiteral("@INFILE2\ny\n"));
+    if (scale.isEmpty())
+        text.remove(script ? QStringLiteral("@SCALE") : QStringLiteral("@SCALE\n"));
+
+    // The first line is the command; the rest are the answers fed to the
+    // child, whole (a long file name is not cut).
+    QString command = text;
+    QString answers;
+    const int lineBreak = text.indexOf(QLatin1Char('\n'));
+    if (lineBreak > 0) {
+        command = text.left(lineBreak);
+        answers = text.mid(lineBreak + 1);
+    }
+    const QString temporaryFile =
+        command.contains(QLatin1String("@TMPFILE")) || answers.contains(QLatin1String("@TMPFILE"))
+        ? GetUniqueFileName(QStringLiteral("voxmix"), QStringLiteral("inp"), GApp::AppTempDir(), false)
+        : QString();
+    if (!ReplaceFileInBoth(command, answers, QStringLiteral("@TMPFILE"), temporaryFile))
+        return Fail(QStringLiteral("Execution Failed!"));
+    command.replace(QStringLiteral("@KIND"), operation);
+    answers.replace(QStringLiteral("@KIND"), operation);
+    if (!ReplaceFileInBoth(command, answers, QStringLiteral("@INFILE1"), m_FirstInputFile)
+        || (!m_SecondInputFile.isEmpty()
+            && !ReplaceFileInBoth(command, answers, QStringLiteral("@INFILE2"), m_SecondInputFile))
+        || !ReplaceFileInBoth(command, answers, QStringLiteral("@OUTFILE"), m_OutputFile))
+        return Fail(QStringLiteral("Execution Failed!"));
+    if (!scale.isEmpty()) {
+        command.replace(QStringLiteral("@SCALE"), scale);
+        answers.replace(QStringLiteral("@SCALE"), scale);
+    }
+    m_AnswerText = QFile::encodeName(answers);
+
+    const QString directory = UtilityWorkingDirectory(m_WorkingDirectory);
+    SetUtilityMemoryEnvironment(JobKind::VoxMix);
+    RunArguments arguments;
+    arguments.hidden = script;
+    arguments.priority = UtilityJobPriority(JobKind::VoxMix);
+    arguments.input = lineBreak > 0 && !script ? m_AnswerText.constData() : nullptr;
+    std::unique_ptr<CJobInputGuard> guard;
+    if (IsWaited())
+        guard = std::make_unique<CJobInputGuard>();
+    const QString label = QStringLiteral("VoxMix  ") + operation + QLatin1Char(' ') + m_FirstInputFile
+        + QLatin1Char(' ') + m_SecondInputFile + QLatin1Char(' ') + m_OutputFile + QLatin1Char(' ') + scale;
+    return Launch(command, directory, QStringLiteral("Executing Korvane VoxMix =>"),
+                  QStringLiteral("Execution Failed!"), label, arguments);
+}
+
+void CVoxMixJob::Finished(bool killed)
+{
+    const QString processId = QString::number(Process()->ProcessId(), 16);
+    if (killed) {
+        if (Log())
+            Log()->AppendText(QStringLiteral("VoxMix Job Killed (PID = %1)").arg(processId));
+        emit Done(nullptr);
+    } else {
+        if (Log())
+            Log()->AppendText(
+                QStringLiteral("VoxMix Job Completed (PID = %1, status = %2)").arg(processId).arg(ExitCode()));
+        if (ExitCode() != 0) {
+            if (Log())
+                Log()->showSlot();
+            report_info_mb(QStringLiteral("VoxMix Job"),
+                           QStringLiteral("The VoxMix Utility Failed.\nCheck the Job Log Window for further "
+                                          "information!"));
+            emit Done(nullptr);
+        } else {
+            emit Done(ReadGeneratedCube(m_OutputFile));
+        }
+    }
+    Release();
+}
+
+// Compiled here, not with the other generated code, where the preferences'
+// kind names would meet the job kinds.
+#include "moc_voxmixjob.cpp"
