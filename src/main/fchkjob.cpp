@@ -2,9 +2,9 @@
 
 #include "main/gapp.h"
 #include "main/jobcommandcheck.h"
-#include "main/jobenvironment.h"
+#include "main/utilityjobsettings.h"
 #include "dialogs/jobdialog.h"
-#include "main/jobinputgate.h"
+#include "main/jobinputguard.h"
 #include "main/process.h"
 #include "utils/fileutil.h"
 #include "utils/filetype.h"
@@ -117,14 +117,15 @@ bool CFchkJob::Start()
         CheckCurrentDirectory(true, true);
         directory = QDir::currentPath();
     }
-    SetJobMemoryEnvironment(JobKind::PtxConv);
+    SetUtilityMemoryEnvironment(JobKind::PtxConv);
 
     RunArguments arguments;
     arguments.hidden = script;
-    // While the requester waits, only the Job Manager takes input.
-    std::unique_ptr<CJobInputGate> gate;
+    // While the requester waits, only the Job Manager (and a box shown
+    // meanwhile) takes input.
+    std::unique_ptr<CJobInputGuard> guard;
     if (IsWaited())
-        gate = std::make_unique<CJobInputGate>(Manager());
+        guard = std::make_unique<CJobInputGuard>();
     return Launch(command, directory, QStringLiteral("Executing Ptxconv =>"), QStringLiteral("Execution Failed!"),
                   QStringLiteral("Ptxconv  ") + m_InputFile + QLatin1Char(' ') + m_OutputFile, arguments);
 }

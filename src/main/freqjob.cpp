@@ -2,7 +2,7 @@
 
 #include "main/gapp.h"
 #include "main/jobcommandcheck.h"
-#include "main/jobenvironment.h"
+#include "main/utilityjobsettings.h"
 #include "main/process.h"
 #include "utils/fileutil.h"
 #include "utils/messagebox.h"
@@ -189,7 +189,7 @@ bool CFreqJob::Start()
         CheckCurrentDirectory(true, true);
         directory = QDir::currentPath();
     }
-    SetJobMemoryEnvironment(JobKind::VibScan);
+    SetUtilityMemoryEnvironment(JobKind::VibScan);
 
     RunArguments arguments;
     arguments.hidden = script;

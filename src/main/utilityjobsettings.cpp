@@ -13,6 +13,14 @@ QString UtilityMemoryText(int kind)
     return memory.isEmpty() ? QStringLiteral("0") : memory;
 }
 
+int JobExecutionMode(int kind)
+{
+    const CPrefData* preferences = GlobalPrefData();
+    if (!preferences || kind < 0 || kind >= JobKindCount)
+        return DirectExecution;
+    return preferences->record.m_ExecutionMode[kind];
+}
+
 void SetUtilityMemoryEnvironment(int kind)
 {
     if (const CPrefData* preferences = GlobalPrefData())

@@ -6,6 +6,8 @@
 // What the engine's utility jobs take from the preferences and the program's
 // state; kinds are the job kind numbers.
 
+// The kind's execution mode (0 the built-in direct template).
+int JobExecutionMode(int kind);
 // The memory value for "@MEMORY": the kind's memory in words, "0" without one.
 QString UtilityMemoryText(int kind);
 // Sets "DUVAR_MEMDEF" for the child about to start, or removes a value the
