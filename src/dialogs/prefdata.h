@@ -15,7 +15,7 @@ class CViewVibData;
 
 // The external job kinds; every per-job table of the preferences is indexed
 // by them. Kinds 0 to 3 belong to the switched-off second engine.
-enum JobKind {
+enum JobKindIndex {
     OrlexJobKind = 0,
     OlxVoxmakeJobKind = 1,
     OlxVibTabJobKind = 2,

@@ -1,39 +1,58 @@
 #include "main/duvarjob.h"
 
+#include "dialogs/jobdialog.h"
+#include "dialogs/prefdata.h"
+#include "main/gapp.h"
+#include "main/jobcommandcheck.h"
+#include "main/process.h"
 #include "utils/fileutil.h"
+#include "utils/filetype.h"
+#include "utils/statuswindow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
+
+namespace {
+
+CDuvarJob::Runner& CurrentRunner()
+{
+    static CDuvarJob::Runner runner;
+    return runner;
+}
+
+QString SubmissionFile(const QString& inputFile)
+{
+    return QStringLiteral("  File: %1").arg(inputFile);
+}
+
+} // namespace
 
 CDuvarJob::CDuvarJob(const QString& inputFile, const QString& workingDirectory, bool waited, bool quiet,
                      QObject* molecule, const QString& label)
     : QObject(nullptr)
+    , CJob(QStringLiteral("Starting Korvane Job..."), waited)
     , m_InputFile(inputFile)
     , m_WorkingDirectory(workingDirectory)
-    , m_Waited(waited)
     , m_Quiet(quiet)
     , m_Molecule(molecule)
     , m_Label(label)
 {
-    setObjectName(QStringLiteral("Starting Korvane Job..."));
     if (molecule)
         connect(molecule, &QObject::destroyed, this, &CDuvarJob::MoleculeDestroyedSlot);
 }
 
 CDuvarJob::~CDuvarJob() = default;
 
+int CDuvarJob::Kind() const
+{
+    return JobKind::Korvane;
+}
+
 void CDuvarJob::MoleculeDestroyedSlot()
 {
     m_Molecule = nullptr;
 }
-
-namespace {
-CDuvarJob::Runner& CurrentRunner()
-{
-    static CDuvarJob::Runner runner;
-    return runner;
-}
-} // namespace
 
 void CDuvarJob::SetRunner(Runner runner)
 {
@@ -42,49 +61,100 @@ void CDuvarJob::SetRunner(Runner runner)
 
 QString CDuvarJob::LogFileName(const QString& inputFile)
 {
-    const int dot = inputFile.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return inputFile + QStringLiteral(".log");
-    return inputFile.left(dot) + QStringLiteral(".log") + inputFile.mid(dot + 4);
+    // Only the file's own extension goes: a dot in a directory name stays.
+    QString name = inputFile;
+    ChangeFileExtension(name, QStringLiteral(".log"));
+    return name;
+}
+
+void CDuvarJob::PutEngineDirectoryInPath()
+{
+    if (GApp::DuvarExeDir().isEmpty() || GApp::DuvarRoot().isEmpty())
+        return;
+    const QByteArray path = qgetenv("PATH");
+    // An empty entry would add the current directory to the search.
+    if (path.isEmpty())
+        return;
+    const QByteArray directory = QFile::encodeName(QDir::toNativeSeparators(GApp::DuvarExeDir()));
+    if (path.startsWith(directory + ':'))
+        return;
+    qputenv("PATH", directory + ':' + path);
+}
+
+bool CDuvarJob::Fail(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        if (Log())
+            Log()->AppendText(line);
+    if (!IsWaited())
+        delete this;
+    return false;
 }
 
 bool CDuvarJob::Start()
 {
     const Runner runner = CurrentRunner();
-    if (!runner) {
-        qWarning("Can't execute Korvane");
-        Release();
-        return false;
-    }
-    if (!FileExists(m_InputFile)) {
-        qWarning("Can't execute Korvane:  input file does not exist");
-        Release();
-        return false;
-    }
-    if (m_WorkingDirectory.isEmpty() || !QFileInfo(m_WorkingDirectory).isDir())
+    if (!runner && !CheckKorvaneCommand(false, false))
+        return Fail({ QStringLiteral("Can't execute Korvane") });
+    const bool script = JobScriptMode(JobKind::Korvane);
+    if (!FileExists(m_InputFile))
+        return Fail({ QStringLiteral("Can't execute Korvane:  input file does not exist") });
+    if (!DirectoryExists(m_WorkingDirectory, false))
         m_WorkingDirectory = QFileInfo(m_InputFile).absolutePath();
+    const QString remembered = QDir::currentPath();
+    QDir::setCurrent(m_WorkingDirectory);
+
     if (m_OutputFile.isEmpty())
         m_OutputFile = LogFileName(m_InputFile);
+    // The engine would write its log over its own input.
+    if (SameFile(m_OutputFile, m_InputFile))
+        return Fail({ QStringLiteral("Korvane Submission Failed!"), SubmissionFile(m_InputFile) });
     const QFileInfo log(m_OutputFile);
     m_StartTime = log.exists() ? log.lastModified() : QDateTime();
-    if (runner(*this))
-        return true;
-    qWarning("Korvane Submission Failed!");
-    Release();
-    return false;
-}
+    qDebug("Start time <%s>",
+           m_StartTime.isNull() ? "undefined" : qUtf8Printable(m_StartTime.toString()));
+    if (runner)
+        return runner(*this);
 
-void CDuvarJob::Kill()
-{
-    if (m_Ended)
-        return;
-    m_Ended = true;
-    emit Done(this, Killed);
-    Release();
-}
+    QString command = JobCommandTemplate(JobKind::Korvane);
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(command, words, separators);
+    MakeKorvaneCommand(words, messages, true, true);
+    command = JoinJobCommand(words, separators);
+    PutEngineDirectoryInPath();
+    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
+        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true)) {
+        qWarning("CDuvarJob::Start: the file names cannot be passed on a command line: %s",
+                 qUtf8Printable(m_InputFile));
+        return Fail({ QStringLiteral("Korvane Submission Failed!"), SubmissionFile(m_InputFile) });
+    }
 
-void CDuvarJob::Release()
-{
-    if (!m_Waited)
-        deleteLater();
+    if (Log()) {
+        Log()->AppendText(QStringLiteral("Executing Korvane =>"));
+        Log()->AppendText(command);
+    }
+    Process()->SetCommandLine(command);
+    Process()->SetWorkingDirectory(m_WorkingDirectory);
+    const int priority = GlobalPrefData()->record.m_JobPriority[0];
+    const bool started = Process()->run(false, script, priority, nullptr, nullptr, true);
+
+    // A quiet requester's temporary directory is about to go: leave it.
+    if (m_Quiet && (GApp::IsAppTempDir(m_WorkingDirectory) || GApp::IsTempJobDir(m_WorkingDirectory))
+        && QFileInfo(remembered).isDir())
+        QDir::setCurrent(remembered);
+
+    if (!started)
+        return Fail({ QStringLiteral("Korvane Submission Failed!"), SubmissionFile(m_InputFile) });
+    setText(RunningText(Process()->ProcessId(), QStringLiteral("Korvane ") + m_InputFile));
+    if (Log()) {
+        Log()->AppendText(QStringLiteral("Korvane Submission Complete."));
+        Log()->AppendText(SubmissionFile(m_InputFile));
+    }
+    if (Manager())
+        Manager()->addJob(this);
+    if (IsWaited())
+        Wait();
+    return true;
 }

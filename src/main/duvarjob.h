@@ -1,6 +1,8 @@
 #ifndef VELORIX_MAIN_DUVARJOB_H
 #define VELORIX_MAIN_DUVARJOB_H
 
+#include "main/job.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -14,13 +16,7 @@
 // completion code (1 the engine ended with exit code 0, 0 any other exit code,
 // 2 killed). The requester that connected to Done must not keep the pointer
 // after its slot ran: an unwaited job is deleted after its end.
-//
-// For now the job holds its fields, derives its log file name and can be
-// killed, but runs nothing itself: the child processes and the Job Manager
-// come with the external jobs. Until then Start fails as a missing engine
-// would, unless a runner has been set (tests set one that stands for the
-// engine).
-class CDuvarJob : public QObject
+class CDuvarJob : public QObject, public CJob
 {
     Q_OBJECT
 
@@ -42,25 +38,28 @@ public:
     QString OutputFile() const { return m_OutputFile; }
     QString WorkingDirectory() const { return m_WorkingDirectory; }
     QString Label() const { return m_Label; }
-    bool IsWaited() const { return m_Waited; }
     bool IsQuiet() const { return m_Quiet; }
     // The molecule that asked for the job; null once it is destroyed.
     QObject* Molecule() const { return m_Molecule.data(); }
-    int Kind() const { return 4; }
 
-    // Starts the engine; false when it could not. A job that fails to start
-    // is deleted (from the event loop) unless it is waited.
-    bool Start();
-    // What runs a job whose input exists and whose log name is derived:
-    // true when it started. None set: no engine can be run.
+    // Runs the engine; false when it could not. A job that fails to start
+    // is deleted at once unless it is waited.
+    bool Start() override;
+    int Kind() const override;
+    // The engine has ended: the log check, the offers of the log or the
+    // result files, then Done and the release.
+    void Finished(bool killed) override;
+
+    // Stands in for the engine check and the child (tests of requesters that
+    // need a started job but no engine): true when it "started".
     using Runner = std::function<bool(CDuvarJob& job)>;
     static void SetRunner(Runner runner);
-    // The log file of an input file: the part from the last "." of the whole
-    // name (at most four characters) replaced by ".log", or ".log" appended
-    // when there is no ".".
+    // The log file of an input file: its extension replaced by ".log", or
+    // ".log" appended when it has none.
     static QString LogFileName(const QString& inputFile);
-    // Ends the job: Done(this, 2) is emitted and the job is released.
-    void Kill();
+    // Puts the engine directory in front of the process's search path once,
+    // so that the engine finds its own programs (inherited by every child).
+    static void PutEngineDirectoryInPath();
 
 signals:
     void Done(CDuvarJob* job, int status);
@@ -68,22 +67,24 @@ signals:
 public slots:
     void MoleculeDestroyedSlot();
 
-protected:
-    // An unwaited job goes once the event loop runs again.
-    void Release();
-
 private:
+    // Fails the start: the log lines, and an unwaited job deletes itself
+    // (the caller returns at once).
+    bool Fail(const QStringList& lines);
+    // After an error: the log in the editor when the user wants it.
+    void OfferLog();
+    // After success: the result files opened where the user chooses.
+    void OfferResults();
+
     QString m_InputFile;
     QString m_OutputFile;
     QString m_ChkFile;
     QString m_AltChkFile;
     QString m_WorkingDirectory;
     QDateTime m_StartTime;
-    bool m_Waited;
     bool m_Quiet;
     QPointer<QObject> m_Molecule;
     QString m_Label;
-    bool m_Ended = false;
 };
 
 #endif
