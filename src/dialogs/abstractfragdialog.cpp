@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
 #include <QToolButton>
@@ -182,6 +183,19 @@ void CAbstractFragDialog::SetButtonLook(QAbstractButton* button, CFragmentTableI
         button->setText(item->ButtonText());
     }
     button->setToolTip(item->Name());
+}
+
+QVBoxLayout* CAbstractFragDialog::NewMainLayout(int spacing, const char* rowName, QHBoxLayout*& firstRow)
+{
+    auto* mainLayout = new QVBoxLayout(this);
+    mainLayout->setObjectName(QStringLiteral("main_layout"));
+    mainLayout->setContentsMargins(spacing, spacing, spacing, spacing);
+    mainLayout->setSpacing(spacing);
+    firstRow = new QHBoxLayout;
+    firstRow->setObjectName(QLatin1String(rowName));
+    mainLayout->addLayout(firstRow);
+    firstRow->addWidget(NewPinButton(this));
+    return mainLayout;
 }
 
 QToolButton* CAbstractFragDialog::NewPinButton(QWidget* parent)

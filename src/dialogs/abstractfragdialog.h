@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 class CFragmentTable;
 class CFragmentTableItem;
 class QAbstractButton;
@@ -70,6 +73,9 @@ protected:
     void SetButtonLook(QAbstractButton* button, CFragmentTableItem* item);
     // The "autoshow_button" tool button, toggled with the pinned state.
     QToolButton* NewPinButton(QWidget* parent);
+    // The palette's main layout, its first row (named rowName) holding the
+    // pin button: every palette starts the same way.
+    QVBoxLayout* NewMainLayout(int spacing, const char* rowName, QHBoxLayout*& firstRow);
     void LoadPinIcons();
     void HideUnlessPinned();
     // The "No items" label of a palette whose table is empty or unreadable.

@@ -87,14 +87,8 @@ void RBioFragDialog::BuildPalette()
     typeFont.setWeight(75);
     typeFont.setItalic(true);
 
-    auto* mainLayout = new QVBoxLayout(this);
-    mainLayout->setObjectName(QStringLiteral("main_layout"));
-    mainLayout->setContentsMargins(m_Spacing, m_Spacing, m_Spacing, m_Spacing);
-    mainLayout->setSpacing(m_Spacing);
-    auto* typeRow = new QHBoxLayout;
-    typeRow->setObjectName(QStringLiteral("fragtype_layout"));
-    mainLayout->addLayout(typeRow);
-    typeRow->addWidget(NewPinButton(this));
+    QHBoxLayout* typeRow = nullptr;
+    auto* mainLayout = NewMainLayout(m_Spacing, "fragtype_layout", typeRow);
     typeRow->addStretch(1);
     auto* typeLabel = new QLabel(tr("Type:"), this);
     typeLabel->setObjectName(QStringLiteral("fragtype_label"));

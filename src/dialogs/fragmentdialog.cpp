@@ -63,14 +63,8 @@ void CFragmentDialog::BuildPalette()
     m_ButtonGroup->setObjectName(QStringLiteral("bgroup"));
     m_ButtonGroup->setExclusive(true);
 
-    auto* mainLayout = new QVBoxLayout(this);
-    mainLayout->setObjectName(QStringLiteral("main_layout"));
-    mainLayout->setContentsMargins(m_Spacing, m_Spacing, m_Spacing, m_Spacing);
-    mainLayout->setSpacing(m_Spacing);
-    auto* topRow = new QHBoxLayout;
-    topRow->setObjectName(QStringLiteral("r1_layout"));
-    mainLayout->addLayout(topRow);
-    topRow->addWidget(NewPinButton(this));
+    QHBoxLayout* topRow = nullptr;
+    auto* mainLayout = NewMainLayout(m_Spacing, "r1_layout", topRow);
     topRow->addStretch();
 
     auto* grid = new QGridLayout;
