@@ -144,14 +144,7 @@ void BondColorDialog::updateSphere()
 
 void BondColorDialog::setColorSelector()
 {
-    if (m_selectorBox->isChecked()) {
-        m_selector->show();
-        m_scheme->SetColorSelector(m_selector);
-    } else {
-        m_selector->hide();
-        m_scheme->SetColorSelector(nullptr);
-    }
-    FitDialogToContents(*this);
+    UseColorSelector(*this, m_selectorBox->isChecked(), *m_selector, *m_scheme);
 }
 
 void BondColorDialog::defaultSlot()

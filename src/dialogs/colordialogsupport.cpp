@@ -1,5 +1,7 @@
 #include "dialogs/colordialogsupport.h"
 
+#include "dialogs/glcolorscheme.h"
+#include "dialogs/glcolorselector.h"
 #include "utils/sizegrip.h"
 
 #include <QDialog>
@@ -46,4 +48,11 @@ void FitDialogToContents(QDialog& dialog)
     dialog.setMinimumSize(fit);
     dialog.resize(fit);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
+}
+
+void UseColorSelector(QDialog& dialog, bool use, CGLColorSelector& selector, CGLColorScheme& scheme)
+{
+    selector.setVisible(use);
+    scheme.SetColorSelector(use ? &selector : nullptr);
+    FitDialogToContents(dialog);
 }

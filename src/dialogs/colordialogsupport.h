@@ -1,6 +1,8 @@
 #ifndef VELORIX_DIALOGS_COLORDIALOGSUPPORT_H
 #define VELORIX_DIALOGS_COLORDIALOGSUPPORT_H
 
+class CGLColorScheme;
+class CGLColorSelector;
 class QDialog;
 class QPushButton;
 class QVBoxLayout;
@@ -16,6 +18,10 @@ struct ColorDialogButtons
 // The centred row of equally wide "&Ok", "&Cancel" and "&Default" buttons,
 // then the size grip, at the end of the layout.
 ColorDialogButtons AddColorDialogButtons(QDialog& dialog, QVBoxLayout& layout);
+
+// Shows the RGB selector and lets the scheme follow it, or hides it and
+// detaches it; the dialog then fits what it shows.
+void UseColorSelector(QDialog& dialog, bool use, CGLColorSelector& selector, CGLColorScheme& scheme);
 
 // Makes the dialog shrink or grow to fit what it now shows.
 void FitDialogToContents(QDialog& dialog);

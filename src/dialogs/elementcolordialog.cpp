@@ -168,14 +168,7 @@ void ElementColorDialog::updateSphere()
 
 void ElementColorDialog::setColorSelector()
 {
-    if (m_selectorBox->isChecked()) {
-        m_selector->show();
-        m_scheme->SetColorSelector(m_selector);
-    } else {
-        m_selector->hide();
-        m_scheme->SetColorSelector(nullptr);
-    }
-    FitDialogToContents(*this);
+    UseColorSelector(*this, m_selectorBox->isChecked(), *m_selector, *m_scheme);
 }
 
 void ElementColorDialog::defaultSlot()
