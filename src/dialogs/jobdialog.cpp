@@ -4,12 +4,21 @@
 #include "main/appwindow.h"
 #include "main/job.h"
 
+#include "utils/hebox.h"
+#include "utils/sizegrip.h"
+#include "utils/statuswindow.h"
+
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +63,7 @@ CJobDialog* GlobalJobDialog(bool create)
     return dialog;
 }
 
-void DeleteJobDialog()
+void DeleteGlobalJobDialog()
 {
     CJobDialog* dialog = Instance();
     Instance() = nullptr;
@@ -80,6 +89,15 @@ CJobDialog::~CJobDialog()
     // Trashed jobs go first: the list, a child, deletes the jobs still
     // listed after this body.
     m_trash.clear();
+    // A waited job belongs to its requester, which deletes it after its
+    // wait: it leaves the list instead of going with it.
+    if (m_list) {
+        for (int row = m_list->count() - 1; row >= 0; --row) {
+            auto* job = dynamic_cast<CJob*>(m_list->item(row));
+            if (job && job->IsWaited())
+                m_list->takeItem(row);
+        }
+    }
 }
 
 void CJobDialog::Construct()
@@ -98,7 +116,52 @@ void CJobDialog::Construct()
     const QFontMetrics metrics(m_list->font());
     m_list->setMinimumSize(40 * metrics.horizontalAdvance(QLatin1Char('W')), 10 * metrics.lineSpacing());
     layout->addWidget(m_list, 1);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("hline"));
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    layout->addWidget(line);
+
+    auto* actions = new QHBoxLayout();
+    actions->setObjectName(QStringLiteral("action_layout"));
+    actions->setSpacing(m_margin);
+    layout->addLayout(actions);
+    actions->addStretch();
+    auto* buttons = new RHEBox(this, m_margin, "hequal_boxlayout");
+    actions->addWidget(buttons);
+    actions->addStretch();
+    actions->addWidget(new CSizeGrip(this, "size_grip"), 0, Qt::AlignBottom);
+
+    m_streamButton = new QPushButton(tr("&Stream Output File"), buttons);
+    m_streamButton->setEnabled(false);
+    m_killButton = new QPushButton(tr("&Kill"), buttons);
+    m_killButton->setObjectName(QStringLiteral("kill_button"));
+    m_killButton->setEnabled(false);
+    m_logButton = new QPushButton(tr("Jobs &Log..."), buttons);
+    m_logButton->setObjectName(QStringLiteral("log_button"));
+    m_closeButton = new QPushButton(tr("&Close"), buttons);
+    m_closeButton->setObjectName(QStringLiteral("close_button"));
+
+    connect(m_list, &QListWidget::currentItemChanged, this, &CJobDialog::UpdateButtonsSlot);
+    connect(m_closeButton, &QPushButton::clicked, this, &CJobDialog::closeSlot);
+    connect(m_killButton, &QPushButton::clicked, this, &CJobDialog::killSlot);
+    connect(m_logButton, &QPushButton::clicked, this, &CJobDialog::logSlot);
+    connect(m_streamButton, &QPushButton::clicked, this, &CJobDialog::StreamOutputFileSlot);
     m_constructed = true;
+}
+
+void CJobDialog::show()
+{
+    Trace trace("CJobDialog::show");
+    QDialog::show();
+}
+
+void CJobDialog::setVisible(bool visible)
+{
+    // Showing through the base class builds the widgets too.
+    if (visible && !m_constructed)
+        Construct();
+    QDialog::setVisible(visible);
 }
 
 void CJobDialog::addJob(CJob* job)
@@ -108,6 +171,7 @@ void CJobDialog::addJob(CJob* job)
         Construct();
     if (job)
         m_list->addItem(job);
+    UpdateButtonsSlot();
 }
 
 void CJobDialog::removeJob(CJob* job, bool waited)
@@ -117,6 +181,11 @@ void CJobDialog::removeJob(CJob* job, bool waited)
         Construct();
     if (!job || waited)
         return;
+    // A job released twice must still be deleted once.
+    const bool trashed = std::any_of(m_trash.begin(), m_trash.end(),
+                                     [job](const std::unique_ptr<CJob>& held) { return held.get() == job; });
+    if (trashed)
+        return;
     m_trash.emplace_back(job);
     QTimer::singleShot(0, this, &CJobDialog::emptyTrashSlot);
 }
@@ -124,9 +193,41 @@ void CJobDialog::removeJob(CJob* job, bool waited)
 void CJobDialog::emptyTrashSlot()
 {
     Trace trace("CJobDialog::emptyTrashSlot");
-    // Moved out first: deleting a job may start or end others.
-    std::vector<std::unique_ptr<CJob>> trash;
-    trash.swap(m_trash);
+    {
+        // Moved out first: deleting a job may start or end others.
+        std::vector<std::unique_ptr<CJob>> trash;
+        trash.swap(m_trash);
+    }
+    UpdateButtonsSlot();
+}
+
+void CJobDialog::killSlot()
+{
+    Trace trace("CJobDialog::killSlot");
+    if (!m_constructed)
+        return;
+    if (auto* job = dynamic_cast<CJob*>(m_list->currentItem()))
+        job->Kill();
+    UpdateButtonsSlot();
+}
+
+void CJobDialog::showSlot()
+{
+    Trace trace("CJobDialog::showSlot");
+    show();
+}
+
+void CJobDialog::closeSlot()
+{
+    Trace trace("CJobDialog::closeSlot");
+    close();
+}
+
+void CJobDialog::logSlot()
+{
+    Trace trace("CJobDialog::logSlot");
+    if (CStatusWindow* log = GlobalStatusWindow())
+        log->showSlot();
 }
 
 void CJobDialog::globalDestroyed()

@@ -2,19 +2,23 @@
 #define VELORIX_DIALOGS_JOBDIALOG_H
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 #include <vector>
 
+class CDuvarJob;
 class CJob;
 class QListWidget;
+class QPushButton;
 
 // The Job Manager: the one window that lists the external jobs running now.
 // Every job is itself an entry of its list "list"; a job is added when its
 // child has started and, once it has ended, moved to the trash, which deletes
-// it on the next pass of the event loop. Made on first use by
-// GlobalJobDialog, owned by the main window; its widgets are built when
-// first needed.
+// it on the next pass of the event loop. From it the user kills a job, opens
+// the jobs log and follows an engine job's output in a stream viewer. Made on
+// first use by GlobalJobDialog, owned by the main window; its widgets are
+// built when first needed.
 class CJobDialog : public QDialog
 {
     Q_OBJECT
@@ -31,19 +35,42 @@ public:
     // the next pass of the event loop; waited, it stays listed for its
     // requester to dispose of.
     void removeJob(CJob* job, bool waited);
+    // Opens a stream viewer, placed by view, on the output of the first
+    // listed engine job that runs for molecule; prefix (when not empty)
+    // starts the viewer's caption. Nothing without such a job.
+    void StreamJobOutputFor(QWidget* view, QObject* molecule, const QString& prefix);
+
+    // Builds the widgets when needed, then shows the window.
+    void show();
+    void setVisible(bool visible) override;
 
     // The job list; null until the widgets are built.
     QListWidget* List() const { return m_list; }
+    QPushButton* StreamButton() const { return m_streamButton; }
 
 public slots:
+    void killSlot();
+    void showSlot();
+    void closeSlot();
+    void logSlot();
     void emptyTrashSlot();
+    void StreamOutputFileSlot();
 
 protected slots:
     void globalDestroyed();
+    void UpdateButtonsSlot();
 
 private:
+    // Opens the viewer on the engine job's output; front is put before the
+    // caption text.
+    void StreamJob(CDuvarJob* job, QWidget* placement, const QString& front);
+
     std::vector<std::unique_ptr<CJob>> m_trash;
     QListWidget* m_list = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_killButton = nullptr;
+    QPushButton* m_logButton = nullptr;
+    QPushButton* m_streamButton = nullptr;
     int m_margin = 5;
     bool m_constructed = false;
 };
@@ -52,6 +79,6 @@ private:
 // when it exists.
 CJobDialog* GlobalJobDialog(bool create);
 // Deletes the Job Manager window and forgets it.
-void DeleteJobDialog();
+void DeleteGlobalJobDialog();
 
 #endif

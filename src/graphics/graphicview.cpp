@@ -227,12 +227,6 @@ void CGraphicView::CancelSlot()
         molecule->CancelClean();
 }
 
-void CGraphicView::StreamFileSlot()
-{
-    // The Job Manager's stream viewer comes with the external jobs; until
-    // then the button has nothing to open.
-}
-
 void CGraphicView::LoadIconsSlot()
 {
     if (m_MoleculeToolBar) {

@@ -1,5 +1,6 @@
 #include "main/calcaction.h"
 
+#include "dialogs/jobdialog.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
 #include "icons/iconfactory.h"
@@ -30,6 +31,10 @@ CCalcAction::CCalcAction(QObject* parent, const char* name)
     m_Setup->setObjectName(QStringLiteral("korvanesetup_action"));
     m_Setup->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     connect(m_Setup, &QAction::triggered, this, &CCalcAction::KorvaneSetupSlot);
+    m_Jobs = new QAction(tr("Current &Jobs..."), this);
+    m_Jobs->setObjectName(QStringLiteral("jobs_action"));
+    m_Jobs->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
+    connect(m_Jobs, &QAction::triggered, this, &CCalcAction::CurrentJobsSlot);
     connect(GlobalIconFactory(), &IconFactory::sizeChanged, this, &CCalcAction::LoadIconsSlot);
     LoadIconsSlot();
 }
@@ -48,14 +53,20 @@ bool CCalcAction::CanRunJob()
 
 void CCalcAction::AddToMenu(QMenu* menu)
 {
-    if (menu)
-        menu->addAction(m_Setup);
+    if (!menu)
+        return;
+    menu->addAction(m_Setup);
+    menu->addSeparator();
+    menu->addAction(m_Jobs);
 }
 
 void CCalcAction::AddToToolBar(QToolBar* toolBar)
 {
-    if (toolBar)
-        toolBar->addAction(m_Setup);
+    if (!toolBar)
+        return;
+    toolBar->addAction(m_Setup);
+    toolBar->addSeparator();
+    toolBar->addAction(m_Jobs);
 }
 
 void CCalcAction::AddAccelerators(TAccel* accelerators)
@@ -65,6 +76,9 @@ void CCalcAction::AddAccelerators(TAccel* accelerators)
     const int id = accelerators->insertItem(QKeySequence(QStringLiteral("Ctrl+G")));
     if (id >= 0)
         accelerators->connectItem(id, this, SLOT(KorvaneSetupSlot()));
+    const int jobs = accelerators->insertItem(QKeySequence(QStringLiteral("Ctrl+J")));
+    if (jobs >= 0)
+        accelerators->connectItem(jobs, this, SLOT(CurrentJobsSlot()));
 }
 
 void CCalcAction::KorvaneSetupSlot()
@@ -82,13 +96,24 @@ void CCalcAction::KorvaneSchemeDialogSlot() {}
 
 void CCalcAction::KorvaneSchemeSlot(int) {}
 
+void CCalcAction::CurrentJobsSlot()
+{
+    if (!m_Jobs->isEnabled())
+        return;
+    if (CJobDialog* manager = GlobalJobDialog(true))
+        manager->show();
+}
+
 void CCalcAction::LoadIconsSlot()
 {
-    m_Setup->setIcon(
-        GlobalIconFactory()->makeIconSet(IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("ksetup"), QString()));
+    IconFactory* icons = GlobalIconFactory();
+    m_Setup->setIcon(icons->makeIconSet(IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("ksetup"), QString()));
+    m_Jobs->setIcon(
+        icons->makeIconSet(IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("currentjobs"), QString()));
 }
 
 void CCalcAction::UpdateSlot()
 {
     m_Setup->setEnabled(CanRunJob());
+    // Current Jobs is never disabled.
 }

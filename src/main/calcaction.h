@@ -9,8 +9,9 @@ class QToolBar;
 class TAccel;
 
 // The Calculate menu: the road from the active molecule to an engine job.
-// So far it opens the engine setup dialog beside the active view; the scheme
-// slots are the receivers the setup dialog hands its scheme box to.
+// So far it opens the engine setup dialog beside the active view and shows
+// the Job Manager; the scheme slots are the receivers the setup dialog hands
+// its scheme box to.
 class CCalcAction : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     void AddToToolBar(QToolBar* toolBar);
     void AddAccelerators(TAccel* accelerators);
     QAction* SetupAction() const { return m_Setup; }
+    QAction* JobsAction() const { return m_Jobs; }
     // A view is active with a molecule that is not being modified (and,
     // for running a job, has atoms).
     static bool CanRunJob();
@@ -31,11 +33,13 @@ public slots:
     void KorvaneSetupSlot();
     void KorvaneSchemeDialogSlot();
     void KorvaneSchemeSlot(int id);
+    void CurrentJobsSlot();
     void LoadIconsSlot();
     void UpdateSlot();
 
 private:
     QAction* m_Setup = nullptr;
+    QAction* m_Jobs = nullptr;
 };
 
 #endif

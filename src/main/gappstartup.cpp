@@ -254,7 +254,7 @@ void GApp::CleanUp()
     RunStateData& run = Run();
     if (run.state == Running) {
         if (GlobalJobDialog(false))
-            DeleteJobDialog();
+            DeleteGlobalJobDialog();
         run.state = Closing;
         GlobalAppRegistry()->WriteFinalDirectory();
         GlobalConnCtrl()->WriteRecentFiles();

@@ -44,6 +44,8 @@ public:
     static void SaveSettings();
     // The geometry that the next viewer starts from (-1 while there is none).
     static QRect LastGeometry();
+    // The window the viewer is placed by when no last geometry holds.
+    QWidget* Placement() const { return m_placement.data(); }
 
 public slots:
     void CloseSlot();
