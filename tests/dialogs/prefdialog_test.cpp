@@ -13,6 +13,7 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -347,6 +348,194 @@ TEST_F(PrefDialogTest, PixelBuffersMoveTogetherAndAutomaticResolutionSwitchesThe
     QTest::mouseClick(automatic, Qt::LeftButton);
     EXPECT_TRUE(limit->isEnabled());
     EXPECT_FALSE(resolution->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+class PrefDialogJobs : public PrefDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        PrefDialogTest::SetUp();
+        m_dialog->show();
+        m_dialog->findChild<QListWidget*>("list")->setCurrentRow(CPrefDialog::JobPage);
+        jobs = Find<TComboBox>("job_list");
+        memoryMode = Find<TComboBox>("memory_mode");
+        memoryValue = Find<RInputField>("memory_value");
+        memoryUnits = Find<TComboBox>("memory_units");
+        editor = Find<QPlainTextEdit>("command_line_editor");
+    }
+    void Select(const char* text) { Choose(jobs, jobs->findText(QLatin1String(text))); }
+
+    TComboBox* jobs = nullptr;
+    TComboBox* memoryMode = nullptr;
+    RInputField* memoryValue = nullptr;
+    TComboBox* memoryUnits = nullptr;
+    QPlainTextEdit* editor = nullptr;
+};
+
+TEST_F(PrefDialogJobs, OpensOnTheEngineWithoutAMemoryRow)
+{
+    EXPECT_EQ(jobs->currentText(), QStringLiteral("Korvane"));
+    ASSERT_EQ(jobs->count(), 7);
+    EXPECT_EQ(jobs->itemId(5), int(KorvaneHelpJobKind));
+    EXPECT_FALSE(memoryMode->isVisible());
+    EXPECT_FALSE(memoryValue->isVisible());
+    EXPECT_TRUE(editor->isReadOnly());
+    Select("VoxMix");
+    EXPECT_TRUE(memoryMode->isVisible());
+    EXPECT_EQ(memoryMode->currentText(), QStringLiteral("Default Memory"));
+    EXPECT_FALSE(memoryValue->isVisible());
+    EXPECT_FALSE(memoryUnits->isVisible());
+    Choose(memoryMode, 1);
+    EXPECT_TRUE(memoryValue->isVisible());
+    EXPECT_TRUE(memoryUnits->isVisible());
+    EXPECT_EQ(memoryValue->text(), QStringLiteral("0"));
+}
+
+TEST_F(PrefDialogJobs, MemoryValuesConvertBetweenUnitsAndRefuseBadInput)
+{
+    Select("VoxMix");
+    Choose(memoryMode, 1);
+    Choose(memoryUnits, MegaBytes); // 0 stays 0
+    Enter(memoryValue, QStringLiteral("100"));
+    Choose(memoryUnits, KiloWords); // 100e6 bytes = 12.5e6 words = 12500 KW
+    EXPECT_EQ(memoryValue->text(), QStringLiteral("12500"));
+    Choose(memoryUnits, MegaBytes);
+    EXPECT_EQ(memoryValue->text(), QStringLiteral("100"));
+    for (const char* bad : {"-5", "abc"}) {
+        Enter(memoryValue, QLatin1String(bad));
+        EXPECT_EQ(memoryValue->text(), QStringLiteral("100")) << bad;
+    }
+    // 5000 GW are 5e9 KW, more than the stored 32-bit value holds: refused
+    // with a beep, value and units stay.
+    Choose(memoryUnits, GigaWords);
+    Enter(memoryValue, QStringLiteral("5000"));
+    const int beeps = BeepCount();
+    Choose(memoryUnits, KiloWords);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(memoryValue->text(), QStringLiteral("5000"));
+    EXPECT_EQ(memoryUnits->currentText(), QStringLiteral("GW"));
+    QTest::mouseClick(Button("okay_button"), Qt::LeftButton);
+    EXPECT_EQ(GlobalPrefData()->record.m_MemoryValue[VoxMixJobKind], 5000);
+    EXPECT_EQ(GlobalPrefData()->record.m_MemoryUnits[VoxMixJobKind], int(GigaWords));
+}
+
+TEST_F(PrefDialogJobs, TheCustomModeEditsItsOwnLineAndAnEmptiedLineKeepsTheStoredOne)
+{
+    auto* custom = m_dialog->findChild<QButtonGroup*>()->button(CustomExecution);
+    ASSERT_NE(custom, nullptr);
+    QTest::mouseClick(custom, Qt::LeftButton);
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("@KXXW -run -inp=@INFILE -out=@OUTFILE"));
+    // The engine cannot be found here: the preview says so.
+    EXPECT_TRUE(Find<QLabel>("command_preview")
+                    ->text()
+                    .startsWith(QStringLiteral("Can't locate an executable file path for:  @KXXW")))
+        << qPrintable(Find<QLabel>("command_preview")->text());
+    editor->setPlainText(QString());
+    EXPECT_TRUE(Find<QLabel>("command_preview")->text().isEmpty());
+    QTest::mouseClick(Button("okay_button"), Qt::LeftButton);
+    EXPECT_EQ(GlobalPrefData()->record.m_ExecutionMode[KorvaneJobKind], int(CustomExecution));
+    EXPECT_EQ(GlobalPrefData()->record.m_CustomCommandLine[KorvaneJobKind],
+              QStringLiteral("@KXXW -run -inp=@INFILE -out=@OUTFILE"));
+}
+
+TEST_F(PrefDialogJobs, EachKindKeepsItsEditsUntilOk)
+{
+    auto* group = m_dialog->findChild<QButtonGroup*>();
+    QTest::mouseClick(group->button(CustomExecution), Qt::LeftButton);
+    editor->setPlainText(QStringLiteral("@KXXW -fast @INFILE"));
+    Select("File Editor");
+    QTest::mouseClick(group->button(ScriptExecution), Qt::LeftButton);
+    EXPECT_TRUE(editor->isReadOnly());
+    Select("Korvane");
+    EXPECT_TRUE(group->button(CustomExecution)->isChecked());
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("@KXXW -fast @INFILE"));
+    QTest::mouseClick(Button("okay_button"), Qt::LeftButton);
+    const CPrefRecord& r = GlobalPrefData()->record;
+    EXPECT_EQ(r.m_CustomCommandLine[KorvaneJobKind], QStringLiteral("@KXXW -fast @INFILE"));
+    EXPECT_EQ(r.m_ExecutionMode[FileEditorJobKind], int(ScriptExecution));
+}
+
+class PrefDialogFiles : public PrefDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        PrefDialogTest::SetUp();
+        m_dialog->show();
+        m_dialog->findChild<QListWidget*>("list")->setCurrentRow(CPrefDialog::FileDirectoryPage);
+    }
+};
+
+TEST_F(PrefDialogFiles, AMissingStartDirectoryBeepsAndRestoresTheStoredOne)
+{
+    QTemporaryDir stored;
+    GlobalPrefData()->SetStartDirectory(stored.path(), false);
+    m_dialog->SetData(GlobalPrefData());
+    auto* choice = Find<TComboBox>("start_dir_choice");
+    auto* field = Find<RInputField>("start_dir_field");
+    EXPECT_EQ(choice->currentIndex(), 2);
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_EQ(field->text(), stored.path());
+    const int beeps = BeepCount();
+    Enter(field, stored.path() + QStringLiteral("/missing"));
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(field->text(), stored.path());
+    Choose(choice, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("."));
+    EXPECT_FALSE(field->isEnabled());
+    Choose(choice, 2); // the kept text comes back
+    EXPECT_EQ(field->text(), stored.path());
+}
+
+TEST_F(PrefDialogFiles, DefaultScratchShowsTheComputedBaseAndIsStoredEmpty)
+{
+    QTemporaryDir scratch;
+    GlobalPrefData()->SetScratchDirectory(scratch.path(), false);
+    ASSERT_TRUE(GlobalPrefData()->SaveRegData(true));
+    m_dialog->SetData(GlobalPrefData());
+    auto* choice = Find<TComboBox>("scratch_dir_choice");
+    auto* field = Find<RInputField>("scratch_dir_field");
+    EXPECT_EQ(choice->currentIndex(), 3);
+    Choose(choice, 2);
+    EXPECT_EQ(field->text(), GApp::TempBaseDir(QString()));
+    EXPECT_FALSE(field->isEnabled());
+    QTest::mouseClick(Button("okay_button"), Qt::LeftButton);
+    EXPECT_TRUE(GlobalPrefData()->ScratchDirectory().isEmpty());
+    EXPECT_FALSE(m_store.ValueNames(QStringLiteral("General Preferences")).contains(QStringLiteral("Scratch Directory")));
+}
+
+TEST_F(PrefDialogFiles, MaximumRecentFilesTakesZeroAndRefusesNegatives)
+{
+    auto* field = Find<RInputField>("maxrecentfiles");
+    EXPECT_EQ(field->text(), QStringLiteral("5"));
+    Enter(field, QStringLiteral("0"));
+    EXPECT_EQ(field->text(), QStringLiteral("0"));
+    // A minus sign cannot even be typed; the text is refused as a whole too.
+    Enter(field, QStringLiteral("-1"));
+    EXPECT_FALSE(field->text().contains(QLatin1Char('-')));
+    EXPECT_EQ(field->checkTextCopy(QStringLiteral("-1")), int(RInputField::TextRejected));
+    Enter(field, QStringLiteral("0"));
+    QTest::mouseClick(Button("okay_button"), Qt::LeftButton);
+    EXPECT_EQ(GlobalPrefData()->record.m_MaxRecentFiles, 0);
+}
+
+TEST_F(PrefDialogFiles, TheDirectoryChooserRunsThroughTheAnswerHook)
+{
+    QTemporaryDir start;
+    GlobalPrefData()->SetStartDirectory(start.path(), false);
+    m_dialog->SetData(GlobalPrefData());
+    testsupport::ScopedModalAnswers answers; // closed unanswered: nothing changes
+    QTest::mouseClick(Find<QPushButton>("start_dir_button"), Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].objectName, QStringLiteral("select starting directory"));
+    EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Select Starting Directory"));
+    EXPECT_EQ(Find<RInputField>("start_dir_field")->text(), start.path());
 }
 
 } // namespace
