@@ -278,6 +278,11 @@ QStringList CBuilderData::FragmentList()
     return fragmentList;
 }
 
+void CBuilderData::SetFragmentList(const QStringList& list)
+{
+    fragmentList = list;
+}
+
 void CBuilderData::RegUpdatedSlot()
 {
     if (Settings() != savedCopy)

@@ -72,6 +72,8 @@ public:
     int FragmentHotAtom(int kind, const QString& path) const;
     // The shared fragment list, one "kind_;_path_;_tag" text per fragment.
     static QStringList FragmentList();
+    // Replaces the shared fragment list in memory; nothing is saved.
+    static void SetFragmentList(const QStringList& list);
     // The same by the fragment's kind name ("ring", "element", ...).
     void StoreFragmentHotAtom(const QString& kind, const QString& path, int tag, int defaultTag);
     int FragmentHotAtom(const QString& kind, const QString& path) const;

@@ -154,41 +154,49 @@ bool CPrefData::SaveRegData(bool fromThis)
     const CPrefRecord& defaults = DefaultRecord();
     RepairMemoryValues(record);
     LastRegistryState() = record;
+    // Every write and every settings object's save counts: a value that did
+    // not reach the settings file makes the whole save fail.
+    bool saved = true;
     for (const GeneralField& f : GeneralFields) {
         const QString name = QString::fromLatin1(f.key);
         if (f.integer)
-            store->WriteInt(name, record.*f.integer, defaults.*f.integer);
+            saved &= store->WriteInt(name, record.*f.integer, defaults.*f.integer);
         else if (f.flag)
-            store->WriteBool(name, record.*f.flag, defaults.*f.flag);
+            saved &= store->WriteBool(name, record.*f.flag, defaults.*f.flag);
         else
-            store->WriteString(name, record.*f.text, defaults.*f.text);
+            saved &= store->WriteString(name, record.*f.text, defaults.*f.text);
     }
     if (!store->OpenGroup(JobGroup, true))
         return false;
     for (int kind = 0; kind < JobKindCount; ++kind)
-        store->WriteInt(ModeKey(kind), record.m_ExecutionMode[kind], defaults.m_ExecutionMode[kind]);
+        saved &= store->WriteInt(ModeKey(kind), record.m_ExecutionMode[kind], defaults.m_ExecutionMode[kind]);
     for (const MemoryKeys& m : StoredMemory)
-        store->WriteInt(QString::fromLatin1(m.value), record.m_MemoryValue[m.kind], defaults.m_MemoryValue[m.kind]);
+        saved &= store->WriteInt(QString::fromLatin1(m.value), record.m_MemoryValue[m.kind],
+                                 defaults.m_MemoryValue[m.kind]);
     for (const MemoryKeys& m : StoredMemory)
-        store->WriteInt(QString::fromLatin1(m.units), record.m_MemoryUnits[m.kind], defaults.m_MemoryUnits[m.kind]);
+        saved &= store->WriteInt(QString::fromLatin1(m.units), record.m_MemoryUnits[m.kind],
+                                 defaults.m_MemoryUnits[m.kind]);
     for (int kind = 0; kind < JobKindCount; ++kind)
-        store->WriteString(CommandKey(kind), record.m_CustomCommandLine[kind], defaults.m_CustomCommandLine[kind]);
+        saved &= store->WriteString(CommandKey(kind), record.m_CustomCommandLine[kind],
+                                    defaults.m_CustomCommandLine[kind]);
     store->CloseAllKeys();
 
-    m_DisplayData->SaveRegData(true);
-    m_KDDManager->CommitToRegistry(true);
+    saved &= m_DisplayData->SaveRegData(true);
+    saved &= m_KDDManager->CommitToRegistry(true);
     m_KDDManager->Commit();
-    m_BuilderData->SaveRegData(true);
-    m_DesktopData->SaveRegData(true);
+    saved &= m_BuilderData->SaveRegData(true);
+    saved &= m_DesktopData->SaveRegData(true);
     m_DesktopData->ApplyAssociations(true, CDesktopData::OwnTable);
-    m_ChargeData->SaveRegData(true);
-    m_ViewVibData->SaveRegData(true);
-    m_CleanData->SaveRegData(true);
-    m_GraphicDefs->SaveRegData();
+    saved &= m_ChargeData->SaveRegData(true);
+    saved &= m_ViewVibData->SaveRegData(true);
+    saved &= m_CleanData->SaveRegData(true);
+    saved &= m_GraphicDefs->SaveRegData();
 
     store->MarkVersionUsed();
     store->WriteLastVersion();
-    return true;
+    if (!saved)
+        qWarning("CPrefData::SaveRegData - the preferences could not all be stored");
+    return saved;
 }
 
 void CPrefData::RepairMemoryValues(CPrefRecord& target)

@@ -204,6 +204,7 @@ public:
     bool SaveInputFile();
     void ShowChargeDialog();
     void ShowDuvarDialog();
+    void ShowCompareMolecules();
 
 public slots:
     void SetMolNum(int n);
@@ -270,6 +271,7 @@ private:
     void ShowPlotSelection(ToolWindowKind kind, int index);
     void FollowMolecule();
     void DeleteToolWindows();
+    void FollowCompareMolecules();
     void StoreGeometryAsDefault();
     // The icon "stop" or "streamfile" scaled to 6/8 on a hidden push button.
     QPushButton* NewStatusButton(const char* iconName, const QString& toolTip);

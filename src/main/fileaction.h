@@ -2,6 +2,7 @@
 #define VELORIX_MAIN_FILEACTION_H
 
 #include "dialogs/fileopeninfo.h"
+#include "dialogs/prefdialog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,8 @@ class CFileAction : public QObject
     Q_OBJECT
 
 public:
+    // The preferences dialog, none before the first Preferences.
+    CPrefDialog* PrefDialog() const { return m_PrefDialog.data(); }
     // Where LoadFile puts the structures of a file.
     enum LoadTarget {
         SeparateGroups = 0,     // a new group per file (per structure when the reader asks)
@@ -127,6 +130,7 @@ private:
     QAction* m_SaveMovieBothAction = nullptr;
     QAction* m_SaveTempFileGroupAction = nullptr;
     QAction* m_RefreshAction = nullptr;
+    QPointer<CPrefDialog> m_PrefDialog; // made on the first Preferences, then kept
 };
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "dialogs/filedialogsupport.h"
 #include "dialogs/prefdata.h"
+#include "dialogs/prefdialog.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
 #include "io/connection.h"
@@ -228,9 +229,11 @@ void CFileAction::Preferences()
 {
     if (!m_PreferencesAction->isEnabled())
         return;
-    // The preferences dialog comes with its own work; until then only the
-    // window geometry is kept.
     StoreWindowGeometry(false);
+    if (!m_PrefDialog)
+        m_PrefDialog = new CPrefDialog(GlobalPrefData(), ExistingAppWindow(), "pref_dialog", false);
+    m_PrefDialog->SetData(GlobalPrefData());
+    m_PrefDialog->show();
 }
 
 void CFileAction::Exit()

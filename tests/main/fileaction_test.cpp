@@ -250,3 +250,27 @@ TEST_F(FileActionTest, TheRecentFilesMenuListsTheEntriesAndNoneDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileActionTest, PreferencesMakesOneDialogAndShowsTheGlobalValuesEachTime)
+{
+    EXPECT_EQ(m_files.PrefDialog(), nullptr);
+    m_files.Preferences();
+    CPrefDialog* dialog = m_files.PrefDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("pref_dialog"));
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+    // A value that changed meanwhile shows on the next opening.
+    const int previous = GlobalPrefData()->record.m_MaxRecentFiles;
+    GlobalPrefData()->record.m_MaxRecentFiles = previous + 3;
+    m_files.Preferences();
+    EXPECT_EQ(m_files.PrefDialog(), dialog);
+    EXPECT_EQ(dialog->WorkingCopy()->record.m_MaxRecentFiles, previous + 3);
+    GlobalPrefData()->record.m_MaxRecentFiles = previous;
+    delete dialog;
+}
+
+} // namespace

@@ -1,0 +1,417 @@
+// The preferences dialog's frame: page list and stack, the working copy's
+// load, OK, Cancel and Default cycle, and the help buttons.
+
+#include "dialogs/prefdialog.h"
+
+#include "dialogs/builderdata.h"
+#include "dialogs/chargedata.h"
+#include "dialogs/cleandata.h"
+#include "dialogs/duvardialog.h"
+#include "dialogs/duvardialogfactory.h"
+#include "dialogs/helpdialog.h"
+#include "dialogs/kddmanager.h"
+#include "dialogs/viewvibdata.h"
+#include "graphics/displaydata.h"
+#include "graphics/graphicdefs.h"
+#include "icons/iconfactory.h"
+#include "main/appicon.h"
+#include "main/appwindow.h"
+#include "main/product.h"
+#include "utils/desktopdata.h"
+#include "utils/hebox.h"
+#include "utils/messagebox.h"
+#include "utils/modalanswer.h"
+#include "utils/sizegrip.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+namespace {
+
+struct PageEntry
+{
+    const char* title;
+    const char* frameName;
+};
+
+// In list order; the index is the page's identifier in the stack.
+const PageEntry Pages[CPrefDialog::PageCount] = {
+    {"Building", "builder_frame"},
+    {"Charge Distribution", "charge_frame"},
+    {"Clean Controls", "clean_frame"},
+    {"Colors", "color_frame"},
+    {"Desktop", "desktop_frame"},
+    {"Display Format", "dformat_frame"},
+    {"File/Directory", "filedir_frame"},
+    {"Korvane Setup", "korvane_frame"},
+    {"Icons", "icon_frame"},
+    {"Image", "image_frame"},
+    {"Job Setup", "job_frame"},
+    {"Movie", "movie_frame"},
+    {"Print", "print_frame"},
+    {"Vibrations", "vib_frame"},
+    {"Window Behavior", "window_frame"},
+};
+
+// The order in which the frames are made and their controls built.
+const CPrefDialog::Page BuildOrder[] = {
+    CPrefDialog::BuildingPage, CPrefDialog::ChargePage,     CPrefDialog::CleanPage,
+    CPrefDialog::ColorsPage,   CPrefDialog::DesktopPage,    CPrefDialog::DisplayFormatPage,
+    CPrefDialog::FileDirectoryPage, CPrefDialog::KorvanePage, CPrefDialog::IconsPage,
+    CPrefDialog::ImagePage,    CPrefDialog::PrintPage,      CPrefDialog::MoviePage,
+    CPrefDialog::VibrationsPage, CPrefDialog::JobPage,      CPrefDialog::WindowPage,
+};
+
+// The order in which the pages are filled from the working copy.
+const CPrefDialog::Page LoadOrder[] = {
+    CPrefDialog::BuildingPage, CPrefDialog::ChargePage,   CPrefDialog::CleanPage,
+    CPrefDialog::DesktopPage,  CPrefDialog::DisplayFormatPage, CPrefDialog::ColorsPage,
+    CPrefDialog::KorvanePage,  CPrefDialog::IconsPage,    CPrefDialog::ImagePage,
+    CPrefDialog::PrintPage,    CPrefDialog::MoviePage,    CPrefDialog::VibrationsPage,
+    CPrefDialog::WindowPage,   CPrefDialog::JobPage,      CPrefDialog::FileDirectoryPage,
+};
+
+QPushButton* NewActionButton(const QString& text, const char* name, RHEBox* box)
+{
+    auto* button = new QPushButton(text, box);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::StrongFocus);
+    box->boxLayout()->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+CPrefDialog::CPrefDialog(CPrefData* source, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    if (name)
+        setObjectName(QLatin1String(name));
+    setModal(modal);
+    for (int kind = 0; kind < JobKindCount; ++kind)
+        m_Priorities[kind] = NormalPriority;
+    m_DuvarDialog = GlobalDuvarDialogFactory()->GetDialog();
+    setWindowTitle(ProductName() + QStringLiteral(" Preferences"));
+    m_WorkingCopy = new CPrefData;
+    SetData(source);
+    setWindowIcon(QIcon(AppIcon(0)));
+}
+
+CPrefDialog::~CPrefDialog()
+{
+    if (m_WorkingCopy)
+        m_WorkingCopy->disconnect(this);
+    if (m_DuvarDialog)
+        GlobalDuvarDialogFactory()->ReleaseDialog(m_DuvarDialog.data());
+    // The working copy lives as long as the program, as the dialog does.
+}
+
+Qt::WindowFlags CPrefDialog::DefaultFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint;
+}
+
+QString CPrefDialog::PageTitle(int page)
+{
+    return page >= 0 && page < PageCount ? QLatin1String(Pages[page].title) : QString();
+}
+
+int CPrefDialog::CurrentPage() const
+{
+    return m_Stack ? m_Stack->currentIndex() : -1;
+}
+
+QFrame* CPrefDialog::PageFrame(int page) const
+{
+    return page >= 0 && page < PageCount ? m_Frames[page] : nullptr;
+}
+
+void CPrefDialog::SetData(CPrefData* source)
+{
+    if (m_WorkingCopy) {
+        m_WorkingCopy->disconnect(this);
+        m_WorkingCopy->CopyFrom(source);
+        connect(m_WorkingCopy, &CPrefData::dataChanged, this, &CPrefDialog::dataUpdatedSlot);
+        connect(m_WorkingCopy, &QObject::destroyed, this, &CPrefDialog::dataDestroyedSlot);
+    }
+    if (m_Built)
+        LoadPages();
+}
+
+void CPrefDialog::setVisible(bool visible)
+{
+    if (visible) {
+        BuildPages();
+        LoadPages();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CPrefDialog::showSlot()
+{
+    show();
+}
+
+void CPrefDialog::closeEvent(QCloseEvent* event)
+{
+    reject();
+    event->accept();
+}
+
+void CPrefDialog::BuildPages()
+{
+    if (m_Built)
+        return;
+    auto* mainLayout = new QHBoxLayout(this);
+    mainLayout->setObjectName(QStringLiteral("main_layout"));
+    mainLayout->setContentsMargins(m_Spacing, m_Spacing, m_Spacing, m_Spacing);
+    mainLayout->setSpacing(m_Spacing);
+    m_List = new QListWidget(this);
+    m_List->setObjectName(QStringLiteral("list"));
+    for (const PageEntry& page : Pages)
+        m_List->addItem(QLatin1String(page.title));
+    m_List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every title shows without a horizontal scroll bar.
+    int widest = 0;
+    for (int i = 0; i < m_List->count(); ++i)
+        widest = qMax(widest, m_List->fontMetrics().horizontalAdvance(m_List->item(i)->text()));
+    m_List->setMinimumWidth(m_List->verticalScrollBar()->sizeHint().width() + widest + 2 * m_List->frameWidth()
+                            + 8);
+    mainLayout->addWidget(m_List);
+
+    auto* prefLayout = new QVBoxLayout;
+    prefLayout->setObjectName(QStringLiteral("pref_layout"));
+    prefLayout->setSpacing(m_Spacing);
+    mainLayout->addLayout(prefLayout, 1);
+    m_Stack = new QStackedWidget(this);
+    m_Stack->setObjectName(QStringLiteral("pref_ws"));
+    prefLayout->addWidget(m_Stack, 1);
+
+    for (int i = 0; i < PageCount; ++i) {
+        m_Frames[i] = new QFrame(m_Stack);
+        m_Frames[i]->setObjectName(QLatin1String(Pages[i].frameName));
+    }
+    // Stack index equals list index, whatever order the pages are built in.
+    for (int i = 0; i < PageCount; ++i)
+        m_Stack->addWidget(m_Frames[i]);
+    for (Page page : BuildOrder) {
+        switch (page) {
+        case FileDirectoryPage: BuildFileDirectoryPage(m_Frames[page]); break;
+        case ImagePage: BuildImagePage(m_Frames[page]); break;
+        case PrintPage: BuildPrintPage(m_Frames[page]); break;
+        case MoviePage: BuildMoviePage(m_Frames[page]); break;
+        case JobPage: BuildJobPage(m_Frames[page]); break;
+        default: break; // the other pages come with their own work
+        }
+    }
+    EqualizePageSizes();
+
+    m_List->setCurrentRow(DisplayFormatPage);
+    m_Stack->setCurrentIndex(DisplayFormatPage);
+    connect(m_List, &QListWidget::currentRowChanged, m_Stack, &QStackedWidget::setCurrentIndex);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("hline"));
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    prefLayout->addWidget(line);
+    auto* actionLayout = new QHBoxLayout;
+    actionLayout->setObjectName(QStringLiteral("action_layout"));
+    actionLayout->setSpacing(m_Spacing);
+    prefLayout->addLayout(actionLayout);
+    actionLayout->addStretch();
+    auto* buttons = new RHEBox(this, m_Spacing, "hequal_boxlayout");
+    QPushButton* ok = NewActionButton(tr("&Ok"), "okay_button", buttons);
+    QPushButton* cancel = NewActionButton(tr("&Cancel"), "cancel_button", buttons);
+    QPushButton* defaults = NewActionButton(tr("&Default"), "default_button", buttons);
+    QPushButton* help = NewActionButton(tr("&Help"), "help_button", buttons);
+    actionLayout->addWidget(buttons);
+    actionLayout->addStretch();
+    auto* grip = new CSizeGrip(this, "size_grip");
+    actionLayout->addWidget(grip, 0, Qt::AlignBottom);
+
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(defaults, &QPushButton::clicked, this, &CPrefDialog::defaultSlot);
+    connect(help, &QPushButton::clicked, this, &CPrefDialog::helpSlot);
+
+    m_Built = true;
+    connect(GlobalIconFactory(), &IconFactory::sizeChanged, this, &CPrefDialog::LoadIconsSlot);
+}
+
+void CPrefDialog::EqualizePageSizes()
+{
+    QSize largest;
+    for (QFrame* frame : m_Frames)
+        largest = largest.expandedTo(frame->sizeHint());
+    for (QFrame* frame : m_Frames)
+        frame->setMinimumSize(largest);
+}
+
+bool CPrefDialog::HasAllSubObjects() const
+{
+    // The material colours are not needed by the pages.
+    const CPrefData* c = m_WorkingCopy;
+    return c && c->GetDisplayData() && c->GetKDDManager() && c->GetBuilderData() && c->GetDesktopData()
+           && c->GetChargeData() && c->GetViewVibData() && c->GetCleanData();
+}
+
+void CPrefDialog::LoadPages()
+{
+    if (!m_Built || !HasAllSubObjects())
+        return;
+    for (Page page : LoadOrder)
+        LoadPage(page);
+}
+
+void CPrefDialog::LoadPage(int page)
+{
+    switch (page) {
+    case ImagePage: LoadImagePage(); break;
+    case PrintPage: LoadPrintPage(); break;
+    case MoviePage: LoadMoviePage(); break;
+    case JobPage: LoadJobPage(); break;
+    case FileDirectoryPage: LoadFileDirectoryPage(); break;
+    default: break;
+    }
+}
+
+void CPrefDialog::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        ApplyChanges();
+        if (AppWindow* window = GlobalAppWindow())
+            window->UpdateActions();
+    } else {
+        RestoreStoredState();
+    }
+    QDialog::done(result);
+}
+
+void CPrefDialog::RestoreStoredState()
+{
+    m_ClearFragmentListOnOk = false;
+    if (!m_WorkingCopy)
+        return;
+    m_WorkingCopy->LoadRegData(true);
+    if (CKDDManager* engine = m_WorkingCopy->GetKDDManager()) {
+        engine->LoadFromRegistry(false);
+        engine->Commit();
+    }
+    if (CBuilderData* builder = m_WorkingCopy->GetBuilderData())
+        builder->LoadRegData(false, true);
+    if (CDesktopData* desktop = m_WorkingCopy->GetDesktopData()) {
+        desktop->LoadRegData(false);
+        desktop->QueryRegistry(false, 0);
+    }
+    if (CChargeData* charges = m_WorkingCopy->GetChargeData())
+        charges->LoadRegData(false);
+    if (CViewVibData* vibrations = m_WorkingCopy->GetViewVibData())
+        vibrations->LoadRegData(false);
+    if (CCleanData* clean = m_WorkingCopy->GetCleanData())
+        clean->LoadRegData(false);
+    if (CGraphicDefs* materials = m_WorkingCopy->GetGraphicDefs())
+        materials->LoadRegData();
+    LoadPages();
+}
+
+void CPrefDialog::ApplyChanges()
+{
+    if (!m_Built || !HasAllSubObjects() || !m_DuvarDialog)
+        return;
+    ApplyCapturePages();
+    ApplyJobPage();
+    ApplyFileDirectoryPage();
+
+    m_Applying = true;
+    m_WorkingCopy->NotifyChanged();
+    m_Applying = false;
+
+    CPrefData* global = GlobalPrefData();
+    if (!global)
+        return;
+    global->CopyFrom(m_WorkingCopy);
+    if (m_ClearFragmentListOnOk) {
+        CBuilderData::SetFragmentList(QStringList());
+        m_ClearFragmentListOnOk = false;
+    }
+    SaveGlobalPreferences();
+}
+
+void CPrefDialog::SaveGlobalPreferences()
+{
+    // A save that did not reach the settings file is said so: the changes are
+    // in effect for this session only.
+    if (!GlobalPrefData()->SaveRegData(true))
+        report_error_mb(QStringLiteral("Preferences Changes"),
+                        QStringLiteral("The preferences could not be saved.\nThe changes are in effect until ")
+                            + ProductName() + QStringLiteral(" is closed."));
+}
+
+void CPrefDialog::defaultSlot()
+{
+    const int page = CurrentPage();
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("restore_defaults_question"));
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(tr("Restore Default Preferences"));
+    box.setText(tr("Restoring default preference settings will irreversibly overwrite\ncurrent preference settings."));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral(" Restore ") + PageTitle(page) + QStringLiteral(" "));
+    box.button(QMessageBox::YesToAll)->setText(tr("Restore All"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = ExecModal(box);
+    if (!HasAllSubObjects())
+        return;
+    if (answer == QMessageBox::YesToAll) {
+        // The fragment hot atoms are one list for the whole program: it is
+        // emptied only when OK commits the defaults.
+        const QStringList fragments = CBuilderData::FragmentList();
+        m_WorkingCopy->LoadDefaultData();
+        CBuilderData::SetFragmentList(fragments);
+        m_ClearFragmentListOnOk = true;
+        LoadPages();
+        return;
+    }
+    if (answer != QMessageBox::Yes)
+        return;
+    switch (page) {
+    case FileDirectoryPage: m_WorkingCopy->ResetDirectories(); break;
+    case ImagePage: m_WorkingCopy->ResetImageCapture(); break;
+    case JobPage: m_WorkingCopy->ResetJobs(); break;
+    case MoviePage: m_WorkingCopy->ResetMovieCapture(); break;
+    case PrintPage: m_WorkingCopy->ResetPrinterCapture(); break;
+    default: return; // the other pages come with their own work
+    }
+    LoadPage(page);
+}
+
+void CPrefDialog::helpSlot()
+{
+    GlobalHelpDialog()->ShowPage(QStringLiteral("dialogs/preferences"), true, true);
+}
+
+void CPrefDialog::colorHelpSlot()
+{
+    GlobalHelpDialog()->ShowPage(QStringLiteral("dialogs/colorpreferences"), true, true);
+}
+
+void CPrefDialog::dataUpdatedSlot()
+{
+    if (!m_Applying && m_Built)
+        LoadPages();
+}
+
+void CPrefDialog::dataDestroyedSlot()
+{
+    m_WorkingCopy = nullptr;
+    SetData(nullptr);
+}
