@@ -204,6 +204,8 @@ public:
     bool SaveInputFile();
     void ShowChargeDialog();
     void ShowDuvarDialog();
+    virtual void ShowVibDialog();
+    virtual void ShowAtomListEditor(int columnView);
 
 public slots:
     void SetMolNum(int n);
