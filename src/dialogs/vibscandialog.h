@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class CAtomTagEditor;
@@ -38,12 +39,6 @@ public:
     // separated by a line feed.
     QString SelectionText(bool withModes, bool withAtoms, bool atomsPrefix) const;
 
-    // The masses of isotopologue k, one per atom in list order: the stored
-    // mass texts (empty where none is stored) and the masses the utility's
-    // modes are weighted with.
-    static void CollectMasses(
-        const CMolecule* molecule, int k, QStringList& texts, std::vector<double>& masses);
-
     QCheckBox* SkipDiagonalizationBox() const { return m_skipDiagonalization; }
     QCheckBox* SaveModesBox() const { return m_saveModes; }
     QCheckBox* SelectModesBox() const { return m_selectModes; }
@@ -70,6 +65,11 @@ protected:
 
 private:
     void BuildWidgets();
+    // The masses of isotopologue k, one per atom in list order: the stored
+    // mass texts (empty where none is stored) and the masses the utility's
+    // modes are weighted with.
+    static void CollectMasses(
+        const CMolecule* molecule, int k, QStringList& texts, std::vector<double>& masses);
     // The formatted-checkpoint reader of the molecule's current result when
     // it holds vibrations or force constants; null otherwise.
     CConnectionKFCHK* VibScanConnection() const;
