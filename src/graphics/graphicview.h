@@ -205,6 +205,8 @@ public:
     void ShowChargeDialog();
     void ShowDuvarDialog();
     void ShowCompareMolecules();
+    virtual void ShowVibDialog();
+    virtual void ShowAtomListEditor(int columnView);
 
 public slots:
     void SetMolNum(int n);

@@ -74,8 +74,8 @@ public:
     // ---- Frequency reanalysis (connectionkfchkvibscan.cpp): the modes of
     // force constants computed by the engine's utility into new vibration
     // sets of isotopologue isotopologueIndex; NewVibDataSignal tells the end.
-    bool RunVibScan(const QStringList& isotopeTexts, const std::vector<double>& masses, int isotopologueIndex,
-                    bool save, bool nfd, bool select, const QString& selectionInput);
+    virtual bool RunVibScan(const QStringList& isotopeTexts, const std::vector<double>& masses,
+                            int isotopologueIndex, bool save, bool nfd, bool select, const QString& selectionInput);
     CError* ReadVibScanOutput(const std::vector<double>& masses, int isotopologueIndex);
 
 signals:
