@@ -1,8 +1,9 @@
 // Edits under a space group on rock salt, 5 x 5 x 5 conventional cells (1000
 // atoms) in one cubic cell with F m -3 m chosen: symmetrising the cell's
 // atoms (every parent's images matched against every atom) and one
-// constrained move (the constraint step, then the group re-detected). Both
-// are quadratic in the atoms; this shows how far that reaches.
+// constrained move (the constraint step, then the group re-detected, or the
+// step alone). Both are quadratic in the atoms; this shows how far that
+// reaches.
 
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -65,6 +66,10 @@ void BM_MoveAtomUnderFm3m(benchmark::State& state)
     CMolecule molecule;
     PrepareRockSalt(molecule);
     molecule.SymmetrizeCellAtoms(true);
+    // Argument 0: the group is not re-detected after the move, which leaves
+    // the constraint step alone.
+    if (state.range(0) == 0)
+        molecule.SetAlwaysTrackSpaceGroup(false);
     // The sodium at fractional (0, 1/10, 1/10): its site keeps moves along
     // (0, 1, 1), so the move stays and all its images follow.
     CAtom* atom = molecule.GetAtomList()->AtomAt(Repeats);
@@ -76,6 +81,6 @@ void BM_MoveAtomUnderFm3m(benchmark::State& state)
     }
     state.SetLabel(molecule.SymmetryStatusText().toStdString());
 }
-BENCHMARK(BM_MoveAtomUnderFm3m)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveAtomUnderFm3m)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
