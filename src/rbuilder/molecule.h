@@ -323,6 +323,16 @@ public:
     void SymmetrizePointGroup();
     void SymmetrizeAtoms(bool useDefaultTolerance);
     void ClearPointGroupSources();
+    // The space-group half (moleculespacegroup.cpp, moleculespacegroupimages.cpp):
+    // a chosen group above the trivial one, the same with its record (in force),
+    // and the summary of the cell's groups.
+    bool SpaceGroupChosen() const;
+    bool SpaceGroupInForce() const;
+    QString SpaceGroupStatusText() const;
+    void SetAlwaysTrackSpaceGroup(bool on);
+    void SymmetrizeSpaceGroup();
+    void SymmetrizeCellAtoms(bool useDefaultTolerance);
+    void ClearSpaceGroupSources();
 
     // ---- The engine job (moleculejob.cpp)
     // Starts an engine job on the molecule's own engine input file; true

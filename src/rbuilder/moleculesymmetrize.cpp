@@ -37,11 +37,11 @@ void SetPointGroupOrigin(CAtom* atom, CAtom* source, int image, int operation)
 
 QString CMolecule::SymmetryStatusText() const
 {
-    // The space-group summary joins here with the space-group module.
+    // The point group first; otherwise the cell's groups.
     const CPointGroup* found = m_PointGroupData->GroupRecord();
     const CPointGroup* current = m_PointGroupData->CurrentGroup();
     if (!m_PointGroupEnabled || m_AtomList->Count() == 0 || !found || !current->IsValid())
-        return QString();
+        return SpaceGroupStatusText();
     if (found->Number() == current->SubgroupNumber())
         return found->Name();
     return found->Name() + QStringLiteral(" / ") + current->SubgroupName();

@@ -1,6 +1,7 @@
 // The molecule's symmetry steps called by its edits and its update: the
 // reference frame of an edit, the constraint steps, image insertion and
-// image bonds, and the refresh of the point-group and space-group state.
+// image bonds, and the refresh of the point-group state. The space-group
+// half lives in moleculespacegroup.cpp and moleculespacegroupimages.cpp.
 // Each is gated on symmetry being in force; with no point group above C1
 // and no space group set up they change nothing and report nothing.
 
@@ -57,13 +58,6 @@ bool CMolecule::PointGroupPropagates(const CAtom* atom) const
            && !(atom && atom->AtomicNumber() == 110 && m_IgnoreDummies);
 }
 
-bool CMolecule::SpaceGroupPropagates() const
-{
-    // Space groups of a cell come with the space-group module; until then
-    // no cell constrains its contents.
-    return false;
-}
-
 CAtom* CMolecule::PointGroupSource(CAtom* atom) const
 {
     if (!atom)
@@ -83,7 +77,7 @@ CAtom* CMolecule::SpaceGroupSource(CAtom* atom) const
 void CMolecule::SaveSymmetryReference(bool force)
 {
     // The subgroup and the constraint mode are not consulted here.
-    if (force || (m_PointGroupEnabled && m_PointGroupData->CurrentGroup()->IsValid()) || SpaceGroupPropagates())
+    if (force || (m_PointGroupEnabled && m_PointGroupData->CurrentGroup()->IsValid()) || SpaceGroupChosen())
         m_SymmetryReferenceList->CopyFrom(*m_AtomList);
 }
 
@@ -162,12 +156,6 @@ void CMolecule::ApplyPointGroupConstraints()
     }
 }
 
-void CMolecule::ApplySpaceGroupConstraints()
-{
-    if (!SpaceGroupPropagates() || m_SymmetryReferenceList->Count() != m_AtomList->Count())
-        return;
-}
-
 void CMolecule::UpdatePointGroup(bool detect, bool approximate, bool quick)
 {
     // Detection reports through symmMessage only while point-group symmetry
@@ -181,12 +169,6 @@ void CMolecule::UpdatePointGroup(bool detect, bool approximate, bool quick)
     if (approximate)
         m_PointGroupData->DetectCandidates(this);
     emit symmMessage(SymmetryStatusText());
-}
-
-void CMolecule::UpdateSpaceGroup(bool, bool, bool)
-{
-    if (!SpaceGroupPropagates())
-        return;
 }
 
 void CMolecule::AddPointGroupImages(CAtom* atom, bool connect)
@@ -206,12 +188,6 @@ void CMolecule::AddPointGroupImages(CAtom* atom, bool connect)
         image->SetSymmetryOrigin(origin);
         InsertAtom(image, false, connect);
     }
-}
-
-void CMolecule::AddSpaceGroupImages(CAtom* atom, bool)
-{
-    if (!atom || !SpaceGroupPropagates() || atom->GetSymmetryOrigin().m_FirstSource)
-        return;
 }
 
 void CMolecule::SetPointGroupImageBonds(int type, CAtom* a, CAtom* b, int, int)
@@ -253,10 +229,4 @@ void CMolecule::SetPointGroupImageBonds(int type, CAtom* a, CAtom* b, int, int)
                 break;
         }
     }
-}
-
-void CMolecule::SetSpaceGroupImageBonds(int, CAtom* a, CAtom* b, int, int)
-{
-    if (!a || !b || !SpaceGroupPropagates())
-        return;
 }

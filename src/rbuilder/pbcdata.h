@@ -208,6 +208,8 @@ public:
     void SetSymmTolerance(double tolerance) { m_symmTolerance = tolerance; }
     int SymmConstraintMode() const { return m_symmConstraintMode; }
     void SetSymmConstraintMode(int mode) { m_symmConstraintMode = mode; }
+    // The space group constrains edits of the contents: "Contents Changes" (1) or "All Changes" (3).
+    bool ConstrainsContents() const { return m_symmConstraintMode == 1 || m_symmConstraintMode == 3; }
     bool SymmetryEnabled() const { return m_symmetryEnabled; }
     bool EmptyContents() const { return m_emptyContents; }
 
