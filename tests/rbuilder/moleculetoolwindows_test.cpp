@@ -104,7 +104,7 @@ TEST_F(MoleculeToolWindows, AHiddenWindowTakesANewParentAndTheFlagsOfNowBeforeIt
     EXPECT_TRUE(coordinates->isVisible());
 }
 
-TEST_F(MoleculeToolWindows, OrbitalEditorOfAnotherMoleculeIsBoundBackOnOpeningAndOnNewOrbitals)
+TEST_F(MoleculeToolWindows, OrbitalEditorOfAnotherMoleculeIsBoundBackOnOpeningOnNewOrbitalsAndOnARenamedResultFile)
 {
     CMolecule other;
     molecule->OpenMODialog();
@@ -117,6 +117,10 @@ TEST_F(MoleculeToolWindows, OrbitalEditorOfAnotherMoleculeIsBoundBackOnOpeningAn
 
     dialog->SetMolecule(&other, true);
     molecule->SetMOData(nullptr);
+    EXPECT_EQ(dialog->Molecule(), molecule.get());
+
+    dialog->SetMolecule(&other, true);
+    molecule->ResultFileRenamedSlot(QStringLiteral("/old/water.log"), QStringLiteral("/new/water.log"));
     EXPECT_EQ(dialog->Molecule(), molecule.get());
 }
 
