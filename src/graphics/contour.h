@@ -1,11 +1,12 @@
 #ifndef VELORIX_GRAPHICS_CONTOUR_H
 #define VELORIX_GRAPHICS_CONTOUR_H
 
+#include "graphics/displaydata.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class CDisplayData;
 class CGLViewWidget;
 class CMolecule;
 struct CGLObjectEntry;

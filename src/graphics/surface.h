@@ -1,11 +1,12 @@
 #ifndef VELORIX_GRAPHICS_SURFACE_H
 #define VELORIX_GRAPHICS_SURFACE_H
 
+#include "graphics/displaydata.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class CDisplayData;
 class CGLViewWidget;
 class CMolecule;
 struct CGLObjectEntry;
@@ -41,6 +42,10 @@ public:
     void SetMapping(bool mapped, double minimum, double maximum);
     void SetOpen(bool open) { m_Open = open; }
     void SetIsoValue(double value) { m_IsoValue = value; }
+    // The orbital number of the cube the surface was built from (0 when the
+    // cube is no orbital); the build takes it when it starts.
+    int MONumber() const { return m_MONumber; }
+    void SetMONumber(int number) { m_MONumber = number; }
 
 private:
     QPointer<CMolecule> m_Molecule;
@@ -49,6 +54,7 @@ private:
     double m_IsoValue = 0.0;
     double m_MapMin = 0.0;
     double m_MapMax = 0.0;
+    int m_MONumber = 0;
     bool m_Mapped = false;
     bool m_Open = false;
 };

@@ -7,6 +7,9 @@
 #include "dialogs/keywordline.h"
 #include "dialogs/modata.h"
 #include "dialogs/pointgroupdata.h"
+#include "graphics/contour.h"
+#include "graphics/cube.h"
+#include "graphics/surface.h"
 #include "graphics/viewctrl.h"
 #include "io/duvarresultdata.h"
 #include "main/appwindow.h"
@@ -65,6 +68,10 @@ CMolecule::~CMolecule()
     // The tool windows end hidden and unwatched; each is deleted below.
     delete m_WindowGroup;
     m_WindowGroup = nullptr;
+    // Surfaces and contours go before the cubes they were built from.
+    m_Contours.clear();
+    m_Surfaces.clear();
+    m_Cubes.clear();
     for (QPointer<QWidget>* window : { &m_FlexnudgerDialog, &m_SelectDialog, &m_MODialog, &m_ModRedDialog }) {
         if (*window) {
             (*window)->disconnect(this);

@@ -16,10 +16,13 @@
 class CAtom;
 class CAtomList;
 class CCleanData;
+class CContour;
+class CCube;
 class CDuvarDialogData;
 class CGraphicView;
 class CKDDManager;
 class CMOData;
+class CMODialog;
 class CMOList;
 class CModRedundant;
 class CModRedDialog;
@@ -30,6 +33,7 @@ class CPointGroupData;
 class CResultData;
 class CSelectDialog;
 class CShowHideGroup;
+class CSurface;
 class QWidget;
 struct CRepAtom;
 struct CleanInfo;
@@ -468,6 +472,26 @@ public:
     CModRedDialog* ModRedDialog() const;
     void SetModRedDialog(CModRedDialog* dialog);
     bool ModRedClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    // ---- Cubes, surfaces and contours (moleculecubes.cpp). The lists own their entries; every change renews the
+    // surfaces dialogs of the molecule's views. resultsOnly refuses (false) unless KeepsResultSurfaces().
+    const std::vector<std::unique_ptr<CCube>>& Cubes() const { return m_Cubes; }
+    const std::vector<std::unique_ptr<CSurface>>& Surfaces() const { return m_Surfaces; }
+    const std::vector<std::unique_ptr<CContour>>& Contours() const { return m_Contours; }
+    // True when the result data can make surfaces and no orbitals came from another file.
+    bool KeepsResultSurfaces() const;
+    bool AddCubes(CCube* cube, bool resultsOnly);
+    void RemoveCube(CCube* cube);
+    CCube* CubeForMO(int number) const;
+    bool AddSurface(CSurface* surface, bool resultsOnly);
+    void RemoveSurface(CSurface* surface);
+    CSurface* FindMOSurface(int number, double isoValue) const;
+    bool AddContour(CContour* contour, bool resultsOnly);
+    void RemoveContour(CContour* contour);
+    // ---- The orbital and redundant-coordinate windows (moleculetoolwindows.cpp): made on first use, shown beside
+    // the molecule's view in its window group.
+    void OpenMODialog();
+    void OpenModRedDialog();
+    CMODialog* MODialog() const;
 
 signals:
     void signalUpdate(CMolecule* molecule);
@@ -495,6 +519,8 @@ public slots:
     void SelectDialogDestroyedSlot();
     void ModRedDialogDestroyedSlot();
     void MODialogDestroyedSlot();
+    // Takes the cube and every cube chained behind it (moleculecubes.cpp).
+    void AddCubeSlot(CCube* cube);
 
 protected:
     // Defers a deleteLater() that arrives while the molecule is busy.
@@ -563,6 +589,9 @@ private:
     BRUtil_UniqueID m_ID{ true };
     int m_BusyDepth = 0;
     bool m_DeletionPending = false;
+    std::vector<std::unique_ptr<CCube>> m_Cubes;
+    std::vector<std::unique_ptr<CSurface>> m_Surfaces;
+    std::vector<std::unique_ptr<CContour>> m_Contours;
 };
 
 // Marks a molecule busy for the length of a long edit (one that processes

@@ -8,6 +8,7 @@
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
 #include "dialogs/modata.h"
+#include "dialogs/modialog.h"
 #include "io/connection.h"
 #include "io/duvarresultdata.h"
 #include "main/appwindow.h"
@@ -271,7 +272,8 @@ void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload
 void CMolecule::ResultFileRenamedSlot(const QString& oldName, const QString& newName)
 {
     Q_UNUSED(oldName);
-    // The orbital editor rebinds to the molecule here once it exists.
+    if (CMODialog* dialog = MODialog())
+        dialog->SetMolecule(this, true);
     if (FileTypeFromName(newName) == CheckpointType)
         GetDuvarDialogData()->SetParentFile(newName);
 }

@@ -4,6 +4,7 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/modata.h"
+#include "dialogs/modialog.h"
 #include "dialogs/selectdialog.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
@@ -38,7 +39,8 @@ void CMolecule::SetMOData(const CMOData* source)
         delete m_MOData;
         m_MOData = nullptr;
     }
-    // The orbital editor rebinds here once it exists.
+    if (CMODialog* dialog = MODialog())
+        dialog->SetMolecule(this, true);
     GetDuvarDialogData()->Refresh(true, false);
 }
 
