@@ -204,6 +204,7 @@ public:
     bool SaveInputFile();
     void ShowChargeDialog();
     void ShowDuvarDialog();
+    void ShowPointGroupDialog();
 
 public slots:
     void SetMolNum(int n);
@@ -273,6 +274,7 @@ private:
     void StoreGeometryAsDefault();
     // The icon "stop" or "streamfile" scaled to 6/8 on a hidden push button.
     QPushButton* NewStatusButton(const char* iconName, const QString& toolTip);
+    void FollowPointGroupDialog();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -119,6 +119,7 @@ void CGraphicView::FollowMolecule()
         selection->SetMolecule(m_Molecule.data());
     if (auto* charges = qobject_cast<CChargeDialog*>(m_ToolWindows[ChargeWindow].data()))
         charges->SetMolecule(m_Molecule.data(), true);
+    FollowPointGroupDialog();
 }
 
 bool CGraphicView::ResultsShowing() const
