@@ -20,13 +20,13 @@ namespace {
 const int Margin = 5;
 const int Gap = 25;
 
-struct PresetTolerance
+struct ToleranceEntry
 {
     const char* text;
     double tolerance;
 };
 
-const PresetTolerance Presets[CPointGroupDialog::PresetToleranceCount] = {
+const ToleranceEntry Presets[CPointGroupDialog::PresetToleranceCount] = {
     {"Very tight (0.0001)", 0.0001}, {"Tight (0.001)", 0.001},          {"Default (0.01)", 0.01},
     {"Loose (0.1)", 0.1},            {"Very loose (0.3)", 0.3},         {"Awfully loose (0.5)", 0.5},
     {"Do you feel lucky? (1.0)", 1.0},
