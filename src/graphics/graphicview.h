@@ -207,6 +207,7 @@ public:
     void ShowCompareMolecules();
     virtual void ShowVibDialog();
     virtual void ShowAtomListEditor(int columnView);
+    void ShowPointGroupDialog();
 
 public slots:
     void SetMolNum(int n);
@@ -277,6 +278,7 @@ private:
     void StoreGeometryAsDefault();
     // The icon "stop" or "streamfile" scaled to 6/8 on a hidden push button.
     QPushButton* NewStatusButton(const char* iconName, const QString& toolTip);
+    void FollowPointGroupDialog();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -120,6 +120,7 @@ void CGraphicView::FollowMolecule()
     if (auto* charges = qobject_cast<CChargeDialog*>(m_ToolWindows[ChargeWindow].data()))
         charges->SetMolecule(m_Molecule.data(), true);
     FollowCompareMolecules();
+    FollowPointGroupDialog();
 }
 
 bool CGraphicView::ResultsShowing() const
