@@ -109,7 +109,9 @@ CPrefDialog::~CPrefDialog()
         m_WorkingCopy->disconnect(this);
     if (m_DuvarDialog)
         GlobalDuvarDialogFactory()->ReleaseDialog(m_DuvarDialog.data());
-    // The working copy lives as long as the program, as the dialog does.
+    // The dialog lives until the program ends; its working copy goes with it
+    // rather than being left behind.
+    delete m_WorkingCopy;
 }
 
 Qt::WindowFlags CPrefDialog::DefaultFlags()
