@@ -22,9 +22,14 @@ protected:
     void TearDown() override
     {
         CDuvarJob::SetRunner(nullptr);
+        // A viewer takes its own menu window with it, so the windows are
+        // gathered before any goes.
+        QList<QPointer<CFileStreamViewer>> viewers;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* viewer = qobject_cast<CFileStreamViewer*>(widget))
-                delete viewer;
+                viewers.append(viewer);
+        for (const QPointer<CFileStreamViewer>& viewer : viewers)
+            delete viewer.data();
         DeleteGlobalJobDialog();
         testviews::ViewWindows::TearDown();
     }
