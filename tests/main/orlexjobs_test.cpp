@@ -271,6 +271,7 @@ protected:
         ASSERT_TRUE(CheckOlxVoxmakeCommand(true));
         m_saved.emplace_back("VX_TEST_CUBE", qgetenv("VX_TEST_CUBE"));
         m_saved.emplace_back("VX_TEST_PER_KIND", qgetenv("VX_TEST_PER_KIND"));
+        qunsetenv("VX_TEST_PER_KIND");
         qputenv("VX_TEST_CUBE",
                 QFile::encodeName(testsupport::TestDataPath(QStringLiteral("io/cube/density.cube"))));
     }
@@ -312,10 +313,11 @@ TEST_F(OlxVoxmakeTest, PointsModeEmitsNothing)
     ScopedModalAnswers answers;
     auto* job = new COlxVoxmakeJob(QStringLiteral("-Array"), QStringLiteral("pts"), 0, m_input,
                                    m_dir.filePath(QStringLiteral("w/out.txt")), QString(), 0.0, QString(), -1, false);
-    QSignalSpy done(job, &COlxVoxmakeJob::Done);
+    int calls = 0;
+    QObject::connect(job, &COlxVoxmakeJob::Done, [&calls](CCube*) { ++calls; });
     ASSERT_TRUE(job->Start());
     ASSERT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
-    EXPECT_EQ(done.count(), 0);
+    EXPECT_EQ(calls, 0);
     EXPECT_TRUE(Logged().contains(QStringLiteral("OlxVoxmake Job Completed (PID = ")));
 }
 
