@@ -3,26 +3,14 @@
 
 #include "main/duvarjob.h"
 
-#include "dialogs/filedialogsupport.h"
-#include "dialogs/fileopeninfo.h"
-#include "dialogs/fileopenoptionsdialog.h"
-#include "dialogs/selectfromlist.h"
-#include "graphics/graphicview.h"
-#include "graphics/viewctrl.h"
-#include "main/appwindow.h"
-#include "main/editorjob.h"
-#include "main/fileaction.h"
-#include "main/molgroup.h"
+#include "main/joboffers.h"
 #include "main/process.h"
 #include "utils/fileutil.h"
 #include "utils/messagebox.h"
-#include "utils/modalanswer.h"
 #include "utils/statuswindow.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
 
@@ -65,26 +53,13 @@ void CDuvarJob::Finished(bool killed)
 
 void CDuvarJob::OfferLog()
 {
-    const QString text = QStringLiteral("Korvane Job terminated with an error for input file:\n\n%1\n\n"
-                                        "Would you like to view the log file?")
-                             .arg(m_InputFile);
-    if (report_warning_mb(JobCaption, text, 2) != MessageBoxYes)
-        return;
-    if (!QFileInfo(m_OutputFile).exists()) {
-        QFileDialog dialog(nullptr, QStringLiteral("Select Korvane Output File for Viewing"), m_WorkingDirectory,
-                           QStringLiteral("Korvane Output Files (*.out *.log);;All Files (*.*)"));
-        PrepareFileDialog(dialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (ExecModal(dialog) != QDialog::Accepted)
-            return;
-        const QString chosen = dialog.selectedFiles().value(0);
-        if (chosen.isEmpty())
-            return;
-        m_OutputFile = chosen;
-    }
-    auto* editor = new CEditorJob(m_OutputFile, m_WorkingDirectory, false);
-    // An editor that cannot start has told the log and gone.
-    editor->Start();
+    const OutputOffer offer{JobCaption,
+                            QStringLiteral("Korvane Job terminated with an error for input file:\n\n%1\n\n"
+                                           "Would you like to view the log file?")
+                                .arg(m_InputFile),
+                            QStringLiteral("Select Korvane Output File for Viewing"),
+                            QStringLiteral("Korvane Output Files (*.out *.log);;All Files (*.*)")};
+    OfferOutputInEditor(offer, m_OutputFile, m_WorkingDirectory);
 }
 
 void CDuvarJob::OfferResults()
@@ -96,45 +71,8 @@ void CDuvarJob::OfferResults()
         files << ShownName(m_AltChkFile);
     if (FileExists(m_OutputFile))
         files << ShownName(m_OutputFile);
-    if (files.isEmpty())
-        return;
-
     const QString prompt = QStringLiteral("Korvane Job Completed for input file:\n\n%1\n\n"
                                           "Would you like to open the following result file(s)?")
                                .arg(ShownName(m_InputFile));
-    QPointer<CSelectFromList> dialog = new CSelectFromList(false, QStringLiteral("Korvane Job Completed"), prompt,
-                                                           files, QStringLiteral("file"), true, nullptr, nullptr,
-                                                           Qt::Dialog);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->SetTargetIndex(CFileAction::SeparateGroups);
-    const bool accepted = dialog->exec();
-    if (!dialog)
-        return;
-    const QStringList selected = dialog->GetSelectedTexts();
-    int target = dialog->GetTargetIndex();
-    const int flags = dialog->ReadIntermediateGeometries() ? OpenReadIntermediateGeometries : 0;
-    delete dialog.data();
-    if (!accepted)
-        return;
-
-    AppWindow* window = GlobalAppWindow();
-    bool anyLoaded = false;
-    for (const QString& file : selected) {
-        // Later files join the group or the molecule that the first loaded
-        // file made; before a file has loaded there is nothing to join.
-        if (anyLoaded) {
-            if (target == CFileAction::SingleGroup)
-                target = CFileAction::AddToGroup;
-            else if (target == CFileAction::SingleMolecule)
-                target = CFileAction::AppendToMolecule;
-            if (target == CFileAction::AddToGroup) {
-                if (CGraphicView* view = GlobalViewCtrl()->ActiveView()) {
-                    if (CMolGroup* group = view->MolGroup())
-                        view->SetMolNum(group->MoleculeCount());
-                }
-            }
-        }
-        if (window->LoadFile(file, CFileOpenInfo(file, 0, flags), 0, target))
-            anyLoaded = true;
-    }
+    OfferResultFiles(QStringLiteral("Korvane Job Completed"), prompt, files, true);
 }

@@ -128,6 +128,8 @@ public:
     // The second engine's directory (switched off here: each call reports an
     // illegal call first).
     static QString OrlexExeDir();
+    // Whether the platform takes the priority words of the NT family ("/low" ...); always here.
+    static bool IsNTPlatform();
 
     // The directories made for temporary jobs, whose files count as temporary.
     static void AddTempJobDir(const QString& dir);

@@ -30,7 +30,10 @@ void SetUtilityMemoryEnvironment(int kind)
 int UtilityJobPriority(int kind)
 {
     // The priorities are kept for the engine, voxmake, voxmix, then the rest.
-    const int index = kind == VoxmakeJobKind ? 1 : kind == VoxMixJobKind ? 2 : 0;
+    int index = kind == VoxmakeJobKind ? 1 : kind == VoxMixJobKind ? 2 : 0;
+    // The second engine's three jobs keep theirs after those.
+    if (kind >= OrlexJobKind && kind <= OlxVibTabJobKind)
+        index = 3 + kind - OrlexJobKind;
     const CPrefData* preferences = GlobalPrefData();
     return preferences ? preferences->record.m_JobPriority[index] : int(NormalPriority);
 }

@@ -134,17 +134,22 @@ bool CVoxmakeJob::Start()
                   QStringLiteral("Voxmake  ") + m_InputFile + QLatin1Char(' ') + m_OutputFile, arguments);
 }
 
-CCube* CVoxmakeJob::ReadCube() const
+CCube* ReadGeneratedOrbitalCube(const QString& file, int basisCount)
 {
-    CCube* cube = ReadGeneratedCube(m_OutputFile);
+    CCube* cube = ReadGeneratedCube(file);
     if (!cube)
         return nullptr;
     CCubeFile* cubeFile = cube->CubeFile();
-    if (m_BasisCount >= 0 && cubeFile->HasMOList()
+    if (basisCount >= 0 && cubeFile->HasMOList()
         && cubeFile->PropertyLabel().contains(QLatin1String("beta"), Qt::CaseInsensitive)
-        && cube->MONumber() <= m_BasisCount)
-        cubeFile->SetOrbitalOffset(m_BasisCount);
+        && cube->MONumber() <= basisCount)
+        cubeFile->SetOrbitalOffset(basisCount);
     return cube;
+}
+
+CCube* CVoxmakeJob::ReadCube() const
+{
+    return ReadGeneratedOrbitalCube(m_OutputFile, m_BasisCount);
 }
 
 void CVoxmakeJob::Finished(bool killed)

@@ -54,5 +54,7 @@ private:
 // The cube a cube job made, its file marked as not yet saved by the user;
 // none, after the "Reading Cube File" box, when the file does not read.
 CCube* ReadGeneratedCube(const QString& file);
+// The same, beta orbitals numbered after the alpha ones of a known basis count.
+CCube* ReadGeneratedOrbitalCube(const QString& file, int basisCount);
 
 #endif

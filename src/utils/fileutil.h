@@ -70,4 +70,9 @@ int CountFiles(const QString& directory, const QString& filter, bool recursive);
 // Whether text is a valid URL with a scheme (a file path is none).
 bool IsValidUrl(const QString& text);
 
+// Writes bytes over a file that GetUniqueFileName made: never creates the
+// name again and never follows a link put in its place. False when the file
+// cannot be opened or not all bytes were written.
+bool WriteMadeFile(const QString& name, const QByteArray& bytes);
+
 #endif

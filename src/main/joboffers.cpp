@@ -1,0 +1,80 @@
+#include "main/joboffers.h"
+
+#include "dialogs/filedialogsupport.h"
+#include "dialogs/fileopeninfo.h"
+#include "dialogs/fileopenoptionsdialog.h"
+#include "dialogs/selectfromlist.h"
+#include "graphics/graphicview.h"
+#include "graphics/viewctrl.h"
+#include "main/appwindow.h"
+#include "main/editorjob.h"
+#include "main/fileaction.h"
+#include "main/molgroup.h"
+#include "utils/messagebox.h"
+#include "utils/modalanswer.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+void OfferOutputInEditor(const OutputOffer& offer, QString& outputFile, const QString& workingDirectory)
+{
+    if (report_warning_mb(offer.caption, offer.question, 2) != MessageBoxYes)
+        return;
+    if (!QFileInfo(outputFile).exists()) {
+        QFileDialog dialog(nullptr, offer.pickCaption, workingDirectory, offer.pickFilter);
+        PrepareFileDialog(dialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (ExecModal(dialog) != QDialog::Accepted)
+            return;
+        const QString chosen = dialog.selectedFiles().value(0);
+        if (chosen.isEmpty())
+            return;
+        outputFile = chosen;
+    }
+    auto* editor = new CEditorJob(outputFile, workingDirectory, false);
+    // An editor that cannot start has told the log and gone.
+    editor->Start();
+}
+
+void OfferResultFiles(const QString& caption, const QString& prompt, const QStringList& files,
+                      bool offerReadIntermediate)
+{
+    if (files.isEmpty())
+        return;
+    QPointer<CSelectFromList> dialog = new CSelectFromList(false, caption, prompt, files, QStringLiteral("file"),
+                                                           offerReadIntermediate, nullptr, nullptr, Qt::Dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->SetTargetIndex(CFileAction::SeparateGroups);
+    const bool accepted = dialog->exec();
+    if (!dialog)
+        return;
+    const QStringList selected = dialog->GetSelectedTexts();
+    int target = dialog->GetTargetIndex();
+    const int flags = offerReadIntermediate && dialog->ReadIntermediateGeometries() ? OpenReadIntermediateGeometries
+                                                                                     : 0;
+    delete dialog.data();
+    if (!accepted)
+        return;
+
+    AppWindow* window = GlobalAppWindow();
+    bool anyLoaded = false;
+    for (const QString& file : selected) {
+        // Later files join the group or the molecule that the first loaded
+        // file made; before a file has loaded there is nothing to join.
+        if (anyLoaded) {
+            if (target == CFileAction::SingleGroup)
+                target = CFileAction::AddToGroup;
+            else if (target == CFileAction::SingleMolecule)
+                target = CFileAction::AppendToMolecule;
+            if (target == CFileAction::AddToGroup) {
+                if (CGraphicView* view = GlobalViewCtrl()->ActiveView()) {
+                    if (CMolGroup* group = view->MolGroup())
+                        view->SetMolNum(group->MoleculeCount());
+                }
+            }
+        }
+        if (window->LoadFile(file, CFileOpenInfo(file, 0, flags), 0, target))
+            anyLoaded = true;
+    }
+}

@@ -1,0 +1,127 @@
+#include "main/olxvibtabjob.h"
+
+#include "main/gapp.h"
+#include "main/jobcommandcheck.h"
+#include "main/olxjobsupport.h"
+#include "main/process.h"
+#include "main/utilityjobsettings.h"
+#include "utils/fileutil.h"
+#include "utils/messagebox.h"
+#include "utils/statuswindow.h"
+
+#include <QtDebug>
+
+COlxVibtabJob::COlxVibtabJob(const QString& visualisationFile, const QString& workingDirectory, bool waited)
+    : QObject(nullptr)
+    , CJob(QStringLiteral("Starting OlxVibtab Job..."), waited)
+    , m_VisualisationFile(visualisationFile)
+    , m_WorkingDirectory(workingDirectory)
+{
+    // Made now, private to us: no other program can put its own file there.
+    const QString tempDir = GApp::AppTempDir();
+    if (!tempDir.isEmpty()) {
+        m_InputFile = GetUniqueFileName(QStringLiteral("olxvibtab"), QStringLiteral("iso"), tempDir, false);
+        m_FrequencyFile = GetUniqueFileName(QString(), QStringLiteral("frq"), tempDir, false);
+    }
+}
+
+COlxVibtabJob::~COlxVibtabJob()
+{
+    m_Values.clear();
+    m_Items.clear();
+}
+
+int COlxVibtabJob::Kind() const
+{
+    return JobKind::OlxVibTab;
+}
+
+QByteArray COlxVibtabJob::InputText(const QStringList& items)
+{
+    QString text;
+    for (int i = 0; i < items.size(); ++i) {
+        text += items.at(i);
+        if (i >= 1 && i % 20 == 0)
+            text += QLatin1Char('\n');
+        else if (i < items.size() - 1)
+            text += QStringLiteral(", ");
+    }
+    return text.toLatin1();
+}
+
+bool COlxVibtabJob::Fail(const QString& line, const QString& text)
+{
+    if (Log())
+        Log()->AppendText(line);
+    if (!text.isEmpty())
+        report_error_mb(QStringLiteral("COlxVibtab Job"), text);
+    if (!IsWaited())
+        delete this;
+    return false;
+}
+
+bool COlxVibtabJob::Start()
+{
+    if (!CheckOlxVibtabCommand(false))
+        return Fail(QStringLiteral("Can't execute Orlex olxvibtab utility"));
+    const bool script = JobScriptMode(JobKind::OlxVibTab);
+    if (!FileExists(m_VisualisationFile))
+        return Fail(QStringLiteral("Bad OlxVibtab input:  Orlex vis file does not exist"),
+                    QStringLiteral("%1 does not exist").arg(m_VisualisationFile));
+    if (m_FrequencyFile.isEmpty() || !FileDirectoryExists(m_FrequencyFile))
+        return Fail(QStringLiteral("Bad OlxVibtab input:  output file directory does not exist"),
+                    QStringLiteral("Cannot create %1").arg(m_FrequencyFile));
+    if (m_InputFile.isEmpty() || !FileDirectoryExists(m_InputFile))
+        return Fail(QStringLiteral("Bad OlxVibtab input:  input file directory does not exist"),
+                    QStringLiteral("Cannot create %1").arg(m_InputFile));
+
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(JobCommandTemplate(JobKind::OlxVibTab), words, separators);
+    // The check above is the guard: a word that does not resolve stays.
+    MakeOlxVibtabCommand(words, messages, true, true);
+    QString command = JoinJobCommand(words, separators);
+    // Every file, the input file too, goes in absolute and quoted, as one
+    // argument each.
+    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
+        || !ReplaceFileArgument(command, QStringLiteral("@VISFILE"), m_VisualisationFile, true)
+        || !ReplaceFileArgument(command, QStringLiteral("@FREQFILE"), m_FrequencyFile, true))
+        return Fail(QStringLiteral("Execution Failed!"));
+
+    // Written over the file made for it, never through a link put in its place.
+    if (!WriteMadeFile(m_InputFile, InputText(m_Items)))
+        return Fail(QStringLiteral("Input file for OlxVibtab cannot be written"),
+                    QStringLiteral("Cannot open %1").arg(m_InputFile));
+
+    AppendPriorityWord(command, JobKind::OlxVibTab, script);
+    qDebug("COlxVibtabJob::Start: %s", qUtf8Printable(command));
+
+    RunArguments arguments;
+    arguments.hidden = script;
+    arguments.priority = UtilityJobPriority(JobKind::OlxVibTab);
+    return Launch(command, UtilityWorkingDirectory(m_WorkingDirectory), QStringLiteral("Executing OlxVibtab =>"),
+                  QStringLiteral("Execution Failed!"),
+                  QStringLiteral("OlxVibtab  ") + m_InputFile + QLatin1Char(' ') + m_FrequencyFile + QLatin1Char(' ')
+                      + m_VisualisationFile,
+                  arguments);
+}
+
+void COlxVibtabJob::Finished(bool killed)
+{
+    const QString processId = QString::number(Process()->ProcessId(), 16);
+    if (Log())
+        Log()->AppendText(killed ? QStringLiteral("OlxVibtab Job Killed (PID = %1)").arg(processId)
+                                 : QStringLiteral("OlxVibtab Job Completed (PID = %1, status = %2)")
+                                       .arg(processId)
+                                       .arg(ExitCode()));
+    const int status = killed ? Killed : (ExitCode() == 0 ? Succeeded : Failed);
+    // A waited job's requester reads the result itself.
+    if (!IsWaited())
+        emit Done(this, status);
+    Release();
+}
+
+// Compiled here, not with the other generated code, where the preferences'
+// kind names would meet the job kinds.
+#include "moc_olxvibtabjob.cpp"

@@ -1,0 +1,134 @@
+#include "main/olxvoxmakejob.h"
+
+#include "main/gapp.h"
+#include "main/jobcommandcheck.h"
+#include "main/jobinputguard.h"
+#include "main/olxjobsupport.h"
+#include "main/process.h"
+#include "main/utilityjobsettings.h"
+#include "main/voxmakejob.h"
+#include "utils/fileutil.h"
+#include "utils/messagebox.h"
+#include "utils/statuswindow.h"
+
+#include <memory>
+
+COlxVoxmakeJob::COlxVoxmakeJob(const QString& options, const QString& kind, int geometry, const QString& inputFile,
+                               const QString& outputFile, const QString& npts, double cutOff,
+                               const QString& workingDirectory, int basisCount, bool waited)
+    : QObject(nullptr)
+    , CJob(QStringLiteral("Starting OlxVoxmake Job..."), waited)
+    , m_Options(options)
+    , m_Kind(kind)
+    , m_Geometry(geometry)
+    , m_InputFile(inputFile)
+    , m_OutputFile(outputFile)
+    , m_Npts(npts)
+    , m_CutOff(cutOff)
+    , m_WorkingDirectory(workingDirectory)
+    , m_BasisCount(basisCount)
+{
+    ReportIllegalCall(QStringLiteral("COlxVoxmakeJob::COlxVoxmakeJob()"));
+}
+
+int COlxVoxmakeJob::Kind() const
+{
+    return JobKind::OlxVoxmake;
+}
+
+bool COlxVoxmakeJob::IsPointsMode() const
+{
+    return m_Options.contains(QLatin1String("-array"), Qt::CaseInsensitive);
+}
+
+bool COlxVoxmakeJob::Fail(const QString& line)
+{
+    if (Log() && !line.isEmpty())
+        Log()->AppendText(line);
+    if (!IsWaited())
+        delete this;
+    return false;
+}
+
+bool COlxVoxmakeJob::FailWithBox(const QString& line, const QString& text)
+{
+    if (Log())
+        Log()->AppendText(line);
+    report_error_mb(QStringLiteral("OlxVoxmake Job"), text);
+    return Fail(QString());
+}
+
+bool COlxVoxmakeJob::Start()
+{
+    if (!CheckOlxVoxmakeCommand(false))
+        return Fail(QStringLiteral("Can't execute Orlex olxvoxmake utility"));
+    const bool script = JobScriptMode(JobKind::OlxVoxmake);
+    if (!FileExists(m_InputFile))
+        return FailWithBox(QStringLiteral("Bad OlxVoxmake input:  input file does not exist"),
+                           QStringLiteral("%1 does not exist").arg(m_InputFile));
+    if (!FileDirectoryExists(m_OutputFile))
+        return FailWithBox(QStringLiteral("Bad OlxVoxmake input:  output file directory does not exist"),
+                           QStringLiteral("Cannot create %1").arg(m_OutputFile));
+
+    QStringList words;
+    QStringList separators;
+    QStringList messages;
+    SplitJobCommand(JobCommandTemplate(JobKind::OlxVoxmake), words, separators);
+    // The check above is the guard: a word that does not resolve stays.
+    MakeOlxVoxmakeCommand(words, messages, true, true);
+    QString command = JoinJobCommand(words, separators);
+
+    command.replace(QStringLiteral("@OPT"), m_Options);
+    command.replace(QStringLiteral("@KIND"), m_Kind);
+    command.replace(QStringLiteral("@GEO"), QString::number(m_Geometry));
+    // File names go in absolute and quoted, as one argument each; a name that
+    // cannot be one argument is refused rather than split.
+    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
+        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true))
+        return Fail(QStringLiteral("Execution Failed!"));
+    command.replace(QStringLiteral("@NPTS"), m_Npts);
+    // Six decimals with a point, whatever the user's locale.
+    command.replace(QStringLiteral("@CUT"), QString::number(m_CutOff, 'f', 6));
+    AppendPriorityWord(command, JobKind::OlxVoxmake, script);
+
+    const QString directory = UtilityWorkingDirectory(m_WorkingDirectory);
+    RunArguments arguments;
+    arguments.hidden = script;
+    arguments.priority = UtilityJobPriority(JobKind::OlxVoxmake);
+    // The requester that waits must not be re-entered by user commands.
+    std::unique_ptr<CJobInputGuard> guard;
+    if (IsWaited())
+        guard = std::make_unique<CJobInputGuard>();
+    return Launch(command, directory, QStringLiteral("Executing Orlex OlxVoxmake =>"),
+                  QStringLiteral("Execution Failed!"),
+                  QStringLiteral("OlxVoxmake  ") + m_InputFile + QLatin1Char(' ') + m_OutputFile, arguments);
+}
+
+void COlxVoxmakeJob::Finished(bool killed)
+{
+    const QString processId = QString::number(Process()->ProcessId(), 16);
+    if (killed) {
+        if (Log())
+            Log()->AppendText(QStringLiteral("OlxVoxmake Job Killed (PID = %1)").arg(processId));
+        emit Done(nullptr);
+    } else {
+        if (Log())
+            Log()->AppendText(
+                QStringLiteral("OlxVoxmake Job Completed (PID = %1, status = %2)").arg(processId).arg(ExitCode()));
+        if (ExitCode() != 0) {
+            if (Log())
+                Log()->showSlot();
+            report_info_mb(QStringLiteral("OlxVoxmake Job"),
+                           QStringLiteral("The Orlex Cube Generator Failed.\nCheck the Job Log Window for further "
+                                          "information!"));
+            emit Done(nullptr);
+        } else if (!IsPointsMode()) {
+            emit Done(ReadGeneratedOrbitalCube(m_OutputFile, m_BasisCount));
+        }
+    }
+    Release();
+}
+
+// Compiled here, not with the other generated code, where the preferences'
+// kind names would meet the job kinds.
+#include "moc_olxvoxmakejob.cpp"
