@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-class CDuvarJob;
 class CJob;
 class QListWidget;
 class QPushButton;
@@ -63,7 +62,6 @@ protected slots:
 private:
     // Opens the viewer on the engine job's output; front is put before the
     // caption text.
-    void StreamJob(CDuvarJob* job, QWidget* placement, const QString& front);
 
     std::vector<std::unique_ptr<CJob>> m_trash;
     QListWidget* m_list = nullptr;

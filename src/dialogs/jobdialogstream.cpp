@@ -7,6 +7,7 @@
 #include "io/resultdata.h"
 #include "main/duvarjob.h"
 #include "main/job.h"
+#include "main/orlexjob.h"
 #include "rbuilder/molecule.h"
 #include "utils/filestreamviewer.h"
 
@@ -18,12 +19,51 @@ namespace {
 
 const int StreamRefreshMilliseconds = 2000;
 
-// The engine job behind a list entry; null for every other kind. The second
-// engine's jobs are not built in this configuration.
-CDuvarJob* EngineJob(QListWidgetItem* item)
+// What the stream viewer needs of a listed job: the engine's and the second
+// engine's jobs can be followed, every other kind cannot (job is then null).
+struct StreamableJob
 {
-    auto* job = dynamic_cast<CJob*>(item);
-    return job && job->Kind() == JobKind::Korvane ? dynamic_cast<CDuvarJob*>(job) : nullptr;
+    QObject* job = nullptr;
+    QString file;
+    QString label;
+    QObject* molecule = nullptr;
+};
+
+StreamableJob Streamable(QListWidgetItem* item)
+{
+    auto* listed = dynamic_cast<CJob*>(item);
+    if (!listed)
+        return {};
+    if (listed->Kind() == JobKind::Korvane) {
+        if (auto* job = dynamic_cast<CDuvarJob*>(listed))
+            return { job, job->OutputFile(), CJobDialog::tr("Korvane Output File Stream:  "), job->Molecule() };
+    } else if (listed->Kind() == JobKind::Orlex) {
+        if (auto* job = dynamic_cast<COrlexJob*>(listed))
+            return { job, job->OutputFile(), CJobDialog::tr("ORLEX Output File Stream:  "), job->Molecule() };
+    }
+    return {};
+}
+
+// A viewer following the job's output until the job ends or the molecule's
+// file connection closes.
+void OpenStreamViewer(const StreamableJob& streamed, QWidget* placement, const QString& front)
+{
+    if (!streamed.job || streamed.file.isEmpty())
+        return;
+    const QString caption = front + streamed.label + streamed.file;
+    auto* viewer = new CFileStreamViewer(placement, streamed.file, caption, StreamRefreshMilliseconds);
+    if (!viewer->OpenAndShow()) {
+        delete viewer;
+        return;
+    }
+    if (auto* engineJob = qobject_cast<CDuvarJob*>(streamed.job))
+        QObject::connect(engineJob, &CDuvarJob::Done, viewer, &CFileStreamViewer::EndStreamSlot);
+    else if (auto* secondEngineJob = qobject_cast<COrlexJob*>(streamed.job))
+        QObject::connect(secondEngineJob, &COrlexJob::Done, viewer, &CFileStreamViewer::EndStreamSlot);
+    auto* molecule = qobject_cast<CMolecule*>(streamed.molecule);
+    CResultData* result = molecule ? molecule->ResultData() : nullptr;
+    if (result && result->Connection())
+        QObject::connect(result->Connection(), &CConnection::ClosingSignal, viewer, &CFileStreamViewer::CloseSlot);
 }
 
 } // namespace
@@ -33,19 +73,19 @@ void CJobDialog::UpdateButtonsSlot()
     if (!m_list)
         return;
     m_killButton->setEnabled(m_list->count() > 0);
-    const CDuvarJob* job = EngineJob(m_list->currentItem());
-    m_streamButton->setEnabled(job && !job->OutputFile().isEmpty() && QFileInfo::exists(job->OutputFile()));
+    const StreamableJob current = Streamable(m_list->currentItem());
+    m_streamButton->setEnabled(current.job && !current.file.isEmpty() && QFileInfo::exists(current.file));
 }
 
 void CJobDialog::StreamOutputFileSlot()
 {
     if (!m_list)
         return;
-    CDuvarJob* job = EngineJob(m_list->currentItem());
-    if (!job)
+    const StreamableJob current = Streamable(m_list->currentItem());
+    if (!current.job)
         return;
-    auto* molecule = qobject_cast<CMolecule*>(job->Molecule());
-    StreamJob(job, nullptr, molecule ? molecule->CaptionPrefix() : QString());
+    auto* molecule = qobject_cast<CMolecule*>(current.molecule);
+    OpenStreamViewer(current, nullptr, molecule ? molecule->CaptionPrefix() : QString());
 }
 
 void CJobDialog::StreamJobOutputFor(QWidget* view, QObject* molecule, const QString& prefix)
@@ -53,29 +93,11 @@ void CJobDialog::StreamJobOutputFor(QWidget* view, QObject* molecule, const QStr
     if (!molecule || !m_list)
         return;
     for (int row = 0; row < m_list->count(); ++row) {
-        CDuvarJob* job = EngineJob(m_list->item(row));
-        if (job && job->Molecule() == molecule) {
+        const StreamableJob listed = Streamable(m_list->item(row));
+        if (listed.job && listed.molecule == molecule) {
             auto* owner = qobject_cast<CMolecule*>(molecule);
-            StreamJob(job, view, prefix.isEmpty() && owner ? owner->CaptionPrefix() : prefix);
+            OpenStreamViewer(listed, view, prefix.isEmpty() && owner ? owner->CaptionPrefix() : prefix);
             return;
         }
     }
-}
-
-void CJobDialog::StreamJob(CDuvarJob* job, QWidget* placement, const QString& front)
-{
-    const QString file = job->OutputFile();
-    if (file.isEmpty())
-        return;
-    const QString caption = front + tr("Korvane Output File Stream:  ") + file;
-    auto* viewer = new CFileStreamViewer(placement, file, caption, StreamRefreshMilliseconds);
-    if (!viewer->OpenAndShow()) {
-        delete viewer;
-        return;
-    }
-    connect(job, &CDuvarJob::Done, viewer, &CFileStreamViewer::EndStreamSlot);
-    auto* molecule = qobject_cast<CMolecule*>(job->Molecule());
-    CResultData* result = molecule ? molecule->ResultData() : nullptr;
-    if (result && result->Connection())
-        connect(result->Connection(), &CConnection::ClosingSignal, viewer, &CFileStreamViewer::CloseSlot);
 }

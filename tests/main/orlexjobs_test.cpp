@@ -17,8 +17,11 @@
 #include "jobrunfixture.h"
 #include "main/gapp.h"
 #include "main/process.h"
+#include "utils/filestreamviewer.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -113,6 +116,30 @@ TEST_F(OrlexJobTest, ConstructingReportsTheIllegalCallAndARunStillOffersItsOneRe
     EXPECT_EQ(DoneCode(), COrlexJob::Succeeded);
     EXPECT_EQ(offered, QStringList({ m_output }));
     EXPECT_EQ(answers.Asked().size(), 1u);
+}
+
+TEST_F(OrlexJobTest, TheJobManagerFollowsARunningJobsOutputUntilItEnds)
+{
+    ScopedModalAnswers answers;
+    MakeFile(QStringLiteral("w/mol.out"), "Entering the engine\n");
+    COrlexJob* job = StartJob("stay", COrlexJob::OrdinarySubmission);
+    ASSERT_NE(job, nullptr);
+    CJobDialog* dialog = GlobalJobDialog(true);
+    ASSERT_EQ(m_list->count(), 1);
+    m_list->setCurrentRow(0);
+    EXPECT_TRUE(dialog->StreamButton()->isEnabled());
+
+    dialog->StreamOutputFileSlot();
+    QPointer<CFileStreamViewer> viewer;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CFileStreamViewer*>(widget))
+            viewer = found;
+    ASSERT_FALSE(viewer.isNull());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ORLEX Output File Stream:  ") + m_output);
+
+    job->Kill();
+    EXPECT_EQ(DoneCode(), COrlexJob::Killed);
+    delete viewer.data();
 }
 
 TEST_F(OrlexJobTest, AnOldOutputNotRewrittenCountsAsNoneAndDoneFollowsTheExitCode)
