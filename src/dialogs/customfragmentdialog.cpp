@@ -69,6 +69,9 @@ CCustomFragmentDialog::~CCustomFragmentDialog()
     // Written here too so that a new order made since the last close survives
     // the end of the program.
     SyncOrderFiles(true);
+    // The list empties itself as it goes and must not reach this half-gone
+    // window.
+    m_ListView->disconnect(this);
 }
 
 void CCustomFragmentDialog::ReadWindowGeometry()
