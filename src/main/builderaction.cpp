@@ -1,6 +1,7 @@
 #include "main/builderaction.h"
 
 #include "dialogs/biofragdialog.h"
+#include "dialogs/customfragmentdialog.h"
 #include "dialogs/fragment.h"
 #include "dialogs/fragmentdialog.h"
 #include "dialogs/helpdialog.h"
@@ -51,6 +52,11 @@ CBuilderAction::~CBuilderAction()
     emit destroyed(this);
     disconnect();
     // The palettes live under hidden parents; they go with this object.
+    if (CCustomFragmentDialog* custom = m_CustomDialog) {
+        custom->disconnect(this);
+        custom->hide();
+        delete custom;
+    }
     for (CAbstractFragDialog* palette : std::initializer_list<CAbstractFragDialog*>{
              m_ElementPalette, m_BioPalette, m_RgroupPalette, m_RingPalette}) {
         if (palette) {

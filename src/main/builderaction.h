@@ -8,6 +8,7 @@
 #include <array>
 
 class CAbstractFragDialog;
+class CCustomFragmentDialog;
 class CFragment;
 class CFragmentDialog;
 class CPeriodicTable;
@@ -81,6 +82,10 @@ public:
     // The palette of a fragment tool when it exists.
     CAbstractFragDialog* ExistingPalette(int tool) const;
     TComboBox* FragmentComboBox() const;
+    // The "Custom Fragments" window when it exists.
+    CCustomFragmentDialog* CustomFragmentDialog() const;
+    // The custom window is the current palette.
+    bool CustomPaletteCurrent() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -128,12 +133,20 @@ private:
     void FragmentTool(int tool);
     // The palette of a fragment tool, made on first use; none for others.
     CAbstractFragDialog* PaletteOf(int tool);
+    // The custom window, made on first use (builderactioncustom.cpp).
+    CCustomFragmentDialog* CustomDialog();
+    // Makes a palette or, with custom, the custom window current.
+    void ChangePalette(CAbstractFragDialog* palette, bool custom);
+    // A fragment palette or the custom window is current.
+    bool HasPalette() const;
 
     QPointer<CAbstractFragDialog> m_CurrentPalette;
     QPointer<CPeriodicTable> m_ElementPalette;
     QPointer<RBioFragDialog> m_BioPalette;
     QPointer<CFragmentDialog> m_RgroupPalette;
     QPointer<CFragmentDialog> m_RingPalette;
+    QPointer<CCustomFragmentDialog> m_CustomDialog;
+    bool m_CustomCurrent = false;
     CFragment* m_Fragment = nullptr;
     std::array<TAction*, ToolCount> m_Actions{};
     QActionGroup* m_ActionGroup = nullptr;

@@ -4,6 +4,7 @@
 #include "main/builderaction.h"
 
 #include "dialogs/biofragdialog.h"
+#include "dialogs/customfragmentdialog.h"
 #include "dialogs/fragment.h"
 #include "dialogs/fragmentdialog.h"
 #include "dialogs/periodictable.h"
@@ -107,18 +108,23 @@ QString CBuilderAction::FragmentKindName() const
 void CBuilderAction::loadFragment()
 {
     TAction* showDialog = Action(ShowDialogTool);
-    if (CAbstractFragDialog* palette = m_CurrentPalette) {
-        const QString name = palette->CurrentItemName();
-        const QString description = palette->CurrentItemDescription();
-        const QString file = palette->CurrentItemText();
-        const QString label = palette->CurrentItemButtonText();
-        const int element = palette->CurrentItemElement();
-        const bool hasPicture = palette->CurrentItemIsBitmap();
-        const QPixmap picture = palette->CurrentItemPixmap();
+    if (HasPalette()) {
+        CAbstractFragDialog* palette = m_CurrentPalette;
+        CCustomFragmentDialog* custom = palette ? nullptr : m_CustomDialog.data();
+        // The custom window names a fragment with its group, and plainly as
+        // its second name; it has no pictures.
+        const QString name = palette ? palette->CurrentItemName() : custom->CurrentItemName(true);
+        const QString shortName = palette ? name : custom->CurrentItemName(false);
+        const QString description = palette ? palette->CurrentItemDescription() : custom->CurrentItemTitle();
+        const QString file = palette ? palette->CurrentItemText() : custom->CurrentItemText();
+        const QString label = palette ? palette->CurrentItemButtonText() : custom->CurrentItemLabel();
+        const int element = palette ? palette->CurrentItemElement() : 0;
+        const bool hasPicture = palette && palette->CurrentItemIsBitmap();
+        const QPixmap picture = palette ? palette->CurrentItemPixmap() : QPixmap();
 
         CFragment* fragment = Fragment();
         fragment->SetKind(FragmentKindName());
-        fragment->SetName(name, name);
+        fragment->SetName(name, shortName);
         fragment->SetDescription(description);
         fragment->SetFileName(file);
         fragment->SetElement(element);
@@ -152,12 +158,12 @@ void CBuilderAction::LoadFragmentBoxSlot()
         return;
     box->clear();
     CAbstractFragDialog* palette = m_CurrentPalette;
-    if (!palette)
+    if (!HasPalette())
         return;
-    box->insertStringList(palette->ItemNames());
+    box->insertStringList(palette ? palette->ItemNames() : m_CustomDialog->ItemNames());
     CFragment* fragment = Fragment();
     // Biological items are listed by their labels.
-    int index = palette == m_BioPalette ? -1 : box->findText(fragment->GetName(), Qt::MatchExactly);
+    int index = palette && palette == m_BioPalette ? -1 : box->findText(fragment->GetName(), Qt::MatchExactly);
     if (index < 0)
         index = box->findText(fragment->GetLabel(), Qt::MatchExactly);
     box->setCurrentIndex(index);
@@ -165,6 +171,10 @@ void CBuilderAction::LoadFragmentBoxSlot()
 
 void CBuilderAction::FragmentSlot(int item)
 {
-    if (EditingAllowed() && m_CurrentPalette)
+    if (!EditingAllowed())
+        return;
+    if (m_CurrentPalette)
         m_CurrentPalette->SelectItem(item);
+    else if (CustomPaletteCurrent())
+        m_CustomDialog->SelectFragment(item);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/abstractfragdialog.h"
 #include "dialogs/atomselectionwidget.h"
 #include "dialogs/biofragdialog.h"
+#include "dialogs/customfragmentdialog.h"
 #include "dialogs/fragmentdialog.h"
 #include "dialogs/periodictable.h"
 #include "graphics/graphicview.h"
@@ -68,10 +69,11 @@ bool CBuilderAction::SwitchTool(int tool)
     if (tool == m_CurrentTool || !action || !action->isCheckable())
         return false;
     m_CurrentTool = tool;
-    SetPalette(PaletteOf(tool));
-    // Until the custom-fragment window exists its tool stands for itself, so
-    // that the molecules' Build mode does not move the choice elsewhere.
-    if (m_CurrentPalette || tool == CustomTool)
+    if (tool == CustomTool)
+        ChangePalette(nullptr, CustomDialog() != nullptr);
+    else
+        SetPalette(PaletteOf(tool));
+    if (HasPalette())
         m_LastFragmentTool = tool;
     m_InSlot = true;
     if (!action->isChecked())
@@ -195,8 +197,7 @@ void CBuilderAction::SelectCustomTool(bool show)
     SwitchTool(CustomTool);
     if (action->isEnabled()) {
         CMolecule::SetDefaultAction(CMolecule::BuildAction);
-        // Until the custom-fragment window exists there is nothing to open.
-        if (show && previous == CustomTool && m_CurrentPalette)
+        if (show && previous == CustomTool)
             ShowDialog();
     } else {
         SwitchTool(previous);
@@ -208,29 +209,49 @@ void CBuilderAction::ShowDialog()
     TAction* action = Action(ShowDialogTool);
     if (m_InSlot || !action || !action->isEnabled())
         return;
-    if (!m_CurrentPalette) {
+    if (!HasPalette()) {
         Beep();
         return;
     }
-    m_CurrentPalette->ShowCurrentItem(true);
-    if (m_CurrentPalette->isVisible())
-        m_CurrentPalette->raise();
+    QWidget* window = m_CurrentPalette;
+    if (m_CurrentPalette) {
+        m_CurrentPalette->ShowCurrentItem(true);
+    } else {
+        m_CustomDialog->m_OpenedByBuilder = true;
+        window = m_CustomDialog;
+    }
+    if (window->isVisible())
+        window->raise();
+    else if (window == m_CustomDialog)
+        // Its own show places and sizes the window.
+        m_CustomDialog->show();
     else
-        m_CurrentPalette->show();
+        window->show();
 }
 
 void CBuilderAction::SetPalette(CAbstractFragDialog* palette)
 {
-    if (palette == m_CurrentPalette)
+    ChangePalette(palette, false);
+}
+
+void CBuilderAction::ChangePalette(CAbstractFragDialog* palette, bool custom)
+{
+    if (custom == m_CustomCurrent && (custom || palette == m_CurrentPalette))
         return;
     if (CAbstractFragDialog* old = m_CurrentPalette) {
         old->ShowCurrentItem(false);
         if (!old->IsPinned())
             old->hide();
+    } else if (m_CustomCurrent && m_CustomDialog) {
+        m_CustomDialog->m_OpenedByBuilder = false;
+        if (!m_CustomDialog->m_StaysUp)
+            m_CustomDialog->hide();
     }
-    m_CurrentPalette = palette;
+    m_CurrentPalette = custom ? nullptr : palette;
+    m_CustomCurrent = custom;
     loadFragment();
-    if (palette && palette->IsPinned())
+    const bool pinned = custom ? m_CustomDialog && m_CustomDialog->m_StaysUp : palette && palette->IsPinned();
+    if (pinned)
         ShowDialog();
 }
 
@@ -261,14 +282,16 @@ void CBuilderAction::Update()
              m_ElementPalette, m_BioPalette, m_RgroupPalette, m_RingPalette})
         if (palette)
             palette->setEnabled(editable);
+    if (m_CustomDialog)
+        m_CustomDialog->setEnabled(editable);
     if (molecule) {
         const int mode = molecule->CurrentActionMode();
         SetTool(mode == CMolecule::BuildAction ? m_LastFragmentTool : ToolForMode(mode));
     }
     if (TAction* showDialog = Action(ShowDialogTool))
-        showDialog->setEnabled(m_CurrentPalette);
+        showDialog->setEnabled(HasPalette());
     if (m_FragmentComboBox)
-        m_FragmentComboBox->setEnabled(editable && m_CurrentPalette);
+        m_FragmentComboBox->setEnabled(editable && HasPalette());
     m_InUpdate = false;
 }
 
@@ -284,6 +307,8 @@ bool CBuilderAction::eventFilter(QObject* watched, QEvent* event)
             Rgroups();
         else if (watched == m_RingPalette && m_CurrentTool != RingsTool)
             Rings();
+        else if (watched == m_CustomDialog && m_CurrentTool != CustomTool)
+            SelectCustomTool(true);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #include "main/gapp.h"
 
 #include "dialogs/atomlisteditor.h"
-#include "dialogs/customfragments.h"
+#include "dialogs/customfragmentdialog.h"
 #include "dialogs/flexnudgerdialog.h"
 #include "dialogs/jobdialog.h"
 #include "dialogs/pdbeditors.h"
@@ -266,7 +266,7 @@ void GApp::CleanUp()
         CGLViewWidget::DeleteSharedDefaults();
         RGLWidget::CleanUp();
         CFileStreamViewer::SaveSettings();
-        SaveCustomFragmentsWindowGeometry();
+        CCustomFragmentDialog::SaveCustomFragmentWindowGeometry();
         SaveSchemesWindowGeometry();
         SaveDataPlot3dGeometry();
         DestroyGlobalAppWindow();

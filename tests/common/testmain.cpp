@@ -162,6 +162,8 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path() + QStringLiteral("/user")));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
+    // Nor makes fragment libraries in the user's data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(settings.path() + QStringLiteral("/data")));
     QApplication app(argc, argv);
     UseCLocaleForNumbers();
     BuildMMTypeIndex();

@@ -7,10 +7,12 @@
 #include "main/builderaction.h"
 
 #include "dialogs/abstractfragdialog.h"
+#include "dialogs/customfragmentdialog.h"
 #include "dialogs/fragment.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
 #include "main/molgroup.h"
+#include "main/appregistry.h"
 #include "main/molgroupctrl.h"
 #include "rbuilder/molecule.h"
 #include "testsupport.h"
@@ -18,6 +20,9 @@
 #include "utils/combobox.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -209,6 +214,58 @@ TEST_F(BuilderActionTest, TheFragmentFollowsEveryPick)
     EXPECT_EQ(fragment->GetKind(), QStringLiteral("element"));
     EXPECT_EQ(fragment->GetElement(), 6);
     EXPECT_EQ(box->currentText(), fragment->GetName());
+}
+
+// ---- The custom fragment tool
+
+TEST_F(BuilderActionTest, SecondClickOnCustomFragmentOpensTheWindowWhosePickBecomesTheFragment)
+{
+    QTemporaryDir library;
+    ASSERT_TRUE(QDir(library.path()).mkdir(QStringLiteral("g")));
+    for (const char* name : {"g/p.frg", "g/q.frg"}) {
+        QFile file(library.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("desc ") + name + "_;_" + QByteArray(name).mid(2, 1) + "_;_L" + "\n1\n6 0 0 0\n0\n");
+    }
+    QFile order(library.filePath(QStringLiteral("g/IsFragmentDir")));
+    ASSERT_TRUE(order.open(QIODevice::WriteOnly));
+    order.write("p.frg\nq.frg\n");
+    order.close();
+    GlobalAppRegistry()->WriteGroupString(QStringLiteral("Builder"), QStringLiteral("Custom Fragment Library Paths"),
+                                          library.path());
+
+    Click(CBuilderAction::CustomTool);
+    CCustomFragmentDialog* window = m_Builder->CustomFragmentDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("customfragment_dialog"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Custom Fragments"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(CMolecule::DefaultActionMode, int(CMolecule::BuildAction));
+    Click(CBuilderAction::CustomTool);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->m_OpenedByBuilder);
+
+    CFragment* fragment = m_Builder->Fragment();
+    EXPECT_EQ(fragment->GetKind(), QStringLiteral("custom"));
+    EXPECT_EQ(fragment->GetName(), QStringLiteral("g/p"));
+    EXPECT_EQ(fragment->GetShortName(), QStringLiteral("p"));
+    EXPECT_EQ(fragment->GetFileName(), library.filePath(QStringLiteral("g/p.frg")));
+    EXPECT_EQ(SelectFragment()->text(), QStringLiteral("L"));
+    TComboBox* box = m_Builder->FragmentComboBox();
+    EXPECT_EQ(box->stringList(), (QStringList{"g/p", "g/q"}));
+    EXPECT_EQ(box->currentText(), QStringLiteral("g/p"));
+
+    // The box's pick goes through the window.
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(fragment->GetName(), QStringLiteral("g/q"));
+    EXPECT_EQ(window->CurrentFragmentIndex(), 1);
+
+    // Leaving the tool hides the unpinned window.
+    Click(CBuilderAction::BondTool);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->m_OpenedByBuilder);
+    EXPECT_FALSE(SelectFragment()->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+#ifndef VELORIX_DIALOGS_CUSTOMFRAGMENTDIALOG_H
+#define VELORIX_DIALOGS_CUSTOMFRAGMENTDIALOG_H
+
+#include "dialogs/fragmentdata.h"
+
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class CMolecule;
+class QAction;
+class QMenu;
+class QPoint;
+class QToolButton;
+class QTreeWidgetItem;
+class TComboBox;
+class TListView;
+
+// The "Custom Fragments" window: one of the user's custom fragment libraries
+// (directories of fragment files sorted into groups, with order files) shown
+// as groups and their fragments, and the builder's source of custom fragments.
+// Made once by the builder action on first use and kept for the run.
+class CCustomFragmentDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CCustomFragmentDialog(QWidget* parent, const char* name, Qt::WindowFlags flags);
+    ~CCustomFragmentDialog() override;
+
+    // ---- The builder's questions about the current fragment
+    QStringList FragmentNames(bool withGroup) const;
+    QStringList ItemNames() const { return FragmentNames(true); }
+    void SelectFragment(int index);
+    QString CurrentFragmentName(bool withGroup) const;
+    QString CurrentFragmentDescription() const;
+    QString CurrentFragmentPath() const;
+    QString CurrentFragmentLabel() const;
+    QString CurrentItemName(bool withGroup) const { return CurrentFragmentName(withGroup); }
+    QString CurrentItemTitle() const { return CurrentFragmentDescription(); }
+    QString CurrentItemText() const { return CurrentFragmentPath(); }
+    QString CurrentItemLabel() const { return CurrentFragmentLabel(); }
+    QAction* CurrentItemAction() const { return nullptr; }
+    bool CurrentItemHasPixmap() const { return false; }
+    QPixmap CurrentItemPixmap() const { return QPixmap(); }
+
+    // ---- The library store (customfragmentdialoglibrary.cpp)
+    void InitLibraryPaths();
+    void SaveLibraryPaths();
+    void LoadLibrary();
+    // true: writes the shown library's order files; false: puts freshly read
+    // lists into the order the files give.
+    void SyncOrderFiles(bool write);
+    bool HasValidLibrary() const;
+    int FragmentIndex(QTreeWidgetItem* row) const;
+    int CurrentFragmentIndex() const;
+    // Reads a library root into group paths (the root first) and records in
+    // row order, as its order files give them.
+    static void ReadLibrary(const QString& root, QStringList& groupPaths, QList<CFragmentData>& records);
+    static void ApplyOrderFiles(QStringList& groupPaths, QList<CFragmentData>& records);
+    static void WriteOrderFiles(const QStringList& groupPaths, const QList<CFragmentData>& records);
+
+    // ---- Libraries of the old layout and writing fragments
+    // (customfragmentdialogconvert.cpp)
+    static bool IsUnconvertedLibrary(const QString& path);
+    static bool ConvertOldLibrary(const QString& path);
+    static void WriteMoleculeFragment(CMolecule* molecule, const QString& path, const QString& name,
+                                      const QString& description, const QString& label);
+    // The folder in which a library is made when the user has none.
+    static QString DefaultLibraryParent();
+
+    // Stores the window's last place and size; called at program exit.
+    static void SaveCustomFragmentWindowGeometry();
+    // Returns the run-wide place and size to unset, as at program start.
+    static void ForgetWindowGeometry();
+
+    QSize sizeHint() const override;
+
+    const QStringList& GroupPaths() const { return m_GroupPaths; }
+    const QList<CFragmentData>& Records() const { return m_Records; }
+    TListView* ListView() const { return m_ListView; }
+    TComboBox* LibraryBox() const { return m_LibraryBox; }
+    QToolButton* PinButton() const { return m_PinButton; }
+    QMenu* ContextMenu() const { return m_ContextMenu; }
+    // The context menu's entry of that id (1 New Group ... 18 Help).
+    QAction* MenuAction(int id) const;
+
+    bool m_OpenedByBuilder = false;
+    bool m_StaysUp = false;
+
+public slots:
+    void show();
+    void AutoShowSlot(bool on);
+    void ContextMenuSlot(QTreeWidgetItem* row, const QPoint& point, int column);
+    void HelpSlot();
+    void LibsSlot(int index);
+    void LoadIconsSlot();
+    void OkaySlot();
+    void SelectionSlot();
+
+signals:
+    void DoneSignal();
+    void FragmentChangedSignal();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum MenuId { NewGroupId = 1, NewFragmentId = 2, EditCellId = 7, DeleteId = 13, FontId = 14,
+                  TextColorId = 15, BackgroundColorId = 16, ShowGridId = 17, HelpId = 18 };
+
+    void BuildWidgets();
+    void BuildContextMenu();
+    void ReadWindowGeometry();
+    void ApplyStoredLook();
+    void StoreWindowGeometry();
+    // Enables the menu entries for the clicked row and the selection.
+    void PrepareContextMenu(QTreeWidgetItem* row);
+    void RunMenuChoice(int id);
+    void ChooseFont();
+    void ChooseColor(bool text);
+    void ToggleGrid();
+    void BuildRows();
+    // Selects the row alone; with the guard set no change is announced.
+    void SelectOnly(QTreeWidgetItem* row, bool guard);
+    QTreeWidgetItem* FragmentRow(int index) const;
+    // The number of fragments in the top group: the records come first.
+    int TopGroupCount() const;
+
+    QStringList m_GroupPaths;
+    bool m_SelectionGuard = false;
+    QList<CFragmentData> m_Records;
+    QToolButton* m_PinButton = nullptr;
+    QMenu* m_ContextMenu = nullptr;
+    TComboBox* m_LibraryBox = nullptr;
+    QToolButton* m_BrowseButton = nullptr;
+    TListView* m_ListView = nullptr;
+    std::unique_ptr<CMolecule> m_ScratchMolecule;
+    QColor m_DefaultBaseColor;
+    QColor m_DefaultTextColor;
+};
+
+#endif

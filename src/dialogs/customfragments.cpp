@@ -1,5 +1,0 @@
-#include "dialogs/customfragments.h"
-
-void SaveCustomFragmentsWindowGeometry()
-{
-}
