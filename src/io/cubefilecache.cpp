@@ -10,27 +10,11 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 // Values converted between two writes.
 constexpr std::size_t ChunkValues = 1 << 16;
-
-// Opens the cache file that GetUniqueFileName made, for writing: the name is
-// never created again, and a link put in its place is not followed.
-bool OpenMadeFile(const QString& path, QFile& file)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 

@@ -13,8 +13,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,23 +24,6 @@ const char* const OptionVariables[] = {"@SELINPUT", "@SCALE", "@PRESS", "@SAVE",
 QString NumberAnswer(double value)
 {
     return std::isinf(value) ? QStringLiteral("0") : QString::number(value, 'g', 6);
-}
-
-// Writes bytes over a file of ours, never through a link a third party put in
-// its place.
-bool WriteOwnFile(const QString& name, const QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    return ::close(fd) == 0 && written == bytes.size();
 }
 
 } // namespace
@@ -175,7 +156,7 @@ bool CFreqJob::Start()
     }
 
     if (script) {
-        if (argumentFile.isEmpty() || !WriteOwnFile(argumentFile, m_Answers)) {
+        if (argumentFile.isEmpty() || !WriteMadeFile(argumentFile, m_Answers)) {
             const QString line =
                 QStringLiteral("Cannot create temporary argument file for vibscan submission through a script");
             report_error_mb(QStringLiteral("Vibscan Job"), line);

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QDir;
+class QFile;
 
 // File and path helpers through which the program tests, compares, copies and
 // names files and directories. Paths compare as the file system does: letter
@@ -70,9 +71,11 @@ int CountFiles(const QString& directory, const QString& filter, bool recursive);
 // Whether text is a valid URL with a scheme (a file path is none).
 bool IsValidUrl(const QString& text);
 
-// Writes bytes over a file that GetUniqueFileName made: never creates the
-// name again and never follows a link put in its place. False when the file
-// cannot be opened or not all bytes were written.
+// Open for writing, or write bytes over, a file that GetUniqueFileName made:
+// the name is never created again and a link put in its place is not
+// followed. False when the file cannot be opened or not all bytes were
+// written.
+bool OpenMadeFile(const QString& name, QFile& file);
 bool WriteMadeFile(const QString& name, const QByteArray& bytes);
 
 #endif

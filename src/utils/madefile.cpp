@@ -6,17 +6,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool WriteMadeFile(const QString& name, const QByteArray& bytes)
+bool OpenMadeFile(const QString& name, QFile& file)
 {
     const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n <= 0)
-            break;
-        written += n;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
     }
-    return ::close(fd) == 0 && written == bytes.size();
+    return true;
+}
+
+bool WriteMadeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file;
+    if (!OpenMadeFile(name, file))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
