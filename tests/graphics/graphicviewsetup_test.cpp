@@ -25,6 +25,8 @@ TEST_F(GraphicViewSetupTest, CtrlGOpensAPooledDialogAndClosingReturnsIt)
     molecule->GetAtomList()->AddAtom(new CAtom(8, 0.0, 0.0, 0.0), false, false);
     CGraphicView* view = Open(group);
     ASSERT_NE(view, nullptr);
+    // Small and in a corner, so the dialog fits beside it on the screen.
+    view->window()->setGeometry(0, 0, 320, 240);
     view->show();
     GlobalViewCtrl()->SetActiveView(view, false, false);
     view->activateWindow();
@@ -39,6 +41,8 @@ TEST_F(GraphicViewSetupTest, CtrlGOpensAPooledDialogAndClosingReturnsIt)
     EXPECT_EQ(pool->PoolCount(), pooled - 1);
     ASSERT_TRUE(waiting->isVisible());
     EXPECT_EQ(waiting->Molecule(), molecule);
+    EXPECT_FALSE(waiting->frameGeometry().intersects(view->window()->frameGeometry()))
+        << "the dialog stands beside the view, not over it";
 
     QTest::mouseClick(waiting->ActionButton("cancel"), Qt::LeftButton);
     EXPECT_FALSE(waiting->isVisible());
