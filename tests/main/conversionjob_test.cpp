@@ -3,16 +3,21 @@
 // receives, and how a run ends.
 
 #include "commandfixture.h"
+#include "dialogs/jobdialog.h"
 #include "main/fchkjob.h"
 #include "main/freqjob.h"
 #include "main/gapp.h"
 #include "main/job.h"
 #include "main/jobcommandcheck.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -96,6 +101,40 @@ TEST_F(ConversionJobs, TemporaryCheckpointConvertsBesideItUnlessThatFileExists)
     QFile::remove(job.OutputFile());
 }
 
+// Counts the keys that reach it.
+class KeyCounter : public QWidget
+{
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+TEST_F(ConversionJobs, WaitedConversionTakesInputOnlyInTheJobManager)
+{
+    InstallUtility(QStringLiteral("ptxconv"));
+    KeyCounter elsewhere;
+    auto* inManager = new KeyCounter;
+    inManager->setParent(GlobalJobDialog(true), Qt::Widget);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    CFchkJob job(m_Input, m_dir.path(), true);
+    bool sentWhileWaiting = false;
+    QTimer::singleShot(0, [&] {
+        sentWhileWaiting = job.IsWaited();
+        QApplication::sendEvent(&elsewhere, &key);
+        QApplication::sendEvent(inManager, &key);
+    });
+    ASSERT_TRUE(job.Start());
+    EXPECT_TRUE(sentWhileWaiting);
+    EXPECT_EQ(elsewhere.keys, 0);
+    EXPECT_EQ(inManager->keys, 1);
+    QApplication::sendEvent(&elsewhere, &key);
+    EXPECT_EQ(elsewhere.keys, 1) << "input reaches every window again after the conversion";
+    delete inManager;
+    QFile::remove(job.OutputFile());
+}
+
 struct EditionCase
 {
     const char* name;
@@ -170,6 +209,34 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{ "longAnswer", {}, true, LongSelection, "%1 -sel",
                     "n\n0\n0\n0\ny\nn\n" + LongSelection.toLatin1() + "\n" }),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConversionJobs, ScriptGetsTheAnswersInAPrivateArgumentFileAndNothingOnItsInput)
+{
+    InstallUtility(QStringLiteral("vibscan"));
+    InstallUtility(QStringLiteral("vx_vibscan.bat"),
+                   "/bin/cat \"$1\" > '" + QFile::encodeName(m_Record) + ".answers'");
+    SetExecutionMode(JobKind::VibScan, 1);
+    ASSERT_TRUE(CheckVibscanCommand(true));
+    CFreqJob job(m_Input, m_dir.path(), true);
+    job.isotopeLines = QStringList({ QString(), QStringLiteral("2.014") });
+    ASSERT_TRUE(job.Start());
+    EXPECT_EQ(job.ExitCode(), 0);
+    const QStringList arguments = QString::fromUtf8(Recorded("args")).trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(arguments.size(), 4);
+    const QFileInfo argumentFile(arguments[0]);
+    EXPECT_TRUE(GApp::IsAppTempDir(argumentFile.absolutePath())) << qPrintable(arguments[0]);
+    EXPECT_TRUE(argumentFile.fileName().startsWith(QLatin1String("vibscan")));
+    EXPECT_TRUE(argumentFile.fileName().endsWith(QLatin1String(".inp")));
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(argumentFile.permissions() & others, QFile::Permissions()) << "private to the user";
+    const QString utility = Dir(QStringLiteral("KV3W")) + QStringLiteral("/vibscan");
+    EXPECT_EQ(arguments.mid(1), QStringList({ utility, m_Input, job.OutputFileName() }));
+    EXPECT_EQ(Recorded("answers"), QByteArray("n\n0\n0\n0\nn\n\n2.014\nn\n\n"));
+    EXPECT_TRUE(Recorded("in").isEmpty());
+    QFile::remove(arguments[0]);
+    QFile::remove(job.OutputFileName());
+}
 
 TEST_F(ConversionJobs, OneInputRunTwiceAtOnceGetsTwoReports)
 {

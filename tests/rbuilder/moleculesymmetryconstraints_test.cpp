@@ -129,6 +129,18 @@ TEST_P(InsertWithImages, BringsTheDistinctImagesUnderTheConstraint)
         ASSERT_NE(match, expected.end()) << "image " << i + 1 << " at no C2v image of the atom";
         expected.erase(match);
     }
+
+    // The same settings decide whether a move is kept symmetric: a hydrogen
+    // dragged out of its mirror plane either drops that part and carries its
+    // image, or moves alone.
+    const bool constrained = c.mode == 1 && c.fullGroup;
+    const Vec target = Plus(r1, normal, 0.2);
+    molecule.MoveAtomTo(h1, target[0], target[1], target[2]);
+    ExpectNear(PositionOf(h1), constrained ? r1 : target, 1e-10);
+    ExpectNear(PositionOf(h2), r2, 1e-10);
+    const Vec along = Plus(r1, { 0, 0, 0.1 });
+    molecule.MoveAtomTo(h1, along[0], along[1], along[2]);
+    ExpectNear(PositionOf(h2), constrained ? TwoFold(along) : r2, 1e-10);
 }
 
 INSTANTIATE_TEST_SUITE_P(C2v, InsertWithImages,
@@ -233,4 +245,56 @@ TEST(MoleculeSymmetryBonds, BondSetOrRemovedOnOnePairActsOnEveryEquivalentPair)
     ASSERT_TRUE(molecule.SetBond(CBond::NoBond, atom(0), atom(3), 0, 0, false));
     for (int i = 0; i < atoms.Count(); ++i)
         EXPECT_EQ(atom(i)->GetBondList().CountBonds(false), 0) << i;
+}
+
+TEST(MoleculeSymmetryBonds, AnAtomIsNeverBondedToItselfWhenItsPairIsVeryShort)
+{
+    testsupport::ScopedModalAnswers answers;
+    CMolecule molecule;
+    ConstrainToFullGroup(molecule, Water());
+    ASSERT_EQ(molecule.SymmetryStatusText(), QStringLiteral("C2v"));
+    // Two atoms on the two-fold axis, closer than the bond tolerance: each
+    // alone also passes the length and midpoint test of the pair.
+    CAtom* a = new CAtom(9, 0, 0, 1.5);
+    CAtom* b = new CAtom(9, 0, 0, 1.508);
+    molecule.InsertAtom(a, false, false);
+    molecule.InsertAtom(b, false, false);
+
+    ASSERT_TRUE(molecule.SetBond(CBond::Single, a, b, 0, 0, false));
+
+    EXPECT_TRUE(Bonded(a, b));
+    for (const CAtom* atom : { a, b }) {
+        EXPECT_FALSE(atom->GetBondList().FindBond(atom, 0));
+        EXPECT_EQ(atom->GetBondList().CountBonds(false), 1);
+    }
+}
+
+TEST(MoleculeSymmetryDummies, IgnoredDummyLeavingTheEditKeepsEachAtomPairedWithItsOwnReference)
+{
+    testsupport::ScopedModalAnswers answers;
+    CMolecule molecule;
+    Sites sites = Water();
+    sites.insert(sites.begin() + 2, { 110, 0.5, 0.5, 3.0 });
+    Place(molecule, sites);
+    molecule.SetIgnoreDummyAtoms(true);
+    molecule.SymmetrizePointGroup();
+    molecule.GetPointGroupData()->SelectSubgroup(0);
+    ASSERT_EQ(molecule.SymmetryStatusText(), QStringLiteral("C2v"));
+    CAtomList& atoms = *molecule.GetAtomList();
+    CAtom* h1 = atoms.AtomAt(1);
+    CAtom* dummy = atoms.AtomAt(2);
+    CAtom* h2 = atoms.AtomAt(3);
+    ASSERT_EQ(h2->GetSymmetryOrigin().m_SecondSource, h1);
+
+    // Without the dummy both lists hold the same atoms that take part, so
+    // the step runs; the hydrogens must still meet their own references.
+    molecule.SaveSymmetryReference(true);
+    atoms.RemoveAtom(dummy, false);
+    const Vec target = Plus(PositionOf(h1), { 0, 0, 0.1 });
+    h1->SetPosition(target[0], target[1], target[2]);
+    molecule.ApplyPointGroupConstraints();
+    molecule.ClearSymmetryReference();
+
+    ExpectNear(PositionOf(h1), target, 1e-10);
+    ExpectNear(PositionOf(h2), TwoFold(target), 1e-10);
 }
