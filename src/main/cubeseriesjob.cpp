@@ -110,8 +110,13 @@ void CCubeSeriesJob::RunDoneSlot(CCube* cube)
 void CCubeSeriesJob::RunDone(CCube* cube)
 {
     // With receivers the cube is its receiver's already: none is kept here,
-    // so that no cube has two owners.
-    if (cube && m_Receivers.empty()) {
+    // so that no cube has two owners. A run whose receiver is missing or gone
+    // had its cube taken by nobody: it goes here.
+    if (cube && !m_Receivers.empty()) {
+        const std::size_t at = std::size_t(m_Current);
+        if (at >= m_Receivers.size() || !m_Receivers[at])
+            CCube::DeleteChain(cube);
+    } else if (cube) {
         if (!m_Cubes) {
             m_Cubes = cube;
         } else {

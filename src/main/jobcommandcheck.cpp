@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const char* const ScriptVariables[JobKindCount] = {
@@ -156,12 +158,12 @@ bool JobScriptMode(int kind)
     if (mode != CustomExecution)
         return false;
     QString word = GlobalPrefData()->record.m_CustomCommandLine[kind].trimmed();
-    const int blank = word.indexOf(QLatin1Char(' '));
-    if (blank > 0)
-        word = word.left(blank);
+    // Any white space ends the word: a template's lines are split like its
+    // blanks.
+    const auto blank = std::find_if(word.cbegin(), word.cend(), [](QChar c) { return c.isSpace(); });
+    word.truncate(int(blank - word.cbegin()));
     const QString script = QStringLiteral(".bat");
-    const int at = word.indexOf(script);
-    if (at > 0 && at + script.size() == word.size())
+    if (word.size() > script.size() && word.endsWith(script))
         return true;
     return word.startsWith(QLatin1String(ScriptVariables[kind]));
 }

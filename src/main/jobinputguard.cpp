@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 
-CJobInputGuard::CJobInputGuard()
+CJobInputGuard::CJobInputGuard() : m_modalBefore(QApplication::activeModalWidget())
 {
     qApp->installEventFilter(this);
 }
@@ -54,7 +54,8 @@ bool CJobInputGuard::eventFilter(QObject* watched, QEvent* event)
     if (!target)
         return false;
     const QWidget* window = target->window();
-    if (window == GlobalJobDialog(false) || window == QApplication::activeModalWidget())
+    if (window == GlobalJobDialog(false)
+        || (window == QApplication::activeModalWidget() && window != m_modalBefore.data()))
         return false;
     // Nothing but the window system may close a window meanwhile.
     if (event->type() == QEvent::Close)

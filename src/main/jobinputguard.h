@@ -2,11 +2,14 @@
 #define VELORIX_MAIN_JOBINPUTGUARD_H
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 // While alive, user input reaches only the Job Manager (so that a hung child
 // can still be killed) and a modal box shown meanwhile; painting, timers and
 // other jobs go on. A requester that waits for its job holds one, so that no
-// user command re-enters it half-done.
+// user command re-enters it half-done, not even through a modal window of the
+// requester that was open before the wait.
 class CJobInputGuard : public QObject
 {
 public:
@@ -18,6 +21,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_modalBefore;
 };
 
 #endif

@@ -438,6 +438,21 @@ TEST_F(SeriesTest, WithReceiversEachCubeGoesToItsOwnAndDoneBringsNone)
     EXPECT_EQ(ChainOf(second.cubes[0]), (std::vector<std::pair<QString, int>>{ { Output(1), 0 } }));
 }
 
+TEST_F(SeriesTest, ACubeWhoseReceiverIsMissingIsNotKeptAlive)
+{
+    CubeReceiver first;
+    std::vector<CCube*> received;
+    int calls = 0;
+    // The receivers list is shorter than the series: run 1 has none.
+    ASSERT_TRUE(RunUntilDone(Series({ QStringLiteral("a"), QStringLiteral("b") }, { &first }), received, calls));
+    EXPECT_EQ(received, std::vector<CCube*>({ nullptr }));
+    ASSERT_EQ(first.cubes.size(), 1u);
+    EXPECT_EQ(ChainOf(first.cubes[0]), (std::vector<std::pair<QString, int>>{ { Output(0), 0 } }));
+    // Run 1's cube had no owner: it is gone, and its temporary file with it.
+    EXPECT_TRUE(QFileInfo::exists(Output(0)));
+    EXPECT_FALSE(QFileInfo::exists(Output(1)));
+}
+
 struct MixCase
 {
     int operation;
@@ -534,6 +549,27 @@ TEST(JobInputGuardTest, WhileAJobIsWaitedForOnlyTheJobManagerTakesInput)
     EXPECT_EQ(elsewhere.keys, 1) << "only the key sent after the wait";
     EXPECT_EQ(inManager->keys, 1);
     delete inManager;
+}
+
+TEST(JobInputGuardTest, AModalWindowOpenBeforeTheWaitIsHeldButABoxShownMeanwhileIsNot)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    InputCounter requester;
+    requester.setWindowModality(Qt::ApplicationModal);
+    requester.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &requester);
+    {
+        CJobInputGuard guard;
+        QApplication::sendEvent(&requester, &key);
+        InputCounter box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &box);
+        QApplication::sendEvent(&box, &key);
+        EXPECT_EQ(box.keys, 1);
+    }
+    EXPECT_EQ(requester.keys, 0) << "the requester's window took input during the wait";
+    requester.hide();
 }
 
 } // namespace

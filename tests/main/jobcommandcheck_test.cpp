@@ -43,6 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptModeCase{VoxmakeJobKind, CustomExecution, "run.bat2 -a", false},
                       ScriptModeCase{VoxmakeJobKind, CustomExecution, ".bat -a", false},
                       ScriptModeCase{VoxmakeJobKind, CustomExecution, "RUN.BAT -a", false},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, "/x/a.bat/run.bat -a", true},
+                      ScriptModeCase{VoxmakeJobKind, CustomExecution, "/x/a.bat/run -a", false},
+                      ScriptModeCase{VoxMixJobKind, CustomExecution, "/x/run.bat\n@KIND\n@INFILE1\ny\n", true},
+                      ScriptModeCase{VoxMixJobKind, CustomExecution, "/x/run\n@KIND.bat", false},
                       ScriptModeCase{KorvaneJobKind, CustomExecution, "@KXX_SCRIPT @KXXW", true},
                       ScriptModeCase{VoxmakeJobKind, CustomExecution, "@KXX_SCRIPT @KXXW", false},
                       ScriptModeCase{FileEditorJobKind, CustomExecution, "@FILEEDITOR_SCRIPT @INFILE", true}));
