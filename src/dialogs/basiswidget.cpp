@@ -246,7 +246,10 @@ void CBasisWidget::UpdateCustomBasisSlot()
     const QStringList shownItems = m_custom->stringList();
     if (shownItems != list) {
         const QString current = m_custom->currentText();
-        m_custom->setStringList(list);
+        // A name the list never held (loaded with a description, or typed
+        // without Return) was deleted by no one: it stays the custom text.
+        if (!m_custom->setStringList(list) && !shownItems.contains(current))
+            m_custom->setEditText(current);
         // Only a basis this chooser listed can have been deleted; the
         // placeholder never is.
         if (shownItems.contains(current) && !list.contains(current) && lists->CustomBasisNotice()) {

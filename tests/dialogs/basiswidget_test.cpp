@@ -224,4 +224,29 @@ TEST_F(BasisWidgetTest, RemovedCustomBasisIsReportedOnce)
     EXPECT_EQ(answers.Asked().size(), 1u);
 }
 
+TEST_F(BasisWidgetTest, UnlistedCustomNameSurvivesAChangeOfTheList)
+{
+    // A description may name a custom basis that the shared list lacks.
+    CBasisData loaded;
+    loaded.m_baseSet = CBasisData::CustomBase;
+    loaded.m_customBasis = QStringLiteral("from-file (d)");
+    m_first->SetData(loaded);
+
+    ScopedModalAnswers answers;
+    // The other chooser adds a name of its own.
+    Pick(m_second, "base", CBasisData::CustomBase);
+    RInputField* editor = Combo(m_second, "custom_basis")->editor();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("added"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(Combo(m_first, "custom_basis")->stringList(),
+              (QStringList{QStringLiteral("def2-TZVP"), QStringLiteral("mine"), QStringLiteral("added")}));
+    EXPECT_EQ(m_first->Data().m_customBasis, QStringLiteral("from-file (d)"));
+    // Nothing was deleted, so nothing is reported.
+    EXPECT_TRUE(answers.Asked().empty());
+}
+
 } // namespace
