@@ -146,18 +146,19 @@ void CSelectDialog::setVisible(bool visible)
     if (visible) {
         BuildWidgets();
         if (!m_Active) {
-            if (m_Molecule) {
+            if (m_Molecule)
                 m_Molecule->BeginLayerSelection();
-                // Switching to Set Layer cancels an open slider of the
-                // molecule, whose cancel ends the molecule's state of being
-                // modified by a tool; the run needs it (Undo stays off while
-                // the molecule keeps its centre atom).
-                m_Molecule->SetModifying(true, false, false);
-            } else {
+            else
                 qWarning("CSelectDialog: molecule is missing");
-            }
             m_Active = true;
         }
+        // The run needs the molecule modified by a tool (Undo stays off
+        // while the molecule keeps its centre atom), yet switching to Set
+        // Layer cancels an open slider of the molecule, whose cancel clears
+        // that state, and so does the group hiding the molecule's tools
+        // before it shows them again to continue the run.
+        if (m_Molecule)
+            m_Molecule->SetModifying(true, false, false);
         m_SelectResiduesButton->setEnabled(m_Molecule && m_Molecule->GetAtomList()->HasPDBData());
     }
     QDialog::setVisible(visible);

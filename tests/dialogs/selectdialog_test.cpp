@@ -141,6 +141,23 @@ TEST_F(SelectDialogTest, OpeningStartsARunBesideTheMoleculeOnce)
     EXPECT_TRUE(watch.isNull());
 }
 
+TEST_F(SelectDialogTest, TheGroupShowingTheToolAgainKeepsTheMoleculeModified)
+{
+    CSelectDialog* dialog = Open();
+    ClickAtom(1);
+    // Hiding the molecule's dialogs ends its state of being modified by a
+    // tool; the run goes on and needs it back once the tool shows again.
+    molecule->HideDialogs();
+    ASSERT_FALSE(dialog->isVisible());
+    ASSERT_FALSE(molecule->IsModifying());
+    molecule->ShowDialogs();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->IsActive());
+    EXPECT_TRUE(molecule->IsModifying());
+    EXPECT_EQ(molecule->CurrentActionMode(), CMolecule::SetLayerAction);
+    EXPECT_EQ(Marks(), (std::vector<int>{ 0, 1, 0, 0 }));
+}
+
 TEST_F(SelectDialogTest, ApplyThenCloseKeepsTheLayersWithOneUndoStep)
 {
     CSelectDialog* dialog = Open();
