@@ -56,7 +56,7 @@ CAbstractFragDialog::~CAbstractFragDialog()
     LivePalettes().removeAll(this);
     if (!QCoreApplication::closingDown())
         SaveSticky();
-    qDebug() << "Deleting Fragment Dialog:" << objectName();
+    qDebug("Deleting Fragment Dialog: %s", qPrintable(objectName()));
 }
 
 QStringList CAbstractFragDialog::ItemNames()

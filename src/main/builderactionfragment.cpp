@@ -157,6 +157,9 @@ void CBuilderAction::LoadFragmentBoxSlot()
     if (!box)
         return;
     box->clear();
+    // A palette can become current without a refresh (no molecule is there to
+    // ask for one), so the box follows here as well as in Update.
+    box->setEnabled(EditingAllowed() && HasPalette());
     CAbstractFragDialog* palette = m_CurrentPalette;
     if (!HasPalette())
         return;

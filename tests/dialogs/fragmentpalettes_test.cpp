@@ -163,7 +163,12 @@ TEST_F(RingPaletteTest, UnpinnedPickHidesAndSignalsAndLeavesNoStoredValue)
     EXPECT_EQ(palette->CurrentItem(), 3);
     EXPECT_EQ(palette->CurrentItemName(), QStringLiteral("Cyclopentane"));
     EXPECT_TRUE(palette->CurrentItemText().endsWith(QLatin1String("/rings/fragments/cyclopentane.frg")));
-    palette.reset();
+    {
+        testsupport::ScopedMessageCapture messages;
+        palette.reset();
+        EXPECT_TRUE(messages.Contains(QStringLiteral("Deleting Fragment Dialog: ring_dialog")))
+            << qPrintable(messages.Messages().join(QLatin1Char('\n')));
+    }
     bool sticky = true;
     EXPECT_FALSE(StickyStored(QStringLiteral("ring_dialog"), &sticky));
 }

@@ -111,6 +111,17 @@ TEST_F(BuilderActionTest, DeleteAtomHidesAnUnpinnedPaletteAndEmptiesTheFragmentC
     rings->setAutoShow(false);
 }
 
+TEST_F(BuilderActionTest, TheFragmentBoxIsUsableOnceAFragmentToolIsChosenWithoutMolecule)
+{
+    // As at the main window's first show: a refresh before any palette, then
+    // the element tool, with nothing else refreshing in between.
+    m_Builder->Update();
+    EXPECT_FALSE(m_Builder->FragmentComboBox()->isEnabled());
+    Click(CBuilderAction::ElementsTool);
+    EXPECT_TRUE(m_Builder->FragmentComboBox()->isEnabled());
+    EXPECT_GT(m_Builder->FragmentComboBox()->count(), 0);
+}
+
 TEST_F(BuilderActionTest, EnabledToolsWithoutMoleculeAndWhileResultsShow)
 {
     Click(CBuilderAction::ElementsTool);
