@@ -13,6 +13,10 @@
 
 namespace {
 
+// Each residue number is a search of the whole molecule; far more than any
+// structure holds is a typing slip (and, expanded, could exhaust memory).
+constexpr long long MaxResidueNumbers = 100000;
+
 // Blanks trimmed, upper case, "*" read as the empty wildcard.
 QString PreparedEntry(const RInputField* field)
 {
@@ -106,7 +110,15 @@ void CPDBResidueDialog::RestoreEntries()
 
 bool CPDBResidueDialog::ValidateEntries()
 {
-    if (!StringToIntList(PreparedEntry(m_ResidueNumberField), m_ResidueNumberList, ListSeparators)) {
+    const QString numbers = PreparedEntry(m_ResidueNumberField);
+    IntListExtent extent;
+    if (ReadIntListExtent(numbers, ListSeparators, extent) && extent.count > MaxResidueNumbers) {
+        m_ResidueNumberList.clear();
+        report_warning_mb(QStringLiteral("PDB Residue Selection:  Residue Number(s)"),
+                          QStringLiteral("Entry lists more than %1 residue numbers.").arg(MaxResidueNumbers), 1);
+        return false;
+    }
+    if (!StringToIntList(numbers, m_ResidueNumberList, ListSeparators)) {
         m_ResidueNumberList.clear();
         report_warning_mb(QStringLiteral("PDB Residue Selection:  Residue Number(s)"),
                           QStringLiteral("Entry must be wildcard (blank or *) or be a comma-separated or\n"

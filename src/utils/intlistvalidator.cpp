@@ -27,15 +27,17 @@ void TIntListValidator::setRange(int bottom, int top, bool bottomInclusive, bool
 
 QValidator::State TIntListValidator::validate(QString& text, int&) const
 {
-    QList<int> values;
-    if (!StringToIntList(text, values, ListSeparators))
+    // Read without expanding ranges: every keystroke is checked, and a typed
+    // range may stand for billions of numbers.
+    IntListExtent extent;
+    if (!ReadIntListExtent(text, ListSeparators, extent))
         return Invalid;
-    if (values.isEmpty())
+    if (extent.count == 0)
         return Acceptable;
     // The list reads in ascending order within each range, so the ends are
     // what the bounds are checked on.
-    const int first = values.first();
-    const int last = values.last();
+    const int first = extent.first;
+    const int last = extent.last;
     const bool firstPasses = m_bottomInclusive ? first >= m_bottom : first > m_bottom;
     const bool lastPasses = m_topInclusive ? last <= m_top : last < m_top;
     return firstPasses && lastPasses ? Acceptable : Invalid;

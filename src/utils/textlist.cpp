@@ -42,19 +42,11 @@ bool ReadRange(const QString& field, int& first, int& last)
     return firstOk && lastOk;
 }
 
-template <typename Append>
-void AppendRange(int a, int b, Append append)
-{
-    const long long low = std::min(a, b);
-    const long long high = std::max(a, b);
-    for (long long value = low; value <= high; ++value)
-        append(static_cast<int>(value));
-}
-
-// Fields of integers and ranges through append; false at the first field
-// that is neither.
-template <typename Append>
-bool ReadIntFields(const QString& text, const QStringList& separators, Append append)
+// Fields of integers and ranges as spans (low, high), each range in ascending
+// order, a single value as a span of one; false at the first field that is
+// neither.
+template <typename Span>
+bool ReadIntSpans(const QString& text, const QStringList& separators, Span span)
 {
     const QStringList fields = SplitFields(text, separators);
     for (const QString& field : fields) {
@@ -63,16 +55,26 @@ bool ReadIntFields(const QString& text, const QStringList& separators, Append ap
             const int value = field.toInt(&ok);
             if (!ok)
                 return false;
-            append(value);
+            span(value, value);
         } else {
             int first = 0;
             int last = 0;
             if (!ReadRange(field, first, last))
                 return false;
-            AppendRange(first, last, append);
+            span(std::min(first, last), std::max(first, last));
         }
     }
     return true;
+}
+
+// Fields of integers and ranges through append, ranges expanded.
+template <typename Append>
+bool ReadIntFields(const QString& text, const QStringList& separators, Append append)
+{
+    return ReadIntSpans(text, separators, [&append](int low, int high) {
+        for (long long value = low; value <= high; ++value)
+            append(static_cast<int>(value));
+    });
 }
 
 template <typename Container>
@@ -113,6 +115,23 @@ QString IntListToString(const QList<int>& values, const QString& separator, bool
 QString IntVectorToString(const std::vector<int>& values, const QString& separator, bool ranges)
 {
     return IntsToString(values, separator, ranges);
+}
+
+bool ReadIntListExtent(const QString& text, const QStringList& separators, IntListExtent& extent)
+{
+    extent = IntListExtent();
+    if (separators.isEmpty())
+        return false;
+    IntListExtent read;
+    const bool ok = ReadIntSpans(text, separators, [&read](int low, int high) {
+        if (read.count == 0)
+            read.first = low;
+        read.last = high;
+        read.count += static_cast<long long>(high) - low + 1;
+    });
+    if (ok)
+        extent = read;
+    return ok;
 }
 
 bool StringToIntList(const QString& text, QList<int>& values, const QStringList& separators)
@@ -172,7 +191,6 @@ void ParseIntsAndNamesWithin(const QString& text, QStringList& names, std::vecto
     values.clear();
     if (separators.isEmpty())
         return;
-    auto append = [&values](int v) { values.push_back(v); };
     for (const QString& field : SplitFields(text, separators)) {
         if (!field.contains(QLatin1Char('-'))) {
             bool ok = false;
@@ -190,8 +208,8 @@ void ParseIntsAndNamesWithin(const QString& text, QStringList& names, std::vecto
             }
             const int from = std::max(std::min(first, last), low);
             const int to = std::min(std::max(first, last), high);
-            if (from <= to)
-                AppendRange(from, to, append);
+            for (long long value = from; value <= to; ++value)
+                values.push_back(static_cast<int>(value));
         }
     }
 }

@@ -31,6 +31,16 @@ QString IntVectorToString(const std::vector<int>& values, const QString& separat
 // separator list or any field that is neither; negative numbers are not
 // accepted.
 bool StringToIntList(const QString& text, QList<int>& values, const QStringList& separators);
+// What StringToIntList would give, without expanding the ranges: the count of
+// values and the first and last of them. A typed range can stand for billions
+// of numbers, so callers check the count before they ask for the list.
+struct IntListExtent
+{
+    long long count = 0;
+    int first = 0;
+    int last = 0;
+};
+bool ReadIntListExtent(const QString& text, const QStringList& separators, IntListExtent& extent);
 bool StringToIntVector(const QString& text, std::vector<int>& values,
                        const QStringList& separators);
 // As StringToIntList without ranges, every field read as a number.

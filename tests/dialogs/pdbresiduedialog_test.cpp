@@ -89,6 +89,23 @@ INSTANTIATE_TEST_SUITE_P(Entries, ResidueNumbers,
                                            NumberCase{ "-5", false, {} },
                                            NumberCase{ "A", false, {} }));
 
+TEST(ResidueEntries, ARangeOfMoreNumbersThanAnyStructureHoldsIsRefusedUnread)
+{
+    CSelectDialog tool(nullptr, "select_dialog", false);
+    CPDBResidueDialog dialog(&tool);
+    Enter(&dialog, QString(), QString(), QStringLiteral("1-2000000000"));
+    ScopedModalAnswers answers;
+    EXPECT_FALSE(dialog.ValidateEntries());
+    EXPECT_TRUE(Numbers(dialog).empty());
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("PDB Residue Selection:  Residue Number(s)"));
+    EXPECT_EQ(answers.Asked()[0].text, QStringLiteral("Entry lists more than 100000 residue numbers."));
+
+    Enter(&dialog, QString(), QString(), QStringLiteral("1-100000"));
+    EXPECT_TRUE(dialog.ValidateEntries());
+    EXPECT_EQ(Numbers(dialog).size(), 100000u);
+}
+
 TEST(ResidueEntries, SymbolsAreUpperCasedAndChainsSplit)
 {
     CSelectDialog tool(nullptr, "select_dialog", false);

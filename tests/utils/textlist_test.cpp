@@ -88,6 +88,38 @@ INSTANTIATE_TEST_SUITE_P(
                       IntTextCase{"3-", false, {}},
                       IntTextCase{"1-3-9", true, {1, 2, 3}}));   // the first two parts count
 
+struct ExtentCase
+{
+    const char* text;
+    bool ok;
+    long long count;
+    int first;
+    int last;
+};
+
+class IntListExtentTest : public ::testing::TestWithParam<ExtentCase>
+{
+};
+
+TEST_P(IntListExtentTest, CountsAndEndsWithoutExpanding)
+{
+    const ExtentCase& c = GetParam();
+    IntListExtent extent;
+    extent.count = 99;
+    EXPECT_EQ(ReadIntListExtent(QString::fromLatin1(c.text), ListSeparators, extent), c.ok);
+    EXPECT_EQ(extent.count, c.count);
+    EXPECT_EQ(extent.first, c.first);
+    EXPECT_EQ(extent.last, c.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IntListExtentTest,
+                         ::testing::Values(ExtentCase{"5-2, 7", true, 5, 2, 7},
+                                           ExtentCase{"10 1-3", true, 4, 10, 3},
+                                           ExtentCase{"  ", true, 0, 0, 0},
+                                           ExtentCase{"1-2000000000,4", true, 2000000001LL, 1, 4},
+                                           ExtentCase{"0-2147483647", true, 2147483648LL, 0, 2147483647},
+                                           ExtentCase{"1,x", false, 0, 0, 0}));
+
 TEST(StringToIntList, NeedsAtLeastOneSeparator)
 {
     QList<int> list{1};

@@ -144,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateCase{"range end at an exclusive top", Make<TIntListValidator>(1, 8, true, false), "5-8", 0,
                      Invalid, "5-8", -1, false},
         ValidateCase{"letters", Make<TIntListValidator>(), "abc", 0, Invalid, "abc", -1, false},
-        ValidateCase{"empty list", Make<TIntListValidator>(), "", 0, Acceptable, "", -1, false}));
+        ValidateCase{"empty list", Make<TIntListValidator>(), "", 0, Acceptable, "", -1, false},
+        // Checked by its ends: a range of two billion numbers is never expanded.
+        ValidateCase{"huge range", Make<TIntListValidator>(1, 100, true, true), "1-2000000000", 0, Invalid,
+                     "1-2000000000", -1, false},
+        ValidateCase{"huge range within the bounds", Make<TIntListValidator>(), "2000000000-1", 0, Acceptable,
+                     "2000000000-1", -1, false}));
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, ValidateTest,
