@@ -21,6 +21,7 @@
 #include "main/process.h"
 #include "utils/statuswindow.h"
 
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -239,6 +240,34 @@ TEST_F(DuvarJobTest, AnErrorOffersTheLogAndYesOpensItInTheEditor)
     EXPECT_TRUE(QString::fromUtf8(record.readAll()).contains(QLatin1Char('<') + m_log + QLatin1Char('>')));
 }
 
+TEST_F(DuvarJobTest, ALogGoneBeforeYesIsAskedForInTheWorkingDirectory)
+{
+    const QString other = MakeFile(QStringLiteral("w/other.out"));
+    const QString directory = QFileInfo(m_input).absolutePath();
+    ScopedModalAnswers answers({ QMessageBox::Yes, QDialog::Accepted });
+    answers.SetInspector([this, &other, &directory](QDialog& dialog) {
+        if (qobject_cast<QMessageBox*>(&dialog)) {
+            QFile::remove(m_log);
+        } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            EXPECT_EQ(files->directory().absolutePath(), directory);
+            EXPECT_EQ(files->nameFilters(), QStringList({ QStringLiteral("Korvane Output Files (*.out *.log)"),
+                                                          QStringLiteral("All Files (*.*)") }));
+            files->selectFile(other);
+        }
+    });
+    ASSERT_NE(StartJob("error", true), nullptr);
+    EXPECT_EQ(DoneCode(), CDuvarJob::Failed);
+    ASSERT_EQ(answers.Asked().size(), 2u);
+    EXPECT_EQ(answers.Asked()[1].caption, QStringLiteral("Select Korvane Output File for Viewing"));
+    ASSERT_TRUE(WaitUntil([this] {
+        QFile file(m_record);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("end");
+    }));
+    QFile record(m_record);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(record.readAll()).contains(QLatin1Char('<') + other + QLatin1Char('>')));
+}
+
 TEST_F(DuvarJobTest, AQuietSuccessAsksNothing)
 {
     bool selectionShown = false;
@@ -252,6 +281,35 @@ TEST_F(DuvarJobTest, AQuietSuccessAsksNothing)
     EXPECT_TRUE(answers.Asked().empty());
     EXPECT_FALSE(selectionShown);
 }
+
+struct DirectoryCase
+{
+    bool quiet;
+    bool temporary;
+    bool backToPrevious;
+};
+
+class DuvarJobDirectory : public DuvarJobTest, public ::testing::WithParamInterface<DirectoryCase>
+{
+};
+
+// Only a quiet requester's temporary directory is left again after the start.
+TEST_P(DuvarJobDirectory, TheCurrentDirectoryAfterTheStart)
+{
+    const QString directory = QDir(Dir(QStringLiteral("job"))).canonicalPath();
+    m_input = MakeFile(QStringLiteral("job/water.com"));
+    if (GetParam().temporary)
+        GApp::AddTempJobDir(directory);
+    const QString previous = QDir::currentPath();
+    ASSERT_NE(StartJob("log", GetParam().quiet), nullptr);
+    EXPECT_EQ(QDir::currentPath(), GetParam().backToPrevious ? previous : directory);
+    EXPECT_EQ(DoneCode(), CDuvarJob::Succeeded);
+    GApp::RemoveTempJobDir(directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuvarJobDirectory,
+                         ::testing::Values(DirectoryCase{ true, true, true }, DirectoryCase{ false, true, false },
+                                           DirectoryCase{ true, false, false }));
 
 TEST_F(DuvarJobTest, AKilledEngineEndsWithCodeTwoAndNoBox)
 {
