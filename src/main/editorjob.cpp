@@ -39,8 +39,13 @@ bool CEditorJob::Start()
         report_error_mb(QStringLiteral("File Editor"), QStringLiteral("%1 does not exist").arg(m_File));
         return Fail(QStringLiteral("File Editor Job Failed!"));
     }
+    // Both named from where the requester stands, before the change of
+    // directory below would make a relative name point elsewhere.
+    const QString absoluteFile = QFileInfo(m_File).absoluteFilePath();
     if (!DirectoryExists(m_WorkingDirectory, false))
         m_WorkingDirectory = QFileInfo(m_File).absolutePath();
+    else
+        m_WorkingDirectory = QFileInfo(m_WorkingDirectory).absoluteFilePath();
     QDir::setCurrent(m_WorkingDirectory);
 
     QString command = JobCommandTemplate(JobKind::FileEditor);
@@ -50,7 +55,7 @@ bool CEditorJob::Start()
     SplitJobCommand(command, words, separators);
     MakeEditorCommand(words, messages, true, true);
     command = JoinJobCommand(words, separators);
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_File, true)) {
+    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), absoluteFile, true)) {
         qWarning("CEditorJob::Start: the file name cannot be passed on a command line: %s", qUtf8Printable(m_File));
         return Fail(QStringLiteral("Execution Failed!"));
     }

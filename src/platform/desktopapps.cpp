@@ -184,6 +184,9 @@ bool DefaultTextEditor(QString& program, QStringList& arguments)
         if (file.isEmpty() || KeyFileValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Hidden"))
                                   == QLatin1String("true"))
             continue;
+        // A terminal editor started without a terminal ends at once, unseen.
+        if (KeyFileValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Terminal")) == QLatin1String("true"))
+            continue;
         QStringList words =
             SplitEntryCommand(KeyFileValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
         if (words.isEmpty())

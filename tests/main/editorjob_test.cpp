@@ -127,6 +127,32 @@ TEST_F(EditorJobTest, AFileNameReachesTheEditorAsOneAbsoluteArgument)
               QFileInfo(file).canonicalFilePath());
 }
 
+TEST_F(EditorJobTest, RelativeNamesAreTakenFromWhereTheRequesterStands)
+{
+    // The job changes directory before it starts the editor: a relative file
+    // or working directory must still name what the requester meant.
+    const QString file = QFileInfo(MakeFile(QStringLiteral("w/a.log"))).canonicalFilePath();
+    const QString other = QDir(Dir(QStringLiteral("other"))).canonicalPath();
+    struct Case
+    {
+        QString workingDirectory;
+        QString expectedDirectory;
+    };
+    for (const Case& c : {Case{QString(), QFileInfo(file).absolutePath()}, Case{QStringLiteral("other"), other}}) {
+        SCOPED_TRACE(qPrintable(c.workingDirectory));
+        QDir::setCurrent(m_dir.path());
+        QFile::remove(m_record);
+        auto* job = new CEditorJob(QStringLiteral("w/a.log"), c.workingDirectory, false);
+        ASSERT_TRUE(job->Start());
+        ASSERT_TRUE(WaitForStubEnd());
+        const QStringList recorded = Recorded();
+        ASSERT_EQ(recorded.size(), 3);
+        EXPECT_EQ(QDir(recorded[0]).canonicalPath(), c.expectedDirectory);
+        EXPECT_EQ(QFileInfo(recorded[1].mid(1, recorded[1].size() - 2)).canonicalFilePath(), file);
+        ASSERT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
+    }
+}
+
 TEST_F(EditorJobTest, ANameThatCannotBeOneArgumentFailsTheStart)
 {
     MakeFile(QStringLiteral("a\"b.log"));

@@ -60,8 +60,11 @@ TEST_F(DefaultTextEditorTest, TheFirstUsableDefaultWithItsStayOption)
     const QString gedit = Program(QStringLiteral("gedit"));
     Write(QStringLiteral("XDG_CONFIG_HOME/mimeapps.list"),
           "[Added Associations]\ntext/plain=other.desktop\n[Default Applications]\n"
-          "text/html=web.desktop\ntext/plain=gone.desktop;ed.desktop;\n");
+          "text/html=web.desktop\ntext/plain=gone.desktop;term.desktop;ed.desktop;\n");
     Write(QStringLiteral("XDG_DATA_DIRS/applications/gone.desktop"), "[Desktop Entry]\nExec=/no/such/editor %F\n");
+    // A terminal editor would have no terminal to show itself in.
+    Write(QStringLiteral("XDG_DATA_DIRS/applications/term.desktop"),
+          "[Desktop Entry]\nExec=" + QFile::encodeName(Program(QStringLiteral("vi"))) + " %F\nTerminal=true\n");
     Write(QStringLiteral("XDG_DATA_DIRS/applications/ed.desktop"),
           "[Desktop Action new]\nExec=other\n[Desktop Entry]\nName=Ed\nExec=" + QFile::encodeName(gedit)
               + " --new-window %U\n");
