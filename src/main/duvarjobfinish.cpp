@@ -59,7 +59,7 @@ void CDuvarJob::OfferLog()
                                 .arg(m_InputFile),
                             QStringLiteral("Select Korvane Output File for Viewing"),
                             QStringLiteral("Korvane Output Files (*.out *.log);;All Files (*.*)")};
-    OfferOutputInEditor(offer, m_OutputFile, m_WorkingDirectory);
+    OfferOutputInEditor(offer, m_OutputFile, m_WorkingDirectory, m_WorkingDirectory);
 }
 
 void CDuvarJob::OfferResults()

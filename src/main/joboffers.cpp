@@ -17,12 +17,13 @@
 #include <QFileInfo>
 #include <QPointer>
 
-void OfferOutputInEditor(const OutputOffer& offer, QString& outputFile, const QString& workingDirectory)
+void OfferOutputInEditor(const OutputOffer& offer, QString& outputFile, const QString& pickDirectory,
+                         const QString& editorDirectory)
 {
     if (report_warning_mb(offer.caption, offer.question, 2) != MessageBoxYes)
         return;
     if (!QFileInfo(outputFile).exists()) {
-        QFileDialog dialog(nullptr, offer.pickCaption, workingDirectory, offer.pickFilter);
+        QFileDialog dialog(nullptr, offer.pickCaption, pickDirectory, offer.pickFilter);
         PrepareFileDialog(dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (ExecModal(dialog) != QDialog::Accepted)
@@ -32,7 +33,7 @@ void OfferOutputInEditor(const OutputOffer& offer, QString& outputFile, const QS
             return;
         outputFile = chosen;
     }
-    auto* editor = new CEditorJob(outputFile, workingDirectory, false);
+    auto* editor = new CEditorJob(outputFile, editorDirectory, false);
     // An editor that cannot start has told the log and gone.
     editor->Start();
 }

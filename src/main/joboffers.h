@@ -18,10 +18,11 @@ struct OutputOffer
 };
 
 // Asks the question (warning box, Yes and No); on Yes opens outputFile in the
-// editor, not waited. When that file no longer exists the user picks one
-// first (starting in workingDirectory), which then becomes outputFile; no
-// pick, no editor.
-void OfferOutputInEditor(const OutputOffer& offer, QString& outputFile, const QString& workingDirectory);
+// editor, not waited, in editorDirectory (empty: the file's own directory).
+// When that file no longer exists the user picks one first (starting in
+// pickDirectory), which then becomes outputFile; no pick, no editor.
+void OfferOutputInEditor(const OutputOffer& offer, QString& outputFile, const QString& pickDirectory,
+                         const QString& editorDirectory);
 
 // Offers files (shown as given) in the selection window, the target preset to
 // a separate new molecule group per file, and opens the chosen ones in list

@@ -61,7 +61,8 @@ void COrlexJob::OfferOutput()
                                 .arg(m_InputFile),
                             QStringLiteral("Select Orlex Output File for Viewing"),
                             QStringLiteral("Orlex Output Files (*.out);;All Files (*.*)")};
-    OfferOutputInEditor(offer, m_OutputFile, m_WorkingDirectory);
+    // The editor runs in the output's own directory, not the job's.
+    OfferOutputInEditor(offer, m_OutputFile, m_WorkingDirectory, QString());
 }
 
 void COrlexJob::OfferResults()

@@ -20,6 +20,7 @@
 #include "utils/filestreamviewer.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -184,6 +185,49 @@ TEST_P(OrlexErrorTest, AnErrorOffersTheOutputUnlessTheRequesterReadsItItself)
 
 INSTANTIATE_TEST_SUITE_P(Modes, OrlexErrorTest,
                          ::testing::Values(ErrorCase{ 0, true }, ErrorCase{ 1, true }, ErrorCase{ 2, false }));
+
+// Where the editor shows a failed run's output when the job ran in another
+// directory: the output still there, or gone and picked from elsewhere.
+struct EditorCase
+{
+    bool outputGone;
+};
+
+class OrlexEditorTest : public OrlexJobTest, public ::testing::WithParamInterface<EditorCase>
+{
+};
+
+TEST_P(OrlexEditorTest, TheEditorRunsInTheShownFilesOwnDirectory)
+{
+    UseCustomCommand(JobKind::FileEditor, EditorStubCommand(QStringLiteral("@INFILE")));
+    ASSERT_TRUE(CheckEditorCommand(true));
+    const QString running = Dir(QStringLiteral("run"));
+    const QString picked = MakeFile(QStringLiteral("elsewhere/picked.out"), "picked");
+    const QString shown = GetParam().outputGone ? picked : m_output;
+    ScopedModalAnswers answers({ QMessageBox::Ok, QMessageBox::Yes, QDialog::Accepted });
+    answers.SetInspector([this, &running, &picked](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            if (GetParam().outputGone && box->windowTitle() == QStringLiteral("Orlex Job"))
+                QFile::remove(m_output);
+        } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            EXPECT_EQ(files->directory().absolutePath(), running);
+            EXPECT_EQ(files->nameFilters(), QStringList({ QStringLiteral("Orlex Output Files (*.out)"),
+                                                          QStringLiteral("All Files (*.*)") }));
+            files->selectFile(picked);
+        }
+    });
+    qputenv("VX_TEST_ENGINE", "error");
+    auto* job = new COrlexJob(m_input, running, false, COrlexJob::OrdinarySubmission, nullptr, QString());
+    m_done = std::make_unique<QSignalSpy>(job, &COrlexJob::Done);
+    ASSERT_TRUE(job->Start());
+    EXPECT_EQ(DoneCode(), COrlexJob::Failed);
+    ASSERT_TRUE(WaitUntil([this] { return Recorded().contains(QStringLiteral("end")); }));
+    const QStringList recorded = Recorded();
+    EXPECT_EQ(recorded.value(0), QFileInfo(QFileInfo(shown).absolutePath()).canonicalFilePath());
+    EXPECT_EQ(recorded.value(1), Argument(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OrlexEditorTest, ::testing::Values(EditorCase{ false }, EditorCase{ true }));
 
 TEST_F(OrlexJobTest, AnInputThatWouldBeItsOwnOutputIsRefused)
 {
