@@ -14,6 +14,7 @@
 #include "rbuilder/symmetryorigin.h"
 #include "utils/messagebox.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -58,6 +59,32 @@ void ImagePlaces(const CPBCData& cell, const std::vector<CSpaceGroup::Point>& im
         for (int k = 0; k < 3; ++k)
             places[i][size_t(k)] = c[k] - snapped[k] + parent[k];
     }
+}
+// Moves p (in the home cell) to the mean of its images within tolerance,
+// each image taken in the periodic copy nearest to p. Brought into the cell
+// first, the image of a point beside a site on a cell face lands across the
+// cell and would never count, leaving the point off its site for good.
+void AverageOverSite(const CSpaceGroup& group, int dim, double* p, double tolerance)
+{
+    double sum[3] = { 0, 0, 0 };
+    int count = 0;
+    for (int op = 0; op < group.m_operationCount; ++op) {
+        double image[3] = { p[0], p[1], p[2] };
+        if (!group.ApplyOperation(op, p, image))
+            break;
+        double distance = 0;
+        for (int k = 0; k < dim; ++k) {
+            image[k] -= std::round(image[k] - p[k]);
+            distance += (image[k] - p[k]) * (image[k] - p[k]);
+        }
+        if (std::sqrt(distance) < tolerance) {
+            for (int k = 0; k < dim; ++k)
+                sum[k] += image[k];
+            ++count;
+        }
+    }
+    for (int k = 0; k < dim && count > 0; ++k)
+        p[k] = sum[k] / count;
 }
 } // namespace
 
@@ -195,8 +222,8 @@ void CMolecule::SymmetrizeCellAtoms(bool useDefaultTolerance)
             // its own periodic copy instead of jumping whole cells into it.
             double home[3] = { f[0], f[1], f[2] };
             WrapFractionalCoordinates(home, dim, false, 0);
-            double site[3] = { f[0], f[1], f[2] };
-            group->SymmetrizePoint(site, tol);
+            double site[3] = { home[0], home[1], home[2] };
+            AverageOverSite(*group, dim, site, tol);
             if (group->EquivalentPositions(site, &again, true, &againOperations, tol, 0) != count) {
                 report_error_mb(QString::fromLatin1(SymmetrizeCaption), QStringLiteral("Internal Error"));
                 ClearSpaceGroupSources();

@@ -151,9 +151,8 @@ void PrintTo(const LoneAtomCase& c, std::ostream* out) { *out << c.name; }
 class SymmetrizeNearInversionCentre : public ::testing::TestWithParam<LoneAtomCase>
 {};
 
-// An atom within the tolerance of the inversion centre at (1/2, 1/2, 1/2)
-// goes onto it; one exactly on it keeps it; one a cell over stays in its
-// own periodic copy.
+// An atom within the tolerance of an inversion centre goes onto it; one
+// exactly on it keeps it; one a cell over stays in its own periodic copy.
 TEST_P(SymmetrizeNearInversionCentre, PutsTheAtomOnTheCentreOfItsOwnCell)
 {
     const LoneAtomCase& c = GetParam();
@@ -169,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SymmetrizeNearInversionCentre,
     ::testing::Values(LoneAtomCase{ "ExactlyOnIt", { 0.5, 0.5, 0.5 }, { 0.5, 0.5, 0.5 } },
                       LoneAtomCase{ "Near", { 0.5, 0.5, 0.503 }, { 0.5, 0.5, 0.5 } },
-                      LoneAtomCase{ "NearInNextCell", { 1.5, 0.5, 0.497 }, { 1.5, 0.5, 0.5 } }),
+                      LoneAtomCase{ "NearInNextCell", { 1.5, 0.5, 0.497 }, { 1.5, 0.5, 0.5 } },
+                      // The centres on the cell faces: the inverse image lies
+                      // across the face, and the atom keeps its side of it.
+                      LoneAtomCase{ "NearTheFaceAtZero", { 0.003, 0.5, 0.5 }, { 0, 0.5, 0.5 } },
+                      LoneAtomCase{ "NearTheFaceAtOne", { 0.997, 0.5, 0.5 }, { 1, 0.5, 0.5 } },
+                      LoneAtomCase{ "NearTheCorner", { 0.998, 0.003, 1.002 }, { 1, 0, 1 } }),
     [](const ::testing::TestParamInfo<LoneAtomCase>& info) { return std::string(info.param.name); });
 
 struct PairCase
