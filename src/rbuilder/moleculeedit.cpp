@@ -106,32 +106,24 @@ bool CMolecule::SetBond(int type, CAtom* a, CAtom* b, int cellA, int cellB, bool
         return false;
     const CBond* onA = a->GetBondList().FindBond(b, cellA);
     const CBond* onB = b->GetBondList().FindBond(a, cellB);
-    if (onA && onB) {
-        CBondList bondsA(a->GetBondList());
-        CBondList bondsB(b->GetBondList());
-        if (type == CBond::NoBond) {
-            bondsA.RemoveBond(b, cellA);
-            bondsB.RemoveBond(a, cellB);
-        } else {
-            if (onA->m_Type == type && onB->m_Type == type)
-                return false;
-            bondsA.AddBond(a, b, type, cellA);
-            bondsB.AddBond(b, a, type, cellB);
-        }
-        a->SetBondList(bondsA);
-        b->SetBondList(bondsB);
-    } else if (!onA && !onB) {
-        if (type == CBond::NoBond)
-            return false;
-        CBondList bondsA(a->GetBondList());
-        CBondList bondsB(b->GetBondList());
-        bondsA.AddBond(a, b, type, cellA);
-        bondsB.AddBond(b, a, type, cellB);
-        a->SetBondList(bondsA);
-        b->SetBondList(bondsB);
-    } else {
+    if (type == CBond::NoBond ? !(onA && onB) : (!onA) != (!onB))
         return false;
+    if (onA && onB && onA->m_Type == type && onB->m_Type == type)
+        return false;
+    CBondList bondsA(a->GetBondList());
+    CBondList bondsB(b->GetBondList());
+    // An atom bonded to its own periodic image holds both records in one list.
+    CBondList& partnerBonds = a == b ? bondsA : bondsB;
+    if (type == CBond::NoBond) {
+        bondsA.RemoveBond(b, cellA);
+        partnerBonds.RemoveBond(a, cellB);
+    } else {
+        bondsA.AddBond(a, b, type, cellA);
+        partnerBonds.AddBond(b, a, type, cellB);
     }
+    a->SetBondList(bondsA);
+    if (a != b)
+        b->SetBondList(bondsB);
     if (!noImages) {
         SetPointGroupImageBonds(type, a, b, cellA, cellB);
         SetSpaceGroupImageBonds(type, a, b, cellA, cellB);

@@ -75,6 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
                       SetBondCase{ "OneSidedBond", -1, CBond::Double, 0, false, 0 }),
     [](const ::testing::TestParamInfo<SetBondCase>& info) { return std::string(info.param.name); });
 
+TEST(MoleculeEdit, AnAtomBondedToItsOwnImageKeepsBothRecords)
+{
+    CMolecule molecule;
+    Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0 } });
+    CAtom* atom = molecule.GetAtomList()->AtomAt(0);
+
+    ASSERT_TRUE(molecule.SetBond(CBond::Single, atom, atom, CPBCData::PlusA, CPBCData::MinusA, true));
+    EXPECT_EQ(atom->GetBondList().CountBonds(), 2);
+    ASSERT_NE(atom->GetBondList().FindBond(atom, CPBCData::PlusA), nullptr);
+    ASSERT_NE(atom->GetBondList().FindBond(atom, CPBCData::MinusA), nullptr);
+
+    ASSERT_TRUE(molecule.SetBond(CBond::Double, atom, atom, CPBCData::PlusA, CPBCData::MinusA, true));
+    EXPECT_EQ(atom->GetBondList().FindBond(atom, CPBCData::PlusA)->m_Type, CBond::Double);
+    EXPECT_EQ(atom->GetBondList().FindBond(atom, CPBCData::MinusA)->m_Type, CBond::Double);
+
+    ASSERT_TRUE(molecule.SetBond(CBond::NoBond, atom, atom, CPBCData::PlusA, CPBCData::MinusA, true));
+    EXPECT_EQ(atom->GetBondList().CountBonds(), 0);
+}
+
 TEST(MoleculeEdit, SetBondRefusesMissingAtoms)
 {
     CMolecule molecule;
