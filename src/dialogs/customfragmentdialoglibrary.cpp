@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -219,10 +220,22 @@ void CCustomFragmentDialog::ReadLibrary(const QString& root, QStringList& groupP
     groupPaths << root;
     for (const QFileInfo& file : FragmentFiles(root))
         records << CFragmentData(file.filePath());
-    for (const QFileInfo& directory : SortedEntries(root, QDir::Dirs | QDir::NoDotAndDotDot, QStringList())) {
+    const QFileInfoList directories = SortedEntries(root, QDir::Dirs | QDir::NoDotAndDotDot, QStringList());
+    // A folder reached twice (a link to a group or back to the root) is one
+    // group, the real folder before a link to it: two groups on one folder
+    // would list its fragments twice and overwrite each other's order file.
+    QSet<QString> taken{QFileInfo(root).canonicalFilePath()};
+    QSet<QString> real;
+    for (const QFileInfo& directory : directories)
+        if (!directory.isSymLink())
+            real.insert(directory.canonicalFilePath());
+    for (const QFileInfo& directory : directories) {
         const QString path = QDir::cleanPath(directory.absoluteFilePath());
-        if (!IsGroupDirectory(path))
+        const QString key = directory.canonicalFilePath();
+        const bool twice = !key.isEmpty() && (taken.contains(key) || (directory.isSymLink() && real.contains(key)));
+        if (twice || !IsGroupDirectory(path))
             continue;
+        taken.insert(key);
         groupPaths << path;
         for (const QFileInfo& file : FragmentFiles(path))
             records << CFragmentData(file.filePath());

@@ -161,6 +161,26 @@ TEST_F(CustomFragmentTest, OrderFilesAreWrittenAtOkAndWhenTheWindowGoes)
     EXPECT_EQ(Read(Path(QStringLiteral("g/IsFragmentDir"))), "p.frg\nq.frg\n");
 }
 
+// A folder reached twice (a linked group folder, a link back to the root) is
+// one group: its fragments are listed once and its order file keeps its order.
+TEST_F(CustomFragmentTest, LinkedFolderIsOneGroupAndKeepsItsOrder)
+{
+    Fragment(QStringLiteral("x.frg"), QStringLiteral("x"), 0);
+    Fragment(QStringLiteral("a/p.frg"), QStringLiteral("p"), 0);
+    Fragment(QStringLiteral("a/q.frg"), QStringLiteral("q"), 10);
+    Write(QStringLiteral("IsFragmentDir"), "a\nx.frg\n");
+    Write(QStringLiteral("a/IsFragmentDir"), "q.frg\np.frg\n");
+    // Read before the folders they name.
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("a")), Path(QStringLiteral("0linked"))));
+    ASSERT_TRUE(QFile::link(Root(), Path(QStringLiteral("0self"))));
+
+    auto dialog = Open();
+    EXPECT_EQ(Rows(*dialog), QStringLiteral("./:x|a:q,p"));
+    dialog->OkaySlot();
+    EXPECT_EQ(Read(Path(QStringLiteral("a/IsFragmentDir"))), "q.frg\np.frg\n");
+    EXPECT_EQ(Read(Path(QStringLiteral("IsFragmentDir"))), "a\nx.frg\n");
+}
+
 // ---- Libraries of the old layout
 
 struct ConversionCase
