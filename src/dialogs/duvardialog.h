@@ -112,7 +112,8 @@ public:
     void SetKDDManager(CKDDManager* manager);
     void ShowDialog(bool defaultsMode, bool doNotShow);
     void SetDefaultsMode(bool mode);
-    void setCaption(const QString& prefix);
+    // Invokable: the show-hide group of a view gives its caption prefix here.
+    Q_INVOKABLE void setCaption(const QString& prefix);
 
     CMolecule* Molecule() const;
     CKDDManager* Manager() const;

@@ -279,6 +279,7 @@ private:
     // The icon "stop" or "streamfile" scaled to 6/8 on a hidden push button.
     QPushButton* NewStatusButton(const char* iconName, const QString& toolTip);
     void FollowPointGroupDialog();
+    void FollowDuvarDialog();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -31,6 +31,13 @@ void CGraphicView::ShowDuvarDialog()
     m_ShowHideGroup->AddSlave(dialog, true);
 }
 
+void CGraphicView::FollowDuvarDialog()
+{
+    // An open setup dialog edits the setup of the molecule the view shows.
+    if (auto* dialog = qobject_cast<CDuvarDialog*>(m_DuvarDialog.data()))
+        dialog->SetMolecule(m_Molecule.data());
+}
+
 void CGraphicView::DuvarDialogClosingSlot()
 {
     auto* dialog = qobject_cast<CDuvarDialog*>(m_DuvarDialog.data());

@@ -121,6 +121,7 @@ void CGraphicView::FollowMolecule()
         charges->SetMolecule(m_Molecule.data(), true);
     FollowCompareMolecules();
     FollowPointGroupDialog();
+    FollowDuvarDialog();
 }
 
 bool CGraphicView::ResultsShowing() const

@@ -2,7 +2,9 @@
 // the view's molecule beside it, and its closing hands it back unbound.
 
 #include "dialogs/duvardialog.h"
+#include "dialogs/duvardialogdata.h"
 #include "dialogs/duvardialogfactory.h"
+#include "dialogs/kddmanager.h"
 #include "main/appwindow.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -41,6 +43,7 @@ TEST_F(GraphicViewSetupTest, CtrlGOpensAPooledDialogAndClosingReturnsIt)
     EXPECT_EQ(pool->PoolCount(), pooled - 1);
     ASSERT_TRUE(waiting->isVisible());
     EXPECT_EQ(waiting->Molecule(), molecule);
+    EXPECT_EQ(waiting->windowTitle(), view->CaptionPrefix() + QStringLiteral("Korvane Calculation Setup"));
     EXPECT_FALSE(waiting->frameGeometry().intersects(view->window()->frameGeometry()))
         << "the dialog stands beside the view, not over it";
 
@@ -50,6 +53,39 @@ TEST_F(GraphicViewSetupTest, CtrlGOpensAPooledDialogAndClosingReturnsIt)
     EXPECT_EQ(pool->PoolCount(), pooled);
     EXPECT_EQ(pool->GetDialog(), waiting);
     pool->ReleaseDialog(waiting);
+}
+
+TEST_F(GraphicViewSetupTest, OpenDialogFollowsTheMoleculeTheViewShows)
+{
+    CMolGroup* group = Group(2);
+    CMolecule* first = group->MoleculeAt(0);
+    CMolecule* second = group->MoleculeAt(1);
+    CGraphicView* view = Open(group);
+    ASSERT_NE(view, nullptr);
+    view->show();
+
+    CDuvarDialogFactory* pool = GlobalDuvarDialogFactory();
+    CDuvarDialog* dialog = pool->GetDialog();
+    pool->ReleaseDialog(dialog);
+    view->ShowDuvarDialog();
+    ASSERT_EQ(dialog->Molecule(), first);
+
+    view->SetMolNum(2);
+    EXPECT_EQ(dialog->Molecule(), second);
+    EXPECT_EQ(dialog->ActiveData(), second->GetKDDManager()->ActiveData());
+
+    // The first molecule's setup is no longer edited there: a dialog of its
+    // own that cancels alone restores it.
+    first->GetKDDManager()->ActiveData()->SetTitleText(QStringLiteral("changed"));
+    {
+        CDuvarDialog own(nullptr, "duvar_dialog");
+        own.SetMolecule(first);
+        own.reject();
+    }
+    EXPECT_TRUE(first->GetKDDManager()->ActiveData()->TitleText().isEmpty());
+
+    QTest::mouseClick(dialog->ActionButton("cancel"), Qt::LeftButton);
+    EXPECT_EQ(dialog->Molecule(), nullptr);
 }
 
 } // namespace
