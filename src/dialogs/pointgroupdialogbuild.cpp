@@ -206,4 +206,12 @@ void CPointGroupDialog::ConnectControls()
     connect(m_IgnoreDummiesBox, &QCheckBox::clicked, this, &CPointGroupDialog::IgnoreDummiesForPGSymmSlot);
     connect(m_ModeList, activated, this, &CPointGroupDialog::SymmConstraintModeSlot);
     connect(m_RebondBox, &QCheckBox::clicked, this, &CPointGroupDialog::RebondAfterPGSymmetrizingSlot);
+    // The presets stand for their tolerances by position, so one deleted from
+    // the open list comes back; after any deletion the list shows the
+    // tolerance in force again rather than whatever entry moved up.
+    connect(m_ToleranceList, &TComboBox::deleteItem, this, [this](int index) {
+        if (index >= 0 && index < PresetToleranceCount)
+            m_ToleranceList->insertItem(tr(Presets[index].text), index);
+        ShowTolerance(ShownData()->Tolerance());
+    });
 }

@@ -13,6 +13,7 @@
 #include "symmetrymolecules.h"
 #include "testsupport.h"
 #include "utils/combobox.h"
+#include "utils/listbox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -170,6 +171,33 @@ TEST_P(RefusedTolerance, KeepsTheToleranceAndShowsItsEntryAgain)
 
 INSTANTIATE_TEST_SUITE_P(NotAFiniteNumberAboveZero, RefusedTolerance,
                          ::testing::Values("0", "-1", "nan", "inf", "1e400", "tight"));
+
+TEST_F(PointGroupDialogTest, DeletingFromTheOpenListKeepsThePresetsAndTheToleranceShown)
+{
+    BindWithSymmetry(0.004);
+    Choose(Tolerances(), 3);
+    const QStringList presets = Tolerances()->stringList();
+    const auto deleteRow = [this](int row) {
+        TListBox* popup = Tolerances()->listBox();
+        popup->setCurrentIndex(Tolerances()->model()->index(row, 0));
+        QTest::keyClick(popup, Qt::Key_Delete);
+    };
+
+    // A preset deleted from the list comes back in its place.
+    deleteRow(1);
+    EXPECT_EQ(Tolerances()->stringList(), presets);
+    EXPECT_EQ(Tolerances()->currentText(), QStringLiteral("Loose (0.1)"));
+    Choose(Tolerances(), 2);
+    EXPECT_DOUBLE_EQ(Data()->Tolerance(), 0.01);
+    Choose(Tolerances(), 6);
+    EXPECT_DOUBLE_EQ(Data()->Tolerance(), 1.0);
+
+    // The entry shown goes: the list shows the tolerance still in force.
+    TypeTolerance(QStringLiteral("0.25"));
+    deleteRow(Tolerances()->currentIndex());
+    EXPECT_DOUBLE_EQ(Data()->Tolerance(), 0.25);
+    EXPECT_EQ(Tolerances()->currentText(), QStringLiteral("0.25"));
+}
 
 struct StoredTolerance
 {
