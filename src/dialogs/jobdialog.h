@@ -60,9 +60,6 @@ protected slots:
     void UpdateButtonsSlot();
 
 private:
-    // Opens the viewer on the engine job's output; front is put before the
-    // caption text.
-
     std::vector<std::unique_ptr<CJob>> m_trash;
     QListWidget* m_list = nullptr;
     QPushButton* m_closeButton = nullptr;
