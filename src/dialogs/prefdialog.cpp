@@ -139,6 +139,10 @@ void CPrefDialog::SetData(CPrefData* source)
 {
     if (m_WorkingCopy) {
         m_WorkingCopy->disconnect(this);
+        // New values replace a pending "Restore All": OK must not empty the
+        // fragment list the pages no longer show as restored.
+        if (source)
+            m_ClearFragmentListOnOk = false;
         m_WorkingCopy->CopyFrom(source);
         connect(m_WorkingCopy, &CPrefData::dataChanged, this, &CPrefDialog::dataUpdatedSlot);
         connect(m_WorkingCopy, &QObject::destroyed, this, &CPrefDialog::dataDestroyedSlot);

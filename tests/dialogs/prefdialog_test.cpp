@@ -206,6 +206,26 @@ TEST_F(PrefDialogTest, RestoreAllThenOkEmptiesTheFragmentListAndSavesTheDefaults
     EXPECT_TRUE(m_store.ValueNames(QStringLiteral("Builder/Fragment Data")).isEmpty());
 }
 
+TEST_F(PrefDialogTest, NewValuesAfterRestoreAllKeepTheFragmentListOnOk)
+{
+    // The File menu hands the open dialog the global values again after a
+    // "Restore All": the restore is gone, and OK keeps the hot atoms.
+    CPrefData* global = GlobalPrefData();
+    global->GetBuilderData()->StoreFragmentHotAtom(2, QStringLiteral("/fragments/benzene.frg"), 4, 1);
+    const QStringList fragments = CBuilderData::FragmentList();
+    ASSERT_EQ(fragments.size(), 1);
+    m_dialog->show();
+    {
+        testsupport::ScopedModalAnswers answers({QMessageBox::YesToAll});
+        QTest::mouseClick(Button("default_button"), Qt::LeftButton);
+    }
+    m_dialog->SetData(global);
+    m_dialog->show();
+    QTest::mouseClick(Button("okay_button"), Qt::LeftButton);
+    EXPECT_EQ(CBuilderData::FragmentList(), fragments);
+    EXPECT_EQ(m_store.ValueNames(QStringLiteral("Builder/Fragment Data")).size(), 2); // count and one entry
+}
+
 TEST_F(PrefDialogTest, OkAppliesEveryPageAndSaves)
 {
     m_dialog->show();
