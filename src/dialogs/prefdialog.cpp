@@ -105,6 +105,10 @@ CPrefDialog::CPrefDialog(CPrefData* source, QWidget* parent, const char* name, b
 
 CPrefDialog::~CPrefDialog()
 {
+    // A field that still has the focus confirms its edit while the widgets
+    // go; no slot may then run on a half-destroyed dialog and its copy.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     if (m_WorkingCopy)
         m_WorkingCopy->disconnect(this);
     if (m_DuvarDialog)

@@ -13,6 +13,7 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -117,6 +118,26 @@ TEST_F(PrefDialogTest, TheFrameListsFifteenPagesAndShowsDisplayFormatFirst)
     EXPECT_EQ(stack->currentIndex(), 0);
     for (const char* name : {"okay_button", "cancel_button", "default_button", "help_button"})
         EXPECT_EQ(Button(name)->focusPolicy(), Qt::StrongFocus) << name;
+}
+
+TEST_F(PrefDialogTest, AnEditLeftInAFocusedFieldRunsNoPageSlotWhenTheDialogGoes)
+{
+    // At exit the dialog goes while a field may still hold an unconfirmed
+    // edit; the field confirms it as it loses the focus.
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    Find<QListWidget>("list")->setCurrentRow(CPrefDialog::FileDirectoryPage);
+    Choose(Find<TComboBox>("start_dir_choice"), 2);
+    auto* field = Find<RInputField>("start_dir_field");
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("/velorix-missing-directory"));
+    ASSERT_TRUE(field->hasFocus());
+    bool confirmed = false;
+    QObject::connect(field, &RInputField::textUpdated, [&confirmed] { confirmed = true; });
+    const int beeps = BeepCount();
+    m_dialog.reset();
+    EXPECT_TRUE(confirmed); // the field did confirm ...
+    EXPECT_EQ(BeepCount(), beeps); // ... but the dialog no longer checked the text
 }
 
 // How a test throws the edits away, and what it did before.
