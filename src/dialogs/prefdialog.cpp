@@ -105,6 +105,10 @@ CPrefDialog::CPrefDialog(CPrefData* source, QWidget* parent, const char* name, b
 
 CPrefDialog::~CPrefDialog()
 {
+    // A field that still has the focus confirms its edit while the widgets
+    // go; no slot may then run on a half-destroyed dialog and its copy.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     if (m_WorkingCopy)
         m_WorkingCopy->disconnect(this);
     if (m_DuvarDialog)
@@ -139,6 +143,10 @@ void CPrefDialog::SetData(CPrefData* source)
 {
     if (m_WorkingCopy) {
         m_WorkingCopy->disconnect(this);
+        // New values replace a pending "Restore All": OK must not empty the
+        // fragment list the pages no longer show as restored.
+        if (source)
+            m_ClearFragmentListOnOk = false;
         m_WorkingCopy->CopyFrom(source);
         connect(m_WorkingCopy, &CPrefData::dataChanged, this, &CPrefDialog::dataUpdatedSlot);
         connect(m_WorkingCopy, &QObject::destroyed, this, &CPrefDialog::dataDestroyedSlot);

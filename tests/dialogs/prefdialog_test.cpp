@@ -13,6 +13,7 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -119,6 +120,26 @@ TEST_F(PrefDialogTest, TheFrameListsFifteenPagesAndShowsDisplayFormatFirst)
         EXPECT_EQ(Button(name)->focusPolicy(), Qt::StrongFocus) << name;
 }
 
+TEST_F(PrefDialogTest, AnEditLeftInAFocusedFieldRunsNoPageSlotWhenTheDialogGoes)
+{
+    // At exit the dialog goes while a field may still hold an unconfirmed
+    // edit; the field confirms it as it loses the focus.
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    Find<QListWidget>("list")->setCurrentRow(CPrefDialog::FileDirectoryPage);
+    Choose(Find<TComboBox>("start_dir_choice"), 2);
+    auto* field = Find<RInputField>("start_dir_field");
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("/velorix-missing-directory"));
+    ASSERT_TRUE(field->hasFocus());
+    bool confirmed = false;
+    QObject::connect(field, &RInputField::textUpdated, [&confirmed] { confirmed = true; });
+    const int beeps = BeepCount();
+    m_dialog.reset();
+    EXPECT_TRUE(confirmed); // the field did confirm ...
+    EXPECT_EQ(BeepCount(), beeps); // ... but the dialog no longer checked the text
+}
+
 // How a test throws the edits away, and what it did before.
 struct CancelCase
 {
@@ -204,6 +225,26 @@ TEST_F(PrefDialogTest, RestoreAllThenOkEmptiesTheFragmentListAndSavesTheDefaults
     EXPECT_FALSE(m_store.ValueNames(QStringLiteral("General Preferences"))
                      .contains(QStringLiteral("Printer Capture - Resolution")));
     EXPECT_TRUE(m_store.ValueNames(QStringLiteral("Builder/Fragment Data")).isEmpty());
+}
+
+TEST_F(PrefDialogTest, NewValuesAfterRestoreAllKeepTheFragmentListOnOk)
+{
+    // The File menu hands the open dialog the global values again after a
+    // "Restore All": the restore is gone, and OK keeps the hot atoms.
+    CPrefData* global = GlobalPrefData();
+    global->GetBuilderData()->StoreFragmentHotAtom(2, QStringLiteral("/fragments/benzene.frg"), 4, 1);
+    const QStringList fragments = CBuilderData::FragmentList();
+    ASSERT_EQ(fragments.size(), 1);
+    m_dialog->show();
+    {
+        testsupport::ScopedModalAnswers answers({QMessageBox::YesToAll});
+        QTest::mouseClick(Button("default_button"), Qt::LeftButton);
+    }
+    m_dialog->SetData(global);
+    m_dialog->show();
+    QTest::mouseClick(Button("okay_button"), Qt::LeftButton);
+    EXPECT_EQ(CBuilderData::FragmentList(), fragments);
+    EXPECT_EQ(m_store.ValueNames(QStringLiteral("Builder/Fragment Data")).size(), 2); // count and one entry
 }
 
 TEST_F(PrefDialogTest, OkAppliesEveryPageAndSaves)
