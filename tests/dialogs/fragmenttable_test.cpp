@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 namespace {
 
 class FragmentTableFiles
@@ -357,5 +360,32 @@ TEST_F(FragmentItemPicture, MissingBitmapGivesNoPictureAndIsTriedAgain)
     item.SetBitmapFile(m_Dir.filePath(QStringLiteral("other.png")));
     EXPECT_TRUE(item.m_Image.isNull()); // another file drops the cached image
 }
+
+class FragmentItemPictureFar : public FragmentItemPicture, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+// A symbol position far off the picture (bad table words) changes nothing in
+// it; near the limits of int the box's edges must not wrap onto the picture.
+TEST_P(FragmentItemPictureFar, SymbolFarOutsideLeavesThePicture)
+{
+    CFragmentTableItem item;
+    item.SetBitmapFile(WriteOpaqueBitmap());
+    item.m_SymbolX = GetParam().first;
+    item.m_SymbolY = GetParam().second;
+    item.m_AtomicNumber = 8;
+    const QImage marked = item.PixmapImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(marked.size(), QSize(40, 40));
+    int changed = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            changed += marked.pixelColor(x, y) != QColor(200, 0, 0);
+    EXPECT_EQ(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Far, FragmentItemPictureFar,
+                         ::testing::Values(std::make_pair(INT_MIN, 20), std::make_pair(INT_MAX, 20),
+                                           std::make_pair(20, INT_MIN), std::make_pair(20, INT_MAX),
+                                           std::make_pair(INT_MAX - 3, INT_MAX - 3), std::make_pair(-30, 20)));
 
 } // namespace
