@@ -154,6 +154,17 @@ TEST_F(FragmentTableTest, ShortFileKeepsTheCountAndTheOwnFragmentFolder)
     EXPECT_TRUE(table.ItemAt(2)->m_Name.isNull());
 }
 
+// A fragment file that is no text is not read whole for the item's tooltip.
+TEST_F(FragmentTableTest, DescriptionOfAFileWithoutLineEndsIsOnlyItsStart)
+{
+    Write(QStringLiteral("t/fragments/blob.frg"), "  Blob" + QByteArray(4 << 20, 'x'));
+    CFragmentTable table(Write(QStringLiteral("t/t.ftb"), "nItems = 1\n\"Blob\" \"B\" \"blob.frg\"\n"), true, true);
+    ASSERT_EQ(table.ItemCount(), 1);
+    const QString description = table.ItemAt(0)->m_Description;
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Blobxxx")));
+    EXPECT_LT(description.size(), 64 * 1024);
+}
+
 // ---- ".eftb"
 
 const QByteArray ElementTable = "# element table\n"
