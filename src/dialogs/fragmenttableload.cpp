@@ -244,6 +244,8 @@ void CFragmentTable::LoadElementTable()
     if (read < m_ItemCount)
         qWarning(failed.constData(), qPrintable(m_Path));
 
+    m_RowExtent = 1;
+    m_ColumnExtent = 0;
     int elementCount = 0;
     do {
         if (!ReadLine(file, line)) {
@@ -251,8 +253,6 @@ void CFragmentTable::LoadElementTable()
             return;
         }
     } while (line.trimmed().isEmpty() || std::sscanf(line.constData(), "Element nItems = %d", &elementCount) != 1);
-    m_RowExtent = 1;
-    m_ColumnExtent = 0;
     elementCount = std::max(elementCount, 0);
     if (elementCount > SmallCountLimit && elementCount > file.bytesAvailable() + 1) {
         qWarning(failed.constData(), qPrintable(m_Path));

@@ -267,6 +267,20 @@ TEST_P(ElementItemLineTest, EndsItemReading)
     EXPECT_TRUE(messages.Contains(QStringLiteral("CFragmentTable::LoadElementTable(%1) failed!").arg(path)));
 }
 
+// A file that ends before its element header: the items read, no entries,
+// and the one row an element table always has.
+TEST_F(FragmentTableTest, ElementTableWithoutElementHeader)
+{
+    testsupport::ScopedMessageCapture messages;
+    const QString path = Write(QStringLiteral("e.eftb"), "Fragment nItems = 1\n0 a.png a.frg 1 1 A\n\n");
+    CFragmentTable table(path, true, true);
+    EXPECT_EQ(table.ItemCount(), 1);
+    EXPECT_EQ(table.ElementCount(), 0);
+    EXPECT_EQ(table.RowExtent(), 1);
+    EXPECT_EQ(table.ColumnExtent(), 0);
+    EXPECT_TRUE(messages.Contains(QStringLiteral("CFragmentTable::LoadElementTable(%1) failed!").arg(path)));
+}
+
 INSTANTIATE_TEST_SUITE_P(BadLines, ElementItemLineTest,
                          ::testing::Values("1 b.png b.frg 1 B", "1 b.png b.frg 1 1 B extra", "7 b.png b.frg 1 1 B",
                                            "1 'b.png b.frg' 1 1 B"));
