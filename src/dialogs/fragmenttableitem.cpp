@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The lowest-numbered place marker "%1" .. "%9" gets the element's full name.
@@ -79,7 +81,11 @@ QImage CFragmentTableItem::PixmapImage()
     const QFontMetrics metrics(font);
     const int w = metrics.horizontalAdvance(symbol);
     const int h = metrics.height();
-    const QRect box(m_SymbolX - (w + 4) / 2, m_SymbolY - (h + 4) / 2, w + 4, h + 4);
+    // A position far outside the picture stays outside it: unclamped, the
+    // box's edges overflow and wrap round onto the picture.
+    const int x = std::clamp(m_SymbolX, -(w + 4), image.width() + w + 4);
+    const int y = std::clamp(m_SymbolY, -(h + 4), image.height() + h + 4);
+    const QRect box(x - (w + 4) / 2, y - (h + 4) / 2, w + 4, h + 4);
 
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);

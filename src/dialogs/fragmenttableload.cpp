@@ -16,6 +16,10 @@ const QString ApostropheMarker = QStringLiteral("__sqm__");
 // fit in what is left of the file, so a bad count cannot exhaust memory.
 constexpr int SmallCountLimit = 65536;
 
+// A description is one short line; a fragment file that is no text (or a
+// device with no line ends) must not be read whole for it.
+constexpr qint64 DescriptionLimit = 4096;
+
 // The next line without its line end; false at the end of the file.
 bool ReadLine(QFile& file, QByteArray& line)
 {
@@ -109,9 +113,12 @@ bool CFragmentTable::AllocateItems(int count, qint64 bytesLeft)
 void CFragmentTable::ReadItemDescription(CFragmentTableItem& item) const
 {
     QFile file(item.m_FragmentFile);
-    QByteArray line;
-    if (file.open(QIODevice::ReadOnly) && ReadLine(file, line))
-        item.m_Description = QString::fromUtf8(line).trimmed();
+    if (!file.open(QIODevice::ReadOnly) || file.atEnd())
+        return;
+    QByteArray line = file.readLine(DescriptionLimit);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    item.m_Description = QString::fromUtf8(line).trimmed();
 }
 
 void CFragmentTable::SetButton(CFragmentTableItem& item, const QString& word) const
@@ -237,6 +244,8 @@ void CFragmentTable::LoadElementTable()
     if (read < m_ItemCount)
         qWarning(failed.constData(), qPrintable(m_Path));
 
+    m_RowExtent = 1;
+    m_ColumnExtent = 0;
     int elementCount = 0;
     do {
         if (!ReadLine(file, line)) {
@@ -244,8 +253,6 @@ void CFragmentTable::LoadElementTable()
             return;
         }
     } while (line.trimmed().isEmpty() || std::sscanf(line.constData(), "Element nItems = %d", &elementCount) != 1);
-    m_RowExtent = 1;
-    m_ColumnExtent = 0;
     elementCount = std::max(elementCount, 0);
     if (elementCount > SmallCountLimit && elementCount > file.bytesAvailable() + 1) {
         qWarning(failed.constData(), qPrintable(m_Path));

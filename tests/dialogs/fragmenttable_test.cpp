@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 namespace {
 
 class FragmentTableFiles
@@ -151,6 +154,17 @@ TEST_F(FragmentTableTest, ShortFileKeepsTheCountAndTheOwnFragmentFolder)
     EXPECT_TRUE(table.ItemAt(2)->m_Name.isNull());
 }
 
+// A fragment file that is no text is not read whole for the item's tooltip.
+TEST_F(FragmentTableTest, DescriptionOfAFileWithoutLineEndsIsOnlyItsStart)
+{
+    Write(QStringLiteral("t/fragments/blob.frg"), "  Blob" + QByteArray(4 << 20, 'x'));
+    CFragmentTable table(Write(QStringLiteral("t/t.ftb"), "nItems = 1\n\"Blob\" \"B\" \"blob.frg\"\n"), true, true);
+    ASSERT_EQ(table.ItemCount(), 1);
+    const QString description = table.ItemAt(0)->m_Description;
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Blobxxx")));
+    EXPECT_LT(description.size(), 64 * 1024);
+}
+
 // ---- ".eftb"
 
 const QByteArray ElementTable = "# element table\n"
@@ -250,6 +264,20 @@ TEST_P(ElementItemLineTest, EndsItemReading)
     EXPECT_EQ(table.ItemAt(0)->m_Name, QStringLiteral("A"));
     EXPECT_TRUE(table.ItemAt(1)->m_Name.isNull());
     EXPECT_TRUE(table.ItemAt(2)->m_Name.isNull());
+    EXPECT_TRUE(messages.Contains(QStringLiteral("CFragmentTable::LoadElementTable(%1) failed!").arg(path)));
+}
+
+// A file that ends before its element header: the items read, no entries,
+// and the one row an element table always has.
+TEST_F(FragmentTableTest, ElementTableWithoutElementHeader)
+{
+    testsupport::ScopedMessageCapture messages;
+    const QString path = Write(QStringLiteral("e.eftb"), "Fragment nItems = 1\n0 a.png a.frg 1 1 A\n\n");
+    CFragmentTable table(path, true, true);
+    EXPECT_EQ(table.ItemCount(), 1);
+    EXPECT_EQ(table.ElementCount(), 0);
+    EXPECT_EQ(table.RowExtent(), 1);
+    EXPECT_EQ(table.ColumnExtent(), 0);
     EXPECT_TRUE(messages.Contains(QStringLiteral("CFragmentTable::LoadElementTable(%1) failed!").arg(path)));
 }
 
@@ -357,5 +385,32 @@ TEST_F(FragmentItemPicture, MissingBitmapGivesNoPictureAndIsTriedAgain)
     item.SetBitmapFile(m_Dir.filePath(QStringLiteral("other.png")));
     EXPECT_TRUE(item.m_Image.isNull()); // another file drops the cached image
 }
+
+class FragmentItemPictureFar : public FragmentItemPicture, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+// A symbol position far off the picture (bad table words) changes nothing in
+// it; near the limits of int the box's edges must not wrap onto the picture.
+TEST_P(FragmentItemPictureFar, SymbolFarOutsideLeavesThePicture)
+{
+    CFragmentTableItem item;
+    item.SetBitmapFile(WriteOpaqueBitmap());
+    item.m_SymbolX = GetParam().first;
+    item.m_SymbolY = GetParam().second;
+    item.m_AtomicNumber = 8;
+    const QImage marked = item.PixmapImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(marked.size(), QSize(40, 40));
+    int changed = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            changed += marked.pixelColor(x, y) != QColor(200, 0, 0);
+    EXPECT_EQ(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Far, FragmentItemPictureFar,
+                         ::testing::Values(std::make_pair(INT_MIN, 20), std::make_pair(INT_MAX, 20),
+                                           std::make_pair(20, INT_MIN), std::make_pair(20, INT_MAX),
+                                           std::make_pair(INT_MAX - 3, INT_MAX - 3), std::make_pair(-30, 20)));
 
 } // namespace
