@@ -19,15 +19,28 @@ CFragmentDialog::CFragmentDialog(const QString& tablePath, QWidget* parent, cons
 {
 }
 
+namespace {
+
+// No palette is this wide or tall; a table position beyond it (a damaged or
+// hand-edited table) would make the grid reserve that many lines.
+constexpr int MaxGridLines = 1000;
+
+bool HasGridPosition(const CFragmentTableItem* item)
+{
+    return item->m_Row >= 0 && item->m_Column >= 0 && item->m_Row < MaxGridLines && item->m_Column < MaxGridLines;
+}
+
+} // namespace
+
 std::vector<std::pair<int, int>> CFragmentDialog::GridCells(const CFragmentTable& table)
 {
-    const int columns = std::max(1, table.ColumnExtent() + 1);
+    const int columns = std::clamp(table.ColumnExtent() + 1, 1, MaxGridLines);
     std::vector<std::pair<int, int>> cells(size_t(std::max(0, table.ItemCount())));
     std::set<int> taken; // cells as row * columns + column
     int next = 0;
     for (int i = 0; i < table.ItemCount(); ++i) {
         const CFragmentTableItem* item = table.ItemAt(i);
-        if (item->m_Row < 0 || item->m_Column < 0)
+        if (!HasGridPosition(item))
             continue;
         cells[size_t(i)] = {item->m_Row, item->m_Column};
         if (item->m_Column < columns) {
@@ -38,7 +51,7 @@ std::vector<std::pair<int, int>> CFragmentDialog::GridCells(const CFragmentTable
     }
     for (int i = 0; i < table.ItemCount(); ++i) {
         const CFragmentTableItem* item = table.ItemAt(i);
-        if (item->m_Row >= 0 && item->m_Column >= 0)
+        if (HasGridPosition(item))
             continue;
         while (taken.count(next))
             ++next;

@@ -233,6 +233,24 @@ TEST(FragmentDialogTest, ItemsWithoutACellTakeTheNextFreeCellsAfterThePlacedOnes
     EXPECT_EQ(CFragmentDialog::GridCells(table), expected);
 }
 
+TEST(FragmentDialogTest, APositionFarOffThePaletteCountsAsNone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.ftb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("nItems = 3\n"
+               "\"A\" \"a\" a.frg 0 0\n"
+               "\"B\" \"b\" b.frg 2000000000 0\n"
+               "\"C\" \"c\" c.frg 0 1\n");
+    file.close();
+    CFragmentTable table(path, true, true);
+    ASSERT_EQ(table.ItemCount(), 3);
+    // B is placed like an item without a cell: after the placed ones.
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {0, 1}};
+    EXPECT_EQ(CFragmentDialog::GridCells(table), expected);
+}
+
 // ---- The element palette
 
 TEST(PeriodicTableTest, OpensOnCarbonAndRemembersThePickPerElement)
