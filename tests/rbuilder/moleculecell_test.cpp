@@ -157,12 +157,6 @@ TEST(CellVertexPlacement, BetweenAtomsTakesTwoDifferentPicksAndUsesTheirMidpoint
     EXPECT_EQ(m.molecule.CurrentActionState(), 46);
 
     m.view.pick = m.Pick(2);
-    {
-        CPBCData probe(*m.Cell());
-        fprintf(stderr, "PlaceTV %d\n", int(probe.PlaceTV(2, 6, 0, 0, true, false)));
-        const double* a = probe.VertexOfType(2)->Pos();
-        fprintf(stderr, "A %g %g %g  a %g %g %g\n", a[0], a[1], a[2], probe.LatticeVector(0)[0], probe.LatticeVector(0)[1], probe.LatticeVector(0)[2]);
-    }
     EXPECT_TRUE(m.molecule.HandleClick(1, 1, 0, 1, &m.view, false));
     ExpectNear(m.Cell()->VertexOfType(CPBCVert::A)->Pos(), 6, 0, 0);
     EXPECT_EQ(m.molecule.CurrentActionState(), 38);
