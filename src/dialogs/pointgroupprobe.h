@@ -24,9 +24,11 @@ public:
 
     int AxisOrder(const CPosMatrix& turn, double tol, int k);
     bool HasMirrorPlane(const CPosMatrix& turn, double tol);
+    // Whether the turned molecule has table group n in the table's own
+    // orientation.
+    bool TestTurned(int n, const CPosMatrix& turn, double tol);
 
 private:
-    bool TestTurned(int n, const CPosMatrix& turn, double tol);
 
     std::unique_ptr<CAtomSites> m_Sites;
     std::unique_ptr<CImageMatcher> m_Matcher;

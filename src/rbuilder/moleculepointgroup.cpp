@@ -35,6 +35,9 @@ enum TopKind { AsymmetricTop = 0, SymmetricTop = 2, SphericalTop = 3 };
 // How the main axis was built.
 enum AxisSource { FromFrame = 0, FromAtom = 1, FromPair = 2, FromTriangle = 3, FromPentagon = -3 };
 
+// The table's rotation group C7, its axis along z.
+constexpr int SevenfoldRotationGroup = 17;
+
 const double Origin[3] = { 0, 0, 0 };
 const double ZAxis[3] = { 0, 0, 1 };
 
@@ -546,6 +549,11 @@ int COrientationSearch::Run(int weighting)
         CPosMatrix identity;
         identity.SetIdentity();
         m_Order = m_Probe->AxisOrder(identity, m_Tolerance, 1);
+        // The axis questions go up to order 6 only, so a seven-fold axis
+        // would count as none and the first two-fold axis across it would
+        // take its place: a heptagonal sandwich would lose its main axis.
+        if (m_Order == 1 && m_Probe->TestTurned(SevenfoldRotationGroup, identity, m_Tolerance))
+            m_Order = 7;
         m_Found = true;
     }
     SingleAtomPhases();

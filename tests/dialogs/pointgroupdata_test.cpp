@@ -55,6 +55,28 @@ Sites SquareBlock()
     return Block(4, 4, 6);
 }
 
+// Vanadium between two seven-membered carbon rings (C-C 1.40) 1.6 above and
+// below it, the lower ring turned by twist degrees: 180/7 staggered (D7d), 10
+// a chiral twist (D7). The two-fold axes pass between the rings, through no
+// atom.
+Sites HeptagonSandwich(double twist)
+{
+    Sites s = { { 23, 0, 0, 0 } };
+    Ring(s, 6, 7, 1.613, 1.6, 0);
+    Ring(s, 6, 7, 1.613, -1.6, twist);
+    return s;
+}
+
+Sites StaggeredHeptagonSandwich()
+{
+    return HeptagonSandwich(180.0 / 7);
+}
+
+Sites TwistedHeptagonSandwich()
+{
+    return HeptagonSandwich(10);
+}
+
 // Point groups from the chemistry literature.
 const KnownMolecule KnownMolecules[] = {
     { "bromochlorofluoromethane", Bromochlorofluoromethane, 1 },
@@ -75,6 +97,8 @@ const KnownMolecule KnownMolecules[] = {
     { "methane", Methane, 65 },
     { "chiral_octahedral_cluster", ChiralOctahedralCluster, 66 },
     { "benzene", Benzene, 67 },
+    { "staggered_heptagon_sandwich", StaggeredHeptagonSandwich, 70 },
+    { "twisted_heptagon_sandwich", TwistedHeptagonSandwich, 43 },
     { "hexagon", FlatHexagon, 67 },
     { "sulfur_hexafluoride", Octahedral, 77 },
     { "fullerene", Fullerene, 79 },
