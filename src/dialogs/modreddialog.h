@@ -36,7 +36,8 @@ public:
     void SetMolecule(CModRedundant* list);
     bool HandleClick(double x, double y, double z, int clickKind, CGraphicView* view);
     void AtomPicked(int atomNumber);
-    void setCaption(const QString& text);
+    // Invokable, so the molecule's window group hands it its caption.
+    Q_INVOKABLE void setCaption(const QString& text);
     void setVisible(bool visible) override;
 
     CModRedundant* List() const { return m_list; }

@@ -5,6 +5,7 @@
 
 #include "dialogs/modredtableview.h"
 #include "dialogs/mrwidget.h"
+#include "rbuilder/atomlist.h"
 #include "rbuilder/modcoord.h"
 #include "rbuilder/modredundant.h"
 #include "rbuilder/molecule.h"
@@ -24,6 +25,10 @@ void CModRedDialog::SetMolecule(CModRedundant* list)
     if (m_list)
         m_list->disconnect(this);
     if (m_molecule) {
+        // A table update during OK or Cancel may have marked atoms again;
+        // no slot numbers stay in the views once the list is let go.
+        m_molecule->GetAtomList()->ClearMarkFlags(m_clientID);
+        m_molecule->UpdateViews(false, false);
         m_molecule->SetModifying(false, false, false);
         m_molecule->SetModRedAction(false);
     }

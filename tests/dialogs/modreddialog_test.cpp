@@ -16,6 +16,7 @@
 #include "rbuilder/atommarks.h"
 #include "rbuilder/pbcdata.h"
 #include "testsupport.h"
+#include "utils/showhidegroup.h"
 #include "utils/inputfield.h"
 #include "utils/beep.h"
 
@@ -104,6 +105,12 @@ TEST_F(ModRedDialogTest, CaptionFlagsAndHelp)
     EXPECT_EQ(dialog->windowTitle(), "Redundant Coordinate Editor");
     dialog->setCaption(QStringLiteral("benzene: "));
     EXPECT_EQ(dialog->windowTitle(), "benzene: Redundant Coordinate Editor");
+    // The molecule's window group hands its caption to the editor, which
+    // keeps its own name after it.
+    molecule.GetWindowGroup()->setCaption(QStringLiteral("toluene: "));
+    molecule.GetWindowGroup()->AddSlave(dialog, true);
+    EXPECT_EQ(dialog->windowTitle(), "toluene: Redundant Coordinate Editor");
+    dialog->hide();
 
     bool& onTop = GlobalPrefData()->record.m_MoleculeDialogsOnTop;
     const bool saved = onTop;
@@ -368,6 +375,9 @@ TEST_P(ModRedDialogCancelTest, CancelPutsBackTheAttachedList)
     EXPECT_EQ(dialog->List(), nullptr);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(molecule.CurrentActionMode(), CMolecule::DefaultActionMode);
+    // No slot numbers are left beside the atoms once the editor has let go.
+    for (int tag = 1; tag <= 4; ++tag)
+        EXPECT_EQ(PickNumber(tag), 0) << tag;
 }
 
 INSTANTIATE_TEST_SUITE_P(
