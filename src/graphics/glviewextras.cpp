@@ -360,7 +360,9 @@ void CGLViewWidget::DrawVectors()
         DrawArrow(origin, v, 0.2, 0.04, 0.1, 6, false);
     }
     const CResultData* result = m->ResultData();
-    if (chargeData && chargeData->settings.showDipole && !m->IsModified() && result && result->HasDipoleVector()) {
+    // The arrow belongs to the charge display: a cancelled panel ends it.
+    if (chargeData && chargeData->active && chargeData->settings.showDipole && !m->IsModified() && result
+        && result->HasDipoleVector()) {
         double origin[3] = {0.0, 0.0, 0.0};
         const CAtomList* list = m->GetAtomList();
         const int kind = chargeData->settings.originType;

@@ -2,11 +2,14 @@
 // background of inactive views, frame quality, dynamic drawing, picking
 // with its names and hover text, and tiled capture.
 
+#include "dialogs/chargedata.h"
 #include "dialogs/prefdata.h"
 #include "graphics/displaydata.h"
 #include "graphics/glviewwidget.h"
+#include "io/resultdata.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
+#include "rbuilder/mmdata.h"
 #include "rbuilder/molecule.h"
 
 #include <QTest>
@@ -326,6 +329,45 @@ TEST_F(GLView, ScaledCaptureMatchesTheWindowEnlarged)
     EXPECT_NEAR(two.y(), 2.0 * one.y(), 2.0);
     // The oxygen is above the hydrogens, so the centroid lies off the middle row.
     EXPECT_GT(std::fabs(one.y() - 80.0), 1.0);
+}
+
+// Cancelling the charge panel ends its whole display: charge numbers and the
+// dipole arrow are drawn only while the display is active.
+TEST_F(GLView, ChargeNumbersAndTheDipoleArrowShowOnlyWhileTheDisplayIsActive)
+{
+    CMolecule water;
+    auto* result = new CResultData;
+    result->atomList = std::make_unique<CAtomList>();
+    CAtom atom(8, 0.0, 0.0, 0.0);
+    CMMData charges;
+    charges.SetCharge(CMMData::Mulliken, -0.8);
+    atom.SetMMData(charges);
+    result->atomList->AddAtomCopy(atom, false, false);
+    result->atomList->AddAtom(new CAtom(1, 0.757, -0.586, 0.0), false, false);
+    result->atomList->AddAtom(new CAtom(1, -0.757, -0.586, 0.0), false, false);
+    result->hasMullikenCharges = true;
+    result->dipoleMagnitude = 1.6;
+    result->dipole = {{1.6, 0.0, 0.0}};
+    water.SetResultData(result, false, true);
+    water.SetModified(false, false);
+    CAtom* oxygen = water.GetAtomList()->AtomAt(0);
+    view->SetMolecule(&water);
+    view->GetDisplayData()->m_BackgroundColor = QColor(0, 0, 0);
+    CChargeData* data = view->GetChargeData();
+    data->chargeKind = CMMData::Mulliken;
+    data->settings.showNumbers = true;
+    data->active = true;
+    EXPECT_EQ(view->AtomLabelText(oxygen, -1), QStringLiteral("(-0.800)"));
+    data->active = false;
+    EXPECT_EQ(view->AtomLabelText(oxygen, -1), QString());
+
+    data->settings.showNumbers = false;
+    const QImage withoutArrow = view->GrabImage(1, false, false, false);
+    data->settings.showDipole = true;
+    data->active = true;
+    EXPECT_NE(view->GrabImage(1, false, false, false), withoutArrow);
+    data->active = false;
+    EXPECT_EQ(view->GrabImage(1, false, false, false), withoutArrow);
 }
 
 } // namespace
