@@ -93,8 +93,12 @@ bool CFlexnudgerDialog::Initialize(
     m_Mode = mode;
     if (!ValidateParameters(minimum, maximum, minimumSpan, value))
         return false;
-    if (!m_Built)
+    if (!m_Built) {
         BuildDialog();
+        // Built here, the controls missed the page switch made before.
+        if (mode >= BondSlide && mode <= DihedralSlide)
+            SetMode(mode);
+    }
 
     double pageStep = 0.1;
     switch (mode) {

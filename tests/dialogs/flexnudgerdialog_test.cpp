@@ -474,6 +474,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlexnudgerModeTest,
         ModeCase { 1, "angle page", "Angle Brintova Flexnudge (tm)", "builder/angle" },
         ModeCase { 2, "dihedral page", "Dihedral Brintova Flexnudge (tm)", "builder/dihedral" }));
 
+// A slide started on a dialog whose first set-up failed builds the controls
+// itself and still shows only the page of its mode.
+TEST_F(FlexnudgerDialogTest, SlideBuildingTheControlsShowsOnlyItsPage)
+{
+    Heard heard;
+    auto dialog = MakeDialog(heard);
+    EXPECT_FALSE(dialog->CreateControls(CFlexnudgerDialog::AngleSlide, 0, 200, 0.1, 100));
+    dialog->SetMode(CFlexnudgerDialog::AngleSlide);
+    ASSERT_TRUE(dialog->Initialize(CFlexnudgerDialog::AngleSlide, 0, 1, 0, 180, 0.1, 100));
+    EXPECT_FALSE(Child<QFrame>(*dialog, "bond page")->isVisible());
+    EXPECT_TRUE(Child<QFrame>(*dialog, "angle page")->isVisible());
+    EXPECT_FALSE(Child<QFrame>(*dialog, "dihedral page")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>(*dialog, "view along")->isVisible());
+}
+
 TEST_F(FlexnudgerDialogTest, NewDialogIsABondCaptionedDialogOnTopWhenAsked)
 {
     Heard heard;
