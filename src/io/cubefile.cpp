@@ -145,7 +145,9 @@ bool CCubeFile::Rename(const QString& newPath)
             errorText.appendText(QStringLiteral("Renaming cube file\n"));
             return false;
         }
-        if (!QFile::remove(oldPath))
+        // A new path that is the same file spelled otherwise (a link, "./")
+        // was "copied" onto itself: removing the old path would delete it.
+        if (!SameFile(oldPath, newPath) && !QFile::remove(oldPath))
             errorText.appendText(QStringLiteral("Removing old cube file\n"));
     }
     cubeFileRecord.path.setText(newPath);

@@ -550,6 +550,26 @@ TEST(CubeFileTest, RenameMovesTheFileAndKeepsItReadable)
     EXPECT_EQ(cubeFile->FileName(), newPath);
 }
 
+// The user saves the file under another spelling of its own path: the only
+// copy must not be removed as "the old file".
+TEST(CubeFileTest, RenameOntoItsOwnFileKeepsIt)
+{
+    const CubeText cube;
+    const TextFile file(cube.Text(), QStringLiteral("job.cube"));
+    const QFileInfo info(file.Path());
+    const QString samePath = info.absolutePath() + QStringLiteral("/./") + info.fileName();
+    const auto cubeFile = Open(file);
+    ASSERT_TRUE(cubeFile->Rename(samePath));
+    EXPECT_TRUE(QFile::exists(file.Path()));
+    EXPECT_EQ(cubeFile->FileName(), samePath);
+    EXPECT_TRUE(cubeFile->ErrorText().isEmpty());
+    Stream s(*cubeFile, false);
+    ASSERT_TRUE(s.made);
+    double value = 0;
+    EXPECT_TRUE(s.stream->ReadValue(value, 1, 1, 1, 0));
+    EXPECT_EQ(value, CubeText::Value(1, 1, 1, 0));
+}
+
 // ---- Grid geometry
 
 TEST(CubeFileTest, CartesianToGridInvertsGridPointOnSkewedAxes)
