@@ -215,6 +215,30 @@ TEST_F(ImageWriterTest, ToolkitFormatsReadBackAndUnknownCodesFail)
     EXPECT_FALSE(QFile::exists(Path("a.tif")));
 }
 
+// An image a format's coder refuses (a null image; a 16-bit image for JPEG
+// 2000) fails before the target is opened: a file already there stays whole.
+TEST_F(ImageWriterTest, RefusedImageLeavesAnExistingFileAsItWas)
+{
+    const QImage rgb16 = QImage(4, 4, QImage::Format_RGB16);
+    const struct
+    {
+        const char* name;
+        int code;
+        QImage image;
+    } cases[] = {{"a.jpg", 15, QImage()}, {"a.bmp", 17, QImage()}, {"a.png", 18, QImage()},
+                 {"a.jp2", 22, QImage()}, {"b.jp2", 22, rgb16},   {"a.gif", 23, QImage()}};
+    const QByteArray before("an earlier picture");
+    for (const auto& c : cases) {
+        QFile file(Path(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(before), before.size());
+        file.close();
+        EXPECT_FALSE(CPrintDialog::WriteImageFile(c.image, Path(c.name), c.code)) << c.name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(file.readAll(), before) << c.name;
+    }
+}
+
 // Files present before a GIF export, the target, and the files after it.
 struct GifCase
 {
