@@ -165,12 +165,18 @@ QString CreateTemporaryPng(const QString& target, int* descriptor)
         if (!SameFile(name, target) && name != target) {
             const int fd = ::open(QFile::encodeName(name).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) {
+            // A target that is a link to a missing file resolves only now:
+            // writing the target would then overwrite the temporary.
+            if (fd >= 0 && !SameFile(name, target)) {
                 *descriptor = fd;
                 return name;
             }
-            if (errno != EEXIST)
+            if (fd >= 0) {
+                ::close(fd);
+                QFile::remove(name);
+            } else if (errno != EEXIST) {
                 return QString();
+            }
         }
         const int dot = name.lastIndexOf(QLatin1String(".png"));
         if (dot < 0)
