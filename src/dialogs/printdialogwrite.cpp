@@ -92,15 +92,19 @@ bool WriteWithToolkit(const QImage& image, const QString& fileName, const char* 
 }
 
 // JPEG 2000 goes through our own handler, whatever other handler the
-// toolkit may have found for the format.
+// toolkit may have found for the format. Coded in memory first, so that an
+// image the coder refuses leaves an existing file as it was.
 bool WriteJpeg2000(const QImage& image, const QString& fileName)
 {
-    return WriteThroughFile(fileName, [&](QIODevice* device) {
-        CJp2ImageHandler handler(false);
-        handler.setDevice(device);
-        handler.setFormat("jp2");
-        return handler.write(image);
-    });
+    QByteArray coded;
+    QBuffer buffer(&coded);
+    buffer.open(QIODevice::WriteOnly);
+    CJp2ImageHandler handler(false);
+    handler.setDevice(&buffer);
+    handler.setFormat("jp2");
+    if (!handler.write(image))
+        return false;
+    return WriteThroughFile(fileName, [&](QIODevice* device) { return WriteAll(device, coded); });
 }
 
 // ---- JPEG through libjpeg
@@ -161,12 +165,18 @@ QString CreateTemporaryPng(const QString& target, int* descriptor)
         if (!SameFile(name, target) && name != target) {
             const int fd = ::open(QFile::encodeName(name).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) {
+            // A target that is a link to a missing file resolves only now:
+            // writing the target would then overwrite the temporary.
+            if (fd >= 0 && !SameFile(name, target)) {
                 *descriptor = fd;
                 return name;
             }
-            if (errno != EEXIST)
+            if (fd >= 0) {
+                ::close(fd);
+                QFile::remove(name);
+            } else if (errno != EEXIST) {
                 return QString();
+            }
         }
         const int dot = name.lastIndexOf(QLatin1String(".png"));
         if (dot < 0)

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <tiffio.h>
 #include <vector>
 
@@ -215,6 +216,30 @@ TEST_F(ImageWriterTest, ToolkitFormatsReadBackAndUnknownCodesFail)
     EXPECT_FALSE(QFile::exists(Path("a.tif")));
 }
 
+// An image a format's coder refuses (a null image; a 16-bit image for JPEG
+// 2000) fails before the target is opened: a file already there stays whole.
+TEST_F(ImageWriterTest, RefusedImageLeavesAnExistingFileAsItWas)
+{
+    const QImage rgb16 = QImage(4, 4, QImage::Format_RGB16);
+    const struct
+    {
+        const char* name;
+        int code;
+        QImage image;
+    } cases[] = {{"a.jpg", 15, QImage()}, {"a.bmp", 17, QImage()}, {"a.png", 18, QImage()},
+                 {"a.jp2", 22, QImage()}, {"b.jp2", 22, rgb16},   {"a.gif", 23, QImage()}};
+    const QByteArray before("an earlier picture");
+    for (const auto& c : cases) {
+        QFile file(Path(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(before), before.size());
+        file.close();
+        EXPECT_FALSE(CPrintDialog::WriteImageFile(c.image, Path(c.name), c.code)) << c.name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(file.readAll(), before) << c.name;
+    }
+}
+
 // Files present before a GIF export, the target, and the files after it.
 struct GifCase
 {
@@ -242,6 +267,12 @@ TEST_P(GifTest, WritesGifWhateverTheNameAndTouchesNoOtherFile)
             ASSERT_TRUE(QFile::link(outsideFile, Path(name.mid(1).toLatin1().constData())));
             continue;
         }
+        if (name.contains(QLatin1Char('>'))) { // "link>name": a link to a missing file beside it
+            const QStringList parts = name.split(QLatin1Char('>'));
+            const QByteArray link = QFile::encodeName(Path(parts[0].toLatin1().constData()));
+            ASSERT_EQ(::symlink(parts[1].toLatin1().constData(), link.constData()), 0);
+            continue;
+        }
         QFile file(Path(name.toLatin1().constData()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept:" + name.toLatin1());
@@ -255,7 +286,7 @@ TEST_P(GifTest, WritesGifWhateverTheNameAndTouchesNoOtherFile)
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_TRUE(target.read(4) == "GIF8");
     for (const QString& name : QString::fromLatin1(c.existing).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (name.startsWith(QLatin1Char('@')) || name == QLatin1String(c.target))
+        if (name.startsWith(QLatin1Char('@')) || name.contains(QLatin1Char('>')) || name == QLatin1String(c.target))
             continue;
         QFile file(Path(name.toLatin1().constData()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -271,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GifTest,
                                            GifCase{"a.png ax.png", "a.gif", "a.gif a.png ax.png"},
                                            GifCase{"", "b.png", "b.png"}, GifCase{"b.png", "b.png", "b.png"},
                                            GifCase{"@c.png", "c.gif", "c.gif c.png"},
+                                           GifCase{"f.gif>f.png", "f.gif", "f.gif f.png"},
                                            GifCase{"", "|d.gif", "|d.gif"}, GifCase{"", "png:e.gif", "png:e.gif"}));
 
 TEST_F(ImageWriterTest, BadInputIsReportedThroughTheAnswerHook)
