@@ -10,6 +10,7 @@
 #include "rbuilder/pdbdata.h"
 #include "rbuilder/pdbrecords.h"
 
+#include <climits>
 #include <cstring>
 
 bool CConnectionKFCHK::ReadCharacterItems(int count, int width, std::vector<std::string>& items)
@@ -63,8 +64,10 @@ CError* CConnectionKFCHK::DispatchPDBLine(const char* line, bool& handled)
         }
         return nullptr;
     };
-    const auto labelled = [&](const char* label, int skip, int expected) {
-        return ReadIntegerLabel(line, label, message, value, skip, expected);
+    const auto labelled = [&](const char* label, int skip, qint64 expected) {
+        // A count past an int (four values per structure of a huge count)
+        // matches no count the file can give; as an int it would wrap.
+        return ReadIntegerLabel(line, label, message, value, skip, expected > INT_MAX ? -2 : int(expected));
     };
     if (labelled("Number of residues", 4, -1)) {
         if (!message.isEmpty() || value < 0)
@@ -121,7 +124,7 @@ CError* CConnectionKFCHK::DispatchPDBLine(const char* line, bool& handled)
     } else if (labelled("Secondary structure data", 5, s)) {
         return message.isEmpty() ? readInts(QStringLiteral("Secondary structure data"), s, m_SecondaryData)
                                  : FatalText(message);
-    } else if (labelled("Secondary structure residue numbers", 6, 4 * s)) {
+    } else if (labelled("Secondary structure residue numbers", 6, 4 * qint64(s))) {
         std::vector<int> values;
         if (!message.isEmpty())
             return FatalText(message);
@@ -130,7 +133,7 @@ CError* CConnectionKFCHK::DispatchPDBLine(const char* line, bool& handled)
         m_SecondaryResidues.assign(std::size_t(s), {});
         for (std::size_t j = 0; j < std::size_t(s); ++j)
             m_SecondaryResidues[j] = { values[4 * j], values[4 * j + 1], values[4 * j + 2], values[4 * j + 3] };
-    } else if (labelled("Secondary structure atom numbers", 6, 2 * s)) {
+    } else if (labelled("Secondary structure atom numbers", 6, 2 * qint64(s))) {
         std::vector<int> values;
         if (!message.isEmpty())
             return FatalText(message);

@@ -131,6 +131,10 @@ CError* CConnectionKFCHK::ReadGeometriesPerJob(int count, int& jobCount)
         // A negative number of geometries is as unreadable as a word.
         if (!ReadTokenInt(value) || value < 0)
             return FatalText(QStringLiteral("Error reading Number of Geometries"));
+        // A job's geometries are each read in turn: a count the rest of the
+        // file cannot hold would only spin through values that are not there.
+        if (!FitsInFile(value))
+            return FatalText(QStringLiteral("Missing or bad data:  Number of geometries"));
         if (value == 0) {
             jobCount = i;
             CError* warning = GenWarningMessage(

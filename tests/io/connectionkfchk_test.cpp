@@ -251,6 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Missing or bad data:  Atom fragment info" },
         BadCase{ "MicOptAboveAtomCount", "Total Energy", "MicOpt  I  N=  3\n 0 0 9\nTotal Energy",
                  "Missing or bad data:  MicOpt" },
+        // Four values per structure of 2^30 + 1 structures is 4 as an int.
+        BadCase{ "HugeSecondaryStructureCount", "Total Energy",
+                 "Number of secondary structures  I  1073741825\n"
+                 "Secondary structure residue numbers  I  N=  4\n 1 1 1 1\nTotal Energy",
+                 "Missing or bad data:  Secondary structure residue numbers" },
         BadCase{ "MultiplicityZero", "Multiplicity                               I                1",
                  "Multiplicity  I  0", "Bad data:  Multiplicity" }),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
@@ -412,6 +417,26 @@ TEST(ConnectionKFCHK, AZeroGeometryCountKeepsTheJobsBeforeItWithAWarning)
     EXPECT_DOUBLE_EQ(reader->GetResultData(1)->AsDuvarResultData()->seriesCoordinate, 1.0);
     EXPECT_NEAR(reader->GetResultData(1)->atomList->AtomAt(1)->Position()[2], 1.6 * Bohr, 1e-9);
     EXPECT_TRUE(reader->GetResultData(1)->AsDuvarResultData()->hasScan);
+}
+
+TEST(ConnectionKFCHK, AGeometryCountTheFileCannotHoldFails)
+{
+    testsupport::ScopedMessageCapture quiet;
+    testsupport::ScopedModalAnswers answers;
+    // Two scan points, the first claiming two billion geometries with no
+    // results each: nothing bounds the walk through them but the count.
+    QByteArray text = FixtureText("opt.fchk");
+    text.truncate(text.indexOf("Optimization Num results per geometry"));
+    text += "Optimization Num results per geometry  I  0\n"
+            "Optimization Num geometry variables  I  6\n"
+            "Optimization Number of geometries  I  N=  2\n 2000000000 1\n"
+            "Opt point       1 Results for each geome  R  N=  0\n";
+    TextFile file(text, QStringLiteral("scan.fchk"));
+    ReadResult r = Read(file.Path());
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_TRUE(HasLineStarting(*r.message, QStringLiteral("Missing or bad data:  Number of geometries")))
+        << r.message->Text().toStdString();
+    EXPECT_EQ(r.reader->RecordCount(), 0);
 }
 
 // Three trajectories; each trajectory's arrays are on lines of its own.
