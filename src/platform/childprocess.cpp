@@ -67,6 +67,9 @@ protected:
     void setupChildProcess() override
     {
         ::setpgid(0, 0);
+        // A child left running when its runner goes must survive writing to
+        // the closed output: a write there fails instead of ending it.
+        ::signal(SIGPIPE, SIG_IGN);
         if (m_lowPriority)
             ::setpriority(PRIO_PROCESS, 0, 19);
         if (m_outputFile >= 0)

@@ -315,6 +315,22 @@ TEST_F(ProcessTest, ARunnerThatGoesLeavesItsChildRunning)
     EXPECT_TRUE(WaitUntil([&] { return ProcessHasExited(child); }));
 }
 
+TEST_F(ProcessTest, AChildLeftRunningSurvivesWritingToItsClosedOutput)
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    const QString written = dir.filePath(QStringLiteral("written"));
+    ASSERT_TRUE(Run(StubCommand(QStringLiteral("write-late \"%1\" \"%2\"").arg(go, written))));
+    const auto child = static_cast<pid_t>(m_process->ProcessId());
+    m_process.reset();
+    // Only now, with nobody reading its output any more, does the child write.
+    QFile(go).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(written); }, 5000)) << "the write ended the child";
+    EXPECT_FALSE(ProcessHasExited(child));
+    ::killpg(child, SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessHasExited(child); }));
+}
+
 TEST_F(ProcessTest, ALogThatGoesFirstStopsTheOutputSafely)
 {
     ASSERT_TRUE(Run(StubCommand(QStringLiteral("chatter"))));

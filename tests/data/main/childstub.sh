@@ -16,6 +16,7 @@ case $mode in
   signal) kill -TERM $$ ;;
   chatter) while :; do echo tick; sleep 0.05; done ;;
   sleep) sleep 300 ;;
+  write-late) while [ ! -e "$1" ]; do sleep 0.05; done; echo late; echo written > "$2"; sleep 300 ;;
   sleep-with-child) sleep 300 & echo $! > "$1"; wait ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
