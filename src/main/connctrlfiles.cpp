@@ -219,9 +219,15 @@ void CConnCtrl::ClearJobDirectory(const QString& fileName)
         if (SameDirectory(detached, directory))
             return;
     const QString base = WithoutExtension(fileName);
-    for (const std::unique_ptr<CConnection>& other : m_Connections)
-        if (WithoutExtension(other->FileName(true)).compare(base, Qt::CaseInsensitive) == 0)
+    for (const std::unique_ptr<CConnection>& other : m_Connections) {
+        const QString otherName = other->FileName(true);
+        if (WithoutExtension(otherName).compare(base, Qt::CaseInsensitive) == 0)
             return; // another result of the same job is still open
+        // A file of another name open from there (a molecule saved into the
+        // job directory) would be deleted under its reader.
+        if (!otherName.isEmpty() && SameDirectory(QFileInfo(otherName).absolutePath(), directory))
+            return;
+    }
     QDir dir(directory);
     ClearDirectory(&dir);
     GApp::RemoveTempJobDir(directory);

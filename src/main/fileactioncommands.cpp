@@ -31,6 +31,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 // Gives a molecule made rather than read its generic connection.
@@ -177,15 +179,21 @@ void CFileAction::SaveTempFileGroupSlot()
                 QStringLiteral("Save Temp File"),
                 QStringLiteral("The file ") + QDir::toNativeSeparators(target) + QStringLiteral(" already exists.  Overwrite it?"),
                 4);
-            if (answer == MessageBoxNo)
+            if (answer == MessageBoxNo) {
+                // Not moved: the job directory keeps it.
+                allRenamed = false;
                 continue;
+            }
             if (answer == MessageBoxYesToAll)
                 yesToAll = true;
         }
         bool moved = false;
-        if (QFile::exists(target) && !SameFile(source, target))
-            QFile::remove(target);
-        if (QFile::rename(source, target)) {
+        // An existing target is replaced in one step, never removed first: a
+        // move that then fails leaves the user's file whole.
+        const bool renamed = QFile::exists(target)
+            ? std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
+            : QFile::rename(source, target);
+        if (renamed) {
             moved = true;
         } else {
             allRenamed = false;

@@ -14,7 +14,9 @@
 #include "main/appwindow.h"
 #include "main/connctrl.h"
 #include "main/molgroup.h"
+#include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
+#include "rbuilder/element.h"
 #include "rbuilder/modredundant.h"
 #include "rbuilder/pbcdata.h"
 #include "rbuilder/pdbdata.h"
@@ -237,6 +239,16 @@ void CMolecule::SetOrbitalSource(CResultData* result, bool takeGeometry)
     }
 }
 
+namespace {
+bool HasDummyAtoms(const CAtomList* atoms)
+{
+    for (int i = 0; atoms && i < atoms->Count(); ++i)
+        if (atoms->AtomAt(i)->AtomicNumber() == DummyAtomElement)
+            return true;
+    return false;
+}
+} // namespace
+
 void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload, bool deleteOld)
 {
     if (!reload)
@@ -254,6 +266,13 @@ void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload
         // A reader that offers a structure without its record leaves the
         // molecule as it is rather than dropping its result.
         if (!result || result->Connection() != connection)
+            return;
+        // A format without dummy atoms or a cell reads back less than the
+        // molecule has: taking that would drop them from the molecule. (A
+        // file changed in the editor is taken as it is.)
+        const bool cellLost = molecule->GetPBCData()->LatticeDimension() > 0
+            && (!result->pbcData || result->pbcData->LatticeDimension() == 0);
+        if (cellLost || (HasDummyAtoms(molecule->GetAtomList()) && !HasDummyAtoms(result->atomList.get())))
             return;
         connections->ReleaseMolecule(molecule, true);
         molecule->SetResultData(result, true, deleteOld);

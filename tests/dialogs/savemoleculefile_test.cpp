@@ -9,8 +9,10 @@
 #include "dialogs/savefilehook.h"
 #include "io/resultdata.h"
 #include "main/jobcommandcheck.h"
+#include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
+#include "rbuilder/pbcdata.h"
 #include "testsupport.h"
 #include "utils/modalanswer.h"
 
@@ -133,6 +135,50 @@ TEST_F(SaveMoleculeFileTest, TheSavedFileBecomesTheMoleculesOwn)
     EXPECT_FALSE(m_molecule->ChangedSinceLoad());
     EXPECT_EQ(m_molecule->GetAtomList()->Count(), 2);
 }
+
+// A molecule holding more than a structure file keeps: a dummy atom, or a
+// cell. Saving it must not trade the molecule for what the file reads back.
+struct KeptCase
+{
+    const char* name;
+    const char* filter;
+    bool dummy;
+    int lattice;
+};
+
+class SaveKeepsTheMolecule : public SaveMoleculeFileTest, public ::testing::WithParamInterface<KeptCase>
+{
+};
+
+TEST_P(SaveKeepsTheMolecule, WhatTheFileCannotHoldStaysInTheMolecule)
+{
+    const KeptCase& c = GetParam();
+    if (c.dummy)
+        testatomlist::Fill(*m_molecule->GetAtomList(), {{6, 0, 0, 0}, {110, 0, 1, 0}, {8, 1.2, 0, 0}});
+    if (c.lattice > 0)
+        m_molecule->GetPBCData()->SetLatticeDimension(c.lattice, false);
+    const int atoms = m_molecule->GetAtomList()->Count();
+    const QString filter = QLatin1String(c.filter);
+    SavePlayer player(
+        [filter](CSaveFileHook& hook) {
+            hook.selectNameFilter(filter);
+            hook.selectFile(QStringLiteral("kept"));
+        },
+        QDialog::Accepted);
+    int type = 0;
+    EXPECT_FALSE(Save(type).isEmpty());
+    EXPECT_EQ(m_molecule->GetAtomList()->Count(), atoms);
+    if (c.dummy) {
+        EXPECT_EQ(m_molecule->GetAtomList()->AtomAt(1)->AtomicNumber(), 110);
+    }
+    EXPECT_EQ(m_molecule->GetPBCData()->LatticeDimension(), c.lattice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SaveKeepsTheMolecule,
+                         ::testing::Values(KeptCase{"DummyMol2", "Sybyl Mol2 Files (*.mol2 *.ml2)", true, 0},
+                                           KeptCase{"DummyMDL", "MDL Files (*.mol *.rxn *.sdf)", true, 0},
+                                           KeptCase{"CellMol2", "Sybyl Mol2 Files (*.mol2 *.ml2)", false, 3}),
+                         [](const ::testing::TestParamInfo<KeptCase>& info) { return info.param.name; });
 
 TEST_F(SaveMoleculeFileTest, AMoleculeDeletedWhileItsInputIsEditedIsLeftAloneAndNothingCountsAsSaved)
 {

@@ -79,7 +79,8 @@ TEST_F(RecentLimitTest, ALimitOfZeroOrLessKeepsTheListEmpty)
 struct JobDirectoryCase
 {
     const char* name;
-    bool otherResultOpen; // job.fchk of the same job stays open
+    const char* otherOpen; // a file of the job directory that stays open, or none
+    int otherType;
     bool detached;
     bool cleared;
 };
@@ -109,7 +110,7 @@ TEST_P(JobDirectoryTest, GoesWithTheLastOpenFileUnlessDetachedOrStillUsed)
     const JobDirectoryCase& c = GetParam();
     m_job = m_dir.filePath(QStringLiteral("KQL_job"));
     ASSERT_TRUE(QDir().mkpath(m_job));
-    for (const char* file : {"job.log", "job.fchk", "job.kjf"}) {
+    for (const char* file : {"job.log", "job.fchk", "job.kjf", "mine.mol2"}) {
         QFile f(m_job + QLatin1Char('/') + QLatin1String(file));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -119,14 +120,15 @@ TEST_P(JobDirectoryTest, GoesWithTheLastOpenFileUnlessDetachedOrStillUsed)
         list->AddDetachedJobDirectory(m_job);
     CConnection* log = Open(m_job + QStringLiteral("/job.log"), 6);
     ASSERT_NE(log, nullptr);
-    if (c.otherResultOpen) {
-        ASSERT_NE(Open(m_job + QStringLiteral("/job.fchk"), 8), nullptr);
+    if (c.otherOpen) {
+        ASSERT_NE(Open(m_job + QLatin1Char('/') + QLatin1String(c.otherOpen), c.otherType), nullptr);
     }
     // The program stands in the job directory: it has to move out first.
     QDir::setCurrent(m_job);
 
     list->CloseConnection(log, true);
     EXPECT_EQ(QFileInfo::exists(m_job), !c.cleared);
+    EXPECT_EQ(QFileInfo::exists(m_job + QStringLiteral("/mine.mol2")), !c.cleared);
     EXPECT_EQ(GApp::IsTempJobDir(m_job), !c.cleared);
     if (c.cleared) {
         EXPECT_FALSE(QDir::currentPath().startsWith(m_job));
@@ -134,9 +136,10 @@ TEST_P(JobDirectoryTest, GoesWithTheLastOpenFileUnlessDetachedOrStillUsed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, JobDirectoryTest,
-                         ::testing::Values(JobDirectoryCase{"finished", false, false, true},
-                                           JobDirectoryCase{"other result open", true, false, false},
-                                           JobDirectoryCase{"detached", false, true, false}),
+                         ::testing::Values(JobDirectoryCase{"finished", nullptr, 0, false, true},
+                                           JobDirectoryCase{"other result open", "job.fchk", 8, false, false},
+                                           JobDirectoryCase{"other file open", "mine.mol2", 20, false, false},
+                                           JobDirectoryCase{"detached", nullptr, 0, true, false}),
                          [](const ::testing::TestParamInfo<JobDirectoryCase>& info) {
                              QString name = QLatin1String(info.param.name);
                              return name.remove(QLatin1Char(' ')).toStdString();

@@ -1,7 +1,8 @@
 // The File menu's loading: the error texts of a load, targets and the views
 // they make, the retry of a second engine's output as an engine log, merging
 // the structures of several files into one molecule, Refresh replacing the
-// group only once the new structures are read, and the recent-file menu.
+// group only once the new structures are read, the recent-file menu, and
+// keeping a job's temporary files without losing any.
 
 #include "main/fileaction.h"
 
@@ -10,16 +11,21 @@
 #include "graphics/viewctrl.h"
 #include "io/connection.h"
 #include "main/connctrl.h"
+#include "main/gapp.h"
 #include "main/molgroup.h"
 #include "main/molgroupctrl.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 #include "testsupport.h"
+#include "utils/modalanswer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -225,6 +231,73 @@ TEST_F(FileActionTest, RefreshReplacesTheGroupOnlyOnceTheFileReadAgain)
     GlobalViewCtrl()->CloseWindow(view);
     EXPECT_EQ(GroupCount(), 0);
 }
+
+// A quick-launch job's log and input kept under a name whose input already
+// exists: the user declines to overwrite it, or accepts while the input
+// cannot be moved (here a directory stands in the input's place).
+struct TempSaveCase
+{
+    const char* name;
+    int answer;
+    bool inputMovable;
+};
+
+class SaveTempFilesTest : public FileActionTest, public ::testing::WithParamInterface<TempSaveCase>
+{
+};
+
+TEST_P(SaveTempFilesTest, NoFileIsLostWhenOneIsNotMoved)
+{
+    const TempSaveCase& c = GetParam();
+    const QString job = m_dir.filePath(QStringLiteral("KQL_job"));
+    const QString kept = m_dir.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkpath(job));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    const QString log = File(QStringLiteral("KQL_job/job.log"));
+    const QString input = m_dir.filePath(QStringLiteral("KQL_job/job.kjf"));
+    if (c.inputMovable)
+        File(QStringLiteral("KQL_job/job.kjf"));
+    else
+        ASSERT_TRUE(QDir().mkpath(input));
+    const QString mine = kept + QStringLiteral("/mine.kjf");
+    {
+        QFile file(mine);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("user's own input\n");
+    }
+    GApp::AddTempJobDir(job);
+    ASSERT_TRUE(Load(log, 6, 1));
+    CGraphicView* view = GlobalViewCtrl()->Views().first();
+    GlobalViewCtrl()->SetActiveView(view, false, true);
+    m_files.Update();
+
+    int questions = 0;
+    {
+        ScopedModalAnswers restore;
+        SetModalAnswerHook([&kept, &questions, &c](QDialog& shown) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(&shown)) {
+                dialog->selectFile(kept + QStringLiteral("/mine"));
+                return int(QDialog::Accepted);
+            }
+            ++questions;
+            return qobject_cast<QMessageBox*>(&shown)->text().contains(QStringLiteral("Overwrite")) ? c.answer : 0;
+        });
+        QMetaObject::invokeMethod(&m_files, "SaveTempFileGroupSlot");
+    }
+    GApp::RemoveTempJobDir(job);
+    EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/mine.log")));
+    // What was not moved stays where it was, and the user's file stays whole.
+    EXPECT_TRUE(QFileInfo::exists(input));
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("user's own input\n"));
+    EXPECT_EQ(questions, c.inputMovable ? 1 : 2); // the copy's failure is reported
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveTempFilesTest,
+                         ::testing::Values(TempSaveCase{"Declined", int(QMessageBox::No), true},
+                                           TempSaveCase{"CannotMove", int(QMessageBox::Yes), false}),
+                         [](const ::testing::TestParamInfo<TempSaveCase>& info) { return info.param.name; });
 
 TEST_F(FileActionTest, TheRecentFilesMenuListsTheEntriesAndNoneDoesNothing)
 {
