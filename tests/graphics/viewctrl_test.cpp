@@ -377,3 +377,38 @@ TEST_F(RunningJob, WithASecondWindowOfTheGroupNothingIsAsked)
     EXPECT_TRUE(answers.Asked().empty());
     EXPECT_TRUE(m_molecule->HasJob());
 }
+
+TEST_F(RunningJob, TheCancelButtonAsksAndKillsTheJobOnlyOnYes)
+{
+    {
+        testsupport::ScopedModalAnswers answers({QMessageBox::No});
+        m_view->CancelSlot();
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Kill Quick Launch Job"));
+        EXPECT_EQ(answers.Asked()[0].text,
+                  "Are you sure want to kill the Quick Launch job running in the directory:\n\n" + m_dir.path());
+    }
+    EXPECT_TRUE(m_molecule->HasJob());
+    {
+        testsupport::ScopedModalAnswers answers({QMessageBox::Yes});
+        m_view->CancelSlot();
+    }
+    EXPECT_FALSE(m_molecule->HasJob());
+}
+
+TEST_F(RunningJob, TheCancelButtonSurvivesItsMoleculeBeingReplacedWhileItAsks)
+{
+    CMolGroup* group = m_molecule->Group();
+    CMolecule* fresh = new CMolecule();
+    testsupport::ScopedModalAnswers answers({QMessageBox::Yes});
+    // The job's results arrive while the question is open and take the
+    // molecule's place.
+    answers.SetInspector([&](QDialog&) {
+        ASSERT_TRUE(group->ReplaceMolecule(m_molecule, fresh, true));
+        m_molecule = nullptr;
+    });
+    m_view->CancelSlot();
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(m_view->Molecule(), fresh);
+    EXPECT_FALSE(fresh->HasJob());
+}
