@@ -210,7 +210,9 @@ void CGraphicView::MoleculeModifyingSlot(bool modifying, bool readOnly, bool bac
 
 void CGraphicView::CancelSlot()
 {
-    CMolecule* molecule = m_Molecule.data();
+    // The question runs an event loop: the job may end meanwhile and its
+    // results replace (and delete) the molecule, so it is watched.
+    QPointer<CMolecule> molecule = m_Molecule;
     if (!molecule)
         return;
     QString directory;
@@ -220,10 +222,10 @@ void CGraphicView::CancelSlot()
             QStringLiteral("Are you sure want to kill the Quick Launch job running in the directory:\n\n") + directory,
             2);
         QString stillRunning;
-        if (answer == MessageBoxYes && m_Molecule && molecule->JobStatusText(stillRunning))
+        if (answer == MessageBoxYes && molecule && molecule->JobStatusText(stillRunning))
             molecule->DetachJob(true);
     }
-    if (m_Molecule)
+    if (molecule)
         molecule->CancelClean();
 }
 

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // Sets a value without the signal that would step the window again.
@@ -223,7 +225,13 @@ void CGraphicView::MolGroupUpdatedSlot()
     if (count > 1) {
         CreateMoleculeToolBar();
         m_CountLabel->setText(QString::number(count));
-        Quietly(m_MolNumBox, [count](TSpinBox* box) { box->setMaximum(count); });
+        // A wrapping box would send a value above the new count back to 1;
+        // it is cut back to the count instead.
+        Quietly(m_MolNumBox, [count](TSpinBox* box) {
+            const int value = std::min(box->value(), count);
+            box->setMaximum(count);
+            box->setValue(value);
+        });
         if (group->Contains(m_Molecule.data())) {
             const int number = group->MoleculeNumber(m_Molecule.data());
             Quietly(m_MolNumBox, [number](TSpinBox* box) { box->setValue(number); });

@@ -8,6 +8,7 @@
 #include "../rbuilder/resultsupport.h"
 
 #include "dialogs/prefdata.h"
+#include "graphics/glviewwidget.h"
 #include "main/appwindow.h"
 #include "main/duvarjob.h"
 #include "main/gapp.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -304,6 +306,54 @@ TEST_F(ViewWindows, ClosingTheOnlyWindowAnnouncesItWhileTheGroupExistsThenTheGro
     EXPECT_EQ(kept->windowTitle(), keptCaption);
 }
 
+TEST_F(ViewWindows, TheWindowsOwnCloseLeavesTheListAtOnceUnlessItsViewShowsItsMenu)
+{
+    CMolGroup* group = Group(1);
+    QPointer<CMolGroup> watchedGroup = group;
+    CGraphicView* view = Open(group);
+    QPointer<CGraphicView> watched = view;
+    QSignalSpy closing(GlobalViewCtrl(), &CViewCtrl::ViewClosing);
+
+    view->CurrentGLView()->menuShowing = true;
+    EXPECT_FALSE(GlobalViewCtrl()->CloseWindow(view));
+    EXPECT_FALSE(view->close());
+    EXPECT_TRUE(GlobalViewCtrl()->ContainsView(view));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(closing.count(), 0);
+
+    view->CurrentGLView()->menuShowing = false;
+    view->close();
+    EXPECT_FALSE(GlobalViewCtrl()->ContainsView(view));
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_TRUE(watchedGroup.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(ViewWindows, AWindowWhoseLastMoleculeLeavesShowsTheNewLastAndAnEmptyGroupClosesItsWindows)
+{
+    CMolGroup* group = Group(3);
+    CMolecule* leaving = group->MoleculeAt(2);
+    CGraphicView* first = Open(group, 0);
+    CGraphicView* second = Open(group, 2);
+    ASSERT_EQ(second->Molecule(), leaving);
+    ASSERT_TRUE(group->RemoveMolecule(leaving));
+    delete leaving;
+    // The number box is cut back to the new count: the window stays at the
+    // end of the group rather than wrapping round to its start.
+    EXPECT_EQ(second->Molecule(), group->MoleculeAt(1));
+    EXPECT_EQ(second->findChild<QSpinBox*>(QStringLiteral("molnum"))->value(), 2);
+    EXPECT_EQ(first->Molecule(), group->MoleculeAt(0));
+
+    QPointer<CGraphicView> watchedFirst = first, watchedSecond = second;
+    while (group->MoleculeCount() > 0)
+        group->DeleteMolecule(group->MoleculeAt(0));
+    GlobalViewCtrl()->UpdateGroupViews(group);
+    EXPECT_TRUE(watchedFirst.isNull());
+    EXPECT_TRUE(watchedSecond.isNull());
+    EXPECT_EQ(GlobalViewCtrl()->ViewCount(), 0);
+}
+
 // A quick-launch job that stands for the engine runs for the molecule.
 class RunningJob : public ViewWindows
 {
@@ -376,4 +426,39 @@ TEST_F(RunningJob, WithASecondWindowOfTheGroupNothingIsAsked)
     EXPECT_TRUE(GlobalViewCtrl()->CloseWindow(second));
     EXPECT_TRUE(answers.Asked().empty());
     EXPECT_TRUE(m_molecule->HasJob());
+}
+
+TEST_F(RunningJob, TheCancelButtonAsksAndKillsTheJobOnlyOnYes)
+{
+    {
+        testsupport::ScopedModalAnswers answers({QMessageBox::No});
+        m_view->CancelSlot();
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Kill Quick Launch Job"));
+        EXPECT_EQ(answers.Asked()[0].text,
+                  "Are you sure want to kill the Quick Launch job running in the directory:\n\n" + m_dir.path());
+    }
+    EXPECT_TRUE(m_molecule->HasJob());
+    {
+        testsupport::ScopedModalAnswers answers({QMessageBox::Yes});
+        m_view->CancelSlot();
+    }
+    EXPECT_FALSE(m_molecule->HasJob());
+}
+
+TEST_F(RunningJob, TheCancelButtonSurvivesItsMoleculeBeingReplacedWhileItAsks)
+{
+    CMolGroup* group = m_molecule->Group();
+    CMolecule* fresh = new CMolecule();
+    testsupport::ScopedModalAnswers answers({QMessageBox::Yes});
+    // The job's results arrive while the question is open and take the
+    // molecule's place.
+    answers.SetInspector([&](QDialog&) {
+        ASSERT_TRUE(group->ReplaceMolecule(m_molecule, fresh, true));
+        m_molecule = nullptr;
+    });
+    m_view->CancelSlot();
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(m_view->Molecule(), fresh);
+    EXPECT_FALSE(fresh->HasJob());
 }
