@@ -297,6 +297,33 @@ TEST_F(ViewInput, RDraggedRectangleAndReleasedRSelectTheAtomsInsideAndRestoreThe
     EXPECT_FALSE(selected(2));
 }
 
+TEST_F(ViewInput, RubberBandDraggedUpAndLeftThroughTheDiagonalNeighbourKeepsItsBand)
+{
+    CGraphicView* window = Window({{6, -2, 0, 0}, {6, 0, 0, 0}, {6, 2, 0, 0}});
+    CGLViewWidget* view = window->SingleGLView();
+    CMolecule* molecule = window->Molecule();
+    Key(view, QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, false);
+    // From between the second and third atoms up and left past the first;
+    // the first step is one pixel up and one left.
+    const QPoint from = At(view, 1, -1, 0);
+    const QPoint to = At(view, -3, 1, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    Move(view, from - QPoint(1, 1), Qt::LeftButton);
+    Move(view, to, Qt::LeftButton);
+    EXPECT_EQ(view->rubberBand.bottomRight(), to);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    Key(view, QEvent::KeyRelease, Qt::Key_R, Qt::NoModifier, false);
+
+    const CAtomList* atoms = molecule->GetAtomList();
+    auto selected = [&](int i) {
+        const CAtom* atom = atoms->AtomAt(i);
+        return atom->HasMarks() && atom->GetMarks().IsSelected(molecule->ID());
+    };
+    EXPECT_TRUE(selected(0));
+    EXPECT_TRUE(selected(1));
+    EXPECT_FALSE(selected(2));
+}
+
 // ---- GL pick
 
 TEST_F(ViewInput, PickTakesTheAtomNearerAlongTheRay)
