@@ -459,6 +459,29 @@ TEST_F(ViewDrags, CopyAndAddToThisGroupAddsAMoleculeAndLeavesTheSourceUntouched)
     EXPECT_FALSE(from->SingleGLView()->dragArmed);
 }
 
+TEST_F(ViewDrags, MoleculeDragStartedByDDuringAViewTurnEndsTheTurn)
+{
+    CGraphicView* window = Window({{6, -2, 0, 0}, {8, 2, 0, 0}});
+    CGLViewWidget* view = window->SingleGLView();
+    // The toolkit's drag loop takes the button's release: the hook drops
+    // nowhere and no release reaches the view.
+    QString started;
+    CGLViewWidget::SetDragHook([&started](QDrag& drag) { started = drag.mimeData()->text(); });
+    const QPoint start = At(view, -2, 0, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    Move(view, start + QPoint(30, 0), Qt::LeftButton);
+    Key(view, QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, false);
+    Key(view, QEvent::KeyRelease, Qt::Key_D, Qt::NoModifier, false);
+
+    EXPECT_EQ(started, QStringLiteral("Molecule Drag"));
+    EXPECT_FALSE(view->dragging);
+    EXPECT_FALSE(view->dragArmed);
+    // The next press starts a gesture again.
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(view->dragging);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+}
+
 TEST_F(ViewDrags, AltDragFromAnAtomAppendsOnlyItsFragment)
 {
     CGraphicView* from = Window({{8, 0, 0, 0}, {1, 0.96, 0, 0}, {6, 3, 0, 0}});
