@@ -118,6 +118,13 @@ void CGLViewWidget::StartDrag(int x, int y, int buttonState)
     }
     if (self && RunningDragSource() == self)
         RunningDragSource() = nullptr;
+    // A drag begun by D while a mouse button is held takes that button's
+    // release: the gesture (a view turn, zoom or shift) ends here, or the
+    // view would ignore every press until a stray release.
+    if (self && dragging) {
+        dragState = 0;
+        dragging = false;
+    }
 }
 
 void CGLViewWidget::EndDragFeedback()

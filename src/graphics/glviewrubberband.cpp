@@ -17,6 +17,13 @@ bool RubberBandActive(const CGraphicView* view)
     const CAtomSelectionWidget* editor = view ? view->AtomSelectionWidget() : nullptr;
     return editor && editor->RubberbandSelectionActive();
 }
+
+// Only the cleared rectangle means no band: a band dragged up and left
+// passes through a corner one pixel off, which is null to the toolkit.
+bool BandBegun(const QRect& band)
+{
+    return band != QRect();
+}
 } // namespace
 
 bool CGLViewWidget::BeginRubberBand(const QPoint& point)
@@ -32,7 +39,7 @@ bool CGLViewWidget::BeginRubberBand(const QPoint& point)
 
 bool CGLViewWidget::MoveRubberBand(const QPoint& point)
 {
-    if (!RubberBandActive(graphicView) || rubberBand.isNull()) {
+    if (!RubberBandActive(graphicView) || !BandBegun(rubberBand)) {
         ClearRubberBand();
         return false;
     }
@@ -45,8 +52,8 @@ bool CGLViewWidget::EndRubberBand(const QPoint* point)
 {
     bool used = false;
     CMolecule* m = molecule.data();
-    // A null band was never begun (or has ended): nothing to select.
-    if (RubberBandActive(graphicView) && !rubberBand.isNull() && m) {
+    // A band never begun (or already ended): nothing to select.
+    if (RubberBandActive(graphicView) && BandBegun(rubberBand) && m) {
         if (point)
             rubberBand.setBottomRight(*point);
         QRect band = rubberBand.normalized();

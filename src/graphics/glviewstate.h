@@ -100,7 +100,7 @@ struct CGLViewStateData
     bool altLatch = false;
     int dropButtons = 0;
     std::vector<Vector3> planePoints;
-    QRect rubberBand; // null: no band
+    QRect rubberBand; // QRect(): no band
     QList<BRUtil_UniqueID> viewKey; // mark clients drawn by this view
     bool drawingReference = false;
     std::vector<CGLObjectEntry> surfaces;

@@ -297,6 +297,33 @@ TEST_F(ViewInput, RDraggedRectangleAndReleasedRSelectTheAtomsInsideAndRestoreThe
     EXPECT_FALSE(selected(2));
 }
 
+TEST_F(ViewInput, RubberBandDraggedUpAndLeftThroughTheDiagonalNeighbourKeepsItsBand)
+{
+    CGraphicView* window = Window({{6, -2, 0, 0}, {6, 0, 0, 0}, {6, 2, 0, 0}});
+    CGLViewWidget* view = window->SingleGLView();
+    CMolecule* molecule = window->Molecule();
+    Key(view, QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, false);
+    // From between the second and third atoms up and left past the first;
+    // the first step is one pixel up and one left.
+    const QPoint from = At(view, 1, -1, 0);
+    const QPoint to = At(view, -3, 1, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    Move(view, from - QPoint(1, 1), Qt::LeftButton);
+    Move(view, to, Qt::LeftButton);
+    EXPECT_EQ(view->rubberBand.bottomRight(), to);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    Key(view, QEvent::KeyRelease, Qt::Key_R, Qt::NoModifier, false);
+
+    const CAtomList* atoms = molecule->GetAtomList();
+    auto selected = [&](int i) {
+        const CAtom* atom = atoms->AtomAt(i);
+        return atom->HasMarks() && atom->GetMarks().IsSelected(molecule->ID());
+    };
+    EXPECT_TRUE(selected(0));
+    EXPECT_TRUE(selected(1));
+    EXPECT_FALSE(selected(2));
+}
+
 // ---- GL pick
 
 TEST_F(ViewInput, PickTakesTheAtomNearerAlongTheRay)
@@ -430,6 +457,29 @@ TEST_F(ViewDrags, CopyAndAddToThisGroupAddsAMoleculeAndLeavesTheSourceUntouched)
     EXPECT_FALSE(source->IsModified());
     EXPECT_EQ(source->UndoCount(), sourceUndo);
     EXPECT_FALSE(from->SingleGLView()->dragArmed);
+}
+
+TEST_F(ViewDrags, MoleculeDragStartedByDDuringAViewTurnEndsTheTurn)
+{
+    CGraphicView* window = Window({{6, -2, 0, 0}, {8, 2, 0, 0}});
+    CGLViewWidget* view = window->SingleGLView();
+    // The toolkit's drag loop takes the button's release: the hook drops
+    // nowhere and no release reaches the view.
+    QString started;
+    CGLViewWidget::SetDragHook([&started](QDrag& drag) { started = drag.mimeData()->text(); });
+    const QPoint start = At(view, -2, 0, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    Move(view, start + QPoint(30, 0), Qt::LeftButton);
+    Key(view, QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, false);
+    Key(view, QEvent::KeyRelease, Qt::Key_D, Qt::NoModifier, false);
+
+    EXPECT_EQ(started, QStringLiteral("Molecule Drag"));
+    EXPECT_FALSE(view->dragging);
+    EXPECT_FALSE(view->dragArmed);
+    // The next press starts a gesture again.
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(view->dragging);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
 }
 
 TEST_F(ViewDrags, AltDragFromAnAtomAppendsOnlyItsFragment)

@@ -7,6 +7,7 @@
 #include "graphics/graphicview.h"
 #include "rbuilder/atommarks.h"
 #include "rbuilder/molecule.h"
+#include "rbuilder/pbcdata.h"
 #include "utils/beep.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,13 @@ public:
     CRepAtom PickAtom(int x, int) override
     {
         const auto found = atoms.find(x);
-        return found == atoms.end() ? CRepAtom() : CRepAtom{found->second, 0, 0};
+        if (found == atoms.end())
+            return CRepAtom();
+        const auto cell = cells.find(x);
+        return CRepAtom{found->second, cell == cells.end() ? 0 : cell->second, 0};
     }
     std::map<int, CAtom*> atoms;
+    std::map<int, int> cells; // replica cell by window x, 0 when absent
 };
 
 // ---- Ray pick
@@ -170,6 +175,41 @@ TEST_F(InquireClicks, OnlyAPlainLeftClickIsUsed)
         EXPECT_EQ(molecule.CurrentActionState(), 16);
     }
     EXPECT_EQ(molecule.StatusText(), QStringLiteral("N1"));
+}
+
+TEST(InquireImages, AnAtomAndItsImageOneCellOverAreTwoPicksOneTranslationApart)
+{
+    CMolecule molecule;
+    Fill(*molecule.GetAtomList(), {{6, 0.5, 0.5, 0.5}});
+    CPBCData& cell = *molecule.GetPBCData();
+    cell.CreateVertices();
+    cell.SetLatticeDimension(1, false);
+    ASSERT_TRUE(cell.SetReplicationCount(0, 4));
+    // The cells at axis index 0 (home) and 1 (one lattice vector over).
+    auto cellAt = [&cell](int index) {
+        for (int c = 0; c < cell.ReplicaCellCount(); ++c) {
+            int i = 0, j = 0, l = 0;
+            cell.ReplicaIndices(c, &i, &j, &l);
+            if (i == index)
+                return c;
+        }
+        return -1;
+    };
+    PickingView view;
+    CAtom* carbon = molecule.GetAtomList()->AtomAt(0);
+    view.atoms = {{10, carbon}, {20, carbon}};
+    view.cells = {{10, cellAt(0)}, {20, cellAt(1)}};
+    ASSERT_GE(view.cells[10], 0);
+    ASSERT_GE(view.cells[20], 0);
+    molecule.SetAction(CMolecule::InquireAction, false);
+
+    ASSERT_TRUE(molecule.HandleClick(10, 0, 0, 1, &view, false));
+    ASSERT_TRUE(molecule.HandleClick(20, 0, 0, 1, &view, false));
+    const double* a = cell.LatticeVector(0);
+    const double length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    EXPECT_EQ(molecule.StatusText(), QString::asprintf("B = %7.5f (C1 C1)", length));
+    EXPECT_EQ(molecule.CurrentActionState(), 17);
+    EXPECT_EQ(molecule.GetAtomList()->RepAtoms().size(), 2);
 }
 
 // ---- Click dispatch
