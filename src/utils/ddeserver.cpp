@@ -182,9 +182,13 @@ void CDDEServer::ReadRequest(QLocalSocket* socket)
     socket->setProperty("ddeData", QVariant());
     socket->setProperty(RequestProperty, true);
     const Topic* topic = complete ? FindTopic(QString::fromUtf8(topicName)) : nullptr;
+    // A handler may wait in a modal box, and the sender may give up (or time
+    // out) meanwhile: its socket is then gone and nobody is answered.
+    QPointer<QLocalSocket> watched(socket);
     // Unknown topics and empty requests are not processed.
     const bool processed = topic && !text.isEmpty() && topic->handler(QString::fromUtf8(text));
-    Answer(socket, processed ? ProcessedAnswer : NotProcessedAnswer);
+    if (watched)
+        Answer(socket, processed ? ProcessedAnswer : NotProcessedAnswer);
 }
 
 CDDEServer* GlobalDDEServer()

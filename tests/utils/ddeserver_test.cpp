@@ -2,9 +2,14 @@
 
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +30,24 @@ bool Refuse(const QString& text)
 {
     Received().append(text);
     return false;
+}
+
+// Stands for a handler that waits in a modal box: events keep flowing
+// while it runs.
+bool AcceptAfterANestedLoop(const QString& text)
+{
+    Received().append(text);
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+}
+
+QByteArray Field(const QByteArray& bytes)
+{
+    char length[4];
+    qToBigEndian<quint32>(static_cast<quint32>(bytes.size()), length);
+    return QByteArray(length, 4) + bytes;
 }
 
 // Each test serves in a runtime folder of its own.
@@ -105,6 +128,23 @@ TEST_F(DdeServerTest, APeerOfAnotherUserIsDropped)
     EXPECT_EQ(DdeExecute(QStringLiteral("Velorix Test"), QStringLiteral("System"), QStringLiteral("t"), 2000),
               DdeExecuteResult::NotDelivered);
     EXPECT_TRUE(Received().isEmpty());
+}
+
+TEST_F(DdeServerTest, ASenderThatLeavesWhileTheHandlerRunsIsNotAnswered)
+{
+    CreateGlobalDDEServer(QStringLiteral("Velorix Test"))->AddTopic(AcceptAfterANestedLoop, QStringLiteral("System"));
+    QLocalSocket sender;
+    sender.connectToServer(CDDEServer::ServicePath(QStringLiteral("Velorix Test")));
+    ASSERT_TRUE(sender.waitForConnected(2000));
+    sender.write(Field("System") + Field("t"));
+    ASSERT_TRUE(sender.waitForBytesWritten(2000));
+    // The sender gives up while the handler still waits.
+    QTimer::singleShot(50, &sender, [&sender]() { sender.abort(); });
+    QEventLoop loop;
+    QTimer::singleShot(800, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Received(), QStringList{QStringLiteral("t")});
 }
 
 TEST_F(DdeServerTest, TheGlobalServerWithoutACreatedOneIsUndefined)
