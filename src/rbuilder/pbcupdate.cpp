@@ -374,7 +374,9 @@ void CPBCData::SetLatticeDimension(int dim, bool emitSignal)
 
 bool CPBCData::SetCellLength(int axis, double length, bool emitSignal, bool constrain)
 {
-    if (axis < 0 || axis > 2 || !(length > 0) || !std::isfinite(length))
+    // A length below the normal range has no finite reciprocal, which the
+    // fractional conversions need.
+    if (axis < 0 || axis > 2 || !(length > 0) || !std::isnormal(length))
         return false;
     if (m_cellLengths[axis] == length)
         return true;

@@ -87,8 +87,15 @@ TEST(CellModelUpdate, LengthEditRescalesOnlyThatVector)
     EXPECT_FALSE(cell.SetCellLength(1, -2.0, true, false));
     EXPECT_FALSE(cell.SetCellLength(1, std::nan(""), true, false));
     EXPECT_FALSE(cell.SetCellLength(3, 2.0, true, false));
+    // A length so small that a fractional coordinate along it overflows.
+    EXPECT_FALSE(cell.SetCellLength(1, 1e-320, true, false));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(cell.CellLength(1), 4.0);
+    const double point[3] = {1, 1, 1};
+    double fractional[3] = {0, 0, 0};
+    cell.CartesianToFractional(point, fractional, false);
+    for (double f : fractional)
+        EXPECT_TRUE(std::isfinite(f));
 }
 
 TEST(CellModelUpdate, GammaOf120TurnsAAndBBy15DegreesEach)
