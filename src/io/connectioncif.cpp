@@ -56,6 +56,9 @@ int ElementOfLeadingLetters(const QString& word)
 const char* const LengthTags[3] = { "_cell_length_a", "_cell_length_b", "_cell_length_c" };
 const char* const AngleTags[3] = { "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma" };
 const char* const CoordinateTags[3] = { "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z" };
+// No space group has more operations; a longer list is not a crystal, and
+// each operator may add an image of every atom.
+const std::size_t MaxOperators = 192;
 
 } // namespace
 
@@ -309,6 +312,8 @@ CError* CConnectionCIF::ReadSymmetryLoop(const QString& firstLine, BlockValues& 
                 list.clear();
             break;
         }
+        if (ops[0].size() >= MaxOperators)
+            return Fail(failure);
         for (int i = 0; i < 3; ++i)
             ops[std::size_t(i)].push_back(components[i]);
         afterRows = SavePosition();

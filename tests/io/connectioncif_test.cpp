@@ -152,3 +152,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"_symmetry_equiv_pos...\" data." }));
 
 } // namespace
+
+namespace {
+
+// Every operator may add an image of every atom, so a list longer than any
+// space group's is refused before atoms are made.
+TEST(ConnectionCIFTest, OperatorListLongerThanAnySpaceGroupFails)
+{
+    auto text = [](int operators) {
+        QByteArray cif("data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"
+                       "_symmetry_equiv_pos_as_xyz\n");
+        for (int i = 0; i < operators; ++i)
+            cif += "x, y, z\n";
+        cif += "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0.1 0.2 0.3\n";
+        return cif;
+    };
+    TextFile most(text(192), QStringLiteral("most.cif"));
+    ReadResult read = Read(most.Path());
+    ASSERT_FALSE(read.message) << qPrintable(read.message->Text());
+    EXPECT_EQ(read.Atoms()->Count(), 1);
+
+    TextFile tooMany(text(193), QStringLiteral("toomany.cif"));
+    ReadResult refused = Read(tooMany.Path());
+    ASSERT_TRUE(refused.message);
+    EXPECT_TRUE(refused.message->Text().contains(QLatin1String("\"_symmetry_equiv_pos...\" data.")))
+        << qPrintable(refused.message->Text());
+}
+
+} // namespace
