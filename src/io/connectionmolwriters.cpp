@@ -210,7 +210,9 @@ std::unique_ptr<CError> CConnection::WriteSybylMol2(
     if (written.atoms.empty())
         return WriteError(QStringLiteral("Cannot write requested Sybyl Mol2 file:  no atoms."), source);
 
-    QByteArray text = "# " + TitleLine(title, 78) + '\n';
+    // A record-type marker in the title would make readers take the comment
+    // for the start of a molecule.
+    QByteArray text = "# " + TitleLine(title, 78).replace("@<", "@ <") + '\n';
     text += "# Created by " + ProductFullVersionString().toLatin1() + '\n';
     text += "#\n\n#\n#\n\n";
     text += "@<TRIPOS>MOLECULE\nMolecule Name\n";

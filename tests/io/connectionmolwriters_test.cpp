@@ -123,6 +123,23 @@ TEST(ConnectionMolWritersTest, Mol2FileHasItsHeaderAtomAndBondLines)
     EXPECT_EQ(Contents(path), expected) << Contents(path).constData();
 }
 
+// The title line is a comment: a record-type marker in it must not start a
+// molecule when the file is read again.
+TEST(ConnectionMolWritersTest, Mol2TitleHoldingAMarkerReadsBackAsOneMolecule)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marker.mol2"));
+    auto molecule = MethanolPiece();
+    ASSERT_FALSE(
+        CConnection::WriteSybylMol2(path, QStringLiteral("copy of @<tripos>molecule"), molecule.get()));
+    EXPECT_TRUE(Contents(path).startsWith("# copy of @ <tripos>molecule\n")) << Contents(path).constData();
+    CConnectionSybylMol2 reader(path, CFileOpenInfo(path, 20, 0));
+    std::unique_ptr<CError> message = reader.TakeResultMessage();
+    ASSERT_FALSE(message) << qPrintable(message->Text());
+    ASSERT_EQ(reader.StructureCount(), 1);
+    EXPECT_EQ(reader.GetResultData(1)->atomList->Count(), 3);
+}
+
 // Without an atom that is written, nothing is written and an old file stays.
 TEST(ConnectionMolWritersTest, NoAtomsReportsAndLeavesFileAlone)
 {
