@@ -165,12 +165,16 @@ CError* CConnectionDuvar::Read_Duvar_Vibrations(const JFile::Position& start, co
     } else if (!VibrationSetsFit(1, atomCount)) {
         fail("Error reading vibration data", true);
     } else if (isotopologue == 0) {
-        if (!record->VibData(0))
+        // A set made for another geometry's atoms would be written past its end.
+        if (!record->VibData(0) || record->VibData(0)->numAtoms != atomCount)
             record->ResetVibData(atomCount, 1);
         firstSet = record->VibData(0);
     } else {
         firstSet = IsotopologueBaseSet(record, isotopologue);
-        if (!firstSet) {
+        if (firstSet && firstSet->numAtoms != atomCount) {
+            fail("Error reading vibration data", true);
+            firstSet = nullptr;
+        } else if (!firstSet) {
             const QString name = QStringLiteral("Isotopologue %1").arg(isotopologue);
             auto set = std::make_unique<CVibData>(atomCount, name, name + QStringLiteral(":  Static Limit"), 1);
             set->isIsotopologue = true;
