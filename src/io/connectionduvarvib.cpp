@@ -15,6 +15,7 @@
 #include <QtDebug>
 
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -121,7 +122,9 @@ bool StringToBoundedIntVector(const QString& text, std::vector<int>& values, std
             bool okB = false;
             const qint64 a = field.left(dash).toLongLong(&okA);
             const qint64 b = field.mid(dash + 1).toLongLong(&okB);
-            ok = okA && okB;
+            // Ends beyond int are no mode or atom number, and their distance
+            // could overflow.
+            ok = okA && okB && a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX;
             count = (a > b ? a - b : b - a) + 1;
         } else {
             field.toLongLong(&ok);

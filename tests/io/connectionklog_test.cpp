@@ -425,4 +425,6 @@ TEST(StringToBoundedIntVector, ExpandsRangesOnlyUpToTheLimit)
     EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("1-2000000000"), values, 9));
     EXPECT_TRUE(values.empty());
     EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("1 x"), values, 9));
+    // The distance of these ends does not fit in 64 bits.
+    EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("9223372036854775807--9223372036854775807 1-3"), values, 9));
 }
