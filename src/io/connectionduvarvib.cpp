@@ -15,6 +15,7 @@
 #include <QtDebug>
 
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -121,7 +122,9 @@ bool StringToBoundedIntVector(const QString& text, std::vector<int>& values, std
             bool okB = false;
             const qint64 a = field.left(dash).toLongLong(&okA);
             const qint64 b = field.mid(dash + 1).toLongLong(&okB);
-            ok = okA && okB;
+            // Ends beyond int are no mode or atom number, and their distance
+            // could overflow.
+            ok = okA && okB && a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX;
             count = (a > b ? a - b : b - a) + 1;
         } else {
             field.toLongLong(&ok);
@@ -165,12 +168,16 @@ CError* CConnectionDuvar::Read_Duvar_Vibrations(const JFile::Position& start, co
     } else if (!VibrationSetsFit(1, atomCount)) {
         fail("Error reading vibration data", true);
     } else if (isotopologue == 0) {
-        if (!record->VibData(0))
+        // A set made for another geometry's atoms would be written past its end.
+        if (!record->VibData(0) || record->VibData(0)->numAtoms != atomCount)
             record->ResetVibData(atomCount, 1);
         firstSet = record->VibData(0);
     } else {
         firstSet = IsotopologueBaseSet(record, isotopologue);
-        if (!firstSet) {
+        if (firstSet && firstSet->numAtoms != atomCount) {
+            fail("Error reading vibration data", true);
+            firstSet = nullptr;
+        } else if (!firstSet) {
             const QString name = QStringLiteral("Isotopologue %1").arg(isotopologue);
             auto set = std::make_unique<CVibData>(atomCount, name, name + QStringLiteral(":  Static Limit"), 1);
             set->isIsotopologue = true;

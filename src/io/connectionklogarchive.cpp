@@ -209,6 +209,8 @@ CError* CConnectionKLOG::Parse_BINK(const LogPartition& partition)
             if (!record->VibData(0))
                 record->ResetVibData(atoms, 1);
             CVibData* set = record->VibData(0);
+            if (set->numAtoms != atoms)
+                return failed();
             const int real = list->AtomCount(true);
             double value = 0.0;
             if (!ScanDouble(derivative + 12, &value))

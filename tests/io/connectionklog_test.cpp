@@ -193,6 +193,50 @@ TEST(ConnectionKLOG, VibrationValuesBeyondTheModesOfTheSetAreRefused)
     EXPECT_EQ(record->VibDataCount(), 0);
 }
 
+TEST(ConnectionKLOG, VibrationsAfterAGeometryWithMoreAtomsGetASetOfThatSize)
+{
+    // The set made for two atoms must not take the lines of four.
+    const QByteArray orientation2 = "                          Input orientation:\n -----\n h\n h\n -----\n"
+                                    "      1          1           0        0.000000    0.000000    0.370000\n"
+                                    "      2          1           0        0.000000    0.000000   -0.370000\n"
+                                    " ---------------------------------------------------------------------\n";
+    const QByteArray orientation4 = "                          Input orientation:\n -----\n h\n h\n -----\n"
+                                    "      1          1           0        0.000000    0.000000    0.370000\n"
+                                    "      2          1           0        0.000000    0.000000   -0.370000\n"
+                                    "      3          1           0        0.000000    2.000000    0.370000\n"
+                                    "      4          1           0        0.000000    2.000000   -0.370000\n"
+                                    " ---------------------------------------------------------------------\n";
+    const QByteArray section = " and normal coordinates:\n"
+                               "                      1\n"
+                               "                     SGG\n"
+                               " Frequencies --  4400.0000\n"
+                               "  Atom  AN      X      Y      Z\n";
+    QByteArray text = " Entering Link 1 = l1\n" + orientation2 + section
+                      + "     1   1     0.00   0.00   0.71\n     2   1     0.00   0.00  -0.71\n \n" + orientation4
+                      + section
+                      + "     1   1     0.00   0.00   0.50\n     2   1     0.00   0.00  -0.50\n"
+                        "     3   1     0.00   0.00   0.50\n     4   1     0.00   0.00  -0.50\n \n"
+                        "                     -------------------\n"
+                        " Normal termination of Korvane\n";
+    TextFile file(text, QStringLiteral("grown.log"));
+    CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
+    for (int i = 1; i <= reader.RecordCount(); ++i) {
+        CResultData* record = reader.GetResultData(i);
+        const CDuvarResultData* duvar = record ? record->AsDuvarResultData() : nullptr;
+        const CVibData* set = record ? record->VibData(0) : nullptr;
+        if (!set || !duvar || !duvar->atomList)
+            continue;
+        for (const CVibMode& mode : set->modes)
+            EXPECT_EQ(mode.displacements.size(), std::size_t(3 * set->numAtoms));
+        EXPECT_EQ(duvar->atomList->Count(), set->numAtoms) << "record " << i;
+    }
+    const CResultData* last = reader.GetResultData(reader.RecordCount());
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->VibData(0), nullptr);
+    EXPECT_EQ(last->VibData(0)->numAtoms, 4);
+    EXPECT_DOUBLE_EQ(last->VibData(0)->modes[0].displacements[11], -0.5);
+}
+
 TEST(ConnectionKLOG, ReactionPathTurnsTheReversePointsNegativeAndSorts)
 {
     ReadResult r = Read(Fixture("irc.log"));
@@ -381,4 +425,6 @@ TEST(StringToBoundedIntVector, ExpandsRangesOnlyUpToTheLimit)
     EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("1-2000000000"), values, 9));
     EXPECT_TRUE(values.empty());
     EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("1 x"), values, 9));
+    // The distance of these ends does not fit in 64 bits.
+    EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("9223372036854775807--9223372036854775807 1-3"), values, 9));
 }
