@@ -81,6 +81,17 @@ protected:
     CPrefRecord savedPrefs;
 };
 
+TEST_F(GLView, ViewOnTheSharedDefaultsLetsGoOfThemWhenTheyAreDeleted)
+{
+    auto shared = std::make_unique<CGLViewWidget>(nullptr, nullptr, nullptr);
+    ASSERT_NE(shared->GetDisplayData(), nullptr);
+    CGLViewWidget::DeleteSharedDefaults();
+    EXPECT_EQ(shared->GetDisplayData(), nullptr);
+    EXPECT_EQ(shared->GetChargeData(), nullptr);
+    EXPECT_EQ(shared->GetViewVibData(), nullptr);
+    shared.reset(); // must not reach the deleted objects
+}
+
 TEST_F(GLView, WideWindowKeepsTheHeightAndTallWindowTheWidth)
 {
     double x[2], y[2], span = 0.0;
