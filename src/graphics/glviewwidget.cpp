@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -136,13 +137,12 @@ CGLViewWidget::~CGLViewWidget()
 
 void CGLViewWidget::DeleteSharedDefaults()
 {
+    // Views still showing a default fall back to the default again when it
+    // goes: the pointers are cleared first so they do not pick up a dying one.
     SharedDefaults& defaults = Defaults();
-    delete defaults.display;
-    defaults.display = nullptr;
-    delete defaults.charge;
-    defaults.charge = nullptr;
-    delete defaults.vib;
-    defaults.vib = nullptr;
+    delete std::exchange(defaults.display, nullptr);
+    delete std::exchange(defaults.charge, nullptr);
+    delete std::exchange(defaults.vib, nullptr);
 }
 
 void CGLViewWidget::ConnectSettings(QObject* object, const char* destroyedSlot)

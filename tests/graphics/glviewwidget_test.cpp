@@ -81,6 +81,17 @@ protected:
     CPrefRecord savedPrefs;
 };
 
+TEST_F(GLView, ViewOnTheSharedDefaultsLetsGoOfThemWhenTheyAreDeleted)
+{
+    auto shared = std::make_unique<CGLViewWidget>(nullptr, nullptr, nullptr);
+    ASSERT_NE(shared->GetDisplayData(), nullptr);
+    CGLViewWidget::DeleteSharedDefaults();
+    EXPECT_EQ(shared->GetDisplayData(), nullptr);
+    EXPECT_EQ(shared->GetChargeData(), nullptr);
+    EXPECT_EQ(shared->GetViewVibData(), nullptr);
+    shared.reset(); // must not reach the deleted objects
+}
+
 TEST_F(GLView, WideWindowKeepsTheHeightAndTallWindowTheWidth)
 {
     double x[2], y[2], span = 0.0;
@@ -186,6 +197,48 @@ TEST_F(GLView, PickOnOxygenGivesItsNamesAndText)
     // Empty space: nothing of the molecule.
     view->Pick(2, 2, 3.0);
     EXPECT_TRUE(view->HoverText().isEmpty());
+}
+
+TEST_F(GLView, PickThroughAColumnGrowsTheBufferAndPutsTheNearestFirst)
+{
+    // Thirty atoms one behind the other under the cursor: 150 words of hit
+    // records, so the 64-name buffer overflows twice before the pass fits.
+    CMolecule column;
+    CAtomList atoms;
+    const int count = 30;
+    for (int k = 0; k < count; ++k)
+        atoms.AddAtom(new CAtom(6, 0.0, 0.0, -3.0 + 0.2 * k), false, false);
+    column.AssignAtomList(&atoms, false);
+    column.SetModified(false, false);
+    view->SetMolecule(&column);
+    view->FitToWindow(false, false);
+    view->updateGL();
+    const double axis[3] = {0.0, 0.0, 0.0};
+    const QPoint at = WindowPoint(axis);
+    view->Pick(at.x(), at.y(), 3.0);
+    EXPECT_EQ(view->selection.hitCount, count);
+    EXPECT_EQ(view->selection.capacity, 192);
+
+    // The nearest atom is the one farthest along the direction to the viewer.
+    int nearest = 0;
+    double best = -HUGE_VAL;
+    for (int k = 0; k < count; ++k) {
+        const double along = (-3.0 + 0.2 * k) * view->toViewer[2];
+        if (along > best) {
+            best = along;
+            nearest = k + 1;
+        }
+    }
+    const CGLHit first = view->Hit(0);
+    ASSERT_TRUE(first.IsAtom());
+    EXPECT_EQ(first.AtomTag(), nearest);
+    unsigned previous = 0;
+    for (int i = 0; i < count; ++i) {
+        unsigned low = 0, high = 0;
+        view->Hit(i).Depths(low, high);
+        EXPECT_LE(previous, low) << i;
+        previous = low;
+    }
 }
 
 TEST_F(GLView, ReferenceAtomHasOnlyTheMoleculeNameAndNoText)
