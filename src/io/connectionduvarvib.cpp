@@ -125,7 +125,8 @@ bool StringToBoundedIntVector(const QString& text, std::vector<int>& values, std
             // Ends beyond int are no mode or atom number, and their distance
             // could overflow.
             ok = okA && okB && a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX;
-            count = (a > b ? a - b : b - a) + 1;
+            if (ok)
+                count = (a > b ? a - b : b - a) + 1;
         } else {
             field.toLongLong(&ok);
         }
