@@ -25,18 +25,13 @@ QString ShownName(const QString& name)
 
 void CDuvarJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
+    LogEnd(QStringLiteral("Korvane"), killed);
     if (killed) {
-        if (Log())
-            Log()->AppendText(QStringLiteral("Korvane Job Killed (PID = %1)").arg(processId));
         emit Done(this, Killed);
         Release();
         return;
     }
     const int exitCode = ExitCode();
-    if (Log())
-        Log()->AppendText(QStringLiteral("Korvane Job Completed (PID = %1, status = %2)").arg(processId).arg(exitCode));
-
     // A log left from an earlier run and not rewritten is no log of this one.
     const QFileInfo log(m_OutputFile);
     const QDateTime written = log.exists() ? log.lastModified() : QDateTime();

@@ -79,11 +79,6 @@ bool CEditorJob::Start()
 
 void CEditorJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId());
-    if (Log())
-        Log()->AppendText(killed ? QStringLiteral("File Editor Job Killed (PID = %1)").arg(processId)
-                                 : QStringLiteral("File Editor Job Completed (PID = %1, status = %2)")
-                                       .arg(processId)
-                                       .arg(ExitCode()));
+    LogEnd(QStringLiteral("File Editor"), killed, 10);
     Release();
 }

@@ -132,11 +132,6 @@ bool CFchkJob::Start()
 
 void CFchkJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
-    if (Log())
-        Log()->AppendText(killed ? QStringLiteral("Ptxconv Job Killed (PID = %1)").arg(processId)
-                                 : QStringLiteral("Ptxconv Job Completed (PID = %1, status = %2)")
-                                       .arg(processId)
-                                       .arg(ExitCode()));
+    LogEnd(QStringLiteral("Ptxconv"), killed);
     Release();
 }

@@ -185,12 +185,7 @@ bool CFreqJob::Start()
 
 void CFreqJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
-    if (Log())
-        Log()->AppendText(killed ? QStringLiteral("Vibscan Job Killed (PID = %1)").arg(processId)
-                                 : QStringLiteral("Vibscan Job Completed (PID = %1, status = %2)")
-                                       .arg(processId)
-                                       .arg(ExitCode()));
+    LogEnd(QStringLiteral("Vibscan"), killed);
     const int status = killed ? Killed : (ExitCode() == 0 ? Succeeded : Failed);
     if (!IsWaited())
         emit Done(this, status);

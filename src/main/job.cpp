@@ -103,6 +103,17 @@ QString CJob::RunningText(quint32 processId, const QString& label)
     return QStringLiteral("  ") + QString::number(processId, 16) + QStringLiteral("  ") + label;
 }
 
+void CJob::LogEnd(const QString& name, bool killed, int pidBase) const
+{
+    if (!Log())
+        return;
+    const QString processId = QString::number(m_process->ProcessId(), pidBase);
+    Log()->AppendText(killed ? QStringLiteral("%1 Job Killed (PID = %2)").arg(name, processId)
+                             : QStringLiteral("%1 Job Completed (PID = %2, status = %3)")
+                                   .arg(name, processId)
+                                   .arg(ExitCode()));
+}
+
 bool CJob::Launch(const QString& command, const QString& workingDirectory, const QString& executingLine,
                   const QString& failureLine, const QString& label, const RunArguments& arguments)
 {

@@ -101,6 +101,11 @@ protected:
     bool Launch(const QString& command, const QString& workingDirectory, const QString& executingLine,
                 const QString& failureLine, const QString& label, const RunArguments& arguments);
 
+    // Logs the end of the child: "<name> Job Killed (PID = <id>)" or
+    // "<name> Job Completed (PID = <id>, status = <exit code>)", the id
+    // written in pidBase (most kinds hexadecimal, some decimal).
+    void LogEnd(const QString& name, bool killed, int pidBase = 16) const;
+
 private:
     std::unique_ptr<CProcess> m_process;
     QPointer<CStatusWindow> m_log;

@@ -65,11 +65,6 @@ bool CKHelpJob::Start()
 
 void CKHelpJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId());
-    if (Log())
-        Log()->AppendText(killed ? QStringLiteral("Korvane Help Job Killed (PID = %1)").arg(processId)
-                                 : QStringLiteral("Korvane Help Job Completed (PID = %1, status = %2)")
-                                       .arg(processId)
-                                       .arg(ExitCode()));
+    LogEnd(QStringLiteral("Korvane Help"), killed, 10);
     Release();
 }

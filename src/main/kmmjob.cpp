@@ -76,17 +76,8 @@ bool CKMMJob::Start()
 
 void CKMMJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
-    int status = Killed;
-    if (killed) {
-        if (Log())
-            Log()->AppendText(QStringLiteral("MM Job Killed (PID = %1)").arg(processId));
-    } else {
-        if (Log())
-            Log()->AppendText(
-                QStringLiteral("MM Job Completed (PID = %1, status = %2)").arg(processId).arg(ExitCode()));
-        status = ExitCode() == 0 ? Succeeded : Failed;
-    }
+    LogEnd(QStringLiteral("MM"), killed);
+    const int status = killed ? Killed : (ExitCode() == 0 ? Succeeded : Failed);
     emit Done(this, status);
     Release();
 }

@@ -48,11 +48,6 @@ bool COlxHelpJob::Start()
 
 void COlxHelpJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId());
-    if (Log())
-        Log()->AppendText(killed ? QStringLiteral("Orlex Help Job Killed (PID = %1)").arg(processId)
-                                 : QStringLiteral("Orlex Help Job Completed (PID = %1, status = %2)")
-                                       .arg(processId)
-                                       .arg(ExitCode()));
+    LogEnd(QStringLiteral("Orlex Help"), killed, 10);
     Release();
 }

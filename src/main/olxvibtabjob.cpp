@@ -109,12 +109,7 @@ bool COlxVibtabJob::Start()
 
 void COlxVibtabJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
-    if (Log())
-        Log()->AppendText(killed ? QStringLiteral("OlxVibtab Job Killed (PID = %1)").arg(processId)
-                                 : QStringLiteral("OlxVibtab Job Completed (PID = %1, status = %2)")
-                                       .arg(processId)
-                                       .arg(ExitCode()));
+    LogEnd(QStringLiteral("OlxVibtab"), killed);
     const int status = killed ? Killed : (ExitCode() == 0 ? Succeeded : Failed);
     // A waited job's requester reads the result itself.
     if (!IsWaited())

@@ -106,15 +106,10 @@ bool COlxVoxmakeJob::Start()
 
 void COlxVoxmakeJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
+    LogEnd(QStringLiteral("OlxVoxmake"), killed);
     if (killed) {
-        if (Log())
-            Log()->AppendText(QStringLiteral("OlxVoxmake Job Killed (PID = %1)").arg(processId));
         emit Done(nullptr);
     } else {
-        if (Log())
-            Log()->AppendText(
-                QStringLiteral("OlxVoxmake Job Completed (PID = %1, status = %2)").arg(processId).arg(ExitCode()));
         if (ExitCode() != 0) {
             if (Log())
                 Log()->showSlot();

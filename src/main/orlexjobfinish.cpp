@@ -26,18 +26,13 @@ QString ShownName(const QString& name)
 
 void COrlexJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
+    LogEnd(QStringLiteral("Orlex"), killed);
     if (killed) {
-        if (Log())
-            Log()->AppendText(QStringLiteral("Orlex Job Killed (PID = %1)").arg(processId));
         emit Done(this, Killed);
         Release();
         return;
     }
     const int exitCode = ExitCode();
-    if (Log())
-        Log()->AppendText(QStringLiteral("Orlex Job Completed (PID = %1, status = %2)").arg(processId).arg(exitCode));
-
     // An output left from an earlier run and not rewritten is no output of
     // this one.
     const QFileInfo output(m_OutputFile);

@@ -154,15 +154,10 @@ bool CVoxMixJob::Start()
 
 void CVoxMixJob::Finished(bool killed)
 {
-    const QString processId = QString::number(Process()->ProcessId(), 16);
+    LogEnd(QStringLiteral("VoxMix"), killed);
     if (killed) {
-        if (Log())
-            Log()->AppendText(QStringLiteral("VoxMix Job Killed (PID = %1)").arg(processId));
         emit Done(nullptr);
     } else {
-        if (Log())
-            Log()->AppendText(
-                QStringLiteral("VoxMix Job Completed (PID = %1, status = %2)").arg(processId).arg(ExitCode()));
         if (ExitCode() != 0) {
             if (Log())
                 Log()->showSlot();

@@ -8,6 +8,7 @@
 
 #include "childstub.h"
 #include "commandfixture.h"
+#include "jobrunfixture.h"
 #include "dialogs/jobdialog.h"
 #include "graphics/cube.h"
 #include "io/cubefile.h"
@@ -60,19 +61,14 @@ std::vector<std::pair<QString, int>> ChainOf(const CCube* cube)
     return chain;
 }
 
-class CubeJobTest : public CommandFixture
+class CubeJobTest : public JobRunFixture
 {
 protected:
     void SetUp() override
     {
-        CommandFixture::SetUp();
-        GlobalStatusWindow()->SetText(QString());
-        if (!GlobalJobDialog(true)->List())
-            GlobalJobDialog(true)->Construct();
-        m_list = GlobalJobDialog(true)->List();
-        ASSERT_EQ(m_list->count(), 0);
-        m_record = m_dir.filePath(QStringLiteral("record.txt"));
-        qputenv("VX_TEST_RECORD", QFile::encodeName(m_record));
+        JobRunFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // An engine directory with its settings file, so that looking up the
         // scratch directory for a cube's cache raises no warning.
         qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("engine"))));
@@ -89,12 +85,6 @@ protected:
         m_output = m_dir.filePath(QStringLiteral("calc/out.cube"));
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
-        CommandFixture::TearDown();
-    }
-
     static QString Fixture(const QString& name)
     {
         return testsupport::TestDataPath(QStringLiteral("io/cube/") + name);
@@ -103,18 +93,6 @@ protected:
     {
         return QStringLiteral("/bin/sh \"%1\"").arg(testsupport::TestDataPath(QStringLiteral("main/stubvoxutility.sh")));
     }
-    static QString Logged() { return GlobalStatusWindow()->TextArea()->toPlainText(); }
-
-    QString MakeFile(const QString& relative, const QByteArray& content)
-    {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
-
     // The stand-in's arguments (without its directory and memory line).
     QStringList Arguments(const QString& suffix = QString()) const
     {
@@ -175,8 +153,6 @@ protected:
         return engine;
     }
 
-    QListWidget* m_list = nullptr;
-    QString m_record;
     QString m_input;
     QString m_output;
 };

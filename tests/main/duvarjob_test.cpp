@@ -8,6 +8,7 @@
 #include "../rbuilder/resultsupport.h"
 #include "childstub.h"
 #include "commandfixture.h"
+#include "jobrunfixture.h"
 #include "dialogs/jobdialog.h"
 #include "dialogs/selectfromlist.h"
 #include "graphics/viewctrl.h"
@@ -54,23 +55,18 @@ INSTANTIATE_TEST_SUITE_P(Names, DuvarJobLogName,
                                            LogNameCase{ "/a.b/job", "/a.b/job.log" },
                                            LogNameCase{ "/w/x.log", "/w/x.log" }));
 
-class DuvarJobTest : public CommandFixture
+class DuvarJobTest : public JobRunFixture
 {
 protected:
     void SetUp() override
     {
-        CommandFixture::SetUp();
-        GlobalStatusWindow()->SetText(QString());
-        if (!GlobalJobDialog(true)->List())
-            GlobalJobDialog(true)->Construct();
-        m_list = GlobalJobDialog(true)->List();
-        ASSERT_EQ(m_list->count(), 0);
+        JobRunFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         UseCustomCommand(JobKind::Korvane,
                          QStringLiteral("/bin/sh \"%1\" @INFILE @OUTFILE")
                              .arg(testsupport::TestDataPath(QStringLiteral("main/stubengine.sh"))));
         ASSERT_TRUE(CheckKorvaneCommand(false, true));
-        m_record = m_dir.filePath(QStringLiteral("record.txt"));
-        qputenv("VX_TEST_RECORD", QFile::encodeName(m_record));
         UseCustomCommand(JobKind::FileEditor, EditorStubCommand(QStringLiteral("@INFILE")));
         ASSERT_TRUE(CheckEditorCommand(true));
         m_saved.emplace_back("VX_TEST_ENGINE", qgetenv("VX_TEST_ENGINE"));
@@ -81,23 +77,9 @@ protected:
     void TearDown() override
     {
         SetSelectFromListAnswerHook(nullptr);
-        // Destroying the main window takes the Job Manager with it.
-        EXPECT_TRUE(WaitUntil([this] { return !m_list || m_list->count() == 0; }));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const auto& saved : m_saved)
             qputenv(saved.first, saved.second);
-        CommandFixture::TearDown();
-    }
-
-    static QString Logged() { return GlobalStatusWindow()->TextArea()->toPlainText(); }
-
-    QString MakeFile(const QString& relative)
-    {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        return path;
+        JobRunFixture::TearDown();
     }
 
     // Starts an unwaited job on the input with the stand-in engine doing
@@ -119,8 +101,6 @@ protected:
         return m_done->front().at(1).toInt();
     }
 
-    QPointer<QListWidget> m_list;
-    QString m_record;
     QString m_input;
     QString m_log;
     std::unique_ptr<QSignalSpy> m_done;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 // Jobs run on the recording stand-in utility (its arguments and directory
 // go to a record file) with an empty Job Manager list and job log.
@@ -30,7 +31,8 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
+        // Destroying the main window takes the Job Manager with it.
+        EXPECT_TRUE(WaitUntil([this] { return !m_list || m_list->count() == 0; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CommandFixture::TearDown();
     }
@@ -67,7 +69,7 @@ protected:
         return WaitUntil([this] { return QFileInfo::exists(m_record); });
     }
 
-    QListWidget* m_list = nullptr;
+    QPointer<QListWidget> m_list;
     QString m_record;
 };
 
