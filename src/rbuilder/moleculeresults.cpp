@@ -24,6 +24,9 @@
 #include "utils/filetype.h"
 #include "utils/messagebox.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 enum FileTypeCode {
@@ -247,6 +250,23 @@ bool HasDummyAtoms(const CAtomList* atoms)
             return true;
     return false;
 }
+
+// The structure (from 1) that holds molecule index (from 0) of a group of
+// count molecules in an engine input written with the job description. A
+// three-structure transition-state search writes the guess geometry last,
+// whichever molecule of the group it is; every other file keeps the group's
+// order.
+int StructureOfMolecule(const CDuvarDialogData* job, int fileType, int index, int count)
+{
+    const bool optimisation = job->m_jobType == 1 || job->m_jobType == 3;
+    const int guess = job->m_tsGuessGeometry - 1;
+    if (fileType != EngineInputType || !optimisation || job->m_tsMethod != 3 || count != 3 || guess < 0
+        || guess >= 3)
+        return index + 1;
+    if (index == guess)
+        return 3;
+    return index < guess ? index + 1 : index;
+}
 } // namespace
 
 void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload, bool deleteOld)
@@ -258,8 +278,12 @@ void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload
     // The file holds the molecule as it is: reading it back adds nothing.
     std::unique_ptr<CError> error = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, HydrogensNo),
                                                           fileType, false, &connection, false, true);
-    if (!connection || connection->StructureCount() <= 0)
+    if (!connection)
         return;
+    if (connection->StructureCount() <= 0) {
+        connections->CloseConnection(connection, false);
+        return;
+    }
     const int structures = connection->StructureCount();
     const auto attach = [connections, connection, deleteOld](CMolecule* molecule, int structure) {
         CResultData* result = connection->GetResultData(structure);
@@ -280,8 +304,14 @@ void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload
     if (!m_Group || m_Group->MoleculeCount() != structures) {
         attach(this, 1);
     } else {
+        // Taken before any molecule takes its structure: that refills the
+        // job descriptions.
+        std::vector<std::pair<CMolecule*, int>> order;
         for (int i = 0; i < structures; ++i)
-            attach(m_Group->MoleculeAt(i), i + 1);
+            order.emplace_back(
+                m_Group->MoleculeAt(i), StructureOfMolecule(GetDuvarDialogData(), fileType, i, structures));
+        for (const auto& taking : order)
+            attach(taking.first, taking.second);
     }
     // A reader that no molecule took goes again.
     if (connections->Contains(connection) && connections->MoleculeReferenceCount(connection) == 0)

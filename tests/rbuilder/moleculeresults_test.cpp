@@ -9,12 +9,14 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
+#include "io/connectionduvar.h"
 #include "main/connctrl.h"
 #include "main/molgroup.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/pbcdata.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testatomlist::AtomRow;
@@ -439,6 +441,45 @@ TEST_F(MoleculeReload, WithoutReloadNothingIsRead)
     Reload({}, false);
     EXPECT_EQ(Element(0), 0);
     EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), 0);
+}
+
+TEST_F(MoleculeReload, AFileWithoutStructuresIsNotKeptOpen)
+{
+    Reload({});
+    EXPECT_EQ(Element(0), 0);
+    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), 0);
+}
+
+// A three-structure transition-state input holds the guess geometry last,
+// whichever molecule of the group it is: reading it back must give every
+// molecule its own geometry again, save after save.
+TEST(MoleculeReloadTransitionState, EachMoleculeKeepsItsGeometryWhereverTheGuessIs)
+{
+    ScopedMessageCapture quiet;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ts.com"));
+    for (int guess = 1; guess <= 3; ++guess) {
+        CMolGroup group(1);
+        for (int i = 0; i < 3; ++i) {
+            CMolecule* molecule = group.NewMolecule();
+            testatomlist::Fill(*molecule->GetAtomList(), { { 1, 0, 0, 0 }, { 1, 0, 0, 0.7 + 0.1 * i } });
+            molecule->GetDuvarDialogData()->LoadFromInput(nullptr, "# opt=qst3", "ts", "0 1", nullptr, false, true,
+                                                          true);
+        }
+        CMolecule* saving = group.MoleculeAt(1);
+        saving->GetDuvarDialogData()->m_tsGuessGeometry = guess;
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_FALSE(CConnectionDuvar::WriteKCOM(path.toLocal8Bit().constData(), true, QString(), saving));
+            saving->ReloadResults(path, 5, true, true);
+            for (int i = 0; i < 3; ++i) {
+                const CAtomList* atoms = group.MoleculeAt(i)->GetAtomList();
+                ASSERT_EQ(atoms->Count(), 2);
+                EXPECT_NEAR(atoms->AtomAt(1)->Position()[2], 0.7 + 0.1 * i, 1e-6) << "guess " << guess << ", save " << save;
+            }
+        }
+        testresults::CloseAllConnections();
+    }
 }
 
 } // namespace
