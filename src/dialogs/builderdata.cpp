@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString GroupName = QStringLiteral("Builder");
@@ -56,21 +58,61 @@ QString FragmentKey(int index)
     return QStringLiteral("Fragment %1").arg(index);
 }
 
+// An entry's kind (before the first separator), path and tag (after the
+// last one): a file name may hold the separator itself. False when the
+// entry has no two separators or its tag is no integer.
+bool SplitEntry(const QString& entry, QString& kind, QString& path, int& tag)
+{
+    const int first = entry.indexOf(Separator);
+    const int last = entry.lastIndexOf(Separator);
+    if (first < 0 || last < first + Separator.size())
+        return false;
+    bool isNumber = false;
+    tag = entry.mid(last + Separator.size()).toInt(&isNumber);
+    kind = entry.left(first);
+    path = entry.mid(first + Separator.size(), last - first - Separator.size());
+    return isNumber;
+}
+
 // The index of the entry of a fragment: its kind and path parts equal the
 // asked ones exactly (file names are case-sensitive here, and a path that
 // merely starts with the asked one is another file), with an integer tag.
-int FindEntry(const QString& kindText, const QString& path)
+int FindEntry(const QString& kindText, const QString& path, int* tag = nullptr)
 {
     for (int i = 0; i < fragmentList.size(); ++i) {
-        const QStringList parts = fragmentList.at(i).split(Separator);
-        bool isNumber = false;
-        if (parts.size() == 3 && parts.at(0) == kindText && parts.at(1) == path) {
-            parts.at(2).toInt(&isNumber);
-            if (isNumber)
-                return i;
+        QString entryKind;
+        QString entryPath;
+        int entryTag = 0;
+        if (SplitEntry(fragmentList.at(i), entryKind, entryPath, entryTag) && entryKind == kindText
+            && entryPath == path) {
+            if (tag)
+                *tag = entryTag;
+            return i;
         }
     }
     return -1;
+}
+
+// The indices below count of the "Fragment %d" values that the open key
+// holds, in ascending order. Taken from the key's own value names, so that a
+// damaged count of billions costs no more than the values that are there.
+QList<int> StoredFragmentIndices(CAppRegistry* store, int count)
+{
+    QList<int> indices;
+    const Registry::Key* key = store->CurrentKey();
+    if (!key || count <= 0)
+        return indices;
+    const QString prefix = QStringLiteral("Fragment ");
+    for (const QString& name : Registry::ValueNames(*key)) {
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool isNumber = false;
+        const int index = name.mid(prefix.size()).toInt(&isNumber);
+        if (isNumber && index >= 0 && index < count && FragmentKey(index).compare(name, Qt::CaseInsensitive) == 0)
+            indices.append(index);
+    }
+    std::sort(indices.begin(), indices.end());
+    return indices;
 }
 
 bool ReadFragmentList(CAppRegistry* store)
@@ -80,7 +122,7 @@ bool ReadFragmentList(CAppRegistry* store)
     fragmentList.clear();
     int count = 0;
     store->ReadInt(CountKey, &count, nullptr);
-    for (int i = 0; i < count; ++i) {
+    for (int i : StoredFragmentIndices(store, count)) {
         QString entry;
         if (store->ReadString(FragmentKey(i), entry, QString()))
             fragmentList.append(entry);
@@ -97,7 +139,7 @@ void RemoveStoredFragmentList(CAppRegistry* store)
     int count = 0;
     if (store->ReadInt(CountKey, &count, nullptr))
         store->WriteInt(CountKey, count, count);
-    for (int i = 0; i < count; ++i) {
+    for (int i : StoredFragmentIndices(store, count)) {
         QString entry;
         if (store->ReadString(FragmentKey(i), entry, QString()))
             store->WriteString(FragmentKey(i), entry, entry);
@@ -269,8 +311,8 @@ int CBuilderData::FragmentHotAtom(int kind, const QString& path) const
 
 int CBuilderData::FragmentHotAtom(const QString& kind, const QString& path) const
 {
-    const int index = FindEntry(kind, path);
-    return index < 0 ? -1 : fragmentList.at(index).split(Separator).at(2).toInt();
+    int tag = -1;
+    return FindEntry(kind, path, &tag) < 0 ? -1 : tag;
 }
 
 QStringList CBuilderData::FragmentList()

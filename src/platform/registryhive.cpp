@@ -521,6 +521,16 @@ bool DeleteValue(const Key& key, const QString& name, bool* removed)
     return true;
 }
 
+QStringList ValueNames(const Key& key)
+{
+    QStringList names;
+    const KeyData* data = key.read ? DataOf(key) : nullptr;
+    if (data)
+        for (const NamedValue& named : data->values)
+            names.append(named.name);
+    return names;
+}
+
 bool IsEmptyKey(const Key& key)
 {
     if (!key.valid)

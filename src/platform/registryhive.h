@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -55,6 +56,9 @@ bool SetValue(const Key& key, const QString& name, const Value& value);
 bool DeleteValue(const Key& key, const QString& name, bool* removed = nullptr);
 // Whether the key holds neither values nor sub-keys.
 bool IsEmptyKey(const Key& key);
+// The names of the key's values as they were stored; empty when the key is
+// missing or was not opened for reading.
+QStringList ValueNames(const Key& key);
 // Removes the key and everything below it; false on the machine hive, for an
 // empty path, or when the key does not exist.
 bool DeleteKeyTree(Root root, const QString& path);

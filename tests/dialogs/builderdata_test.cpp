@@ -5,6 +5,7 @@
 #include "dialogs/builderdata.h"
 #include "dialogs/builderdatawidget.h"
 #include "dialogs/prefdata.h"
+#include "main/appregistry.h"
 
 #include "testsupport.h"
 
@@ -77,6 +78,50 @@ INSTANTIATE_TEST_SUITE_P(Entries, FragmentLookupTest,
                          ::testing::Values(LookupCase{ 2, "/lib/x.frg", 3 }, LookupCase{ 2, "/lib/X.frg", 8 },
                                            LookupCase{ 2, "/lib/x.frg2", 7 }, LookupCase{ 3, "/lib/x.frg", -1 },
                                            LookupCase{ 2, "/lib/x.fr", -1 }, LookupCase{ 2, "x.frg", -1 }));
+
+// A file name may hold the list's own separator: its entry is still found,
+// replaced rather than added again, and removed by the default.
+TEST_F(BuilderDataTest, PathHoldingTheSeparatorKeepsOneEntry)
+{
+    CBuilderData data;
+    const QString path = QStringLiteral("/lib/odd_;_name_;_.frg");
+    data.StoreFragmentHotAtom(2, path, 4, 1);
+    data.StoreFragmentHotAtom(2, path, 6, 1);
+    EXPECT_EQ(CBuilderData::FragmentList(), QStringList({ QStringLiteral("2_;_/lib/odd_;_name_;_.frg_;_6") }));
+    EXPECT_EQ(data.FragmentHotAtom(2, path), 6);
+    EXPECT_EQ(data.FragmentHotAtom(2, QStringLiteral("/lib/odd")), -1);
+    data.StoreFragmentHotAtom(2, path, 1, 1);
+    EXPECT_TRUE(CBuilderData::FragmentList().isEmpty());
+}
+
+// A damaged "Number of Fragments" of two billion: reading and saving take
+// the entries that are there at once, in index order, and the save writes a
+// whole list again.
+TEST_F(BuilderDataTest, HugeStoredFragmentCountReadsOnlyThePresentEntries)
+{
+    CAppRegistry* store = GlobalAppRegistry();
+    ASSERT_TRUE(store->OpenGroup(QStringLiteral("Builder"), true, QStringLiteral("Fragment Data")));
+    store->WriteInt(QStringLiteral("Number of Fragments"), 2000000000, 0);
+    store->WriteString(QStringLiteral("Fragment 1999999999"), QStringLiteral("2_;_/c.frg_;_3"), QString());
+    store->WriteString(QStringLiteral("fragment 7"), QStringLiteral("2_;_/b.frg_;_2"), QString());
+    store->WriteString(QStringLiteral("Fragment 0"), QStringLiteral("2_;_/a.frg_;_1"), QString());
+    store->WriteString(QStringLiteral("Fragment 2000000000"), QStringLiteral("beyond the count"), QString());
+    store->WriteString(QStringLiteral("Fragment 07"), QStringLiteral("not an index of the list"), QString());
+    store->CloseAllKeys();
+
+    CBuilderData data;
+    ASSERT_TRUE(data.LoadRegData(true, true));
+    const QStringList expected = { QStringLiteral("2_;_/a.frg_;_1"), QStringLiteral("2_;_/b.frg_;_2"),
+                                   QStringLiteral("2_;_/c.frg_;_3") };
+    EXPECT_EQ(CBuilderData::FragmentList(), expected);
+
+    ASSERT_TRUE(data.SaveRegData(true));
+    ASSERT_TRUE(data.LoadRegData(true, true));
+    EXPECT_EQ(CBuilderData::FragmentList(), expected);
+    EXPECT_EQ(m_store.ValueNames(QStringLiteral("Builder/Fragment Data")),
+              QStringList({ "Fragment 0", "Fragment 07", "Fragment 1", "Fragment 2", "Fragment 2000000000",
+                            "Number of Fragments" }));
+}
 
 TEST_F(BuilderDataTest, PresetsAndComparison)
 {
