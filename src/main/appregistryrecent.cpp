@@ -46,9 +46,11 @@ void CAppRegistry::WriteRecentFiles(const std::vector<CFileOpenInfo>& files)
     for (const CFileOpenInfo& file : files) {
         // Such a name would come back as several bogus entries: one holding
         // the separator, or one ending in "_;", whose end the separator that
-        // follows would complete.
-        if (file.Name().contains(QLatin1String("_;_")) || file.Name().endsWith(QLatin1String("_;"))) {
-            qWarning("CAppRegistry::WriteRecentFiles skips a file name that would split: %s",
+        // follows would complete. Reading trims the parts, so a name with
+        // surrounding blanks would come back naming another file.
+        if (file.Name().contains(QLatin1String("_;_")) || file.Name().endsWith(QLatin1String("_;"))
+            || file.Name() != file.Name().trimmed()) {
+            qWarning("CAppRegistry::WriteRecentFiles skips a file name that would not read back: %s",
                      qUtf8Printable(file.Name()));
             continue;
         }

@@ -372,8 +372,10 @@ QString GApp::DuvarScrDir()
     if (path.isEmpty())
         return QString();
     path = path.section(QLatin1Char(','), 0, 0);
-    const QString absolute = QDir(path).absolutePath();
-    if (!DirectoryExists(absolute, false)) {
+    // An empty first part names no directory; as a path it would silently
+    // be the current one.
+    const QString absolute = path.trimmed().isEmpty() ? QString() : QDir(path).absolutePath();
+    if (absolute.isEmpty() || !DirectoryExists(absolute, false)) {
         qWarning("GApp::DuvarScrDir bad path = %s", qUtf8Printable(absolute));
         report_warning_mb(QStringLiteral("Warning"), QStringLiteral("Failed to locate Korvane scratch directory."), 1);
         return QString();

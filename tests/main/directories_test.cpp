@@ -138,6 +138,21 @@ TEST_F(DirectoriesTest, WithoutAnIniFileDuvarScrdirIsUsed)
     EXPECT_EQ(answers.Asked()[0].text, QStringLiteral("Failed to locate .ini file in Korvane directory"));
 }
 
+TEST_F(DirectoriesTest, AScratchListWithoutAFirstDirectoryNamesNone)
+{
+    testsupport::ScopedModalAnswers answers;
+    const QString elsewhere = MakeDir(QStringLiteral("elsewhere"));
+    const QString scratch = MakeDir(QStringLiteral("scratch"));
+    const QString remembered = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
+    qputenv("DUVAR_SCRDIR", "," + QFile::encodeName(scratch));
+    const QString found = GApp::DuvarScrDir();
+    QDir::setCurrent(remembered);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found);
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(answers.Asked().back().text, QStringLiteral("Failed to locate Korvane scratch directory."));
+}
+
 TEST_F(DirectoriesTest, TheTemporaryBaseFollowsItsSteps)
 {
     const QString temp = MakeDir(QStringLiteral("temp"));

@@ -83,12 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         StoredListCase{"/a.log_;_FT=x_;_FO=2", {Entry("/a.log", 0, 0), Entry("FT=x", 0, 2)}},
         StoredListCase{"", {}}));
 
-TEST_F(RecentFilesStoreTest, ANameHoldingTheListSeparatorIsNotRemembered)
+TEST_F(RecentFilesStoreTest, ANameThatWouldNotReadBackIsNotRemembered)
 {
     testsupport::ScopedMessageCapture quiet;
     m_registry.WriteRecentFiles({CFileOpenInfo(QStringLiteral("/d/odd_;_name.log"), 6, 0),
                                  CFileOpenInfo(QStringLiteral("/d/a.log"), 6, 1),
-                                 CFileOpenInfo(QStringLiteral("/d/ends_;"), 6, 0)});
+                                 CFileOpenInfo(QStringLiteral("/d/ends_;"), 6, 0),
+                                 CFileOpenInfo(QStringLiteral("/d/a.log "), 6, 2)});
     const std::vector<CFileOpenInfo> read = m_registry.ReadRecentFiles();
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0], CFileOpenInfo(QStringLiteral("/d/a.log"), 6, 1));
