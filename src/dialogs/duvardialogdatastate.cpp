@@ -12,6 +12,7 @@
 #include "rbuilder/pbcdata.h"
 #include "utils/persistentdata.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -116,7 +117,9 @@ void CDuvarDialogData::SyncWithMOData()
         if (mo->IsPermuted())
             m_guessPermute = true;
         const int electrons = mo->ElectronCount(true);
-        const int unpaired = mo->AlphaElectronCount(true) - mo->BetaElectronCount(true);
+        // More beta than alpha electrons is the same spin state; an index
+        // beyond the choices is stored as 0, as everywhere else.
+        const int unpaired = std::abs(mo->AlphaElectronCount(true) - mo->BetaElectronCount(true));
         const bool openShell = mo->IsOpenShell();
         for (CLayerModel& layer : m_layer) {
             if (mo->WfnType() != 0 && layer.m_useSelectedMOsForCAS) {
@@ -131,9 +134,9 @@ void CDuvarDialogData::SyncWithMOData()
                 layer.m_scfConstraint = 2;
             }
             if (electrons % 2 == 0)
-                layer.m_oddMultIndex = unpaired / 2;
+                layer.m_oddMultIndex = MultiplicityIndex(unpaired + 1);
             else
-                layer.m_evenMultIndex = (unpaired - 1) / 2;
+                layer.m_evenMultIndex = MultiplicityIndex(unpaired + 1);
         }
     }
 
