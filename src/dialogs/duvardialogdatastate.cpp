@@ -85,7 +85,7 @@ void CDuvarDialogData::SetChargeAndMultiplicity(int charge, int multiplicity)
 
 int CDuvarDialogData::Multiplicity() const
 {
-    const int electrons = (Molecule() ? Molecule()->ElectronCount() : 0) - m_layer[0].m_charge;
+    const long long electrons = (Molecule() ? Molecule()->ElectronCount() : 0) - (long long)m_layer[0].m_charge;
     return electrons % 2 == 0 ? 2 * m_layer[0].m_oddMultIndex + 1 : 2 * m_layer[0].m_evenMultIndex + 2;
 }
 
@@ -147,12 +147,12 @@ void CDuvarDialogData::SyncWithMOData()
     const int nuclear[4] = { real, high, medium, real };
     for (int i = 0; i < 4; ++i) {
         CLayerModel& layer = m_layer[i];
-        const int n = nuclear[i] - layer.m_charge;
+        const long long n = nuclear[i] - (long long)layer.m_charge;
         const int k = n % 2 == 0 ? layer.m_oddMultIndex : layer.m_evenMultIndex;
         if (n != m_lastElectronCount[i] && k == 0 && layer.m_scfConstraint == 2
             && (!molecule || molecule->IsModified()))
             layer.m_scfConstraint = 1;
-        m_lastElectronCount[i] = n;
+        m_lastElectronCount[i] = int(n);
         const bool correlated = layer.m_groundStateModel >= 1 && layer.m_groundStateModel <= 7;
         if (!correlated && layer.m_scfConstraint == 3)
             layer.m_scfConstraint = 2;
