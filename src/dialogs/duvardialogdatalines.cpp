@@ -47,7 +47,8 @@ QString CDuvarDialogData::ChargeMultLine() const
     int written = 0;
     for (int layer : layers) {
         const CLayerModel& L = m_layer[layer];
-        const int electrons = ModelValue(layer, real, mediumCharge, highCharge) - L.m_charge;
+        // In 64 bits: a charge read from a file may be any int.
+        const long long electrons = ModelValue(layer, real, mediumCharge, highCharge) - (long long)L.m_charge;
         const int multiplicity = electrons % 2 == 0 ? 2 * L.m_oddMultIndex + 1 : 2 * L.m_evenMultIndex + 2;
         const QString pair = QStringLiteral("%1 %2").arg(L.m_charge).arg(multiplicity);
         ++written;

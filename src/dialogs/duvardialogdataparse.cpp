@@ -89,10 +89,14 @@ void CDuvarDialogData::ParseRoute(const QString& route)
     TakeCustomMethodsAndBases(line, 0);
     Trim(line);
     if (line[0] == '#') {
-        if (line[1] == 'p')
+        // Either case: the input reader hands over upper-cased routes, and
+        // "#P" read as "#" and a keyword "p" lost the print level and wrote
+        // a keyword of its own into the next route.
+        const char level = char(std::tolower(static_cast<unsigned char>(line[1])));
+        if (level == 'p')
             m_additionalPrint = true;
         line[0] = ' ';
-        if (line[1] == 'p' || line[1] == 'n' || line[1] == 't')
+        if (level == 'p' || level == 'n' || level == 't')
             line[1] = ' ';
     }
     if (!IsBlank(line) && SplitKeywords(line, sizeof line, Quote) == 0)

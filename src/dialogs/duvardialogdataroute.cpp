@@ -13,6 +13,8 @@
 #include "utils/stringutil.h"
 #include "utils/textlist.h"
 
+#include <QStringList>
+
 #include <cstring>
 #include <initializer_list>
 
@@ -453,12 +455,20 @@ QString CDuvarDialogData::Route(bool wrap, bool forScheme) const
 
 QString CDuvarDialogData::Title(bool wrap, bool forWriting) const
 {
-    QString title = m_title;
-    if (forWriting && title.isEmpty())
-        title = QStringLiteral("Title Card Required");
-    title = title.trimmed();
-    if (forWriting)
-        title.replace(QLatin1String("\n\n"), QLatin1String("\n!\n"));
+    QString title = m_title.trimmed();
+    if (forWriting) {
+        // A blank line ends the title section of an input file, so a title
+        // of blanks, or one with a line of blanks anywhere (three line
+        // breaks in a row too), would leave the sections after it misread.
+        if (title.isEmpty())
+            title = QStringLiteral("Title Card Required");
+        QStringList lines = title.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            if (line.trimmed().isEmpty())
+                line = QStringLiteral("!");
+        }
+        title = lines.join(QLatin1Char('\n'));
+    }
     if (wrap)
         WrapText(title, 75);
     return title;

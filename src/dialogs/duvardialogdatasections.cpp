@@ -14,15 +14,22 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
+// The size of a read number; the most negative int has none as an int.
+long long Magnitude(int value)
+{
+    return std::llabs(value);
+}
+
 // The two multiplicity indices of a read multiplicity (its absolute value).
 void IndicesOf(int value, int& oddIndex, int& evenIndex)
 {
-    const int m = std::abs(value);
+    const long long m = Magnitude(value);
     oddIndex = 0;
     evenIndex = 0;
     int index = 0;
@@ -31,7 +38,7 @@ void IndicesOf(int value, int& oddIndex, int& evenIndex)
     else
         index = int((m - 2 + 0.1) * 0.5);
     if (index < 0 || index > 9) {
-        qWarning("CDuvarDialogData::ParseInputSections - multiplicity %d is beyond the choices and read as the "
+        qWarning("CDuvarDialogData::ParseInputSections - multiplicity %lld is beyond the choices and read as the "
                  "lowest of its parity",
                  m);
         index = 0;
@@ -220,7 +227,7 @@ void CDuvarDialogData::ParseChargeMultLine(const char* line)
                     if (group.GetClassName() != QLatin1String(className) || group.m_Value != int(k))
                         continue;
                     group.m_Charge = c[2 * k];
-                    group.m_SpinMultiplicity = std::abs(c[2 * k + 1]);
+                    group.m_SpinMultiplicity = int(std::min<long long>(Magnitude(c[2 * k + 1]), INT_MAX));
                     if (withSpinFlag)
                         group.m_BetaUnpaired = c[2 * k + 1] < 0;
                 }
@@ -244,7 +251,7 @@ void CDuvarDialogData::ParseChargeMultLine(const char* line)
 
     bool mismatch = false;
     const auto samePair = [&](std::size_t a, std::size_t b) {
-        return c[a] == c[b] && std::abs(c[a + 1]) == std::abs(c[b + 1]);
+        return c[a] == c[b] && Magnitude(c[a + 1]) == Magnitude(c[b + 1]);
     };
     if (n >= 4) {
         SetLayerPair(m_layer[1], c[2], c[3]);

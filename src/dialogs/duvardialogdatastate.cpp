@@ -12,6 +12,7 @@
 #include "rbuilder/pbcdata.h"
 #include "utils/persistentdata.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -84,7 +85,7 @@ void CDuvarDialogData::SetChargeAndMultiplicity(int charge, int multiplicity)
 
 int CDuvarDialogData::Multiplicity() const
 {
-    const int electrons = (Molecule() ? Molecule()->ElectronCount() : 0) - m_layer[0].m_charge;
+    const long long electrons = (Molecule() ? Molecule()->ElectronCount() : 0) - (long long)m_layer[0].m_charge;
     return electrons % 2 == 0 ? 2 * m_layer[0].m_oddMultIndex + 1 : 2 * m_layer[0].m_evenMultIndex + 2;
 }
 
@@ -116,7 +117,9 @@ void CDuvarDialogData::SyncWithMOData()
         if (mo->IsPermuted())
             m_guessPermute = true;
         const int electrons = mo->ElectronCount(true);
-        const int unpaired = mo->AlphaElectronCount(true) - mo->BetaElectronCount(true);
+        // More beta than alpha electrons is the same spin state; an index
+        // beyond the choices is stored as 0, as everywhere else.
+        const int unpaired = std::abs(mo->AlphaElectronCount(true) - mo->BetaElectronCount(true));
         const bool openShell = mo->IsOpenShell();
         for (CLayerModel& layer : m_layer) {
             if (mo->WfnType() != 0 && layer.m_useSelectedMOsForCAS) {
@@ -131,9 +134,9 @@ void CDuvarDialogData::SyncWithMOData()
                 layer.m_scfConstraint = 2;
             }
             if (electrons % 2 == 0)
-                layer.m_oddMultIndex = unpaired / 2;
+                layer.m_oddMultIndex = MultiplicityIndex(unpaired + 1);
             else
-                layer.m_evenMultIndex = (unpaired - 1) / 2;
+                layer.m_evenMultIndex = MultiplicityIndex(unpaired + 1);
         }
     }
 
@@ -144,12 +147,12 @@ void CDuvarDialogData::SyncWithMOData()
     const int nuclear[4] = { real, high, medium, real };
     for (int i = 0; i < 4; ++i) {
         CLayerModel& layer = m_layer[i];
-        const int n = nuclear[i] - layer.m_charge;
+        const long long n = nuclear[i] - (long long)layer.m_charge;
         const int k = n % 2 == 0 ? layer.m_oddMultIndex : layer.m_evenMultIndex;
         if (n != m_lastElectronCount[i] && k == 0 && layer.m_scfConstraint == 2
             && (!molecule || molecule->IsModified()))
             layer.m_scfConstraint = 1;
-        m_lastElectronCount[i] = n;
+        m_lastElectronCount[i] = int(n);
         const bool correlated = layer.m_groundStateModel >= 1 && layer.m_groundStateModel <= 7;
         if (!correlated && layer.m_scfConstraint == 3)
             layer.m_scfConstraint = 2;

@@ -3,6 +3,8 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
+#include "dialogs/modata.h"
+#include "dialogs/molist.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
@@ -51,6 +53,49 @@ TEST(DuvarDialogData, MultiplicityFollowsTheElectronParity)
     data->SetChargeAndMultiplicity(1, 1);
     EXPECT_EQ(data->Multiplicity(), 2);
 }
+
+// Orbitals read from a file decide the spin; an excess of beta electrons is
+// the same spin state, and one beyond the choices is stored as the lowest.
+struct OrbitalSpinCase
+{
+    int alpha;
+    int beta;
+    int multiplicity;
+};
+
+class DuvarOrbitalSpin : public ::testing::TestWithParam<OrbitalSpinCase>
+{
+};
+
+TEST_P(DuvarOrbitalSpin, MultiplicityFromTheOccupiedOrbitals)
+{
+    const OrbitalSpinCase& c = GetParam();
+    CMolecule molecule;
+    CAtomList& atoms = *molecule.GetAtomList();
+    const int electrons = c.alpha + c.beta;
+    atoms.Reset(1);
+    atoms.AtomAt(0)->Set(electrons, 0, 0, 0);
+    molecule.RecountElectrons();
+    const auto occupied = [](int count) {
+        CMOList list(40, 1);
+        for (int i = 0; i < count; ++i)
+            list.SetOccupation(i, CMOList::Single);
+        return list;
+    };
+    const CMOList alpha = occupied(c.alpha);
+    const CMOList beta = occupied(c.beta);
+    const CMOData orbitals(&alpha, &beta);
+    molecule.SetMOData(&orbitals);
+    CDuvarDialogData* data = molecule.GetDuvarDialogData();
+    data->Refresh(false, false);
+    EXPECT_EQ(data->Charge(), 0);
+    EXPECT_EQ(data->Multiplicity(), c.multiplicity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DuvarOrbitalSpin,
+                         ::testing::Values(OrbitalSpinCase{ 6, 4, 3 }, OrbitalSpinCase{ 4, 6, 3 },
+                                           OrbitalSpinCase{ 3, 6, 4 }, OrbitalSpinCase{ 5, 5, 1 },
+                                           OrbitalSpinCase{ 30, 0, 1 }, OrbitalSpinCase{ 0, 31, 2 }));
 
 TEST(DuvarDialogData, SettingChargeNotifiesTheOrbitalFollowers)
 {

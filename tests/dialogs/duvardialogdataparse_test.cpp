@@ -47,12 +47,27 @@ TEST_F(DuvarParse, UnknownWordsStaySortedAndAreWrittenAgain)
     EXPECT_TRUE(route.contains(QLatin1String("zzz=(b,a)"))) << qPrintable(route);
 }
 
-TEST_F(DuvarParse, OnlyLowerCasePrintMarkersAreDropped)
+// Routes read from input files arrive upper-cased.
+TEST_F(DuvarParse, PrintMarkersOfEitherCaseAreDropped)
 {
-    Parse("#T hf/sto-3g");
-    EXPECT_FALSE(job.m_additionalPrint);
-    EXPECT_EQ(job.m_additionalKeywords, QStringLiteral("t"));
-    EXPECT_EQ(job.m_layer[0].m_groundStateModel, 2);
+    Parse("#P OPT FREQ B3LYP/6-31G(D)");
+    EXPECT_TRUE(job.m_additionalPrint);
+    EXPECT_EQ(job.m_jobType, 3);
+    EXPECT_EQ(job.m_layer[0].m_dftMethod, 2);
+    EXPECT_EQ(job.m_additionalKeywords, QString());
+    EXPECT_TRUE(job.Route(false, false).startsWith(QLatin1String("#p opt freq b3lyp/6-31g(d)")))
+        << qPrintable(job.Route(false, false));
+
+    CDuvarDialogData terse;
+    terse.LoadFromInput(nullptr, "#T HF/STO-3G", nullptr, nullptr, nullptr, false, true, true);
+    EXPECT_FALSE(terse.m_additionalPrint);
+    EXPECT_EQ(terse.m_additionalKeywords, QString());
+    EXPECT_EQ(terse.m_layer[0].m_groundStateModel, 2);
+
+    // Any other letter after "#" stays a word of the route.
+    CDuvarDialogData other;
+    other.LoadFromInput(nullptr, "#X hf/sto-3g", nullptr, nullptr, nullptr, false, true, true);
+    EXPECT_EQ(other.m_additionalKeywords, QStringLiteral("x"));
 }
 
 TEST_F(DuvarParse, OniomListWithTwoItemsSkipsTheMediumLayer)

@@ -127,6 +127,11 @@ TEST_F(DuvarRoute, TitleForWriting)
     job.m_title = QStringLiteral(" first\n\nsecond ");
     EXPECT_EQ(job.Title(false, true), QStringLiteral("first\n!\nsecond"));
     EXPECT_EQ(job.Title(false, false), QStringLiteral("first\n\nsecond"));
+    // Written titles never hold a blank line, nor are they blank.
+    job.m_title = QStringLiteral(" \n  ");
+    EXPECT_EQ(job.Title(false, true), QStringLiteral("Title Card Required"));
+    job.m_title = QStringLiteral("first\n\n\nsecond\n \t\nthird");
+    EXPECT_EQ(job.Title(false, true), QStringLiteral("first\n!\n!\nsecond\n!\nthird"));
 }
 
 TEST_F(DuvarRoute, OniomWithAnEmptyMediumLayer)

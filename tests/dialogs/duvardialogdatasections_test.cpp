@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using duvarjob::FillMolecule;
 
 struct ChargeMultCase
@@ -34,12 +36,17 @@ TEST_P(DuvarChargeMultLine, SetsEveryLayer)
         EXPECT_EQ(layer.m_oddMultIndex, GetParam().oddIndex);
         EXPECT_EQ(layer.m_evenMultIndex, GetParam().evenIndex);
     }
+    // Written again from whatever was read (no overflow with the extreme ints).
+    EXPECT_TRUE(job.ChargeMultLine().startsWith(QString::number(GetParam().charge) + QLatin1Char(' ')));
+    EXPECT_GT(job.Multiplicity(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DuvarChargeMultLine,
                          ::testing::Values(ChargeMultCase{ "0 1", 0, 0, 0 }, ChargeMultCase{ "-1 2", -1, 0, 0 },
                                            ChargeMultCase{ "0 -3", 0, 1, 0 }, ChargeMultCase{ "2,5", 2, 2, 0 },
-                                           ChargeMultCase{ "1 4", 1, 0, 1 }, ChargeMultCase{ "7", 0, 0, 0 }));
+                                           ChargeMultCase{ "1 4", 1, 0, 1 }, ChargeMultCase{ "7", 0, 0, 0 },
+                                           ChargeMultCase{ "-2147483648 -2147483648", INT_MIN, 0, 0 },
+                                           ChargeMultCase{ "2147483647 -2147483647", INT_MAX, 0, 0 }));
 
 TEST(DuvarSections, OniomPairsMustRepeatTheirModelSystem)
 {
