@@ -240,8 +240,10 @@ TEST_F(WriterTest, InternalCoordinatesThatFailFallBackToNamedCartesians)
     ASSERT_GE(first, 0) << FileText(Path()).constData();
     EXPECT_EQ(lines[first + 2].split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1),
               (QStringList{ "0.00000000", "0.00000000", "3.00000000" }));
+    // The freeze field 0 keeps the named line Cartesian: "C X1 ..." would
+    // name X1 as the reference atom of a Z-matrix line.
     EXPECT_EQ(lines[first + 3].split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1),
-              (QStringList{ "X1", "Y1", "Z1" }));
+              (QStringList{ "0", "X1", "Y1", "Z1" }));
     // A blank line, then one value line per name.
     EXPECT_TRUE(lines[first + 4].trimmed().isEmpty());
     QStringList block;
@@ -249,4 +251,19 @@ TEST_F(WriterTest, InternalCoordinatesThatFailFallBackToNamedCartesians)
         block << lines[i].simplified();
     ASSERT_EQ(block.size(), 3) << FileText(Path()).constData();
     EXPECT_EQ(block, (QStringList{ "X1 0.00000000", "Y1 0.00000000", "Z1 4.50000000" }));
+
+    // The file reads back as written: the same positions, the named
+    // coordinates marked for optimisation.
+    std::unique_ptr<CError> message;
+    auto reader = ReadBack(Path(), &message);
+    ASSERT_FALSE(message) << qPrintable(message->Text()) << "\n" << FileText(Path()).constData();
+    const CAtomList& read = *reader->GetResultData(1)->atomList;
+    ASSERT_EQ(read.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(read.AtomAt(i)->Position()[k], list.AtomAt(i)->Position()[k], 1e-8) << i;
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NE(read.AtomAt(3)->GetOptFlag(k), 0) << k;
+    EXPECT_EQ(read.AtomAt(2)->GetOptFlag(2), 0);
 }
