@@ -92,12 +92,14 @@ TEST_F(WriterTest, CartesianWriteThenReadKeepsTheStructure)
     low.m_Layer = CONIOMData::Low;
     low.m_LinkElement = 1;
     low.m_LinkPartner = atoms.AtomAt(0);
+    low.m_LinkMass = -2.5; // an explicit link mass
     atoms.AtomAt(1)->SetONIOMData(low);
     atoms.AtomAt(3)->massData.SetMass(0, 2); // deuterium, a mass number
     // Isotopes beside charges with decimal points: a mass number stays one,
     // an explicit mass stays a mass.
     atoms.AtomAt(0)->massData.SetMass(0, 13);
     atoms.AtomAt(1)->massData.SetMass(0, -13.0034); // six digits, as written
+    atoms.AtomAt(2)->massData.SetMass(0, -16.0); // a whole explicit mass
     CAtomGroupList& groups = atoms.GetGroups();
     const QString fragment = QStringLiteral("Korvane Fragment");
     groups[std::size_t(groups.FindGroupByValue(fragment, 2))].SetAtomMember(&atoms, atoms.AtomAt(2), true);
@@ -128,6 +130,7 @@ TEST_F(WriterTest, CartesianWriteThenReadKeepsTheStructure)
     }
     EXPECT_EQ(read.AtomAt(1)->GetONIOMData().m_LinkElement, 1);
     EXPECT_EQ(read.AtomAt(1)->GetONIOMData().m_LinkPartner, read.AtomAt(0));
+    EXPECT_EQ(read.AtomAt(1)->GetONIOMData().m_LinkMass, -2.5);
     const CAtomGroupList& readGroups = read.GetGroups();
     EXPECT_EQ(readGroups.GroupValueOfAtom(fragment, &read, read.AtomAt(3)), 2);
     EXPECT_EQ(readGroups.GroupValueOfAtom(freeze, &read, read.AtomAt(2)), -1);
