@@ -57,6 +57,17 @@ void ResetLastMMValue(CAtom* atom)
     atom->SetMMData(values);
 }
 
+// Whether the "iso=" value of an atom field holds a decimal point.
+bool IsotopeValueHasDecimalPoint(const char* field)
+{
+    const char* iso = FindNoCase(field, "iso=");
+    for (const char* c = iso ? iso + 4 : ""; *c && *c != ',' && *c != ')' && *c != ' '; ++c) {
+        if (*c == '.')
+            return true;
+    }
+    return false;
+}
+
 const char* const FragmentClasses[] = { "Counterpoise", "Initial Guess", "Korvane Fragment" };
 const int FragmentClassKinds[] = { CounterpoiseFragmentKind, InitialGuessFragmentKind, FragmentKind };
 
@@ -304,9 +315,14 @@ CError* CConnectionDuvar::ReadONIOMData(const char* rest, CAtom* atom, CAtomList
     const char* afterLink = position ? GetNextToken(position, link, TokenSize, '"') : nullptr;
     if (afterLink && link[0] != '\0') {
         bool ok = true;
-        const double mass = ParseAtomParameters(link, 0, nullptr, nullptr, nullptr, nullptr, &ok);
+        // As for an atom: an isotope with a decimal point is a mass, not a
+        // mass number (looked at before the parameters are cut off).
+        const bool explicitMass = IsotopeValueHasDecimalPoint(link);
+        double mass = ParseAtomParameters(link, 0, nullptr, nullptr, nullptr, nullptr, &ok);
         if (!ok)
             return fail(QStringLiteral("Bad isotopic mass for ONIOM link atom"));
+        if (explicitMass && mass > 0.0 && mass != HUGE_VAL)
+            mass = -mass;
         // element[-type[-charge]]; a negative charge follows its separator.
         std::string element(link);
         std::string type;

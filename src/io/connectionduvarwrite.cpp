@@ -228,17 +228,24 @@ CError* CConnectionDuvar::WriteDuvarCoords(JFile& file, CAtomList* list, bool ca
         const bool defaultONIOM = atom->GetONIOMData().IsDefault();
         const bool perAtomCartesian = !cartesian && oniom && k <= 3 && !defaultONIOM;
         const bool lineCartesian = cartesian || perAtomCartesian;
-        if ((oniom || freezeUsed) && lineCartesian) {
-            const int index = list->GetGroups().FindGroupOfAtom(freezeClass, list, atom);
-            if (index >= 0)
+        const bool namedCartesian = !periodic && (fallback || perAtomCartesian);
+        if (lineCartesian) {
+            const int index = (oniom || freezeUsed) ? list->GetGroups().FindGroupOfAtom(freezeClass, list, atom) : -1;
+            if (index >= 0) {
                 line += QString::asprintf(" %2d", list->GetGroups()[std::size_t(index)].m_Value);
+            } else if (namedCartesian
+                       && (atom->GetOptFlag(0) != 0 || atom->GetOptFlag(1) != 0 || atom->GetOptFlag(2) != 0)) {
+                // A name where x stands would read as a Z-matrix reference:
+                // the freeze field 0 marks the line as Cartesian.
+                line += QString::asprintf(" %2d", 0);
+            }
         }
         bool ok = true;
         if (lineCartesian) {
             const double* p = atom->Position();
             for (int c = 0; c < 3 && ok; ++c) {
                 const double value = p[c] * lengthScale - origin[c];
-                const bool symbolic = !periodic && (fallback || perAtomCartesian) && atom->GetOptFlag(c) != 0;
+                const bool symbolic = namedCartesian && atom->GetOptFlag(c) != 0;
                 line += QLatin1Char(' ') + FormatCoordinateValue(value, symbolic, cartesianLetters[c], &tables[c], &ok);
             }
         } else {

@@ -222,19 +222,26 @@ CError* CConnectionKCOM::ReadConnectivity()
             numbered.push_back(atom);
     }
     CError* warning = nullptr;
+    char line[LineBufferSize];
+    bool atEnd = false;
     const auto warn = [&](const QString& text) {
         warning = GenWarningMessage(QStringLiteral("Error reading connectivity table:  ") + text, true);
         warning->SetSource(QStringLiteral("CConnectionKCOM::ReadConnectivity()"));
         return warning;
     };
+    // The lines not taken still belong to the section: left in place they
+    // would be read as the next section (the next structure's title).
+    const auto skipSection = [&](const QString& text) {
+        while (ReadLine(LineBufferSize, line, &atEnd) && TrimRight(line) > 0) {
+        }
+        return warn(text);
+    };
     if (numbered.empty())
-        return warn(QStringLiteral("no atoms"));
+        return skipSection(QStringLiteral("no atoms"));
     if (list->HasBonds())
-        return warn(QStringLiteral("connectivity is already assigned"));
+        return skipSection(QStringLiteral("connectivity is already assigned"));
 
     const int n = int(numbered.size());
-    char line[LineBufferSize];
-    bool atEnd = false;
     for (int i = 1; i <= n; ++i) {
         if (!ReadLine(LineBufferSize, line, &atEnd) || TrimRight(line) == 0)
             return warn(QStringLiteral("missing data"));
@@ -264,7 +271,7 @@ CError* CConnectionKCOM::ReadConnectivity()
             }
         }
         if (!ok)
-            return warn(lineText);
+            return skipSection(lineText);
     }
     ReadLine(LineBufferSize, line, &atEnd); // the empty line that ends the section
     return nullptr;

@@ -60,8 +60,14 @@ QString CMassData::MassText(int isotopologue, int mode, bool isotopic) const
     const int i = IndexOf(isotopologue);
     if (i >= 0 && m_Masses[i] != HUGE_VAL) {
         const double value = m_Masses[i];
-        if (value < 0)
-            return QString::number(-value, 'g', 6);
+        if (value < 0) {
+            // An explicit mass keeps its decimal point: "2" would read back
+            // as the mass number of another mass.
+            QString text = QString::number(-value, 'g', 6);
+            if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+                text += QLatin1String(".0");
+            return text;
+        }
         return QString::number(std::floor(value), 'f', 0); // the mass number
     }
     switch (mode) {

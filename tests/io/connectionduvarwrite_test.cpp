@@ -92,12 +92,14 @@ TEST_F(WriterTest, CartesianWriteThenReadKeepsTheStructure)
     low.m_Layer = CONIOMData::Low;
     low.m_LinkElement = 1;
     low.m_LinkPartner = atoms.AtomAt(0);
+    low.m_LinkMass = -2.5; // an explicit link mass
     atoms.AtomAt(1)->SetONIOMData(low);
     atoms.AtomAt(3)->massData.SetMass(0, 2); // deuterium, a mass number
     // Isotopes beside charges with decimal points: a mass number stays one,
     // an explicit mass stays a mass.
     atoms.AtomAt(0)->massData.SetMass(0, 13);
     atoms.AtomAt(1)->massData.SetMass(0, -13.0034); // six digits, as written
+    atoms.AtomAt(2)->massData.SetMass(0, -16.0); // a whole explicit mass
     CAtomGroupList& groups = atoms.GetGroups();
     const QString fragment = QStringLiteral("Korvane Fragment");
     groups[std::size_t(groups.FindGroupByValue(fragment, 2))].SetAtomMember(&atoms, atoms.AtomAt(2), true);
@@ -128,6 +130,7 @@ TEST_F(WriterTest, CartesianWriteThenReadKeepsTheStructure)
     }
     EXPECT_EQ(read.AtomAt(1)->GetONIOMData().m_LinkElement, 1);
     EXPECT_EQ(read.AtomAt(1)->GetONIOMData().m_LinkPartner, read.AtomAt(0));
+    EXPECT_EQ(read.AtomAt(1)->GetONIOMData().m_LinkMass, -2.5);
     const CAtomGroupList& readGroups = read.GetGroups();
     EXPECT_EQ(readGroups.GroupValueOfAtom(fragment, &read, read.AtomAt(3)), 2);
     EXPECT_EQ(readGroups.GroupValueOfAtom(freeze, &read, read.AtomAt(2)), -1);
@@ -240,8 +243,10 @@ TEST_F(WriterTest, InternalCoordinatesThatFailFallBackToNamedCartesians)
     ASSERT_GE(first, 0) << FileText(Path()).constData();
     EXPECT_EQ(lines[first + 2].split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1),
               (QStringList{ "0.00000000", "0.00000000", "3.00000000" }));
+    // The freeze field 0 keeps the named line Cartesian: "C X1 ..." would
+    // name X1 as the reference atom of a Z-matrix line.
     EXPECT_EQ(lines[first + 3].split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1),
-              (QStringList{ "X1", "Y1", "Z1" }));
+              (QStringList{ "0", "X1", "Y1", "Z1" }));
     // A blank line, then one value line per name.
     EXPECT_TRUE(lines[first + 4].trimmed().isEmpty());
     QStringList block;
@@ -249,4 +254,19 @@ TEST_F(WriterTest, InternalCoordinatesThatFailFallBackToNamedCartesians)
         block << lines[i].simplified();
     ASSERT_EQ(block.size(), 3) << FileText(Path()).constData();
     EXPECT_EQ(block, (QStringList{ "X1 0.00000000", "Y1 0.00000000", "Z1 4.50000000" }));
+
+    // The file reads back as written: the same positions, the named
+    // coordinates marked for optimisation.
+    std::unique_ptr<CError> message;
+    auto reader = ReadBack(Path(), &message);
+    ASSERT_FALSE(message) << qPrintable(message->Text()) << "\n" << FileText(Path()).constData();
+    const CAtomList& read = *reader->GetResultData(1)->atomList;
+    ASSERT_EQ(read.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(read.AtomAt(i)->Position()[k], list.AtomAt(i)->Position()[k], 1e-8) << i;
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NE(read.AtomAt(3)->GetOptFlag(k), 0) << k;
+    EXPECT_EQ(read.AtomAt(2)->GetOptFlag(2), 0);
 }

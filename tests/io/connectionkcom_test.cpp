@@ -184,6 +184,29 @@ TEST(ConnectionKCOMTest, BadConnectivityLineWarnsAndKeepsTheBondsRead)
     EXPECT_FALSE(atoms->AreBonded(atoms->AtomAt(1), atoms->AtomAt(2)));
 }
 
+// The rest of a section with a bad line is passed over: it is neither the
+// next structure's title nor additional input.
+TEST(ConnectionKCOMTest, BadConnectivityLineDoesNotSpillIntoTheNextStructure)
+{
+    testsupport::ScopedModalAnswers answers;
+    TextFile file("# opt=qst2 geom=connect\n\nreactant\n\n0 1\n H 0.0 0.0 0.0\n H 0.0 0.0 0.74\n H 0.0 0.0 2.0\n\n"
+                  " 1 2 1.0\n 2 0 1.0\n 3\n\n"
+                  "product\n\n0 1\n H 0.0 0.0 0.0\n H 0.0 0.0 2.0\n H 0.0 0.0 2.74\n\n 1\n 2 3 1.0\n 3\n\n",
+                  QStringLiteral("input.com"));
+    ReadResult result = Read(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_TRUE(answers.Asked()[0].text.contains(QLatin1String("Error reading connectivity table:   2 0 1.0")));
+    EXPECT_EQ(result.Record(1)->title, QStringLiteral("reactant\n"));
+    EXPECT_EQ(result.Record(2)->title, QStringLiteral("product\n"));
+    CAtomList* first = result.Atoms(1);
+    EXPECT_TRUE(first->AreBonded(first->AtomAt(0), first->AtomAt(1)));
+    CAtomList* second = result.Atoms(2);
+    ASSERT_EQ(second->Count(), 3);
+    EXPECT_TRUE(second->AreBonded(second->AtomAt(1), second->AtomAt(2)));
+    EXPECT_TRUE(result.Record(1)->additionalInput.trimmed().isEmpty()) << qPrintable(result.Record(1)->additionalInput);
+}
+
 TEST(ConnectionKCOMTest, BohrUnitsScaleLengthsOnReading)
 {
     TextFile file("# sp units=bohr\n\nbohr\n\n0 1\n C 0.0 0.0 0.0\n H 0.0 0.0 1.88972599\n\n",

@@ -38,6 +38,9 @@ TEST(MassData, MassTexts)
     carbon.SetMass(2, -13.0034);
     EXPECT_EQ(carbon.MassText(1, 2, true), QStringLiteral("13"));
     EXPECT_EQ(carbon.MassText(2, 2, true), QStringLiteral("13.0034"));
+    // A whole explicit mass keeps its point: "12" is the mass number of 12 u.
+    carbon.SetMass(3, -12.0);
+    EXPECT_EQ(carbon.MassText(3, 2, true), QStringLiteral("12.0"));
     EXPECT_EQ(carbon.MassText(0, 0, false), QStringLiteral("12.011"));
     EXPECT_EQ(carbon.MassText(0, 0, true), QStringLiteral("12"));
     EXPECT_EQ(carbon.MassText(0, 1, true), QStringLiteral("Default"));
