@@ -176,6 +176,9 @@ bool ParseTerm(QByteArray term, CPosFactors* out)
         if (!ReadTermNumber(parts[1], false, &denominator) || denominator == 0)
             return false;
         value = numerator / denominator;
+        // Finite parts can still overflow ("1e300/1e-300").
+        if (!std::isfinite(value))
+            return false;
     } else {
         return false;
     }
