@@ -87,13 +87,10 @@ bool ReadOne(const QString& argument)
     }
     const QString line = QStringLiteral("{\"file\":%1,\"reader\":%2,\"structures\":%3,\"atoms\":%4,\"energy\":%5,"
                                         "\"frequencies\":%6,\"excited_states\":%7,\"seconds\":%8,\"error\":%9}")
-                             .arg(JsonString(path), readerName)
-                             .arg(structures)
-                             .arg(atoms)
-                             .arg(JsonNumber(energy))
-                             .arg(frequencies)
-                             .arg(excitedStates)
-                             .arg(JsonNumber(seconds), error);
+                             // One pass: a "%3" in a file name must stay text.
+                             .arg(JsonString(path), readerName, QString::number(structures), QString::number(atoms),
+                                  JsonNumber(energy), QString::number(frequencies), QString::number(excitedStates),
+                                  JsonNumber(seconds), error);
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
     return error == QLatin1String("null");

@@ -6,6 +6,8 @@
 
 #include <QtDebug>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 CDuvarResultData::CDuvarResultData()
@@ -27,15 +29,17 @@ void CDuvarResultData::CheckChargeAndMultiplicity()
         int values[100];
         if (ReadInts(line.constData(), values, 100, 0) >= 2) {
             charge = values[0];
-            multiplicity = std::abs(values[1]);
+            // |INT_MIN| is no int: the largest stands in for it.
+            multiplicity = int(std::min<qint64>(std::abs(qint64(values[1])), INT_MAX));
         }
     }
     if (!alphaMOs)
         return;
     int listMultiplicity = 0;
-    const int missing = MissingOrbitalElectrons(&listMultiplicity);
-    if (listMultiplicity == multiplicity && missing >= 0) {
-        SetFrozenCore(missing);
+    const qint64 missing = MissingOrbitalElectrons(&listMultiplicity);
+    // A deficit beyond int comes only from a charge no molecule has.
+    if (listMultiplicity == multiplicity && missing >= 0 && missing <= INT_MAX) {
+        SetFrozenCore(int(missing));
         return;
     }
     DropOrbitals(QStringLiteral("Unresolvable inconsistency between charge and multiplicity and orbital "

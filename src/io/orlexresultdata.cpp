@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <climits>
+
 COrlexResultData::COrlexResultData()
 {
     resultType = 2;
@@ -40,9 +42,9 @@ void COrlexResultData::CheckChargeAndMultiplicity()
     if (!alphaMOs)
         return;
     int listMultiplicity = 0;
-    const int missing = MissingOrbitalElectrons(&listMultiplicity);
-    if (missing >= 0 && (openShellJob || listMultiplicity == multiplicity)) {
-        SetFrozenCore(missing);
+    const qint64 missing = MissingOrbitalElectrons(&listMultiplicity);
+    if (missing >= 0 && missing <= INT_MAX && (openShellJob || listMultiplicity == multiplicity)) {
+        SetFrozenCore(int(missing));
         return;
     }
     DropOrbitals(openShellJob ? QStringLiteral("Unresolvable inconsistency between charge and orbital "

@@ -202,10 +202,11 @@ bool CResultData::CanMakeSurfaces() const
     return FileExists() && (hasSurfaceData || FileType() == 9);
 }
 
-int CResultData::MissingOrbitalElectrons(int* listMultiplicity) const
+qint64 CResultData::MissingOrbitalElectrons(int* listMultiplicity) const
 {
-    const int needed = int(atomList->TotalNuclearCharge() + 0.001) - charge;
-    int held = alphaMOs->ElectronCount();
+    // In 64 bits: a charge read from a damaged file can be any int.
+    const qint64 needed = qint64(atomList->TotalNuclearCharge() + 0.001) - charge;
+    qint64 held = alphaMOs->ElectronCount();
     if (betaMOs) {
         held += betaMOs->ElectronCount();
         *listMultiplicity = 1 + std::abs(betaMOs->OccupiedCount() - alphaMOs->OccupiedCount());

@@ -144,7 +144,7 @@ public:
 protected:
     // The electrons the atoms and charge need minus those the orbital lists
     // hold, and the multiplicity the lists' occupations give.
-    int MissingOrbitalElectrons(int* listMultiplicity) const;
+    qint64 MissingOrbitalElectrons(int* listMultiplicity) const;
     // Records missing electrons as frozen core: with a beta list half to
     // each, the odd one to alpha.
     void SetFrozenCore(int missingElectrons);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,7 +43,8 @@ TEST_P(ChargeLineTest, ReadsChargeAndMultiplicityFromTheLine)
 INSTANTIATE_TEST_SUITE_P(Lines, ChargeLineTest,
                          ::testing::Values(ChargeLineCase{"-1,2", -1, 2}, ChargeLineCase{"1", 0, 1},
                                            ChargeLineCase{"0 -3", 0, 3}, ChargeLineCase{"", 0, 1},
-                                           ChargeLineCase{"0 1 0 1 0 1", 0, 1}));
+                                           ChargeLineCase{"0 1 0 1 0 1", 0, 1},
+                                           ChargeLineCase{"0 -2147483648", 0, 2147483647}));
 
 // A record of one atom of the element (its nuclear charge) with orbital
 // lists of the given occupied counts; beta < 0: restricted.
@@ -102,6 +104,23 @@ TEST(FrozenCoreTest, MoreElectronsThanTheAtomsAllowDropsTheOrbitalsWithAWarning)
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("MO Data"));
     EXPECT_EQ(answers.Asked()[0].text, QStringLiteral("Unresolvable inconsistency between charge and multiplicity and "
                                                       "orbital occupancies.\nOrbital data will be ignored"));
+}
+
+TEST(FrozenCoreTest, ChargeAtTheEndsOfTheIntRangeDropsTheOrbitalsWithAWarning)
+{
+    // Nickel: charge 2147483647 with 40 listed electrons leaves
+    // 28 - 2147483647 - 40 missing, below any int; charge -2147483648 with 20
+    // listed leaves 28 + 2147483648 - 20, above any int. Neither may pass as
+    // a frozen core.
+    const std::pair<const char*, int> cases[] = { { "2147483647 1", 20 }, { "-2147483648 1", 10 } };
+    for (const auto& [line, doublyOccupied] : cases) {
+        auto record = RecordWithOrbitals(28, doublyOccupied, CMOList::Double, -1);
+        record->chargeAndMultiplicity = QLatin1String(line);
+        testsupport::ScopedModalAnswers answers;
+        record->CheckChargeAndMultiplicity();
+        EXPECT_FALSE(record->alphaMOs) << line;
+        EXPECT_EQ(answers.Asked().size(), 1u) << line;
+    }
 }
 
 TEST(FrozenCoreTest, SecondEngineOpenShellJobIgnoresTheMultiplicityOfTheLists)
