@@ -3,6 +3,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/atommarks.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/element.h"
 #include "rbuilder/internalcoord.h"
 #include "utils/stringutil.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -122,11 +124,20 @@ bool CFragmentFile::ParseAtomLine(const QByteArray& line, int substituteElement)
     int element = 0;
     Atom atom;
     const char* p = ScanInt(line.constData(), &element);
-    for (int i = 0; p && i < 3; ++i)
+    for (int i = 0; p && i < 3; ++i) {
         p = ScanDouble(p, &atom.position[i]);
+        // A coordinate too large for a double reads as infinite; an atom
+        // there would spoil every distance and placement around it.
+        if (p && !std::isfinite(atom.position[i]))
+            p = nullptr;
+    }
     if (!p)
         return false;
     atom.element = MapElement(element, substituteElement);
+    // A number that names no element of the table (nor an open valence) is
+    // a damaged line, not an atom.
+    if (atom.element < 0 || atom.element >= ElementTableSize)
+        return false;
     if (element == 0 && substituteElement != 0)
         m_SubstitutedElement = true;
     atom.hot = line.toLower().contains("hot");
