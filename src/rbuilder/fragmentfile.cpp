@@ -194,15 +194,18 @@ void CFragmentFile::BuildAtoms(CAtomList& list, const BRUtil_UniqueID& hotClient
         }
         list.AddAtom(atom.release(), true, false);
     }
+    // Each atom's bond list is gathered whole and stored once: copying it
+    // back for every bond line would cost the cube of the bonds of an atom.
+    std::vector<CBondList> bondLists(m_Atoms.size());
     for (const Bond& bond : m_Bonds) {
         CAtom* first = list.AtomByTag(bond.first);
         CAtom* second = list.AtomByTag(bond.second);
-        CBondList firstBonds = first->GetBondList();
-        firstBonds.AddBond(first, second, bond.type, 0);
-        first->SetBondList(firstBonds);
-        CBondList secondBonds = second->GetBondList();
-        secondBonds.AddBond(second, first, bond.type, 0);
-        second->SetBondList(secondBonds);
+        bondLists[size_t(bond.first - 1)].AddBond(first, second, bond.type, 0);
+        bondLists[size_t(bond.second - 1)].AddBond(second, first, bond.type, 0);
+    }
+    for (size_t i = 0; i < bondLists.size(); ++i) {
+        if (bondLists[i].CountBonds(false) > 0)
+            list.AtomByTag(int(i) + 1)->SetBondList(bondLists[i]);
     }
     for (const ZMatrixRow& read : m_ZMatrixRows) {
         CAtom* atom = list.AtomByTag(read.atom);

@@ -263,6 +263,30 @@ TEST(FragmentFile, BuildsAtomsBondsHotMarksAndZMatrixRowsIntoAList)
     EXPECT_NE(list.AtomAt(4)->GetInternalCoord().m_NA, nullptr);
 }
 
+TEST(FragmentFile, ABondListedTwiceIsOneBondOfTheLaterType)
+{
+    // Atom 1 is bonded to 2 (twice, once from each end) and to 3.
+    const QByteArray text = "t\n3\n6 0 0 0\n6 1.5 0 0\n8 0 1.4 0\n3\n1 2 1\n1 3 2\n2 1 3\n";
+    CFragmentFile file;
+    ASSERT_EQ(ParseText(file, text), CFragmentFile::Read);
+    CAtomList list;
+    file.BuildAtoms(list, BRUtil_UniqueID(true));
+    const CBondList& first = list.AtomAt(0)->GetBondList();
+    ASSERT_EQ(first.CountBonds(false), 2);
+    EXPECT_EQ(first.GetBond(0)->m_SecondAtom, list.AtomAt(1));
+    EXPECT_EQ(first.GetBond(0)->m_Type, CBond::Triple);
+    EXPECT_EQ(first.GetBond(1)->m_SecondAtom, list.AtomAt(2));
+    EXPECT_EQ(first.GetBond(1)->m_Type, CBond::Double);
+    for (int i : { 1, 2 }) {
+        const CBondList& other = list.AtomAt(i)->GetBondList();
+        ASSERT_EQ(other.CountBonds(false), 1) << i;
+        EXPECT_EQ(other.GetBond(0)->m_FirstAtom, list.AtomAt(i));
+        EXPECT_EQ(other.GetBond(0)->m_SecondAtom, list.AtomAt(0));
+        EXPECT_EQ(other.GetBond(0)->m_Type, i == 1 ? CBond::Triple : CBond::Double);
+    }
+    EXPECT_EQ(first.GetBond(0)->m_FirstAtom, list.AtomAt(0));
+}
+
 TEST(FragmentFile, MissingFileIsAnOpenError)
 {
     CFragmentFile file;
