@@ -3,6 +3,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/atommarks.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/element.h"
 #include "rbuilder/internalcoord.h"
 #include "utils/stringutil.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -122,11 +124,20 @@ bool CFragmentFile::ParseAtomLine(const QByteArray& line, int substituteElement)
     int element = 0;
     Atom atom;
     const char* p = ScanInt(line.constData(), &element);
-    for (int i = 0; p && i < 3; ++i)
+    for (int i = 0; p && i < 3; ++i) {
         p = ScanDouble(p, &atom.position[i]);
+        // A coordinate too large for a double reads as infinite; an atom
+        // there would spoil every distance and placement around it.
+        if (p && !std::isfinite(atom.position[i]))
+            p = nullptr;
+    }
     if (!p)
         return false;
     atom.element = MapElement(element, substituteElement);
+    // A number that names no element of the table (nor an open valence) is
+    // a damaged line, not an atom.
+    if (atom.element < 0 || atom.element >= ElementTableSize)
+        return false;
     if (element == 0 && substituteElement != 0)
         m_SubstitutedElement = true;
     atom.hot = line.toLower().contains("hot");
@@ -183,15 +194,18 @@ void CFragmentFile::BuildAtoms(CAtomList& list, const BRUtil_UniqueID& hotClient
         }
         list.AddAtom(atom.release(), true, false);
     }
+    // Each atom's bond list is gathered whole and stored once: copying it
+    // back for every bond line would cost the cube of the bonds of an atom.
+    std::vector<CBondList> bondLists(m_Atoms.size());
     for (const Bond& bond : m_Bonds) {
         CAtom* first = list.AtomByTag(bond.first);
         CAtom* second = list.AtomByTag(bond.second);
-        CBondList firstBonds = first->GetBondList();
-        firstBonds.AddBond(first, second, bond.type, 0);
-        first->SetBondList(firstBonds);
-        CBondList secondBonds = second->GetBondList();
-        secondBonds.AddBond(second, first, bond.type, 0);
-        second->SetBondList(secondBonds);
+        bondLists[size_t(bond.first - 1)].AddBond(first, second, bond.type, 0);
+        bondLists[size_t(bond.second - 1)].AddBond(second, first, bond.type, 0);
+    }
+    for (size_t i = 0; i < bondLists.size(); ++i) {
+        if (bondLists[i].CountBonds(false) > 0)
+            list.AtomByTag(int(i) + 1)->SetBondList(bondLists[i]);
     }
     for (const ZMatrixRow& read : m_ZMatrixRows) {
         CAtom* atom = list.AtomByTag(read.atom);

@@ -103,6 +103,20 @@ TEST(FragmentFile, EmptyFragmentAndFileEndingAfterTheBondsReadWell)
     EXPECT_EQ(file.Atoms().size(), 1u);
 }
 
+TEST(FragmentFile, EveryElementOfTheTableReads)
+{
+    // The ends of the table and of the open-valence codes, and large but
+    // finite coordinates.
+    CFragmentFile file;
+    ASSERT_EQ(ParseText(file, "t\n4\n0 0 0 0\n116 1e300 0 0\n-4 0 -1e300 0\n112 0 0 1\n0\n"), CFragmentFile::Read);
+    ASSERT_EQ(file.Atoms().size(), 4u);
+    EXPECT_EQ(file.Atoms()[0].element, 0);
+    EXPECT_EQ(file.Atoms()[1].element, 116);
+    EXPECT_DOUBLE_EQ(file.Atoms()[1].position[0], 1e300);
+    EXPECT_EQ(file.Atoms()[2].element, 115);
+    EXPECT_EQ(file.Atoms()[3].element, 112);
+}
+
 TEST(FragmentFile, ZMatrixLinesCountOnlyWhenCompleteNumberedAndInRange)
 {
     const QByteArray text = "with z-matrix\n5\n6 0 0 0\n6 1.5 0 0\n6 2 1.4 0\n8 3 1.4 1\n1 4 0 1\n0\n"
@@ -183,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{ "atom line short of z", "title\n1\n6 0 0\n0\n" },
                       BadFile{ "atom line with a decimal comma", "title\n1\n6 0,5 0 0\n0\n" },
                       BadFile{ "blank atom line", "title\n1\n\n0\n" },
+                      BadFile{ "element past the table", "title\n1\n117 0 0 0\n0\n" },
+                      BadFile{ "element far past the table", "title\n1\n2147483647 0 0 0\n0\n" },
+                      BadFile{ "element below the open valences", "title\n1\n-5 0 0 0\n0\n" },
+                      BadFile{ "coordinate beyond a double", "title\n1\n6 0 1e999 0\n0\n" },
+                      BadFile{ "negative coordinate beyond a double", "title\n1\n6 0 0 -1e400\n0\n" },
                       BadFile{ "bond count missing", "title\n1\n6 0 0 0\n" },
                       BadFile{ "bond count not a number", "title\n1\n6 0 0 0\nnone\n" },
                       BadFile{ "bond list truncated", "title\n2\n6 0 0 0\n6 1 0 0\n2\n1 2 1\n" },
@@ -242,6 +261,30 @@ TEST(FragmentFile, BuildsAtomsBondsHotMarksAndZMatrixRowsIntoAList)
     EXPECT_EQ(row6.m_NC, list.AtomAt(2));
     // Atom 5's line did not count: its row is the one the list chose.
     EXPECT_NE(list.AtomAt(4)->GetInternalCoord().m_NA, nullptr);
+}
+
+TEST(FragmentFile, ABondListedTwiceIsOneBondOfTheLaterType)
+{
+    // Atom 1 is bonded to 2 (twice, once from each end) and to 3.
+    const QByteArray text = "t\n3\n6 0 0 0\n6 1.5 0 0\n8 0 1.4 0\n3\n1 2 1\n1 3 2\n2 1 3\n";
+    CFragmentFile file;
+    ASSERT_EQ(ParseText(file, text), CFragmentFile::Read);
+    CAtomList list;
+    file.BuildAtoms(list, BRUtil_UniqueID(true));
+    const CBondList& first = list.AtomAt(0)->GetBondList();
+    ASSERT_EQ(first.CountBonds(false), 2);
+    EXPECT_EQ(first.GetBond(0)->m_SecondAtom, list.AtomAt(1));
+    EXPECT_EQ(first.GetBond(0)->m_Type, CBond::Triple);
+    EXPECT_EQ(first.GetBond(1)->m_SecondAtom, list.AtomAt(2));
+    EXPECT_EQ(first.GetBond(1)->m_Type, CBond::Double);
+    for (int i : { 1, 2 }) {
+        const CBondList& other = list.AtomAt(i)->GetBondList();
+        ASSERT_EQ(other.CountBonds(false), 1) << i;
+        EXPECT_EQ(other.GetBond(0)->m_FirstAtom, list.AtomAt(i));
+        EXPECT_EQ(other.GetBond(0)->m_SecondAtom, list.AtomAt(0));
+        EXPECT_EQ(other.GetBond(0)->m_Type, i == 1 ? CBond::Triple : CBond::Double);
+    }
+    EXPECT_EQ(first.GetBond(0)->m_FirstAtom, list.AtomAt(0));
 }
 
 TEST(FragmentFile, MissingFileIsAnOpenError)
