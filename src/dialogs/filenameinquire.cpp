@@ -101,6 +101,11 @@ QString CFileNameInquire::GetFileName(const QString& start)
     selectedFilter = selectedFilter.trimmed();
     if (name.isEmpty())
         return name;
+    // Only blanks typed (or a name ending in "/") name no file: adding an
+    // extension would make a hidden ".txt", and without one the directory
+    // itself would be offered for overwriting.
+    if (name.endsWith(QLatin1Char('/')))
+        return QString("");
 
     const KindOfFilter* chosen = nullptr;
     for (const KindOfFilter& entry : FilterKinds)

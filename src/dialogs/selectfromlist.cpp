@@ -59,6 +59,10 @@ CSelectFromList::CSelectFromList(bool useListView, const QString& caption, const
         setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
     setWindowIcon(AppIcon(3));
+    // exec waits in an event loop of its own: only this window may take
+    // input meanwhile, or the user could close or reload what the asking
+    // reader or job is working on.
+    setWindowModality(Qt::ApplicationModal);
     Build(prompt, items, itemWord, offerReadIntermediate);
 }
 
@@ -172,7 +176,7 @@ bool CSelectFromList::exec()
         SetAnswer(Cancelled);
     } else {
         show();
-        // The caller's modal window flag keeps input to this window; the
+        // The window is application modal, so input goes to it alone; the
         // loop keeps painting, timers and other windows' work going.
         QPointer<CSelectFromList> alive(this);
         QEventLoop wait;

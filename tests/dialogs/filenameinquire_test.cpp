@@ -115,6 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
                       InquireCase{5, "a", "JPEG Raster Image File (*.jpeg *.jpg)", "a.jpg", 3},
                       InquireCase{3, "a", "PNG Raster Image File (*.png)", "a.png", 2}));
 
+class InquireNoNameTest : public FileNameInquireTest, public ::testing::WithParamInterface<InquireCase>
+{
+};
+
+// Blanks alone, or a folder part without a name, name no file: nothing is
+// saved, no question asked, the kind stays.
+TEST_P(InquireNoNameTest, NoFileNameTypedGivesAnEmptyName)
+{
+    const InquireCase& c = GetParam();
+    FileDialogPlayer player(QLatin1String(c.typed), QLatin1String(c.filter), QDialog::Accepted, QMessageBox::Yes);
+    CFileNameInquire inquire(c.filterType);
+    EXPECT_EQ(inquire.GetFileName(QString()), QString());
+    EXPECT_EQ(inquire.ChosenKind(), CFileNameInquire::OtherKind);
+    EXPECT_TRUE(player.m_questions.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, InquireNoNameTest,
+                         ::testing::Values(InquireCase{1, "   ", "Text File (*.txt)", "", 5},
+                                           InquireCase{0, "   ", "All Files (*.*)", "", 5},
+                                           InquireCase{1, "missing/", "Text File (*.txt)", "", 5}));
+
 TEST_F(FileNameInquireTest, FilterTypeSixOffersTheFourImageFilters)
 {
     FileDialogPlayer player(QStringLiteral("a"), QString(), 0);

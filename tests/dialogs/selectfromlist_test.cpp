@@ -8,6 +8,7 @@
 #include "utils/combobox.h"
 #include "utils/modalanswer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -185,6 +186,22 @@ TEST_P(SelectWaitTest, ExecWaitsForTheAnswerAndCanBeAskedAgain)
         EXPECT_TRUE(shownWhileWaiting);
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+// Made as the file readers make it, without window flags: while exec waits,
+// no other window (the main window's menus, another load) takes input.
+TEST_F(LiveSelectTest, WaitingWindowTakesInputAlone)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    CSelectFromList window(true, QString(), QString(), Models, QStringLiteral("model"), false);
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, &window, [&] {
+        modal = QApplication::activeModalWidget();
+        Button(window, QStringLiteral("&Ok"))->click();
+    });
+    EXPECT_TRUE(window.exec());
+    EXPECT_EQ(modal, &window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SelectWaitTest,
