@@ -124,8 +124,8 @@ bool CDuvarJob::Start()
     MakeKorvaneCommand(words, messages, true, true);
     command = JoinJobCommand(words, separators);
     PutEngineDirectoryInPath();
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true)) {
+    if (!FillJobVariables(command, {FileVariable(QStringLiteral("@INFILE"), m_InputFile, true),
+                                    FileVariable(QStringLiteral("@OUTFILE"), m_OutputFile, true)})) {
         qWarning("CDuvarJob::Start: the file names cannot be passed on a command line: %s",
                  qUtf8Printable(m_InputFile));
         return Fail({ QStringLiteral("Korvane Submission Failed!"), SubmissionFile(m_InputFile) });

@@ -55,7 +55,7 @@ bool CEditorJob::Start()
     SplitJobCommand(command, words, separators);
     MakeEditorCommand(words, messages, true, true);
     command = JoinJobCommand(words, separators);
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), absoluteFile, true)) {
+    if (!FillJobVariables(command, {FileVariable(QStringLiteral("@INFILE"), absoluteFile, true)})) {
         qWarning("CEditorJob::Start: the file name cannot be passed on a command line: %s", qUtf8Printable(m_File));
         return Fail(QStringLiteral("Execution Failed!"));
     }

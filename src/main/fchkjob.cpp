@@ -105,8 +105,8 @@ bool CFchkJob::Start()
         command.replace(QStringLiteral(" /3 "), QStringLiteral(" /C "));
     }
     // Names go in as whole arguments, never as text a shell would read.
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true)) {
+    if (!FillJobVariables(command, {FileVariable(QStringLiteral("@INFILE"), m_InputFile, true),
+                                    FileVariable(QStringLiteral("@OUTFILE"), m_OutputFile, true)})) {
         qWarning("CFchkJob::Start: a file name cannot be passed on a command line: %s",
                  qUtf8Printable(m_InputFile));
         return Fail(QStringLiteral("Execution Failed!"));

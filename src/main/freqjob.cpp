@@ -12,14 +12,8 @@
 #include <QFile>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-// The option variables, longest first so that a prefix ("@SEL") never takes
-// a longer name ("@SELINPUT").
-const char* const OptionVariables[] = {"@SELINPUT", "@SCALE", "@PRESS", "@SAVE", "@TEMP", "@PROJ",
-                                       "@NFD",      "@SEL",   "@ISO"};
 
 QString NumberAnswer(double value)
 {
@@ -54,61 +48,22 @@ bool CFreqJob::Fail(const QString& line)
     return false;
 }
 
-QString CFreqJob::FillOptions(QString text) const
+std::vector<JobVariable> CFreqJob::OptionVariables() const
 {
-    // One pass, each value put in as plain text and never scanned again, so a
-    // selection or mass text cannot bring in another variable.
-    QString filled;
-    int i = 0;
-    while (i < text.size()) {
-        const int at = text.indexOf(QLatin1Char('@'), i);
-        if (at < 0) {
-            filled += text.midRef(i);
-            break;
-        }
-        filled += text.midRef(i, at - i);
-        const char* match = nullptr;
-        for (const char* variable : OptionVariables)
-            if (text.midRef(at).startsWith(QLatin1String(variable))) {
-                match = variable;
-                break;
-            }
-        if (!match) {
-            filled += QLatin1Char('@');
-            i = at + 1;
-            continue;
-        }
-        i = at + int(std::strlen(match));
-        const QLatin1String name(match);
-        if (name == QLatin1String("@SELINPUT"))
-            filled += selectModesFlag ? selectionText : QString();
-        else if (name == QLatin1String("@SEL"))
-            filled += selectModesFlag ? QStringLiteral("-sel") : QString();
-        else if (name == QLatin1String("@SAVE"))
-            filled += saveModesFlag ? QStringLiteral("-save") : QString();
-        else if (name == QLatin1String("@NFD"))
-            filled += skipDiagFlag ? QStringLiteral("-nfd") : QString();
-        else if (name == QLatin1String("@TEMP"))
-            filled += NumberAnswer(temperature);
-        else if (name == QLatin1String("@PRESS"))
-            filled += NumberAnswer(pressure);
-        else if (name == QLatin1String("@SCALE"))
-            filled += NumberAnswer(scaleFactor);
-        else if (name == QLatin1String("@PROJ"))
-            filled += projectFlag ? QStringLiteral("y") : QStringLiteral("n");
-        else if (isotopeLines.isEmpty())
-            filled += QStringLiteral("y");
-        else {
-            // "n", then one mass line per atom (empty: that atom's default).
-            const bool lineFollows = i < text.size() && text.at(i) == QLatin1Char('\n');
-            filled += QStringLiteral("n\n") + isotopeLines.join(QLatin1Char('\n'));
-            if (lineFollows) {
-                filled += QLatin1Char('\n');
-                ++i;
-            }
-        }
-    }
-    return filled;
+    // Default masses, or "n" and then one mass line per atom (empty: that
+    // atom's default).
+    const QString isotopes = isotopeLines.isEmpty()
+        ? QStringLiteral("y")
+        : QStringLiteral("n\n") + isotopeLines.join(QLatin1Char('\n'));
+    return {TextVariable(QStringLiteral("@SELINPUT"), selectModesFlag ? selectionText : QString()),
+            TextVariable(QStringLiteral("@SEL"), selectModesFlag ? QStringLiteral("-sel") : QString()),
+            TextVariable(QStringLiteral("@SAVE"), saveModesFlag ? QStringLiteral("-save") : QString()),
+            TextVariable(QStringLiteral("@NFD"), skipDiagFlag ? QStringLiteral("-nfd") : QString()),
+            TextVariable(QStringLiteral("@TEMP"), NumberAnswer(temperature)),
+            TextVariable(QStringLiteral("@PRESS"), NumberAnswer(pressure)),
+            TextVariable(QStringLiteral("@SCALE"), NumberAnswer(scaleFactor)),
+            TextVariable(QStringLiteral("@PROJ"), projectFlag ? QStringLiteral("y") : QStringLiteral("n")),
+            TextVariable(QStringLiteral("@ISO"), isotopes)};
 }
 
 bool CFreqJob::Start()
@@ -136,11 +91,14 @@ bool CFreqJob::Start()
     QString argumentFile;
     if (script || text.contains(QLatin1String("@TMPFILE")))
         argumentFile = GetUniqueFileName(QStringLiteral("vibscan"), QStringLiteral("inp"), GApp::AppTempDir(), false);
-    text = FillOptions(text);
-    // File names last, each as one whole argument.
-    if ((text.contains(QLatin1String("@TMPFILE")) && !ReplaceFileArgument(text, QStringLiteral("@TMPFILE"), argumentFile, true))
-        || !ReplaceFileArgument(text, QStringLiteral("@INFILE"), inputFile, true)
-        || !ReplaceFileArgument(text, QStringLiteral("@OUTFILE"), outputFile, true)) {
+    // One pass, each value put in once and never scanned again, so a selection
+    // or mass text cannot bring in another variable; file names go in as one
+    // whole argument each.
+    std::vector<JobVariable> variables = OptionVariables();
+    variables.push_back(FileVariable(QStringLiteral("@TMPFILE"), argumentFile, true));
+    variables.push_back(FileVariable(QStringLiteral("@INFILE"), inputFile, true));
+    variables.push_back(FileVariable(QStringLiteral("@OUTFILE"), outputFile, true));
+    if (!FillJobVariables(text, variables)) {
         qWarning("CFreqJob::Start: a file name cannot be passed on a command line: %s", qUtf8Printable(inputFile));
         return Fail(QStringLiteral("Execution Failed!"));
     }

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+struct JobVariable;
+
 // One run of the engine's frequency-reanalysis utility on a formatted
 // checkpoint: the options become the answers it reads from its standard
 // input, its report goes to a new file of ours. The formatted-checkpoint
@@ -53,8 +55,8 @@ signals:
 
 private:
     bool Fail(const QString& line);
-    // The template with every variable but the file names replaced.
-    QString FillOptions(QString text) const;
+    // The option variables with their answers (the file names are Start's).
+    std::vector<JobVariable> OptionVariables() const;
 
     std::vector<double> atomMasses;
     int vibDataCount = 0;

@@ -190,14 +190,45 @@ bool PrepareFileArgument(const QString& file, bool quote, QString& argument)
     return true;
 }
 
-bool ReplaceFileArgument(QString& command, const QString& variable, const QString& file, bool quote)
+JobVariable TextVariable(const QString& name, const QString& value)
 {
-    if (!command.contains(variable))
-        return true;
-    QString argument;
-    if (!PrepareFileArgument(file, quote, argument))
-        return false;
-    command.replace(variable, argument);
+    return JobVariable{name, value, false, false};
+}
+
+JobVariable FileVariable(const QString& name, const QString& file, bool quote)
+{
+    return JobVariable{name, file, true, quote};
+}
+
+bool FillJobVariables(QString& text, const std::vector<JobVariable>& variables)
+{
+    QString filled;
+    int copied = 0; // text before this is in filled
+    int at = text.indexOf(QLatin1Char('@'));
+    while (at >= 0) {
+        const JobVariable* match = nullptr;
+        for (const JobVariable& variable : variables)
+            if (!variable.name.isEmpty() && (!match || variable.name.size() > match->name.size())
+                && text.midRef(at).startsWith(variable.name))
+                match = &variable;
+        if (!match) {
+            at = text.indexOf(QLatin1Char('@'), at + 1);
+            continue;
+        }
+        filled += text.midRef(copied, at - copied);
+        if (match->file) {
+            QString argument;
+            if (!PrepareFileArgument(match->value, match->quote, argument))
+                return false;
+            filled += argument;
+        } else {
+            filled += match->value;
+        }
+        copied = at + match->name.size();
+        at = text.indexOf(QLatin1Char('@'), copied);
+    }
+    filled += text.midRef(copied);
+    text = filled;
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // How every external job turns its command template into a command line: the
 // template's words, the programs its "@" variables name, whether the kind
 // runs a script, and the checks that tell the menus and the jobs whether a
@@ -44,9 +46,26 @@ QString JoinJobCommand(const QStringList& words, const QStringList& separators);
 // holds a double quote or a line feed: it could not come back as one argument
 // or one line.
 bool PrepareFileArgument(const QString& file, bool quote, QString& argument);
-// Every occurrence of variable in command replaced by the prepared file;
-// false, with command unchanged, when the file cannot be prepared.
-bool ReplaceFileArgument(QString& command, const QString& variable, const QString& file, bool quote);
+
+// A "@" variable of a job's template and what it stands for: a text put in as
+// it is, or a file put in as PrepareFileArgument makes it (quoted on a command
+// line, plain on an answer line).
+struct JobVariable
+{
+    QString name;
+    QString value;     // the text, or the file name
+    bool file = false;
+    bool quote = false;
+};
+JobVariable TextVariable(const QString& name, const QString& value);
+JobVariable FileVariable(const QString& name, const QString& file, bool quote);
+
+// Every listed variable in text replaced in one pass: at each "@" the longest
+// listed name found there ("@INFILE1" before "@INFILE"). A value put in is
+// never scanned again, so a file name holding "@OUTFILE" reaches the child as
+// that name; a "@" word not listed stays as written. False, with text
+// unchanged, when a file whose variable occurs cannot be prepared.
+bool FillJobVariables(QString& text, const std::vector<JobVariable>& variables);
 
 // The builders, one per job kind: the words naming programs are replaced by
 // their paths (between double quotes with quote), a plain first word included.

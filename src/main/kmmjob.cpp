@@ -64,8 +64,8 @@ bool CKMMJob::Start()
     MakeKMMCommand(words, messages, true, true);
     QString command = JoinJobCommand(words, separators);
     // File names go in absolute and quoted, as one argument each.
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true))
+    if (!FillJobVariables(command, {FileVariable(QStringLiteral("@INFILE"), m_InputFile, true),
+                                    FileVariable(QStringLiteral("@OUTFILE"), m_OutputFile, true)}))
         return Fail(QStringLiteral("MM execution Failed!"));
 
     RunArguments arguments;

@@ -84,9 +84,9 @@ bool COlxVibtabJob::Start()
     QString command = JoinJobCommand(words, separators);
     // Every file, the input file too, goes in absolute and quoted, as one
     // argument each.
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@VISFILE"), m_VisualisationFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@FREQFILE"), m_FrequencyFile, true))
+    if (!FillJobVariables(command, {FileVariable(QStringLiteral("@INFILE"), m_InputFile, true),
+                                    FileVariable(QStringLiteral("@VISFILE"), m_VisualisationFile, true),
+                                    FileVariable(QStringLiteral("@FREQFILE"), m_FrequencyFile, true)}))
         return Fail(QStringLiteral("Execution Failed!"));
 
     // Written over the file made for it, never through a link put in its place.

@@ -78,17 +78,17 @@ bool COlxVoxmakeJob::Start()
     MakeOlxVoxmakeCommand(words, messages, true, true);
     QString command = JoinJobCommand(words, separators);
 
-    command.replace(QStringLiteral("@OPT"), m_Options);
-    command.replace(QStringLiteral("@KIND"), m_Kind);
-    command.replace(QStringLiteral("@GEO"), QString::number(m_Geometry));
     // File names go in absolute and quoted, as one argument each; a name that
-    // cannot be one argument is refused rather than split.
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true))
+    // cannot be one argument is refused rather than split. The cut-off has six
+    // decimals with a point, whatever the user's locale.
+    if (!FillJobVariables(command, {TextVariable(QStringLiteral("@OPT"), m_Options),
+                                    TextVariable(QStringLiteral("@KIND"), m_Kind),
+                                    TextVariable(QStringLiteral("@GEO"), QString::number(m_Geometry)),
+                                    FileVariable(QStringLiteral("@INFILE"), m_InputFile, true),
+                                    FileVariable(QStringLiteral("@OUTFILE"), m_OutputFile, true),
+                                    TextVariable(QStringLiteral("@NPTS"), m_Npts),
+                                    TextVariable(QStringLiteral("@CUT"), QString::number(m_CutOff, 'f', 6))}))
         return Fail(QStringLiteral("Execution Failed!"));
-    command.replace(QStringLiteral("@NPTS"), m_Npts);
-    // Six decimals with a point, whatever the user's locale.
-    command.replace(QStringLiteral("@CUT"), QString::number(m_CutOff, 'f', 6));
     AppendPriorityWord(command, JobKind::OlxVoxmake, script);
 
     const QString directory = UtilityWorkingDirectory(m_WorkingDirectory);

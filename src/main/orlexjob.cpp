@@ -96,8 +96,8 @@ bool COrlexJob::Start()
     // The check above is the guard: a word that does not resolve stays.
     MakeOrlexCommand(words, messages, true, true);
     QString command = JoinJobCommand(words, separators);
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true))
+    if (!FillJobVariables(command, {FileVariable(QStringLiteral("@INFILE"), m_InputFile, true),
+                                    FileVariable(QStringLiteral("@OUTFILE"), m_OutputFile, true)}))
         return Fail(failed);
     AppendPriorityWord(command, JobKind::Orlex, script);
 

@@ -91,15 +91,17 @@ bool CVoxmakeJob::Start()
     MakeVoxmakeCommand(words, messages, true, true);
     QString command = JoinJobCommand(words, separators);
 
-    command.replace(QStringLiteral("@KIND"), m_Kind);
-    command.replace(QStringLiteral("@MEMORY"), UtilityMemoryText(JobKind::Voxmake));
     // File names go in absolute and quoted, as one argument each; a name that
     // cannot be one argument is refused rather than split.
-    if (!ReplaceFileArgument(command, QStringLiteral("@INFILE"), m_InputFile, true)
-        || !ReplaceFileArgument(command, QStringLiteral("@OUTFILE"), m_OutputFile, true))
+    const QString header = m_Header ? QStringLiteral("h") : QStringLiteral("n");
+    if (!FillJobVariables(command,
+                          {TextVariable(QStringLiteral("@KIND"), m_Kind),
+                           TextVariable(QStringLiteral("@MEMORY"), UtilityMemoryText(JobKind::Voxmake)),
+                           FileVariable(QStringLiteral("@INFILE"), m_InputFile, true),
+                           FileVariable(QStringLiteral("@OUTFILE"), m_OutputFile, true),
+                           TextVariable(QStringLiteral("@NPTS"), QString::number(m_Npts)),
+                           TextVariable(QStringLiteral("@HEADER"), header)}))
         return Fail(QStringLiteral("Execution Failed!"));
-    command.replace(QStringLiteral("@NPTS"), QString::number(m_Npts));
-    command.replace(QStringLiteral("@HEADER"), m_Header ? QStringLiteral("h") : QStringLiteral("n"));
 
     m_PointsText.clear();
     if (pointsMode) {

@@ -14,17 +14,7 @@
 #include <QFile>
 
 #include <memory>
-
-namespace {
-
-// Every variable replaced by the file: quoted and absolute as one argument
-// on the command line, plain and absolute as a whole answer line.
-bool ReplaceFileInBoth(QString& command, QString& answers, const QString& variable, const QString& file)
-{
-    return ReplaceFileArgument(command, variable, file, true) && ReplaceFileArgument(answers, variable, file, false);
-}
-
-} // namespace
+#include <vector>
 
 CVoxMixJob::CVoxMixJob(const QString& firstInputFile, const QString& secondInputFile, const QString& outputFile,
                        const QString& workingDirectory, int operation, double scaleFactor, bool waited)
@@ -122,19 +112,21 @@ bool CVoxMixJob::Start()
         command.contains(QLatin1String("@TMPFILE")) || answers.contains(QLatin1String("@TMPFILE"))
         ? GetUniqueFileName(QStringLiteral("voxmix"), QStringLiteral("inp"), GApp::AppTempDir(), false)
         : QString();
-    if (!ReplaceFileInBoth(command, answers, QStringLiteral("@TMPFILE"), temporaryFile))
+    // Every file goes in absolute: quoted as one argument on the command
+    // line, plain as a whole answer line.
+    const auto variables = [&](bool quote) {
+        std::vector<JobVariable> listed{FileVariable(QStringLiteral("@TMPFILE"), temporaryFile, quote),
+                                        TextVariable(QStringLiteral("@KIND"), operation),
+                                        FileVariable(QStringLiteral("@INFILE1"), m_FirstInputFile, quote),
+                                        FileVariable(QStringLiteral("@OUTFILE"), m_OutputFile, quote)};
+        if (!m_SecondInputFile.isEmpty())
+            listed.push_back(FileVariable(QStringLiteral("@INFILE2"), m_SecondInputFile, quote));
+        if (!scale.isEmpty())
+            listed.push_back(TextVariable(QStringLiteral("@SCALE"), scale));
+        return listed;
+    };
+    if (!FillJobVariables(command, variables(true)) || !FillJobVariables(answers, variables(false)))
         return Fail(QStringLiteral("Execution Failed!"));
-    command.replace(QStringLiteral("@KIND"), operation);
-    answers.replace(QStringLiteral("@KIND"), operation);
-    if (!ReplaceFileInBoth(command, answers, QStringLiteral("@INFILE1"), m_FirstInputFile)
-        || (!m_SecondInputFile.isEmpty()
-            && !ReplaceFileInBoth(command, answers, QStringLiteral("@INFILE2"), m_SecondInputFile))
-        || !ReplaceFileInBoth(command, answers, QStringLiteral("@OUTFILE"), m_OutputFile))
-        return Fail(QStringLiteral("Execution Failed!"));
-    if (!scale.isEmpty()) {
-        command.replace(QStringLiteral("@SCALE"), scale);
-        answers.replace(QStringLiteral("@SCALE"), scale);
-    }
     m_AnswerText = QFile::encodeName(answers);
 
     const QString directory = UtilityWorkingDirectory(m_WorkingDirectory);

@@ -206,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "n\n0\n0\n0\nn\n\n2.014\nn\n\n" },
         AnswerCase{ "selection", {}, true, QStringLiteral("1,2\n3"), "%1 -sel", "n\n0\n0\n0\ny\nn\n1,2\n3\n" },
         AnswerCase{ "selectionWithoutFlag", {}, false, QStringLiteral("1,2"), "%1", "n\n0\n0\n0\ny\nn\n\n" },
+        AnswerCase{ "selectionHoldingFileVariables", {}, true, QStringLiteral("1,@INFILE\n@OUTFILE"), "%1 -sel",
+                    "n\n0\n0\n0\ny\nn\n1,@INFILE\n@OUTFILE\n" },
         AnswerCase{ "longAnswer", {}, true, LongSelection, "%1 -sel",
                     "n\n0\n0\n0\ny\nn\n" + LongSelection.toLatin1() + "\n" }),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });

@@ -176,6 +176,24 @@ TEST_F(CubeJobTest, ACubeOfTwoOrbitalsComesBackAsAChainAndTheCommandHoldsTheValu
     EXPECT_TRUE(Logged().contains(QStringLiteral("Voxmake Job Completed (PID = ")));
 }
 
+TEST_F(CubeJobTest, FileNamesHoldingVariablesReachTheUtilityAsTheyAre)
+{
+    SetJobMemory(JobKind::Voxmake, 0, 4);
+    // Each name holds variables that are filled after its own.
+    const QString input = MakeFile(QStringLiteral("calc/x@OUTFILE@NPTS.fchk"), "checkpoint");
+    const QString output = m_dir.filePath(QStringLiteral("calc/o@HEADER.cube"));
+    std::vector<CCube*> received;
+    int calls = 0;
+    auto* job = new CVoxmakeJob(input, output, QFileInfo(input).absolutePath(), QStringLiteral("mo=5"), 40, -1,
+                                false, true, QString());
+    ASSERT_TRUE(RunUntilDone(job, received, calls));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(ChainOf(received[0]), (std::vector<std::pair<QString, int>>{ { output, 5 }, { output, 6 } }));
+    CCube::DeleteChain(received[0]);
+    EXPECT_EQ(Arguments(), QStringList({ QStringLiteral("0"), QStringLiteral("mo=5"), input, output,
+                                         QStringLiteral("40"), QStringLiteral("h") }));
+}
+
 TEST_F(CubeJobTest, MemoryGoesToTheChildAndAJobWithoutItRemovesTheProgramsValue)
 {
     qunsetenv("DUVAR_MEMDEF");

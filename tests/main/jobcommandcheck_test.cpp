@@ -1,5 +1,6 @@
 // Command templates: script mode, the executable look-up, the builders'
-// words and messages, the kept checks and the engine check's report.
+// words and messages, the filling of the "@" variables, the kept checks and
+// the engine check's report.
 
 #include "main/jobcommandcheck.h"
 
@@ -9,6 +10,8 @@
 #include "utils/statuswindow.h"
 
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -217,6 +220,56 @@ INSTANTIATE_TEST_SUITE_P(Names, FileArgumentTest,
                                            FileArgumentCase{"a\"b.log", true, false, ""},
                                            FileArgumentCase{"a\nb.log", true, false, ""},
                                            FileArgumentCase{"", true, false, ""}));
+
+struct FillCase
+{
+    const char* text;
+    bool filled;
+    const char* expected; // the text as it is after the call
+};
+
+// The variables of every filling case: shorter names listed before the longer
+// ones they begin, and values that hold "@" words of their own.
+std::vector<JobVariable> FillingVariables()
+{
+    return {TextVariable(QStringLiteral("@VOXMAKE"), QStringLiteral("prog")),
+            TextVariable(QStringLiteral("@VOXMAKE_SCRIPT"), QStringLiteral("script")),
+            FileVariable(QStringLiteral("@INFILE"), QStringLiteral("/d/x@OUTFILE.gjf"), true),
+            FileVariable(QStringLiteral("@INFILE1"), QStringLiteral("/d/first@INFILE"), true),
+            FileVariable(QStringLiteral("@OUTFILE"), QStringLiteral("/d/out.log"), true),
+            FileVariable(QStringLiteral("@ANSWERFILE"), QStringLiteral("/d/a b.log"), false),
+            FileVariable(QStringLiteral("@BADFILE"), QStringLiteral("/d/a\"b.log"), true),
+            TextVariable(QStringLiteral("@KIND"), QStringLiteral("k@")),
+            TextVariable(QStringLiteral("@NPTS"), QStringLiteral("40@HEADER")),
+            TextVariable(QStringLiteral("@HEADER"), QStringLiteral("h"))};
+}
+
+class FillTest : public ::testing::TestWithParam<FillCase>
+{
+};
+
+TEST_P(FillTest, PutsEachValueInOnceAtTheLongestListedName)
+{
+    const FillCase& c = GetParam();
+    QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(FillJobVariables(text, FillingVariables()), c.filled);
+    EXPECT_EQ(text, QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, FillTest,
+    ::testing::Values(
+        FillCase{"@VOXMAKE_SCRIPT @VOXMAKE", true, "script prog"},
+        FillCase{"@INFILE1 @INFILE", true, "\"/d/first@INFILE\" \"/d/x@OUTFILE.gjf\""},
+        FillCase{"-inp=@INFILE -out=@OUTFILE", true, "-inp=\"/d/x@OUTFILE.gjf\" -out=\"/d/out.log\""},
+        FillCase{"@NPTS @HEADER", true, "40@HEADER h"},
+        // A value ending in "@" does not join the text after it into a name.
+        FillCase{"@KINDOUTFILE @KIND@OUTFILE", true, "k@OUTFILE k@\"/d/out.log\""},
+        FillCase{"@ANSWERFILE\n@KIND\n", true, "/d/a b.log\nk@\n"},
+        FillCase{"@MEMORY x@y @@INFILE @", true, "@MEMORY x@y @\"/d/x@OUTFILE.gjf\" @"},
+        // A file that cannot be one argument fails only where it is asked for.
+        FillCase{"@BADFIL @OUTFILE", true, "@BADFIL \"/d/out.log\""},
+        FillCase{"@INFILE @BADFILE", false, "@INFILE @BADFILE"}));
 
 using CommandCheckTest = CommandFixture;
 
