@@ -302,16 +302,22 @@ bool CModCoord::IsValidTagNumber(int tag) const
     return m_Molecule && m_Molecule->IsValidReplicaAtomNumber(tag);
 }
 
+int CModCoord::MapEntry(int index) const
+{
+    if (m_Numbering == TagNumbering)
+        return index;
+    return size_t(index) < m_TagMap.size() ? m_TagMap[size_t(index)] : InvalidTag;
+}
+
 void CModCoord::SetNumbering(int numbering)
 {
     m_Numbering = numbering;
-    const int replicaCount = ReplicaAtomCount();
-    m_TagMap.assign(size_t(replicaCount + 1), InvalidTag);
     if (numbering == TagNumbering) {
-        for (int tag = 1; tag <= replicaCount; ++tag)
-            m_TagMap[size_t(tag)] = tag;
+        std::vector<int>().swap(m_TagMap);
         return;
     }
+    const int replicaCount = ReplicaAtomCount();
+    m_TagMap.assign(size_t(replicaCount + 1), InvalidTag);
     if (replicaCount == 0 || (numbering != EngineNumbering && numbering != EngineToTag))
         return;
     const CAtomList* atoms = Atoms();

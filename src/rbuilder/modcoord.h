@@ -121,10 +121,13 @@ private:
     int ImageCount() const;
     int ReplicaAtomCount() const;
     bool IsValidTagNumber(int tag) const;
+    int MapEntry(int index) const;
     void EmitChanged();
     void EmitAtomChanged();
 
     CMolecule* m_Molecule; // not owned
+    // Held only while numbering engine atoms: in tag numbering the map is the
+    // identity, so a coordinate at rest costs nothing per atom of the molecule.
     std::vector<int> m_TagMap;
     int m_Numbering = TagNumbering;
     int m_Type = '?';

@@ -60,7 +60,7 @@ bool ReadLimits(const QStringList& tokens, int& next, int count, double* limits,
 QString CModCoord::TagText(int tag) const
 {
     if (tag >= 1 && tag <= ReplicaAtomCount()) {
-        const int number = size_t(tag) < m_TagMap.size() ? m_TagMap[size_t(tag)] : InvalidTag;
+        const int number = MapEntry(tag);
         return number == InvalidTag ? QStringLiteral("###") : QString::number(number);
     }
     switch (tag) {
@@ -85,8 +85,8 @@ int CModCoord::ParseTag(const QString& token, bool allowLinearBendTag) const
         return allowLinearBendTag ? LinearBendTag : InvalidTag;
     if (number == 0)
         return UnspecifiedTag;
-    if (number >= 1 && number <= ReplicaAtomCount() && size_t(number) < m_TagMap.size())
-        return m_TagMap[size_t(number)];
+    if (number >= 1 && number <= ReplicaAtomCount())
+        return MapEntry(number);
     return InvalidTag;
 }
 

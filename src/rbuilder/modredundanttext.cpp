@@ -17,7 +17,7 @@ void CModRedundant::WriteTo(JFile& file, bool bohr, bool radians)
     // Each line comes from a converted copy: converting the live values there
     // and back would drift them a little on every save.
     for (const std::unique_ptr<CModCoord>& coord : m_Coords) {
-        CModCoord written(m_Molecule, CModCoord::EngineNumbering);
+        CModCoord written(m_Molecule, CModCoord::TagNumbering);
         written.CopyFrom(*coord);
         written.SetNumbering(CModCoord::EngineNumbering);
         if (bohr)
@@ -47,6 +47,8 @@ void CModRedundant::ReadFromInput(const QString& text, bool bohr, bool radians)
         if (ValidateString(coordLine, CModCoord::EngineToTag)) {
             if (!AddNewCoord(coordLine, -1, CModCoord::EngineToTag))
                 qDebug("ValidateString returns true but AddNewCoord returns false!!!");
+            else if (!m_Coords.empty())
+                m_Coords.back()->SetNumbering(CModCoord::TagNumbering); // one engine map at a time, not one a line
         } else if (numbered) {
             WarnInvalid(QStringLiteral("Invalid ModRedundant coordinate detected on line %1.  It will be removed.")
                             .arg(lineNumber));

@@ -194,6 +194,23 @@ TEST_F(ModCoordTest, TagTextsAndTagParsing)
     EXPECT_EQ(coord.ParseTag(QStringLiteral("2.0"), false), -3);
 }
 
+// The editor keeps its coordinates while the user goes on building: an atom
+// added after the coordinate was made is named by its tag, never "###".
+TEST_F(ModCoordTest, NamesAtomsAddedAfterItWasMade)
+{
+    CModCoord coord(&molecule, CModCoord::TagNumbering);
+    CAtom extra;
+    extra.Set(1, 3, 0, 0);
+    molecule.GetAtomList()->AddAtomCopy(extra, false, false); // tag 5
+    coord.setType('B');
+    coord.setAtom(0, 1);
+    coord.setAtom(1, 5);
+    EXPECT_EQ(coord.Validate(), QString());
+    EXPECT_EQ(coord.ToInputLine(), QStringLiteral("B 1 5"));
+    EXPECT_EQ(coord.Description(), QStringLiteral("Add Bond (1, 5)"));
+    EXPECT_EQ(coord.ParseTag(QStringLiteral("5"), false), 5);
+}
+
 TEST_F(ModCoordTest, PeriodicImagesExtendTheTags)
 {
     molecule.GetPBCData()->SetLatticeDimension(1, false);

@@ -12,8 +12,10 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace {
 
@@ -68,6 +70,55 @@ protected:
     CMolecule molecule;
     QTemporaryDir dir;
 };
+
+// Heap bytes in use, where the C library tells (0 elsewhere, and under a
+// sanitizer's allocator, which makes the check below pass trivially).
+size_t HeapInUse()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+// A coordinate costs the same whatever the size of its molecule: a long
+// section read from a file and every undo snapshot's copy of the list would
+// otherwise hold memory for each coordinate times each atom of every image.
+TEST(ModRedundantMemory, CoordinatesHoldNothingPerAtomOfTheMolecule)
+{
+    CMolecule molecule;
+    CAtomList* atoms = molecule.GetAtomList();
+    const int atomCount = 1000;
+    atoms->Reset(atomCount);
+    for (int i = 0; i < atomCount; ++i) {
+        atoms->AtomAt(i)->Set(6, 1.5 * i, 0, 0);
+        atoms->AtomAt(i)->SetTag(i + 1);
+    }
+    molecule.GetPBCData()->SetLatticeDimension(3, false); // 27 000 numbered atoms
+    const int lineCount = 200;
+    QString text;
+    for (int i = 1; i <= lineCount; ++i)
+        text += QStringLiteral("%1\nB %2 %3 F\n").arg(i).arg(i).arg(i + 1);
+    // A per-coordinate table of every numbered atom would need about 21 MB here.
+    const size_t allowed = 4u << 20;
+
+    CModRedundant& list = *molecule.GetModRedundant();
+    const size_t before = HeapInUse();
+    size_t peak = before;
+    QObject::connect(&list, &CModRedundant::ModRedChanged, [&peak] { peak = std::max(peak, HeapInUse()); });
+    list.ReadFromInput(text, false, false);
+    ASSERT_EQ(list.Count(), lineCount);
+    EXPECT_LT(peak, before + allowed);
+    EXPECT_LT(HeapInUse(), before + allowed);
+
+    CModRedundant copy(&molecule, nullptr, QStringLiteral("copy"));
+    copy.ReadFrom(list.ToInputLines());
+    ASSERT_EQ(copy.Count(), lineCount);
+    EXPECT_EQ(copy.CoordAt(lineCount - 1)->ToInputLine(), QStringLiteral("B 200 201 F"));
+    EXPECT_LT(HeapInUse(), before + 2 * allowed);
+}
 
 TEST_F(ModRedundantTest, ReadsAnEngineResultAndWarnsOncePerInvalidLine)
 {
