@@ -176,6 +176,9 @@ bool ParseTerm(QByteArray term, CPosFactors* out)
         if (!ReadTermNumber(parts[1], false, &denominator) || denominator == 0)
             return false;
         value = numerator / denominator;
+        // Two finite numbers can still divide to an infinity.
+        if (!std::isfinite(value))
+            return false;
     } else {
         return false;
     }

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"x+1.2.3", false, 0, 0, 0, 0},
         ParseCase{"x/", false, 0, 0, 0, 0},
         ParseCase{"x+nan", false, 0, 0, 0, 0},   // would poison every position it touches
-        ParseCase{"inf", false, 0, 0, 0, 0}));
+        ParseCase{"inf", false, 0, 0, 0, 0},
+        ParseCase{"x+1e308/0.1", false, 0, 0, 0, 0}));
 
 TEST(PosFactorsText, NullTextFails)
 {
