@@ -1,7 +1,8 @@
 // Neighbour searches of an atom list on large structures: the Z-matrix row
 // update after an edit and the close-contact list of the atom list editor.
 // Both visit only the partition cells next to each atom, so the atoms per
-// second should stay about the same from 10 000 to 100 000 atoms. Rows of
+// second should stay about the same from 10 000 to 100 000 atoms; so should
+// putting every atom of the structure into an atom group at once. Rows of
 // atoms on one line or in one plane make most reference candidates fail the
 // angle test, so those updates try many candidates per atom; the collinear
 // and planar cases show how that cost grows with the size.
@@ -102,5 +103,22 @@ void BM_CloseContacts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CloseContacts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An input file that selects every atom of a large structure for a group.
+void BM_GroupMembershipOfAllAtoms(benchmark::State& state)
+{
+    CAtomList list;
+    const int count = int(state.range(0));
+    FillGrid(list, count);
+    std::vector<int> tags(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        tags[size_t(i)] = count - i;
+    CAtomGroupList& groups = list.GetGroups();
+    const CAtomGroup& yes = groups[size_t(groups.FindGroup("Select Normal Modes", "Select Normal Modes (Yes)"))];
+    for (auto _ : state)
+        yes.SetAtomsMember(&list, tags, true);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_GroupMembershipOfAllAtoms)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

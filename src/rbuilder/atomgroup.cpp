@@ -269,9 +269,13 @@ void CAtomGroup::SetAtomsMember(CAtomList* list, const std::vector<int>& tags, b
     if (!list)
         return;
     const std::vector<CAtomGroup> groups = list->GetGroups();
+    // Sorted once: each atom then costs a binary search instead of a scan of
+    // every tag, which a selection of all atoms of a large structure needs.
+    std::vector<int> sorted(tags);
+    std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < list->Count(); ++i) {
         CAtom* atom = list->AtomAt(i);
-        const bool wanted = std::find(tags.begin(), tags.end(), atom->Tag()) != tags.end();
+        const bool wanted = std::binary_search(sorted.begin(), sorted.end(), atom->Tag());
         if (IsONIOMKind()) {
             if (wanted)
                 SetLayer(atom, m_Value);

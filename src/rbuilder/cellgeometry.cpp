@@ -34,6 +34,75 @@ bool Near(double x, double y, double tol)
     return std::abs(x - y) < tol;
 }
 
+// Whole steps along each lattice axis beyond this many from the nearest
+// image are not searched; no sound cell needs more, and a degenerate one
+// (axes almost parallel) would otherwise search without end.
+constexpr double MaxImageSteps = 64;
+
+// The whole steps i, j, k along the taking-part axes for which p + i a + j b
+// + k c may lie within tol of q, at most floor(d / length + 1) each way. With
+// w the dual vectors of the taking-part axes (w_i . axis_j = 1 for i = j, else
+// 0), such an image has |step_i - w_i . (q - p)| <= |w_i| tol, so only the few
+// steps in that window (widened by one against rounding) can qualify, however
+// far apart the points are. False when no step can (points not finite or too
+// far apart for any image to be told from its neighbours).
+bool ImageSteps(const double* p, const double* q, double tol, double d, const double* const* axis,
+                const double* lengths, const bool* takesPart, qint64* from, qint64* to)
+{
+    int used[3] = {0, 0, 0};
+    int m = 0;
+    for (int i = 0; i < 3; ++i)
+        if (takesPart[i])
+            used[m++] = i;
+
+    // The cosines between the unit axes, inverted: its pivots measure how far
+    // the axes are from lying in a plane (or a line).
+    double norms[3] = {0, 0, 0};
+    bool dual = true;
+    for (int a = 0; a < m; ++a) {
+        norms[a] = CMathUtil::VectorLength(axis[used[a]], 3);
+        dual = dual && norms[a] > 0 && std::isfinite(norms[a]);
+    }
+    double cosines[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    double* rows[3] = {cosines[0], cosines[1], cosines[2]};
+    double unused[3] = {0, 0, 0};
+    if (dual) {
+        for (int a = 0; a < m; ++a)
+            for (int b = 0; b < m; ++b)
+                cosines[a][b] = CMathUtil::DotProduct(axis[used[a]], axis[used[b]], 3) / (norms[a] * norms[b]);
+        dual = CMathUtil::SolveLinearSystem(m, rows, unused, 1e-6);
+    }
+
+    double difference[3];
+    CMathUtil::VectorSubtract(q, p, difference, 3);
+    for (int a = 0; a < m; ++a) {
+        const int i = used[a];
+        const double limit = std::floor(d / lengths[i] + 1);
+        if (!std::isfinite(limit))
+            return false;
+        double low = -limit;
+        double high = limit;
+        if (dual) {
+            double centre = 0;
+            for (int b = 0; b < m; ++b)
+                centre += cosines[a][b] * CMathUtil::DotProduct(axis[used[b]], difference, 3) / norms[b];
+            centre /= norms[a];
+            const double reach = std::sqrt(std::max(0.0, cosines[a][a])) / norms[a] * tol + 1;
+            low = std::max(low, std::floor(centre - reach));
+            high = std::min(high, std::ceil(centre + reach));
+        } else {
+            low = std::max(low, -MaxImageSteps);
+            high = std::min(high, MaxImageSteps);
+        }
+        // Beyond 2^52 whole steps are no longer told apart.
+        if (!(low <= high) || std::abs(low) > 4.5e15 || std::abs(high) > 4.5e15)
+            return false;
+        from[i] = qint64(low);
+        to[i] = qint64(high);
+    }
+    return true;
+}
+
 } // namespace
 
 const CPBCData::Fractionalization& CPBCData::FractionalizationOf(bool ref) const
@@ -282,17 +351,16 @@ bool CPBCData::IsPeriodicImageNear(const double* p, const double* q, double tol)
     if (!anyAxis)
         return false;
 
-    int n[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i)
-        if (takesPart[i])
-            n[i] = int(std::floor(d / m_cellLengths[i] + 1));
-
-    for (int i = -n[0]; i <= n[0]; ++i) {
-        for (int j = -n[1]; j <= n[1]; ++j) {
-            for (int k = -n[2]; k <= n[2]; ++k) {
+    qint64 from[3] = {0, 0, 0};
+    qint64 to[3] = {0, 0, 0};
+    if (!ImageSteps(p, q, tol, d, axis, m_cellLengths, takesPart, from, to))
+        return false;
+    for (qint64 i = from[0]; i <= to[0]; ++i) {
+        for (qint64 j = from[1]; j <= to[1]; ++j) {
+            for (qint64 k = from[2]; k <= to[2]; ++k) {
                 double r[3];
                 for (int x = 0; x < 3; ++x)
-                    r[x] = p[x] + i * axis[0][x] + j * axis[1][x] + k * axis[2][x];
+                    r[x] = p[x] + double(i) * axis[0][x] + double(j) * axis[1][x] + double(k) * axis[2][x];
                 if (CMathUtil::Distance(r, q, 3) <= tol)
                     return true;
             }

@@ -223,6 +223,83 @@ TEST(CellGeometry, PeriodicImages)
     EXPECT_TRUE(cube.IsPeriodicImageNear(origin, alongA, 0.1));
 }
 
+// The search for an image as plainly stated: the points within tol along
+// each axis, else every image up to floor(d / length + 1) steps along each
+// direction longer than tol.
+bool ImageNearByFullSearch(const CellShape& shape, const Vec& p, const Vec& q, double tol)
+{
+    const Vec* vectors[3] = {&shape.a, &shape.b, &shape.c};
+    const Vec d = Add(q, Scale(-1, p));
+    if (std::abs(d[0]) < tol && std::abs(d[1]) < tol && std::abs(d[2]) < tol)
+        return true;
+    const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (distance <= tol)
+        return true;
+    int n[3] = {0, 0, 0};
+    for (int i = 0; i < shape.dim; ++i) {
+        const Vec& v = *vectors[i];
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (tol < length)
+            n[i] = int(std::floor(distance / length + 1));
+    }
+    for (int i = -n[0]; i <= n[0]; ++i)
+        for (int j = -n[1]; j <= n[1]; ++j)
+            for (int k = -n[2]; k <= n[2]; ++k) {
+                const Vec r = Add(Add(Add(p, Scale(i, shape.a)), Scale(j, shape.b)), Scale(k, shape.c));
+                const Vec e = Add(r, Scale(-1, q));
+                if (std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) <= tol)
+                    return true;
+            }
+    return false;
+}
+
+TEST_P(CellConversions, PeriodicImagesAgreeWithTheFullSearch)
+{
+    const CellShape& shape = GetParam();
+    // Points a few cells apart, some of them near an image; tolerances from
+    // tiny to longer than a lattice vector.
+    unsigned state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return double((state >> 8) & 0xffff) / 65535.0;
+    };
+    int near = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const Vec p = shape.PointAt({next() * 2 - 1, next() * 2 - 1, next() * 2 - 1});
+        Vec q = shape.PointAt({next() * 6 - 3, next() * 6 - 3, next() * 6 - 3});
+        if (trial % 3 == 0) {
+            const Vec whole = {std::round(next() * 6 - 3), std::round(next() * 6 - 3), std::round(next() * 6 - 3)};
+            q = Add(shape.PointAt(whole), Add(p, Scale(-1, shape.origin)));
+            q = Add(q, {next() * 0.2 - 0.1, next() * 0.2 - 0.1, next() * 0.2 - 0.1});
+        }
+        const double tol = trial % 7 == 0 ? 2.5 : next() * 0.3;
+        const bool expected = ImageNearByFullSearch(shape, p, q, tol);
+        near += expected ? 1 : 0;
+        EXPECT_EQ(cell.IsPeriodicImageNear(p.data(), q.data(), tol), expected)
+            << "trial " << trial << " tolerance " << tol;
+    }
+    EXPECT_GT(near, 20) << "the trials should include images that are found";
+}
+
+TEST(CellGeometry, FarApartPointsAreComparedAtOnce)
+{
+    // A small cell and points a hundred thousand cells apart: the image is
+    // found (or not) without walking every cell in between.
+    CPBCData cube;
+    PlaceCell(cube, CellShape{"cube", 3, {0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}});
+    const double origin[3] = {0.1, 0.2, 0.3};
+    const double image[3] = {0.1 + 0.5 * 100000, 0.2 - 0.5 * 70000, 0.3 + 0.5 * 3 + 0.01};
+    const double between[3] = {0.1 + 0.5 * 100000 + 0.25, 0.2, 0.3};
+    EXPECT_TRUE(cube.IsPeriodicImageNear(origin, image, 0.02));
+    EXPECT_FALSE(cube.IsPeriodicImageNear(origin, image, 0.005));
+    EXPECT_FALSE(cube.IsPeriodicImageNear(origin, between, 0.1));
+
+    const double huge[3] = {1e300, 0, 0};
+    const double notANumber[3] = {std::nan(""), 0, 0};
+    EXPECT_FALSE(cube.IsPeriodicImageNear(origin, huge, 0.1));
+    EXPECT_FALSE(cube.IsPeriodicImageNear(origin, notANumber, 0.1));
+}
+
 struct LatticeFit
 {
     CellShape shape;
