@@ -8,6 +8,7 @@
 // and planar cases show how that cost grows with the size.
 
 #include "rbuilder/atomlist.h"
+#include "rbuilder/bond.h"
 #include "utils/error.h"
 
 #include <benchmark/benchmark.h>
@@ -120,5 +121,51 @@ void BM_GroupMembershipOfAllAtoms(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_GroupMembershipOfAllAtoms)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A box of water molecules, 3.1 Angstrom apart, bonded O-H: every molecule
+// after the first is reached through the nearest-atom step of the reordering
+// for a Z-matrix, so that step sets the cost.
+void FillWaterBox(CAtomList& list, int molecules)
+{
+    const int side = int(std::ceil(std::cbrt(double(molecules))));
+    list.Reset(3 * molecules);
+    for (int w = 0; w < molecules; ++w) {
+        const double x = 3.1 * (w % side);
+        const double y = 3.1 * ((w / side) % side);
+        const double z = 3.1 * (w / (side * side));
+        list.AtomAt(3 * w)->Set(8, x, y, z);
+        list.AtomAt(3 * w + 1)->Set(1, x + 0.96, y, z);
+        list.AtomAt(3 * w + 2)->Set(1, x - 0.24, y + 0.93, z);
+    }
+    for (int i = 0; i < list.Count(); ++i)
+        list.AtomAt(i)->SetTag(i + 1);
+    for (int w = 0; w < molecules; ++w) {
+        for (int h = 1; h <= 2; ++h) {
+            CAtom* o = list.AtomAt(3 * w);
+            CAtom* hydrogen = list.AtomAt(3 * w + h);
+            CBondList first = o->GetBondList();
+            first.AddBond(o, hydrogen, CBond::Single, 0);
+            o->SetBondList(first);
+            CBondList second = hydrogen->GetBondList();
+            second.AddBond(hydrogen, o, CBond::Single, 0);
+            hydrogen->SetBondList(second);
+        }
+    }
+    list.SetCoordinateSource(4);
+}
+
+void BM_ReorderWaterBox(benchmark::State& state)
+{
+    const int molecules = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CAtomList list;
+        FillWaterBox(list, molecules);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(list.ReorderForZMatrix(-1, false));
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * molecules);
+}
+BENCHMARK(BM_ReorderWaterBox)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -196,6 +197,11 @@ public:
         for (int i = 0; i < m_Count; ++i)
             m_List.AtomAt(i)->SetWalkMark(i < m_Keep);
         m_Next = m_Keep;
+        m_Nearest.resize(size_t(m_Count));
+        if (automatic) {
+            for (int i = 0; i < m_Count; ++i)
+                m_Nearest[size_t(i)].grade = ContinuationGrade(m_List.AtomAt(i));
+        }
     }
 
     void Run()
@@ -243,8 +249,10 @@ private:
     {
         atom->SetWalkMark(true);
         const int position = m_List.IndexOf(atom, false);
-        if (position != m_Next && m_List.MoveAtom(position, m_Next, false, false))
+        if (position != m_Next && m_List.MoveAtom(position, m_Next, false, false)) {
             m_Moved = true;
+            std::rotate(m_Nearest.begin() + m_Next, m_Nearest.begin() + position, m_Nearest.begin() + position + 1);
+        }
         ++m_Next;
     }
 
@@ -285,37 +293,54 @@ private:
     }
 
     // The unplaced atom nearest to any placed atom (the first pair found on
-    // equal distances). In automatic mode an atom that continues the walk
-    // better wins over any nearer one.
+    // equal distances, placed atoms before unplaced ones). In automatic mode
+    // an atom that continues the walk better wins over any nearer one. Each
+    // unplaced atom keeps its nearest placed atom, so only the atoms placed
+    // since the last call are measured: a search over all pairs for every
+    // fragment made a box of many small molecules cost the cube of its size.
     bool PlaceNearest()
     {
-        std::vector<int> grades(size_t(m_Count - m_Next), 0);
-        if (m_Automatic) {
-            for (int y = m_Next; y < m_Count; ++y)
-                grades[size_t(y - m_Next)] = ContinuationGrade(m_List.AtomAt(y));
-        }
-        CAtom* best = nullptr;
-        double bestDistance = DBL_MAX;
-        int bestGrade = -1;
-        for (int x = 0; x < m_Next; ++x) {
+        if (m_Next == 0)
+            return false;
+        for (int x = m_Measured; x < m_Next; ++x) {
             const double* placed = m_List.AtomAt(x)->Position();
             for (int y = m_Next; y < m_Count; ++y) {
-                const int grade = grades[size_t(y - m_Next)];
-                if (grade < bestGrade)
-                    continue;
-                CAtom* candidate = m_List.AtomAt(y);
-                const double d2 = CMathUtil::DistanceSquared(placed, candidate->Position(), 3);
-                if (grade > bestGrade || d2 < bestDistance) {
-                    best = candidate;
-                    bestDistance = d2;
-                    bestGrade = grade;
+                Nearest& nearest = m_Nearest[size_t(y)];
+                const double d2 = CMathUtil::DistanceSquared(placed, m_List.AtomAt(y)->Position(), 3);
+                if (d2 < nearest.distance) {
+                    nearest.distance = d2;
+                    nearest.from = x;
                 }
             }
         }
-        if (best)
-            Place(best);
-        return best != nullptr;
+        m_Measured = m_Next;
+        int best = -1;
+        for (int y = m_Next; y < m_Count; ++y) {
+            const Nearest& candidate = m_Nearest[size_t(y)];
+            if (best < 0) {
+                best = y;
+                continue;
+            }
+            const Nearest& sofar = m_Nearest[size_t(best)];
+            if (candidate.grade != sofar.grade ? candidate.grade > sofar.grade
+                : candidate.distance != sofar.distance ? candidate.distance < sofar.distance
+                                                       : candidate.from < sofar.from)
+                best = y;
+        }
+        if (best < 0)
+            return false;
+        Place(m_List.AtomAt(best));
+        return true;
     }
+
+    // An unplaced atom's squared distance to the nearest placed atom, the
+    // position of that atom, and how well it continues the walk.
+    struct Nearest
+    {
+        double distance = HUGE_VAL;
+        int from = INT_MAX;
+        int grade = 0;
+    };
 
     CAtomList& m_List;
     bool m_Automatic;
@@ -325,6 +350,8 @@ private:
     int m_FragmentSize = 0;
     bool m_FirstUnfinished = false;
     bool m_Moved = false;
+    std::vector<Nearest> m_Nearest; // by position
+    int m_Measured = 0; // placed positions already measured against the unplaced atoms
 };
 
 // Renumbers, drops the walk marks and the rows after the kept atoms, which

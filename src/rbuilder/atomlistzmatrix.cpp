@@ -41,13 +41,33 @@ bool AngleAcceptable(const CAtom* p, const CAtom* q, const CAtom* r, double limi
 
 // A row's values from the present positions. A row of a second bond angle
 // keeps its meaning: its third value is the angle atom-NA-NC, never a
-// dihedral that would later be read as an angle.
+// dihedral that would later be read as an angle, and its sign names the side
+// of the reference plane the atom is on now (the side the conversion puts
+// it on), so a mirrored or moved atom does not come back as its mirror image.
 bool MeasureRow(CInternalCoord& row)
 {
     const bool defined = row.UpdateFromGeometry();
-    if (row.m_Kind != 0 && row.m_NA && row.m_NC)
-        row.m_ThirdValue = CMathUtil::AngleDegrees(row.m_Atom->Position(), row.m_NA->Position(),
-                                                   row.m_NC->Position(), 3);
+    if (row.m_Kind != 0 && row.m_NA && row.m_NC) {
+        const double* atom = row.m_Atom->Position();
+        const double* na = row.m_NA->Position();
+        row.m_ThirdValue = CMathUtil::AngleDegrees(atom, na, row.m_NC->Position(), 3);
+        if (row.m_NB && std::abs(row.m_Kind) == 1) {
+            double u1[3];
+            double u2[3];
+            double n[3];
+            double offset[3];
+            CMathUtil::VectorSubtract(na, row.m_NC->Position(), u1, 3);
+            CMathUtil::VectorSubtract(row.m_NB->Position(), na, u2, 3);
+            CMathUtil::CrossProduct(u1, u2, n);
+            CMathUtil::VectorSubtract(atom, na, offset, 3);
+            // In the plane either side gives the same place.
+            const double side = CMathUtil::DotProduct(offset, n, 3);
+            if (side > 0.0)
+                row.m_Kind = 1;
+            else if (side < 0.0)
+                row.m_Kind = -1;
+        }
+    }
     return defined;
 }
 

@@ -288,3 +288,20 @@ TEST(AtomListReorder, SingleAtomOnlyGetsItsRowAgain)
     EXPECT_EQ(list.AtomAt(0)->GetInternalCoord().m_Atom, list.AtomAt(0));
     EXPECT_EQ(list.PendingAtom()->Tag(), 2);
 }
+
+TEST(AtomListReorder, LoneAtomsFollowTheNearestPlacedAtomEarliestPairFirst)
+{
+    // Atoms without bonds on the x axis, the first one kept: each step takes
+    // the unplaced atom nearest to any placed one. On equal distances the
+    // pair whose placed atom came first wins (-6 from -2 before 6 from 2),
+    // then the earlier unplaced atom (-2 before 2, both 2 from 0).
+    CAtomList list;
+    Fill(list, { { 6, 0, 0, 0 }, { 6, 10, 0, 0 }, { 6, -2, 0, 0 }, { 6, 2, 0, 0 }, { 6, 6, 0, 0 }, { 6, -6, 0, 0 } });
+    list.SetCoordinateSource(4);
+    EXPECT_TRUE(list.ReorderForZMatrix(1, false));
+    std::vector<double> xs;
+    for (const CAtom* atom : Order(list))
+        xs.push_back(atom->Position()[0]);
+    EXPECT_EQ(xs, (std::vector<double> { 0, -2, 2, -6, 6, 10 }));
+    ExpectTagsArePositions(list);
+}

@@ -569,13 +569,37 @@ TEST(AtomListZMatrixConnect, GoodRowIsKeptAndRemeasured)
     EXPECT_EQ(row.m_NA, list.AtomAt(1));
     EXPECT_NEAR(row.m_BondLength, std::sqrt(1.5 * 1.5 + 1.2 * 1.2), 1e-12);
 
-    // A second-angle row keeps its kind and measures an angle, not a
-    // dihedral: atom-NA-NC here is 90 degrees.
+    // A second-angle row stays one and measures an angle, not a dihedral:
+    // atom-NA-NC here is 90 degrees. Its sign follows the atom: at +z it is
+    // on the side of (NA - NC) x (NB - NA), kind +1, whatever the row said.
     atom->SetInternalCoord(RowOf(atom, list.AtomAt(0), list.AtomAt(1), list.AtomAt(2), 1, 1, 1, -1));
     EXPECT_EQ(list.UpdateInternalCoordinateData(false, 0, -1, 180.0, false), nullptr);
-    EXPECT_EQ(atom->GetInternalCoord().m_Kind, -1);
+    EXPECT_EQ(atom->GetInternalCoord().m_Kind, 1);
     EXPECT_NEAR(atom->GetInternalCoord().m_ThirdValue, 90.0, 1e-12);
     EXPECT_NEAR(atom->GetInternalCoord().m_Angle, 90.0, 1e-12);
+}
+
+TEST(AtomListZMatrixConnect, SecondAngleRowFollowsAnAtomToTheOtherSide)
+{
+    // A second-angle row converted, the atom then mirrored through the
+    // plane of its references and the rows re-derived: converting again
+    // gives the mirrored place, not the old one.
+    CAtomList list;
+    Fill(list, { { 6, 0, 0, 0 }, { 6, 1.5, 0, 0 }, { 6, -0.4, 1.4, 0 }, { 8, 0.3, 0.4, 1.1 } });
+    CAtom* atom = list.AtomAt(3);
+    for (int kind : { 1, -1 }) {
+        atom->SetPosition(0.3, 0.4, 1.1 * kind);
+        atom->SetInternalCoord(RowOf(atom, list.AtomAt(0), list.AtomAt(1), list.AtomAt(2), 1, 1, 1, kind));
+        EXPECT_EQ(list.UpdateInternalCoordinateData(false, 0, -1, 180.0, false), nullptr);
+        EXPECT_EQ(atom->GetInternalCoord().m_Kind, kind);
+
+        atom->SetPosition(0.3, 0.4, -1.1 * kind);
+        EXPECT_EQ(list.UpdateInternalCoordinateData(false, 0, -1, 180.0, false), nullptr);
+        EXPECT_EQ(atom->GetInternalCoord().m_Kind, -kind);
+        atom->SetPosition(9, 9, 9);
+        EXPECT_EQ(list.InternalToCartesian(false, 3, 3), nullptr);
+        ExpectAt(atom, 0.3, 0.4, -1.1 * kind);
+    }
 }
 
 // ---- Updates of a range
