@@ -24,6 +24,7 @@
 #include "rbuilder/pdbdata.h"
 #include "utils/fileutil.h"
 #include "utils/jfile.h"
+#include "utils/mathutil.h"
 #include "utils/messagebox.h"
 
 #include <QByteArray>
@@ -257,7 +258,11 @@ CError* CConnectionDuvar::WriteDuvarCoords(JFile& file, CAtomList* list, bool ca
                                         : c == 1 ? row.m_NA && row.m_NB
                                                  : row.m_NA && row.m_NB && row.m_NC;
                 if (measurable) {
-                    value = row.MeasuredValue(c);
+                    // Beside kind +1 or -1 the engine reads a second bond
+                    // angle atom-NA-NC, not a dihedral.
+                    value = c == 2 && row.m_Kind != 0
+                                ? CMathUtil::AngleDegrees(atom->Position(), row.m_NA->Position(), row.m_NC->Position(), 3)
+                                : row.MeasuredValue(c);
                     if (value != HUGE_VAL)
                         value *= c == 0 ? lengthScale : angleScale;
                 }

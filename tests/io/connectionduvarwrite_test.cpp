@@ -7,6 +7,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/atomlist.h"
+#include "rbuilder/internalcoord.h"
 #include "rbuilder/mmtypes.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/oniomdata.h"
@@ -269,4 +270,35 @@ TEST_F(WriterTest, InternalCoordinatesThatFailFallBackToNamedCartesians)
     for (int k = 0; k < 3; ++k)
         EXPECT_NE(read.AtomAt(3)->GetOptFlag(k), 0) << k;
     EXPECT_EQ(read.AtomAt(2)->GetOptFlag(2), 0);
+}
+
+TEST_F(WriterTest, SecondAngleRowsWriteTheirSecondAngle)
+{
+    // The fourth atom is placed by two bond angles (kind 1): H-C2-C1 and H-C2-C3.
+    const QString source = m_Dir.filePath(QStringLiteral("source.com"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# sp\n\nsecond angle\n\n0 1\n C\n C 1 1.5\n C 2 1.5 1 109.5\n H 2 1.1 1 107.0 3 108.0 1\n\n");
+    }
+    std::unique_ptr<CError> message;
+    auto sourceReader = ReadBack(source, &message);
+    ASSERT_FALSE(message) << qPrintable(message->Text());
+    const CAtomList& original = *sourceReader->GetResultData(1)->atomList;
+    ASSERT_EQ(original.Count(), 4);
+    ASSERT_EQ(original.AtomAt(3)->GetInternalCoord().m_Kind, 1);
+
+    CMolecule molecule;
+    *molecule.GetAtomList() = original;
+    SetJob(molecule, "# sp", "second angle", "0 1");
+    ASSERT_FALSE(Write(&molecule, false)) << FileText(Path()).constData();
+    auto reader = ReadBack(Path(), &message);
+    ASSERT_FALSE(message) << qPrintable(message->Text()) << "\n" << FileText(Path()).constData();
+    const CAtomList& read = *reader->GetResultData(1)->atomList;
+    ASSERT_EQ(read.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(read.AtomAt(i)->Position()[k], original.AtomAt(i)->Position()[k], 1e-5)
+                << i << "\n" << FileText(Path()).constData();
+    }
 }
