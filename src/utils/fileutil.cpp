@@ -50,20 +50,11 @@ QByteArray EncodedPath(const QString& path)
     return QFile::encodeName(path);
 }
 
-// An absolute, cleaned path, resolved through links when it exists.
-struct ResolvedPath
+// The path made absolute but not cleaned: ".." after a link leads out of the
+// link's target, which cleaning the text would miss.
+QFileInfo AbsoluteInfo(const QString& path)
 {
-    QString path;
-    bool exists;
-};
-
-ResolvedPath Resolve(const QString& path)
-{
-    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path.trimmed()));
-    const QFileInfo info(absolute);
-    if (info.exists())
-        return {info.canonicalFilePath(), true};
-    return {absolute, false};
+    return QFileInfo(QDir::current().absoluteFilePath(path.trimmed()));
 }
 
 int CountFilesBelow(const QString& directory, const QStringList& filters, bool recursive,
@@ -178,21 +169,21 @@ bool FileDirectoryExists(const QString& name)
 
 bool SameDirectory(const QString& first, const QString& second)
 {
-    const ResolvedPath a = Resolve(first);
-    const ResolvedPath b = Resolve(second);
-    // Two missing paths may well be written alike, but nothing is there.
-    if (!a.exists && !b.exists)
-        return false;
-    return a.path == b.path;
+    // Two missing paths may well be written alike, but nothing is there; and
+    // a missing path is never one directory with an existing one.
+    const QFileInfo a = AbsoluteInfo(first);
+    const QFileInfo b = AbsoluteInfo(second);
+    return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
 }
 
 bool SameFile(const QString& first, const QString& second)
 {
-    const QFileInfo a(QDir::current().absoluteFilePath(first.trimmed()));
-    const QFileInfo b(QDir::current().absoluteFilePath(second.trimmed()));
-    if (a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath())
-        return true;
-    return a.fileName() == b.fileName() && SameDirectory(a.absolutePath(), b.absolutePath());
+    const QFileInfo a = AbsoluteInfo(first);
+    const QFileInfo b = AbsoluteInfo(second);
+    if (a.exists() || b.exists())
+        return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+    // Files yet to be written: the same name in one existing directory.
+    return a.fileName() == b.fileName() && SameDirectory(a.path(), b.path());
 }
 
 bool CopyFileIfDifferent(const QString& source, const QString& destination)

@@ -2,9 +2,21 @@
 
 #include <QByteArray>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+// A counter moved on by step; it stops at the largest int (a file of more
+// than 2 GiB without a line end) instead of overflowing.
+int Advanced(int counter, qint64 step)
+{
+    return static_cast<int>(qMin<qint64>(qint64(counter) + step, INT_MAX));
+}
+
+} // namespace
 
 JFile::JFile() = default;
 
@@ -52,7 +64,7 @@ void JFile::CountTransfer(const char* data, qint64 count)
     if (count <= 0)
         return;
     qint64 lastLineFeed = -1;
-    int lineFeeds = 0;
+    qint64 lineFeeds = 0;
     for (qint64 i = 0; i < count; ++i) {
         if (data[i] == '\n') {
             ++lineFeeds;
@@ -60,20 +72,20 @@ void JFile::CountTransfer(const char* data, qint64 count)
         }
     }
     if (lineFeeds > 0) {
-        m_Line += lineFeeds;
-        m_Column = static_cast<int>(count - lastLineFeed);
+        m_Line = Advanced(m_Line, lineFeeds);
+        m_Column = Advanced(0, count - lastLineFeed);
     } else {
-        m_Column += static_cast<int>(count);
+        m_Column = Advanced(m_Column, count);
     }
 }
 
 void JFile::CountCharacter(int c)
 {
     if (c == '\n') {
-        ++m_Line;
+        m_Line = Advanced(m_Line, 1);
         m_Column = 1;
     } else {
-        ++m_Column;
+        m_Column = Advanced(m_Column, 1);
     }
 }
 
@@ -95,7 +107,7 @@ qint64 JFile::readLine(char* buffer, qint64 maximum)
 {
     const qint64 count = m_File.readLine(buffer, maximum);
     if (count > 0 && buffer[count - 1] == '\n') {
-        ++m_Line;
+        m_Line = Advanced(m_Line, 1);
         m_Column = 1;
     }
     return count;
@@ -120,7 +132,8 @@ int JFile::putch(int c)
 int JFile::ungetch(int c)
 {
     int result = -1;
-    if (m_File.isOpen() && m_File.isReadable()) {
+    // The end of file (-1) is no byte: putting it back would read as 0xff.
+    if (c != -1 && m_File.isOpen() && m_File.isReadable()) {
         const char byte = static_cast<char>(c);
         m_File.ungetChar(byte);
         result = static_cast<unsigned char>(byte);

@@ -42,7 +42,9 @@ TEST(GApp, IsAppTempDirComparesWhatThePathNames)
 {
     const QString temp = GApp::AppTempDir();
     EXPECT_TRUE(GApp::IsAppTempDir(temp + QStringLiteral("/")));
-    EXPECT_TRUE(GApp::IsAppTempDir(temp + QStringLiteral("/./sub/..")));
+    EXPECT_TRUE(GApp::IsAppTempDir(temp + QStringLiteral("/./../") + QFileInfo(temp).fileName()));
+    // As the file system goes, ".." after a missing directory leads nowhere.
+    EXPECT_FALSE(GApp::IsAppTempDir(temp + QStringLiteral("/./sub/..")));
     EXPECT_FALSE(GApp::IsAppTempDir(QFileInfo(temp).absolutePath()));
     EXPECT_FALSE(GApp::IsAppTempDir(temp + QStringLiteral("-other")));
 }

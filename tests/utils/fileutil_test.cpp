@@ -311,7 +311,9 @@ TEST_F(FileUtilTest, IsTempFileNeedsAnExistingFileInTheRunsTemporaryDirectory)
 
 struct SameCase
 {
-    const char* first; // relative to the scratch directory, which holds Dir/, Dir/f.log and link -> Dir
+    // Relative to the scratch directory, which holds Dir/, Dir/f.log, link -> Dir, Other/f.log and
+    // Dir/inner -> Other/Deep (so Dir/inner/.. is Other, not Dir).
+    const char* first;
     const char* second;
     bool same;
 };
@@ -326,6 +328,9 @@ protected:
         MakeFile(QStringLiteral("Dir/g.log"));
         ASSERT_TRUE(QFile::link(Path(QStringLiteral("Dir")), Path(QStringLiteral("link"))));
         ASSERT_TRUE(QFile::link(Path(QStringLiteral("Dir/f.log")), Path(QStringLiteral("Dir/f-link.log"))));
+        MakeFile(QStringLiteral("Other/f.log"), "other");
+        MakeDir(QStringLiteral("Other/Deep"));
+        ASSERT_TRUE(QFile::link(Path(QStringLiteral("Other/Deep")), Path(QStringLiteral("Dir/inner"))));
         QDir::setCurrent(m_dir.path());
     }
 };
@@ -343,7 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Letter case counts on this file system.
                       SameCase{"Dir", "dir", false},
                       // Nothing is there: never the same, however alike.
-                      SameCase{"missing", "missing", false}, SameCase{"missing", "Dir", false}));
+                      SameCase{"missing", "missing", false}, SameCase{"missing", "Dir", false},
+                      // ".." after a link leaves the link's target, as the file system goes.
+                      SameCase{"Dir/inner/..", "Other", true}, SameCase{"Dir/inner/..", "Dir", false},
+                      SameCase{"Dir/inner/../..", "link/..", true}));
 
 TEST_F(SameDirectoryTest, AcceptsAbsoluteAgainstRelative)
 {
@@ -368,7 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SameCase{"Dir/f.log", "Dir/g.log", false},
                       // Files yet to be written: the same name in one directory.
                       SameCase{"Dir/new.chk", "link/new.chk", true}, SameCase{"Dir/new.chk", "Dir/new.log", false},
-                      SameCase{"missing/new.chk", "missing/new.chk", false}));
+                      SameCase{"missing/new.chk", "missing/new.chk", false},
+                      SameCase{"Dir/inner/../f.log", "Other/f.log", true},
+                      SameCase{"Dir/inner/../f.log", "Dir/f.log", false},
+                      SameCase{"Dir/inner/../new.chk", "Other/new.chk", true},
+                      SameCase{"Dir/inner/../new.chk", "Dir/new.chk", false},
+                      // One file there and one not are two files.
+                      SameCase{"Dir/inner/../g.log", "Dir/g.log", false}));
+
+TEST_F(SameFileTest, CopyFileIfDifferentCopiesFromBeyondALinkAndDotDot)
+{
+    EXPECT_TRUE(CopyFileIfDifferent(QStringLiteral("Dir/inner/../f.log"), QStringLiteral("Dir/f.log")));
+    EXPECT_EQ(Content(Path(QStringLiteral("Dir/f.log"))), QByteArray("other"));
+}
 
 TEST_F(FileUtilTest, CopyFileIfDifferentCopiesOverAnExistingFile)
 {

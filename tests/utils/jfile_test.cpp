@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -140,6 +141,44 @@ TEST_F(JFileTest, UngetchStepsBackAndPutsTheCharacterBack)
     EXPECT_EQ(file.getch(), '4');
     EXPECT_EQ(file.getch(), '\n');
     EXPECT_EQ(file.Line(), 5);
+    EXPECT_EQ(file.Column(), 1);
+}
+
+TEST_F(JFileTest, UngetchOfTheEndOfFilePutsNothingBack)
+{
+    JFile file(MakeFile("ab"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    char buffer[4];
+    ASSERT_EQ(file.readBlock(buffer, 4), 2);
+    const int c = file.getch();
+    ASSERT_EQ(c, -1);
+    EXPECT_EQ(file.ungetch(c), -1);
+    EXPECT_EQ(file.at(), 2);
+    EXPECT_EQ(file.getch(), -1);
+    EXPECT_TRUE(file.atEnd());
+}
+
+// A file of more than 2 GiB without line ends must not run the counters past
+// the largest int; a restored position stands in for the bytes before.
+TEST_F(JFileTest, CountersStopAtTheLargestInt)
+{
+    JFile file(MakeFile(QByteArray(64, 'x') + "\n\n\n"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    JFile::Position near;
+    near.line = INT_MAX - 1;
+    near.column = INT_MAX - 10;
+    ASSERT_TRUE(file.RestorePosition(near));
+    char buffer[64];
+    ASSERT_EQ(file.readBlock(buffer, 32), 32);
+    EXPECT_EQ(file.Column(), INT_MAX);
+    EXPECT_EQ(file.getch(), 'x');
+    EXPECT_EQ(file.Column(), INT_MAX);
+    ASSERT_EQ(file.readBlock(buffer, 31), 31);
+    EXPECT_EQ(file.Column(), INT_MAX);
+    EXPECT_EQ(file.readBlock(buffer, 2), 2);
+    EXPECT_EQ(file.Line(), INT_MAX);
+    EXPECT_EQ(file.getch(), '\n');
+    EXPECT_EQ(file.Line(), INT_MAX);
     EXPECT_EQ(file.Column(), 1);
 }
 
