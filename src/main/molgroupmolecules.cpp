@@ -147,7 +147,7 @@ bool CMolGroup::CheckGeometries(int expected, bool* coordinateErrorShown, QStrin
     QString problem;
     if (MoleculeCount() != expected) {
         problem = QStringLiteral("Molecule group does not have %1 geometries").arg(expected);
-    } else if (expected != 1) {
+    } else if (expected > 1) {
         // A second comparison of the same atom count, with its own message,
         // would never fail and is left out.
         const CAtomList* first = m_Molecules.front()->GetAtomList();

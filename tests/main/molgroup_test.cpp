@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Not all molecules of the group have the same number of atoms"},
                       GeometryCase{{{6, 8}, {8, 6}}, 2, "Not all molecules of the group have the same atom list order"},
                       GeometryCase{{{6}, {6, 1}, {7}}, 3,
-                                   "Not all molecules of the group have the same number of atoms"}));
+                                   "Not all molecules of the group have the same number of atoms"},
+                      GeometryCase{{}, 0, ""}, GeometryCase{{}, 2, "Molecule group does not have 2 geometries"}));
 
 TEST(MolGroup, TheIconCarriesTheGroupColourOnTheWhiteAreas)
 {
