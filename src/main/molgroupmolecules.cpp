@@ -70,6 +70,10 @@ bool CMolGroup::AddMolecule(CMolecule* molecule, bool afterActiveViewMolecule)
 {
     if (!molecule || Contains(molecule))
         return false;
+    // A molecule has one group: one that comes from another group leaves it,
+    // or both would delete it.
+    if (CMolGroup* previous = molecule->Group())
+        previous->RemoveMolecule(molecule);
     ++m_MoleculesAdded;
     int position = MoleculeCount();
     CGraphicView* view = GlobalViewCtrl()->ActiveView();

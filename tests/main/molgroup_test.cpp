@@ -168,6 +168,23 @@ TEST(MolGroup, AddingAndReplacingGoAfterTheActiveViewsMolecule)
     EXPECT_EQ(group->CurrentMolecule(), replacement);
 }
 
+TEST(MolGroup, AMoleculeAddedFromAnotherGroupLeavesIt)
+{
+    std::unique_ptr<CMolGroup> source = GroupOf({{6}, {7}});
+    std::unique_ptr<CMolGroup> target = GroupOf({{8}});
+    CMolecule* moved = source->MoleculeAt(1);
+    ASSERT_TRUE(target->AddMolecule(moved, false));
+    EXPECT_EQ(moved->Group(), target.get());
+    EXPECT_EQ(target->IndexOf(moved), 1);
+    EXPECT_FALSE(source->Contains(moved));
+    EXPECT_EQ(source->MoleculeCount(), 1);
+    EXPECT_EQ(source->CurrentMolecule(), source->MoleculeAt(0));
+    // Each group deletes only its own molecules.
+    source.reset();
+    target.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(MolGroup, AtomCountsOfTheGroup)
 {
     std::unique_ptr<CMolGroup> group = GroupOf({{6, 1, 1, 1, 1}, {6, 1, 1, 1, 1}, {6, 6, 1, 1, 1, 1}});
