@@ -70,6 +70,10 @@ bool CMolGroup::AddMolecule(CMolecule* molecule, bool afterActiveViewMolecule)
 {
     if (!molecule || Contains(molecule))
         return false;
+    // A molecule has one group: one that comes from another group leaves it,
+    // or both would delete it.
+    if (CMolGroup* previous = molecule->Group())
+        previous->RemoveMolecule(molecule);
     ++m_MoleculesAdded;
     int position = MoleculeCount();
     CGraphicView* view = GlobalViewCtrl()->ActiveView();
@@ -147,7 +151,7 @@ bool CMolGroup::CheckGeometries(int expected, bool* coordinateErrorShown, QStrin
     QString problem;
     if (MoleculeCount() != expected) {
         problem = QStringLiteral("Molecule group does not have %1 geometries").arg(expected);
-    } else if (expected != 1) {
+    } else if (expected > 1) {
         // A second comparison of the same atom count, with its own message,
         // would never fail and is left out.
         const CAtomList* first = m_Molecules.front()->GetAtomList();

@@ -168,6 +168,23 @@ TEST(MolGroup, AddingAndReplacingGoAfterTheActiveViewsMolecule)
     EXPECT_EQ(group->CurrentMolecule(), replacement);
 }
 
+TEST(MolGroup, AMoleculeAddedFromAnotherGroupLeavesIt)
+{
+    std::unique_ptr<CMolGroup> source = GroupOf({{6}, {7}});
+    std::unique_ptr<CMolGroup> target = GroupOf({{8}});
+    CMolecule* moved = source->MoleculeAt(1);
+    ASSERT_TRUE(target->AddMolecule(moved, false));
+    EXPECT_EQ(moved->Group(), target.get());
+    EXPECT_EQ(target->IndexOf(moved), 1);
+    EXPECT_FALSE(source->Contains(moved));
+    EXPECT_EQ(source->MoleculeCount(), 1);
+    EXPECT_EQ(source->CurrentMolecule(), source->MoleculeAt(0));
+    // Each group deletes only its own molecules.
+    source.reset();
+    target.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(MolGroup, AtomCountsOfTheGroup)
 {
     std::unique_ptr<CMolGroup> group = GroupOf({{6, 1, 1, 1, 1}, {6, 1, 1, 1, 1}, {6, 6, 1, 1, 1, 1}});
@@ -204,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Not all molecules of the group have the same number of atoms"},
                       GeometryCase{{{6, 8}, {8, 6}}, 2, "Not all molecules of the group have the same atom list order"},
                       GeometryCase{{{6}, {6, 1}, {7}}, 3,
-                                   "Not all molecules of the group have the same number of atoms"}));
+                                   "Not all molecules of the group have the same number of atoms"},
+                      GeometryCase{{}, 0, ""}, GeometryCase{{}, 2, "Molecule group does not have 2 geometries"}));
 
 TEST(MolGroup, TheIconCarriesTheGroupColourOnTheWhiteAreas)
 {
