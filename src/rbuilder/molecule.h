@@ -588,6 +588,7 @@ private:
     QString m_StatusText;
     BRUtil_UniqueID m_ID{ true };
     int m_BusyDepth = 0;
+    bool m_EndingBusy = false; // BusyEnded is going out
     bool m_DeletionPending = false;
     std::vector<std::unique_ptr<CCube>> m_Cubes;
     std::vector<std::unique_ptr<CSurface>> m_Surfaces;

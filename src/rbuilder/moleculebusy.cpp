@@ -21,16 +21,20 @@ void CMolecule::LeaveBusy()
         return;
     if (--m_BusyDepth > 0)
         return;
+    // A command that waited for the end (a close) may ask for deletion while
+    // it hears of it; the edit's caller may still touch the molecule on its
+    // way out, so every deferred deletion runs from the event loop.
+    const bool wasEnding = m_EndingBusy;
+    m_EndingBusy = true;
     emit BusyEnded();
-    // The edit's caller may still touch the molecule on its way out: the
-    // deferred deletion runs from the event loop.
-    if (m_DeletionPending)
+    m_EndingBusy = wasEnding;
+    if (m_DeletionPending && !IsBusy())
         deleteLater();
 }
 
 void CMolecule::DeleteWhenIdle()
 {
-    if (IsBusy())
+    if (IsBusy() || m_EndingBusy)
         m_DeletionPending = true;
     else
         delete this;

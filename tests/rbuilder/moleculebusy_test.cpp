@@ -82,6 +82,23 @@ TEST(MoleculeBusy, DeletionWaitsForTheEditToEnd)
     EXPECT_TRUE(watch.isNull());
 }
 
+// A close that waited for the edit and runs when it hears of its end still
+// leaves the molecule whole for the edit's caller.
+TEST(MoleculeBusy, ACloseAtTheEndOfAnEditIsDeferredToo)
+{
+    auto* molecule = new CMolecule();
+    Fill(*molecule->GetAtomList(), { { 6, 0, 0, 0 } });
+    QPointer<CMolecule> watch(molecule);
+    QObject::connect(molecule, &CMolecule::BusyEnded, molecule, [molecule] { molecule->DeleteWhenIdle(); });
+    SyntheticLongEdit(*molecule, 2, [](int) {});
+    ASSERT_FALSE(watch.isNull());
+    EXPECT_EQ(molecule->GetAtomList()->Count(), 1); // the caller's last look
+    EXPECT_TRUE(molecule->DeletionPending());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
 // Cancel reaches a run that marked the molecule as being modified, as the
 // Clean command does; a quiet clean-up after building runs to its end.
 TEST(MoleculeBusy, CancelOfAnInteractiveCleanUpGetsThrough)
