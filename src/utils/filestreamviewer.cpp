@@ -292,6 +292,10 @@ void CFileStreamViewer::EndStreamSlot()
     last.y = pos().y();
     last.width = width();
     last.height = height();
+    // Nothing follows the last look: a paused viewer takes the end of the
+    // output too, which it could never show once the file is closed.
+    if (m_paused)
+        PauseSlot();
     UpdateSlot();
     m_interval = -1;
     m_stream.reset();

@@ -144,6 +144,19 @@ TEST_F(FileStreamViewerTest, EndingReadsTheLastOutputAndTheNextViewerStartsWhere
     delete first;
 }
 
+TEST_F(FileStreamViewerTest, EndingWhilePausedStillShowsTheLastOutput)
+{
+    Write(QStringLiteral("start\n"), false);
+    CFileStreamViewer* viewer = Open();
+    QMetaObject::invokeMethod(viewer, "PauseSlot");
+    Write(QStringLiteral("final results\n"));
+    viewer->EndStreamSlot();
+    EXPECT_EQ(viewer->toPlainText(), QStringLiteral("start\nfinal results\n"));
+    EXPECT_FALSE(viewer->IsPaused());
+    EXPECT_EQ(viewer->ContextMenu()->actions().first()->text(), QStringLiteral("Pause"));
+    delete viewer;
+}
+
 TEST_F(FileStreamViewerTest, ClosingWhileFollowingStopsAndKeepsTheGeometry)
 {
     Write(QStringLiteral("x\n"), false);
