@@ -231,10 +231,10 @@ private:
 };
 
 // The pages of a printing: the first and last row of each. A page takes whole
-// rows in order (hidden rows add nothing) and closes before a row when its rows
-// plus the first visible row's height would pass the printable height; a page
-// always takes at least one visible row, so a row taller than the page still
-// prints on a page of its own.
+// rows in order (hidden rows add nothing and stay with the page before them)
+// and closes before a visible row when its rows plus the first visible row's
+// height would pass the printable height; a page always takes at least one
+// visible row, so a row taller than the page still prints on a page of its own.
 std::vector<std::pair<int, int>> PrintPageRows(int rowCount, const std::function<int(int)>& rowHeight,
                                                int printableHeight, int firstVisibleHeight);
 
