@@ -62,16 +62,15 @@ void TTable::setNumRows(int rows)
     if (isEditing() && m_editRow >= rows)
         endEdit(m_editRow, m_editCol, false, m_editMode != Editing);
     // Items keep their cells only while their cell exists.
-    const int cols = numCols();
     for (auto it = m_items.begin(); it != m_items.end();) {
-        if (cols > 0 && it.key() / cols >= rows) {
+        if (it.key() >> 32 >= rows) {
             delete it.value();
             it = m_items.erase(it);
         } else {
             ++it;
         }
     }
-    m_model->SetShape(rows, cols);
+    m_model->SetShape(rows, numCols());
 }
 
 void TTable::setNumCols(int cols)
@@ -80,15 +79,14 @@ void TTable::setNumCols(int cols)
         return;
     if (isEditing() && m_editCol >= cols)
         endEdit(m_editRow, m_editCol, false, m_editMode != Editing);
-    // Cell keys depend on the column count: rekey what stays.
-    QHash<int, TBaseTableItem*> kept;
-    for (TBaseTableItem* stored : qAsConst(m_items)) {
-        if (stored->col() < cols)
-            kept.insert(stored->row() * cols + stored->col(), stored);
-        else
-            delete stored;
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (static_cast<int>(it.key() & 0xffffffff) >= cols) {
+            delete it.value();
+            it = m_items.erase(it);
+        } else {
+            ++it;
+        }
     }
-    m_items = kept;
     m_model->SetShape(numRows(), cols);
 }
 

@@ -178,7 +178,9 @@ protected:
 
 private:
     bool IsCellInside(int row, int col) const;
-    int CellKey(int row, int col) const { return row * numCols() + col; }
+    // Independent of the table's shape, so that a cell keeps its key while
+    // columns come and go.
+    static qint64 CellKey(int row, int col) { return (static_cast<qint64>(row) << 32) | static_cast<quint32>(col); }
     QModelIndex CellIndex(int row, int col) const;
     TBaseTableItem* RequestItem(int row, int col, bool asEditItem);
     // Stores an item at a cell without opening an edit; false (the item
@@ -207,7 +209,7 @@ private:
     TTableModel* m_model;
     TTableHeader* m_header;
     bool m_columnView = false;
-    QHash<int, TBaseTableItem*> m_items;
+    QHash<qint64, TBaseTableItem*> m_items;
     std::vector<CTableColumn> m_columns;
     std::vector<bool> m_allRows;
     std::vector<bool> m_readOnlyColumns;
@@ -229,10 +231,10 @@ private:
 };
 
 // The pages of a printing: the first and last row of each. A page takes whole
-// rows in order (hidden rows add nothing) and closes before a row when its rows
-// plus the first visible row's height would pass the printable height; a page
-// always takes at least one visible row, so a row taller than the page still
-// prints on a page of its own.
+// rows in order (hidden rows add nothing and stay with the page before them)
+// and closes before a visible row when its rows plus the first visible row's
+// height would pass the printable height; a page always takes at least one
+// visible row, so a row taller than the page still prints on a page of its own.
 std::vector<std::pair<int, int>> PrintPageRows(int rowCount, const std::function<int(int)>& rowHeight,
                                                int printableHeight, int firstVisibleHeight);
 

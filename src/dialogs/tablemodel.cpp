@@ -51,17 +51,24 @@ void TTableModel::SetShape(int rows, int cols)
     cols = qMax(0, cols);
     if (rows == m_rows && cols == m_cols)
         return;
-    if (cols != m_cols) {
-        beginResetModel();
-        m_rows = rows;
+    // Columns and rows come and go at the end, never by a reset: a reset would
+    // drop the open editor, the current cell, the selection, hidden rows and
+    // column widths of the cells that stay.
+    if (cols > m_cols) {
+        beginInsertColumns(QModelIndex(), m_cols, cols - 1);
         m_cols = cols;
         while (m_labels.size() < cols)
             m_labels.append(QString::number(m_labels.size() + 1));
+        endInsertColumns();
+    } else if (cols < m_cols) {
+        beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        m_cols = cols;
         while (m_labels.size() > cols)
             m_labels.removeLast();
-        endResetModel();
-        return;
+        endRemoveColumns();
     }
+    if (rows == m_rows)
+        return;
     if (rows > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, rows - 1);
         m_rows = rows;

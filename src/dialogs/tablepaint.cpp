@@ -123,9 +123,11 @@ std::vector<std::pair<int, int>> PrintPageRows(int rowCount, const std::function
         int sum = 0;
         bool holdsVisibleRow = false;
         while (row < rowCount) {
-            if (holdsVisibleRow && sum + firstVisibleHeight > printableHeight)
-                break;
             const int height = rowHeight(row);
+            // Hidden rows stay with the page before them: a page of hidden
+            // rows alone would print as an empty page.
+            if (holdsVisibleRow && height > 0 && sum + firstVisibleHeight > printableHeight)
+                break;
             sum += height;
             holdsVisibleRow = holdsVisibleRow || height > 0;
             ++row;

@@ -233,7 +233,7 @@ void CFileStreamViewer::UpdateSlot()
     if (m_interval < 0)
         return;
     if (!m_paused && m_stream) {
-        QString added = m_stream->readAll();
+        QString added = ReadAdded();
         if (!added.isEmpty()) {
             // The area never holds much more than 200000 characters: a long
             // piece keeps its end, and an overfull area restarts from the
@@ -256,6 +256,27 @@ void CFileStreamViewer::UpdateSlot()
         QTimer::singleShot(m_interval, this, &CFileStreamViewer::UpdateSlot);
 }
 
+QString CFileStreamViewer::ReadAdded()
+{
+    // Only the last 200000 characters of a piece are ever shown, and a
+    // character takes at most four bytes: a larger unread part (an output of
+    // gigabytes, or one that grew much while paused) is skipped to the bytes
+    // that can still show instead of being decoded, and held, whole.
+    const qint64 shownBytes = 4LL * MostCharacters;
+    if (!m_file->isSequential() && m_file->size() - m_file->pos() > shownBytes)
+        m_stream->seek(m_file->size() - shownBytes);
+    // Read in steps that keep the tail only, and at most a few steps in one
+    // look, so that a file written faster than it is read, or a device without
+    // end, neither fills memory nor holds the window.
+    QString added;
+    for (int step = 0; step < 8 && !m_stream->atEnd(); ++step) {
+        added += m_stream->read(MostCharacters);
+        if (added.size() > MostCharacters)
+            added = added.right(MostCharacters);
+    }
+    return added;
+}
+
 void CFileStreamViewer::PauseSlot()
 {
     m_paused = !m_paused;
@@ -271,6 +292,10 @@ void CFileStreamViewer::EndStreamSlot()
     last.y = pos().y();
     last.width = width();
     last.height = height();
+    // Nothing follows the last look: a paused viewer takes the end of the
+    // output too, which it could never show once the file is closed.
+    if (m_paused)
+        PauseSlot();
     UpdateSlot();
     m_interval = -1;
     m_stream.reset();

@@ -64,6 +64,9 @@ protected:
 
 private:
     void ReadSettings();
+    // What the file holds beyond the last look, at most its last 200000
+    // characters.
+    QString ReadAdded();
     void BuildContextMenu();
     void FontDialog();
     void TextColourDialog();

@@ -699,6 +699,41 @@ TEST(TableEditor, RemovingTheRowsUnderAnEditEndsIt)
     EXPECT_TRUE(owner.m_updates.empty());
 }
 
+// Adding or removing a column elsewhere keeps what the user has in hand: the
+// open edit with its typed text, the current cell, hidden rows, the selection
+// and the column widths.
+TEST(TableEditor, ChangingTheColumnCountKeepsTheEditAndTheView)
+{
+    for (const int cols : {2, 4}) {
+        TTable table(true, 5, 3);
+        FakeOwner owner(table, 5, 3);
+        table.show();
+        table.setColumnWidth(0, 77);
+        table.hideRow(1);
+        int first = 3;
+        int last = 4;
+        table.AddRowRangeSelection(first, last);
+        table.setCurrentCell(2, 0);
+        table.beginEdit(2, 0, false);
+        table.setEditMode(TTable::Editing, 2, 0);
+        auto* editor = qobject_cast<QLineEdit*>(table.cellWidget(2, 0));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("typed"));
+
+        table.setNumCols(cols);
+        EXPECT_EQ(table.numCols(), cols);
+        EXPECT_TRUE(table.isEditing()) << cols;
+        EXPECT_EQ(table.cellWidget(2, 0), editor) << cols;
+        EXPECT_EQ(table.currentRow(), 2) << cols;
+        EXPECT_EQ(table.currentColumn(), 0) << cols;
+        EXPECT_TRUE(table.isRowHidden(1)) << cols;
+        EXPECT_TRUE(table.IsVisibleRowSelected(3)) << cols;
+        EXPECT_EQ(table.columnWidth(0), 77) << cols;
+        table.FinishEditing(true);
+        EXPECT_EQ(owner.m_values[2][0], QStringLiteral("typed")) << cols;
+    }
+}
+
 } // namespace
 
 namespace {

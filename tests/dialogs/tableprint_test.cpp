@@ -31,6 +31,15 @@ TEST(TablePrintPages, HiddenRowsTakeNoSpace)
     EXPECT_EQ(pages, (Pages{{0, 4}, {5, 5}}));
 }
 
+TEST(TablePrintPages, HiddenRowsAtAPageEndNeverMakeAnEmptyPage)
+{
+    // 33 shown rows fill the first page; the hidden rows after them join it.
+    const Pages trailing = PrintPageRows(100, [](int row) { return row < 33 ? 30 : 0; }, 1000, 30);
+    EXPECT_EQ(trailing, (Pages{{0, 99}}));
+    const Pages between = PrintPageRows(50, [](int row) { return row < 33 || row >= 40 ? 30 : 0; }, 1000, 30);
+    EXPECT_EQ(between, (Pages{{0, 39}, {40, 49}}));
+}
+
 TEST(TablePrintPages, ARowTallerThanThePagePrintsAloneOnAPage)
 {
     const Pages pages = PrintPageRows(3, [](int) { return 500; }, 300, 500);

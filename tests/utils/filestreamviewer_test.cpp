@@ -84,6 +84,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FileStreamViewerCut,
                                            // one piece of 250000: its last 200000.
                                            CutCase{0, 250000, 50000}));
 
+// Outputs of gigabytes (here sparse files that take no disk) show their end
+// without being read whole: more than two thousand million characters do not
+// even fit one string.
+TEST_F(FileStreamViewerTest, AHugeOutputShowsItsEndWithoutBeingReadWhole)
+{
+    const qint64 gigabyte = 1024LL * 1024 * 1024;
+    const auto grow = [this](qint64 size) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(size));
+    };
+    grow(3 * gigabyte);
+    const QString firstEnd = Sample(0, 300000) + QStringLiteral("the end of the first part\n");
+    Write(firstEnd);
+    CFileStreamViewer* viewer = Open();
+    EXPECT_EQ(viewer->toPlainText(), firstEnd.right(200000));
+
+    grow(5 * gigabyte);
+    const QString secondEnd = Sample(7, 300000) + QStringLiteral("the end of the second part\n");
+    Write(secondEnd);
+    Update(viewer);
+    EXPECT_EQ(viewer->toPlainText(), secondEnd.right(100000));
+    delete viewer;
+}
+
 TEST_F(FileStreamViewerTest, PausedTicksReadNothingAndUnpauseCatchesUp)
 {
     Write(QStringLiteral("first\n"), false);
@@ -117,6 +142,19 @@ TEST_F(FileStreamViewerTest, EndingReadsTheLastOutputAndTheNextViewerStartsWhere
     CFileStreamViewer second(nullptr, path, QStringLiteral("again"), 0);
     EXPECT_EQ(second.sizeHint(), QSize(420, 310));
     delete first;
+}
+
+TEST_F(FileStreamViewerTest, EndingWhilePausedStillShowsTheLastOutput)
+{
+    Write(QStringLiteral("start\n"), false);
+    CFileStreamViewer* viewer = Open();
+    QMetaObject::invokeMethod(viewer, "PauseSlot");
+    Write(QStringLiteral("final results\n"));
+    viewer->EndStreamSlot();
+    EXPECT_EQ(viewer->toPlainText(), QStringLiteral("start\nfinal results\n"));
+    EXPECT_FALSE(viewer->IsPaused());
+    EXPECT_EQ(viewer->ContextMenu()->actions().first()->text(), QStringLiteral("Pause"));
+    delete viewer;
 }
 
 TEST_F(FileStreamViewerTest, ClosingWhileFollowingStopsAndKeepsTheGeometry)
