@@ -270,8 +270,10 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
     }
     Mark(centre);
     bool equivalentCentres = false;
+    int participants = 0;
     for (int i = 0; i < list.Count(); ++i) {
         CAtom* atom = list.AtomAt(i);
+        participants += TakesPartInStereo(atom);
         if (atom != centre && TakesPartInStereo(atom) && Priority(atom) == Priority(centre)) {
             Mark(atom);
             equivalentCentres = true;
@@ -296,6 +298,18 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
             }
             if (paths[0].Size() == sphereBegin)
                 break;
+            // An atom reached along several routes enters a sphere once per
+            // route, and each copy is expanded again: in symmetric ring
+            // systems (grids, frameworks, cages) whose equal branches are not
+            // merged as degenerate, the copies multiply with every sphere.
+            // A path longer than the atoms it can hold is such a
+            // multiplication, and the tie stays open.
+            for (const Path& path : paths) {
+                if (path.Size() > participants) {
+                    qDebug("TestPathChiral - Paths outgrow the atoms of the list");
+                    return false;
+                }
+            }
         }
         firstSphere = false;
         for (const Path& path : paths) {

@@ -58,6 +58,45 @@ TEST(AtomListStereo, EnantiomersOfBromochlorofluoromethane)
     }
 }
 
+// Glyceraldehyde: the formyl carbon (O, O, H through its double bond)
+// outranks the hydroxymethyl carbon (O, H, H) only through the duplicated
+// oxygen. OH at 90, CHO at -30, CH2OH at 210 degrees about z, H below:
+// OH -> CHO -> CH2OH turns clockwise with H away, the (R) form (D-
+// glyceraldehyde); exchanging CHO and CH2OH gives (S).
+TEST(AtomListStereo, GlyceraldehydeRanksTheFormylGroupByItsDoubleBond)
+{
+    for (const bool exchanged : { false, true }) {
+        SCOPED_TRACE(exchanged);
+        const double formyl[3] = { exchanged ? -1.3 : 1.3, -0.75, 0.5 };
+        const double methylene[3] = { exchanged ? 1.3 : -1.3, -0.75, 0.5 };
+        const double side = exchanged ? -1.0 : 1.0;
+        CAtomList list;
+        Fill(list, { { 6, 0, 0, 0 },                                        // 1 C2
+                     { 8, 0, 1.35, 0.5 },                                   // 2 O2
+                     { 6, formyl[0], formyl[1], formyl[2] },                // 3 C1 (CHO)
+                     { 6, methylene[0], methylene[1], methylene[2] },       // 4 C3 (CH2OH)
+                     { 1, 0, 0, -1.09 },                                    // 5 H2
+                     { 1, 0.3, 2.1, 0.0 },                                  // 6 HO2
+                     { 8, formyl[0] + side * 0.7, formyl[1] - 1.0, 0.5 },   // 7 O1
+                     { 1, formyl[0] + side * 0.9, formyl[1] + 0.5, 1.0 },   // 8 H1
+                     { 8, methylene[0] - side * 0.7, methylene[1] - 1.1, 0.6 }, // 9 O3
+                     { 1, methylene[0] - side * 0.9, methylene[1] + 0.4, 1.2 }, // 10 H3
+                     { 1, methylene[0] - side * 0.6, methylene[1], -0.5 },  // 11 H3'
+                     { 1, methylene[0] - side * 0.2, methylene[1] - 1.8, 0.3 } }); // 12 HO3
+        for (int tag = 2; tag <= 5; ++tag)
+            Bond(list, 1, tag);
+        Bond(list, 2, 6);
+        Bond(list, 3, 7, CBond::Double);
+        Bond(list, 3, 8);
+        Bond(list, 4, 9);
+        Bond(list, 4, 10);
+        Bond(list, 4, 11);
+        Bond(list, 9, 12);
+        list.AssignStereochemistry();
+        EXPECT_EQ(list.AtomByTag(1)->m_RSDescriptor, exchanged ? 'S' : 'R');
+    }
+}
+
 TEST(AtomListStereo, ListWithoutBondsKeepsOldDescriptors)
 {
     CAtomList list;

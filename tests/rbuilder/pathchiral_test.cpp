@@ -9,7 +9,9 @@
 #include "atomlistsupport.h"
 #include "moleculebuilder.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -282,5 +284,46 @@ INSTANTIATE_TEST_SUITE_P(
                       DegenerateCase{ "R far atom first", 'R', 'S', true, false },
                       DegenerateCase{ "S far atom second", 'S', 'R', true, true }),
     [](const ::testing::TestParamInfo<DegenerateCase>& info) { return CaseName(info.param.name); });
+
+// --- symmetric ring systems ----------------------------------------------------------
+// The centre of a 9 x 9 square grid (tag 1) with its four neighbours tied;
+// atoms alike under the grid's symmetry share a priority. Far atoms are
+// reached along many shortest routes, and with distinct atoms of one
+// priority in every sphere no group is degenerate: each route would stay a
+// copy of its own, their number doubling with the spheres. The test gives up
+// once a path holds more entries than the list has atoms.
+TEST(PathChiralSymmetric, GridPathsStopAtTheAtomCountInsteadOfMultiplying)
+{
+    constexpr int half = 4;
+    constexpr int side = 2 * half + 1;
+    // Tags: the centre first, then the other grid points row by row.
+    std::map<std::pair<int, int>, int> tags;
+    tags[{ 0, 0 }] = 1;
+    for (int y = -half; y <= half; ++y)
+        for (int x = -half; x <= half; ++x)
+            if (x || y)
+                tags[{ x, y }] = int(tags.size()) + 1;
+    Graph graph;
+    graph.priorities.resize(size_t(side * side));
+    for (const auto& point : tags) {
+        const int a = std::abs(point.first.first);
+        const int b = std::abs(point.first.second);
+        graph.priorities[size_t(point.second - 1)] = 100 - 10 * std::min(a, b) - std::max(a, b);
+    }
+    for (const auto& point : tags) {
+        const int x = point.first.first;
+        const int y = point.first.second;
+        if (x < half)
+            graph.bonds.push_back({ point.second, tags[{ x + 1, y }] });
+        if (y < half)
+            graph.bonds.push_back({ point.second, tags[{ x, y + 1 }] });
+    }
+    PathTest test(graph);
+    testmolecule::CapturedMessages messages;
+    const std::vector<int> neighbours = { tags[{ 1, 0 }], tags[{ 0, 1 }], tags[{ -1, 0 }], tags[{ 0, -1 }] };
+    EXPECT_FALSE(test.Run(neighbours, 0, 3, 2));
+    EXPECT_EQ(test.Order(), neighbours);
+    EXPECT_TRUE(messages.Messages().contains(QStringLiteral("TestPathChiral - Paths outgrow the atoms of the list")));
+}
 
 } // namespace
