@@ -16,23 +16,9 @@ const double FarthestBondSquared = 49.0;
 // A bond inside one PDB residue may be this much longer than a single bond.
 const double ResidueBondStretch = 1.1;
 
-bool HasBond(const CAtom* atom)
-{
-    return atom->GetBondList().CountBonds() > 0;
-}
-
 QString ResidueLabelOf(const CAtom* atom)
 {
     return atom->HasPDBData() ? atom->GetPDBData().ResidueLabel(false) : QString();
-}
-
-// Stores the record in the owner's list, or retypes the record with that
-// partner and code.
-void SetBondRecord(CAtom* owner, CAtom* partner, int type, int cellCode)
-{
-    CBondList bonds = owner->GetBondList();
-    bonds.AddBond(owner, partner, type, cellCode);
-    owner->SetBondList(bonds);
 }
 
 bool IsElement(const CAtom* a, const CAtom* b, int element)
@@ -46,6 +32,27 @@ CBondPerception::CBondPerception(CAtomList& list, const CBondDistanceFactors& fa
     : m_List(list)
     , m_Factors(factors)
 {
+}
+
+const CBondList& CBondPerception::BondsOf(const CAtom* atom) const
+{
+    const auto grown = m_Grown.find(atom);
+    return grown == m_Grown.end() ? atom->GetBondList() : grown->second.bonds;
+}
+
+void CBondPerception::SetBondRecord(CAtom* owner, CAtom* partner, int type, int cellCode)
+{
+    auto grown = m_Grown.find(owner);
+    if (grown == m_Grown.end())
+        grown = m_Grown.emplace(owner, GrownList { owner, owner->GetBondList() }).first;
+    grown->second.bonds.AddBond(owner, partner, type, cellCode);
+}
+
+void CBondPerception::StoreBondLists()
+{
+    for (auto& grown : m_Grown)
+        grown.second.atom->SetBondList(grown.second.bonds);
+    m_Grown.clear();
 }
 
 int CBondPerception::BondTypeFor(const CAtom* first, const CAtom* second, double distance, bool residueBonds) const
@@ -95,12 +102,12 @@ bool CBondPerception::IsOuterAtom(const CAtom* atom, bool replace, bool residueB
         return false;
     if (replace || residueBonds)
         return true;
-    if (atom->GetBondList().BondingState() != CBondList::Bonded)
+    if (BondsOf(atom).BondingState() != CBondList::Bonded)
         return true;
     return atom->AtomicNumber() == DummyElement && !HasBond(atom);
 }
 
-bool CBondPerception::MayPair(const CAtom* outer, const CAtom* candidate)
+bool CBondPerception::MayPair(const CAtom* outer, const CAtom* candidate) const
 {
     if (outer->IsOpenValence() && candidate->IsOpenValence())
         return false;
@@ -130,6 +137,7 @@ bool CBondPerception::FindBonds(bool replace, bool residueBonds)
 {
     m_List.RebuildPartitions();
     const CALPartitionVector& cells = m_List.Partitions();
+    m_Grown.reserve(std::size_t(m_List.Count())); // most atoms get a bond
     bool changed = false;
     for (int i = 0; i < m_List.Count(); ++i) {
         CAtom* outer = m_List.AtomAt(i);
@@ -155,5 +163,6 @@ bool CBondPerception::FindBonds(bool replace, bool residueBonds)
         }
     }
     m_List.ClearPartitions();
+    StoreBondLists();
     return changed;
 }

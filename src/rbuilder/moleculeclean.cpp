@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -110,6 +112,12 @@ bool CMolecule::RunClean(bool allAtoms, const std::vector<CAtom*>* movable, bool
         return false;
     info->viewUpdateInterval = interactive ? data->record.viewUpdates : 0;
     const CleanMinimiserParams params = MinimiserParams(data->record);
+    std::vector<double> start;
+    try {
+        start = info->coordinates;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 
     m_CleanInfo = info.get();
     MoleculeCleanObjective objective(*this);
@@ -122,6 +130,17 @@ bool CMolecule::RunClean(bool allAtoms, const std::vector<CAtom*>* movable, bool
 
     if (outcome == CleanRunOutcome::OutOfMemory)
         return outOfMemory();
+    // Coordinates so far apart that a distance overflows give no gradient
+    // the minimisers can follow, and one undefined value spreads over every
+    // atom moved: such a run leaves the atoms where they were.
+    const auto undefined = [](const CAtom* atom) {
+        const double* p = atom->Position();
+        return !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]);
+    };
+    if (std::any_of(info->movableAtoms.begin(), info->movableAtoms.end(), undefined)) {
+        qWarning("CMolecule::Clean: the geometry became undefined; the atoms keep their positions");
+        info->MoveAtoms(start.data());
+    }
     const bool cancelled = outcome == CleanRunOutcome::Cancelled;
     if (!cancelled && interactive) {
         SetModified(true, false);

@@ -123,6 +123,39 @@ TEST(BondPerception, ResidueBondsReachATenthFartherInsideOneResidue)
     }
 }
 
+TEST(BondPerception, AtomsOnOnePointBondEachOtherOnce)
+{
+    // A damaged file with zeroed coordinates: every pair lies within triple
+    // reach, carbons take a triple bond, the hydrogen a single one; each
+    // pair is one record on each side, also when searched again.
+    const int carbons = 40;
+    CAtomList list;
+    list.Reset(carbons + 1);
+    for (int i = 0; i <= carbons; ++i) {
+        list.AtomAt(i)->Set(i < carbons ? 6 : 1, 0, 0, 0);
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    for (bool replace : { true, false, true }) {
+        if (!replace) {
+            // The first atom has lost its records and waits for its bonds.
+            CBondList waiting(list.AtomAt(0));
+            waiting.SetBondingState(CBondList::Unbonded);
+            list.AtomAt(0)->SetBondList(waiting);
+        }
+        CBondPerception(list, GlobalBondDistanceFactors()).FindBonds(replace, false);
+        for (int i = 0; i <= carbons; ++i) {
+            const CAtom* atom = list.AtomAt(i);
+            ASSERT_EQ(atom->GetBondList().CountBonds(), carbons) << "atom " << i + 1 << " replace " << replace;
+            for (int j = 0; j <= carbons; ++j) {
+                if (j == i)
+                    continue;
+                const bool single = i == carbons || j == carbons;
+                EXPECT_EQ(TypeBetween(atom, list.AtomAt(j)), single ? CBond::Single : CBond::Triple);
+            }
+        }
+    }
+}
+
 TEST(BondPerception, PartitionSearchFindsEveryBondOfALongChainOnce)
 {
     // 40 carbons 1.5 Angstrom apart span ten partition cells; only

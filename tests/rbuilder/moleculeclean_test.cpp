@@ -136,6 +136,23 @@ TEST_F(MoleculeCleanTest, WithoutBondsNothingMovesAndTheCleanCompletes)
     EXPECT_EQ(PassingTexts(), QStringList { QStringLiteral("Clean completed") });
 }
 
+TEST_F(MoleculeCleanTest, AnAtomBeyondAnyReachLeavesEveryAtomWhereItWas)
+{
+    // A hydrogen read at 1e200 Angstrom: its bond length overflows, and
+    // neither minimiser may spread the undefined gradient over the molecule.
+    for (int carbons : { 2, 16 }) { // 8 atoms (quasi-Newton), 50 (conjugate gradients)
+        Alkane(Atoms(), carbons);
+        CAtom* far = Atoms().AtomAt(Atoms().Count() - 1);
+        ASSERT_EQ(far->AtomicNumber(), 1);
+        ASSERT_EQ(far->GetBondList().CountBonds(), 1);
+        const double away[3] = { 1e200, 0, 0 };
+        far->SetPosition(away);
+        const std::vector<double> before = Coordinates(Atoms());
+        m_molecule.CleanStructure();
+        EXPECT_EQ(Coordinates(Atoms()), before) << carbons << " carbons";
+    }
+}
+
 // 49 movable atoms take the quasi-Newton method, whose matrix of 147 x 148
 // / 2 doubles does not fit under a cap that the conjugate gradients' vectors
 // of 150 doubles easily fit under.
