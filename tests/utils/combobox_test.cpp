@@ -88,6 +88,23 @@ TEST_F(ComboDeleteTest, DeleteRemovesTheHighlightedItemAndReportsIt)
     EXPECT_EQ(combo.currentIndex(), 0); // the shown item went: back to the first
 }
 
+TEST(TComboBoxTest, ReceiverMayDeleteTheComboOnADeletion)
+{
+    auto* combo = new TComboBox("{No Basis}", nullptr, "basis");
+    combo->setStringList(BasisSets);
+    combo->show();
+    combo->showPopup();
+    QSignalSpy contents(combo, &TComboBox::contentsChanged);
+    QObject::connect(combo, &TComboBox::deleteItem, [&combo] {
+        delete combo;
+        combo = nullptr;
+    });
+    combo->listBox()->setCurrentIndex(combo->model()->index(1, 0));
+    combo->deleteCurrentItem();
+    EXPECT_EQ(combo, nullptr);
+    EXPECT_EQ(contents.count(), 0);
+}
+
 TEST(TComboBoxTest, ReadOnlyComboIgnoresDelete)
 {
     TComboBox combo;
