@@ -176,8 +176,7 @@ void RInputField::focusOutEvent(QFocusEvent* event)
     // The field's own context menu or its combo box's list takes the focus
     // for a moment while the user is still editing: the edit is decided only
     // when the field is really left, so a half-typed entry is not thrown away.
-    const bool editGoesOn = event->reason() == Qt::PopupFocusReason && ownsActivePopup();
-    if (!editGoesOn) {
+    if (!ownsActivePopup()) {
         const QPointer<RInputField> alive(this);
         validateEdit(true);
         if (!alive)

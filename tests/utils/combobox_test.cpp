@@ -158,6 +158,28 @@ TEST(TComboBoxTest, TypedEntriesGoThroughTheFieldCycle)
     EXPECT_TRUE(combo.isSelectable(2));
 }
 
+TEST(TComboBoxTest, OpeningTheListKeepsAHalfTypedEntry)
+{
+    testsupport::ScopedModalAnswers answers;
+    TComboBox combo(true, nullptr, "element_filter");
+    combo.setValidator(new RElementValidator(combo.editor()));
+    combo.insertStringList({QStringLiteral("C"), QStringLiteral("N")});
+    combo.show();
+    combo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&combo));
+    combo.setFocus();
+    combo.editor()->selectAll();
+    QTest::keyClicks(combo.editor(), QStringLiteral("Z")); // may still become "Zn"
+    combo.showPopup();
+    EXPECT_EQ(combo.editor()->text(), QStringLiteral("Z"));
+    combo.hidePopup();
+    // Checked as the list has closed: the headless platform then also moves
+    // the window activation, which a desktop does not.
+    EXPECT_EQ(combo.editor()->text(), QStringLiteral("Z"));
+    EXPECT_TRUE(combo.editor()->isModified());
+    QApplication::processEvents(); // anything posted meanwhile meets the answers above
+}
+
 TEST(TComboBoxTest, KeyboardSkipsDisabledItemsInTheDirectionOfTravel)
 {
     TComboBox combo;
