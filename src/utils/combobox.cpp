@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -157,8 +158,10 @@ void TComboBox::textUpdatedSlot()
     const QString text = currentText();
     if (!texts.contains(text))
         texts << text;
+    const QPointer<TComboBox> alive(this);
     emit textUpdated(text);
-    emit contentsChanged(texts);
+    if (alive) // a receiver may have deleted the combo
+        emit contentsChanged(texts);
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event)
@@ -187,8 +190,10 @@ void TComboBox::deleteCurrentItem()
     removeItem(highlighted);
     if (shown == text)
         setCurrentItem(0);
+    const QPointer<TComboBox> alive(this);
     emit deleteItem(highlighted);
-    emit contentsChanged(stringList());
+    if (alive) // a receiver may have deleted the combo
+        emit contentsChanged(stringList());
 }
 
 void TComboBox::setSizeHintText(const QString& text)

@@ -70,7 +70,9 @@ void RDoubleListWidget::AddSlot()
         bool ok = false;
         const QString text = m_entry->text();
         const double value = text.toDouble(&ok);
-        if (!text.isEmpty() && ok)
+        // The Add button does not end the edit, so the field's bounds are
+        // checked here, as Return has them checked before it adds.
+        if (!text.isEmpty() && ok && m_entry->checkTextCopy(text) != RInputField::TextRejected)
             addValue(value);
     } catch (const std::exception&) {
         qDebug("RDoubleListWidget::AddSlot() exception");
@@ -137,7 +139,9 @@ void RDoubleListWidget::UpdateCurrentSlot()
 
 void RDoubleListWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete) {
+    // A Delete typed in the entry field edits its text and reaches here only
+    // because the field does not take key releases.
+    if (event->key() == Qt::Key_Delete && focusWidget() != m_entry) {
         DeleteSlot();
         event->accept();
     }

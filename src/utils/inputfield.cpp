@@ -6,7 +6,9 @@
 #include "utils/validator.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 
@@ -69,7 +71,10 @@ bool RInputField::validateEdit(bool warn)
             setText(tested);
             setCursorPosition(position);
             m_lastAcceptedText = text();
+            const QPointer<RInputField> alive(this);
             emit textUpdated();
+            if (!alive)
+                return ok; // a receiver deleted the field
         } else {
             restoreText();
         }
@@ -152,10 +157,31 @@ void RInputField::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
 }
 
+bool RInputField::ownsActivePopup() const
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !popup->parentWidget())
+        return false;
+    const QWidget* owner = popup->parentWidget();
+    if (owner == this)
+        return true;
+    // The popup list of the combo box this field edits for.
+    const auto* combo = qobject_cast<const QComboBox*>(parentWidget());
+    return combo && combo == owner && combo->lineEdit() == this;
+}
+
 void RInputField::focusOutEvent(QFocusEvent* event)
 {
     recordAcceptedText();
-    validateEdit(true);
+    // The field's own context menu or its combo box's list takes the focus
+    // for a moment while the user is still editing: the edit is decided only
+    // when the field is really left, so a half-typed entry is not thrown away.
+    if (!ownsActivePopup()) {
+        const QPointer<RInputField> alive(this);
+        validateEdit(true);
+        if (!alive)
+            return; // a receiver of textUpdated deleted the field
+    }
     QLineEdit::focusOutEvent(event);
 }
 

@@ -69,6 +69,9 @@ protected:
 
 private:
     void recordAcceptedText();
+    // Whether the popup that has the focus is the field's own context menu or
+    // the list of the combo box the field edits for.
+    bool ownsActivePopup() const;
 
     QString m_lastAcceptedText;
     QString m_label;

@@ -88,6 +88,23 @@ TEST_F(ComboDeleteTest, DeleteRemovesTheHighlightedItemAndReportsIt)
     EXPECT_EQ(combo.currentIndex(), 0); // the shown item went: back to the first
 }
 
+TEST(TComboBoxTest, ReceiverMayDeleteTheComboOnADeletion)
+{
+    auto* combo = new TComboBox("{No Basis}", nullptr, "basis");
+    combo->setStringList(BasisSets);
+    combo->show();
+    combo->showPopup();
+    QSignalSpy contents(combo, &TComboBox::contentsChanged);
+    QObject::connect(combo, &TComboBox::deleteItem, [&combo] {
+        delete combo;
+        combo = nullptr;
+    });
+    combo->listBox()->setCurrentIndex(combo->model()->index(1, 0));
+    combo->deleteCurrentItem();
+    EXPECT_EQ(combo, nullptr);
+    EXPECT_EQ(contents.count(), 0);
+}
+
 TEST(TComboBoxTest, ReadOnlyComboIgnoresDelete)
 {
     TComboBox combo;
@@ -139,6 +156,28 @@ TEST(TComboBoxTest, TypedEntriesGoThroughTheFieldCycle)
     EXPECT_EQ(Texts(combo), (QStringList{QStringLiteral("All"), QStringLiteral("C"), QStringLiteral("N")}));
     EXPECT_EQ(combo.itemId(2), -1);
     EXPECT_TRUE(combo.isSelectable(2));
+}
+
+TEST(TComboBoxTest, OpeningTheListKeepsAHalfTypedEntry)
+{
+    testsupport::ScopedModalAnswers answers;
+    TComboBox combo(true, nullptr, "element_filter");
+    combo.setValidator(new RElementValidator(combo.editor()));
+    combo.insertStringList({QStringLiteral("C"), QStringLiteral("N")});
+    combo.show();
+    combo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&combo));
+    combo.setFocus();
+    combo.editor()->selectAll();
+    QTest::keyClicks(combo.editor(), QStringLiteral("Z")); // may still become "Zn"
+    combo.showPopup();
+    EXPECT_EQ(combo.editor()->text(), QStringLiteral("Z"));
+    combo.hidePopup();
+    // Checked as the list has closed: the headless platform then also moves
+    // the window activation, which a desktop does not.
+    EXPECT_EQ(combo.editor()->text(), QStringLiteral("Z"));
+    EXPECT_TRUE(combo.editor()->isModified());
+    QApplication::processEvents(); // anything posted meanwhile meets the answers above
 }
 
 TEST(TComboBoxTest, KeyboardSkipsDisabledItemsInTheDirectionOfTravel)

@@ -6,10 +6,12 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
 #include <gtest/gtest.h>
@@ -119,6 +121,45 @@ TEST_F(InputFieldTest, WarningIsDroppedWhenTheFieldGoesFirst)
     delete field;
     QApplication::processEvents();
     EXPECT_TRUE(answers.Asked().empty());
+}
+
+TEST_F(InputFieldTest, OwnContextMenuDoesNotEndTheEdit)
+{
+    ScopedModalAnswers answers;
+    type(field, QStringLiteral("1"));
+    QTest::keyClick(field, Qt::Key_Backspace); // empty: not yet a number
+    // The menu takes the focus for as long as it is open; close it unused.
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QApplication::sendEvent(field, &menu);
+    // Checked as the menu has closed: the headless platform then also moves
+    // the window activation, which a desktop does not.
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_TRUE(field->isModified());
+    QApplication::processEvents(); // anything posted meanwhile meets the answers above
+}
+
+TEST_F(InputFieldTest, ReceiverMayDeleteTheFieldOnAnAcceptedEdit)
+{
+    QObject::connect(field, &RInputField::textUpdated, [this] {
+        delete field;
+        field = nullptr;
+    });
+    type(field, QStringLiteral("7"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field, nullptr);
+
+    QObject::connect(other, &RInputField::textUpdated, [this] {
+        delete other;
+        other = nullptr;
+    });
+    other->setFocus();
+    type(other, QStringLiteral("x"));
+    okButton->setFocus(); // leaving the field accepts the edit
+    EXPECT_EQ(other, nullptr);
 }
 
 TEST_F(InputFieldTest, FixupCanMakeTheEntryAcceptable)

@@ -1,5 +1,6 @@
 #include "utils/combobox.h"
 #include "utils/doublelistwidget.h"
+#include "utils/doublevalidator.h"
 #include "utils/inputfield.h"
 #include "utils/meminputwidget.h"
 #include "utils/spinbox.h"
@@ -8,6 +9,7 @@
 
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -126,6 +128,37 @@ TEST(DoubleListWidgetTest, DeleteKeyRemovesTheSelectedValues)
     QTest::keyRelease(list, Qt::Key_Delete);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(widget.entryField()->text(), QStringLiteral("0"));
+}
+
+TEST(DoubleListWidgetTest, DeleteTypedInTheFieldKeepsTheValues)
+{
+    RDoubleListWidget widget;
+    widget.setValues({1, 2, 3});
+    widget.show();
+    widget.listBox()->setCurrentRow(1);
+    widget.listBox()->item(1)->setSelected(true);
+    RInputField* field = widget.entryField();
+    field->setFocus();
+    field->setText(QStringLiteral("12.5"));
+    field->setCursorPosition(0);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(widget.values(), (std::vector<double>{1, 2, 3}));
+}
+
+TEST(DoubleListWidgetTest, AddButtonKeepsTheFieldsBounds)
+{
+    RDoubleListWidget widget;
+    widget.validator()->setRange(0, 1, 0, true, true);
+    widget.show();
+    RInputField* field = widget.entryField();
+    field->setFocus();
+    for (const char* typed : {"5", "0.5"}) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::mouseClick(widget.addButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(widget.values(), std::vector<double>{0.5});
 }
 
 TEST(DoubleListWidgetTest, ReturnInTheFieldAddsTheValue)
