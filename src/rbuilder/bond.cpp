@@ -244,7 +244,8 @@ void CBondList::Assign(const CBondList& other, bool keepOwner)
         }
         if (!m_Bonds) {
             m_Bonds = std::make_unique<BondVector>();
-            m_Bonds->reserve(size_t(std::max({ 1, ElementValenceElectrons(m_Owner->AtomicNumber()), count })));
+            const int valence = ElementValenceElectrons(m_Owner->AtomicNumber());
+            m_Bonds->reserve(size_t(std::max({ 1, valence, count })));
         }
         // An order set by order (or the standard one) maps to its type and
         // is kept; one left behind by a change of type becomes the new
@@ -252,7 +253,8 @@ void CBondList::Assign(const CBondList& other, bool keepOwner)
         const double order = CBond::TypeForOrder(source->m_Order) == source->m_Type
                                  ? source->m_Order
                                  : CBond::BondOrderForType(source->m_Type);
-        m_Bonds->push_back(std::make_unique<CBond>(m_Owner, source->m_SecondAtom, source->m_Type, source->m_CellCode));
+        m_Bonds->push_back(
+            std::make_unique<CBond>(m_Owner, source->m_SecondAtom, source->m_Type, source->m_CellCode));
         m_Bonds->back()->m_Order = order;
         if (useTable)
             records.emplace(key, m_Bonds->back().get());
