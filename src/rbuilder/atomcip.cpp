@@ -87,7 +87,10 @@ void CAtom::BuildCIPNeighbourPriorities(int iteration)
         // Twice the bond order, halves rounded up: a multiple bond counts its
         // partner once per half order, duplicates standing below every real
         // atom after the first iteration.
-        const int entries = int(std::floor(2.0 * bond->m_Order + 0.5));
+        // An order read from a file may be any number: it counts at most a
+        // triple bond's six entries.
+        const double halves = std::floor(2.0 * bond->m_Order + 0.5);
+        const int entries = halves > 0.0 ? int(std::min(halves, 6.0)) : 0;
         for (int e = 0; e < entries; ++e)
             m_CIPNeighbourPriorities.append((iteration <= 1 || e < 2) ? partner->m_CIPPriority : 0);
     }

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -25,6 +27,18 @@ int ElementOf(const CAtom* atom)
 {
     return atom ? atom->AtomicNumber() : 0;
 }
+
+// Up to this many records a copy looks for a repeated partner by a plain
+// search.
+constexpr int SmallBondCount = 16;
+
+struct PartnerKeyHash
+{
+    size_t operator()(const std::pair<const CAtom*, int>& key) const
+    {
+        return std::hash<const CAtom*>()(key.first) ^ (std::hash<int>()(key.second) * 0x9e3779b97f4a7c15ULL);
+    }
+};
 
 bool IsDummyPartner(const CBond& bond)
 {
@@ -206,9 +220,44 @@ void CBondList::Assign(const CBondList& other, bool keepOwner)
     m_Bonds.reset();
     CAtom* const ownOwner = m_Owner;
     m_Owner = other.m_Owner;
-    for (int i = 0; i < other.CountBonds(false); ++i) {
-        const CBond* bond = other.GetBond(i);
-        AddBond(m_Owner, bond->m_SecondAtom, bond->m_Type, bond->m_CellCode);
+    const int count = other.CountBonds(false);
+    // A partner and cell code met twice merges into the first record as
+    // AddBond would; past a few records a look-up table finds it, so an atom
+    // with thousands of bonds copies in linear time.
+    std::unordered_map<std::pair<const CAtom*, int>, CBond*, PartnerKeyHash> records;
+    const bool useTable = count > SmallBondCount;
+    for (int i = 0; m_Owner && i < count; ++i) {
+        const CBond* source = other.GetBond(i);
+        if (!source->m_SecondAtom)
+            continue;
+        const std::pair<const CAtom*, int> key(source->m_SecondAtom, source->m_CellCode);
+        CBond* copy = nullptr;
+        if (useTable) {
+            const auto found = records.find(key);
+            copy = found == records.end() ? nullptr : found->second;
+        } else {
+            copy = FindBond(key.first, key.second);
+        }
+        if (copy) {
+            copy->m_Type = source->m_Type;
+            continue;
+        }
+        if (!m_Bonds) {
+            m_Bonds = std::make_unique<BondVector>();
+            const int valence = ElementValenceElectrons(m_Owner->AtomicNumber());
+            m_Bonds->reserve(size_t(std::max({ 1, valence, count })));
+        }
+        // An order set by order (or the standard one) maps to its type and
+        // is kept; one left behind by a change of type becomes the new
+        // type's standard order.
+        const double order = CBond::TypeForOrder(source->m_Order) == source->m_Type
+                                 ? source->m_Order
+                                 : CBond::BondOrderForType(source->m_Type);
+        m_Bonds->push_back(
+            std::make_unique<CBond>(m_Owner, source->m_SecondAtom, source->m_Type, source->m_CellCode));
+        m_Bonds->back()->m_Order = order;
+        if (useTable)
+            records.emplace(key, m_Bonds->back().get());
     }
     if (keepOwner)
         SetOwner(ownOwner);

@@ -105,9 +105,11 @@ public:
     bool IsEmpty() const;
     bool operator==(const CBondList& other) const;
     bool operator!=(const CBondList& other) const { return !(*this == other); }
-    // Copies the records of another list, rebuilt from their types (stored
-    // orders and E/Z descriptors are not carried over); keepOwner keeps this
-    // list's owner as the records' first atom.
+    // Copies the records of another list, not their E/Z descriptors. An
+    // order that still maps to its record's type is kept; one left behind
+    // by a change of type (AddBond on an existing record) becomes the type's
+    // standard order. keepOwner keeps this list's owner as the records'
+    // first atom.
     void Assign(const CBondList& other, bool keepOwner);
 
     CAtom* Owner() const { return m_Owner; }

@@ -184,6 +184,31 @@ TEST(ConnectionKCOMTest, BadConnectivityLineWarnsAndKeepsTheBondsRead)
     EXPECT_FALSE(atoms->AreBonded(atoms->AtomAt(1), atoms->AtomAt(2)));
 }
 
+// Orders of the connectivity section stay as written, on both atoms; the
+// type is the one each order maps to.
+TEST(ConnectionKCOMTest, ConnectivityOrdersStayAsWritten)
+{
+    TextFile file("# opt geom=connect\n\namide\n\n0 1\n C 0.0 0.0 0.0\n N 1.35 0.0 0.0\n O 0.0 1.22 0.0\n\n"
+                  " 1 2 1.4 3 1.9\n 2\n 3\n\n",
+                  QStringLiteral("input.com"));
+    ReadResult result = Read(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    CAtomList* atoms = result.Atoms();
+    struct Expected
+    {
+        int first, second;
+        double order;
+        int type;
+    };
+    for (const Expected& e : { Expected{ 0, 1, 1.4, CBond::Aromatic }, Expected{ 1, 0, 1.4, CBond::Aromatic },
+                               Expected{ 0, 2, 1.9, CBond::Double }, Expected{ 2, 0, 1.9, CBond::Double } }) {
+        const CBond* bond = atoms->AtomAt(e.first)->GetBondList().FindBond(atoms->AtomAt(e.second), 0);
+        ASSERT_NE(bond, nullptr) << e.first << "-" << e.second;
+        EXPECT_DOUBLE_EQ(bond->m_Order, e.order) << e.first << "-" << e.second;
+        EXPECT_EQ(bond->m_Type, e.type) << e.first << "-" << e.second;
+    }
+}
+
 // The rest of a section with a bad line is passed over: it is neither the
 // next structure's title nor additional input.
 TEST(ConnectionKCOMTest, BadConnectivityLineDoesNotSpillIntoTheNextStructure)

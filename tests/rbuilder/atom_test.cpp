@@ -182,6 +182,21 @@ TEST(Atom, EqualityIgnoresTheCIPWorkMembers)
     EXPECT_TRUE(a != b);
 }
 
+// A bond order read from a file can be any number; the stereo neighbour list
+// counts a partner at most six times (a triple bond's halves).
+TEST(Atom, CIPNeighbourPrioritiesCapHugeBondOrders)
+{
+    CAtom centre(6, 0, 0, 0), far(6, 1.5, 0, 0), near(8, 0, 1.2, 0);
+    far.m_CIPPriority = 3;
+    near.m_CIPPriority = 5;
+    CBondList bonds;
+    bonds.AddBondByOrder(&centre, &far, 1e300, 0);
+    bonds.AddBondByOrder(&centre, &near, 2.0, 0);
+    centre.SetBondList(bonds);
+    centre.BuildCIPNeighbourPriorities(1);
+    EXPECT_EQ(centre.m_CIPNeighbourPriorities, QVector<int>({ 5, 5, 5, 5, 3, 3, 3, 3, 3, 3 }));
+}
+
 TEST(Atom, MassDataOfAnotherElementIsReportedAndStoredAnyway)
 {
     CAtom atom(6, 0, 0, 0);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -227,7 +229,9 @@ TEST(BondList, AssignmentToItselfAndEquality)
 
     CBondList other;
     other = bonds;
-    EXPECT_NE(other, bonds) << "the copy has the aromatic standard order";
+    EXPECT_EQ(other, bonds) << "the copy keeps the order set by order";
+    other.AddBondByOrder(&owner, &partner, 1.4, 0);
+    EXPECT_NE(other, bonds);
     other.AddBondByOrder(&owner, &partner, 1.3, 0);
     EXPECT_EQ(other, bonds);
     other.SetBondingState(CBondList::Unbonded);
@@ -240,6 +244,70 @@ TEST(BondList, AssignmentToItselfAndEquality)
     kept.Assign(CBondList(), true);
     EXPECT_EQ(kept.CountBonds(), 0);
     EXPECT_EQ(kept.Owner(), &partner);
+}
+
+// Orders read from a file go through a copy of the atom's list and back
+// (GetBondList, AddBondByOrder, SetBondList), and every atom copy copies its
+// list: an order that maps to its type survives both; one left behind by a
+// change of type becomes the new type's standard order.
+TEST(BondList, CopiesKeepOrdersThatFitTheirType)
+{
+    struct Case
+    {
+        double order;  // set by AddBondByOrder
+        int newType;   // then set by AddBond, or -1
+        double copied; // the order after the copies
+    };
+    const Case cases[] = {
+        { 1.4, -1, 1.4 },   { 1.1, -1, 1.1 },  { 0.6, -1, 0.6 },           { 2.2, -1, 2.2 },
+        { 4.0, -1, 4.0 },   { 0.3, -1, 0.3 },  { 1.4, CBond::Single, 1.0 }, { 1.1, CBond::Double, 2.0 },
+        { 1.4, CBond::Aromatic, 1.4 },         { 1.6, CBond::WeakAromatic, 1.25 },
+        { 1.0, CBond::Any, 1.0 },
+    };
+    for (const Case& c : cases) {
+        CAtom owner(6, 0, 0, 0), partner(7, 1.3, 0, 0);
+        CBondList bonds = owner.GetBondList();
+        bonds.AddBondByOrder(&owner, &partner, c.order, 0);
+        if (c.newType >= 0)
+            bonds.AddBond(&owner, &partner, c.newType, 0);
+        owner.SetBondList(bonds);
+        const CAtom copy(owner);
+        const CBond* bond = copy.GetBondList().FindBond(&partner, 0);
+        ASSERT_NE(bond, nullptr) << c.order;
+        EXPECT_EQ(bond->m_Order, c.copied) << c.order << " " << c.newType;
+        EXPECT_EQ(bond->m_Type, c.newType >= 0 ? c.newType : CBond::TypeForOrder(c.order)) << c.order;
+        EXPECT_EQ(bond->m_FirstAtom, &copy);
+    }
+}
+
+// Copying merges a repeated partner and cell code into the first record, as
+// adding would, both for short lists and for long ones.
+TEST(BondList, CopyMergesRepeatedPartnersInShortAndLongLists)
+{
+    for (const int count : { 4, 40 }) {
+        CAtom owner(6, 0, 0, 0);
+        std::vector<std::unique_ptr<CAtom>> partners;
+        CBondList bonds;
+        for (int i = 0; i < count; ++i) {
+            partners.push_back(std::make_unique<CAtom>(1, double(i), 1, 0));
+            bonds.AddBondByOrder(&owner, partners.back().get(), 1.1, i % 2 ? 0x1 : 0);
+        }
+        // Rewriting a record in place can repeat a pair; the copy merges it.
+        CBond* last = bonds.GetBond(count - 1);
+        last->m_SecondAtom = partners[1].get();
+        last->m_CellCode = 0x1;
+        last->m_Type = CBond::Triple;
+        const CBondList copy(bonds);
+        ASSERT_EQ(copy.CountBonds(), count - 1) << count;
+        const CBond* merged = copy.GetBond(1);
+        EXPECT_EQ(merged->m_SecondAtom, partners[1].get());
+        EXPECT_EQ(merged->m_Type, CBond::Triple) << "the later record's type, as adding would";
+        EXPECT_EQ(merged->m_Order, 1.1) << "the first record's order";
+        for (int i = 0; i < count - 1; ++i) {
+            EXPECT_EQ(copy.GetBond(i)->m_SecondAtom, partners[size_t(i)].get()) << i;
+            EXPECT_EQ(copy.GetBond(i)->m_CellCode, i % 2 ? 0x1 : 0) << i;
+        }
+    }
 }
 
 // Formaldehyde with a dummy atom on the carbon: C(=O)(H)(H)X.
