@@ -687,7 +687,9 @@ long long CMathUtil::PerfectSquare(int n, bool roundUp)
 
 double CMathUtil::ArcCos(double c)
 {
-    if (c > 1.00000000001 || c < -1.00000000001)
+    // Written so that a cosine that is not a number (from coordinates that are
+    // not) fails too instead of reading as a straight angle.
+    if (!(c <= 1.00000000001 && c >= -1.00000000001))
         return HUGE_VAL;
     if (std::fabs(c - 1.0) < kTolerance)
         return 0.0;

@@ -524,6 +524,11 @@ TEST(Scalars, ArcCosToleratesRoundingOnly)
     EXPECT_EQ(CMathUtil::ArcCosDegrees(2.0), HUGE_VAL);
     // Just outside the snapping band but inside the accepted one.
     EXPECT_FALSE(std::isnan(CMathUtil::ArcCos(1.0 + 1e-11)));
+    // A cosine that is not a number fails rather than reading as 180 degrees.
+    EXPECT_EQ(CMathUtil::ArcCos(std::nan("")), HUGE_VAL);
+    const double notANumber[3] = {std::nan(""), 0, 0};
+    const double x[3] = {1, 0, 0};
+    EXPECT_EQ(CMathUtil::VectorAngle(notANumber, x, 3), HUGE_VAL);
 }
 
 TEST(Scalars, ToFractionFindsSmallFractions)
