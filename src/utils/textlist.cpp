@@ -169,7 +169,8 @@ bool StringToDoubleList(const QString& text, QList<double>& values,
     for (const QString& field : SplitFields(text, separators)) {
         bool ok = false;
         const double value = field.toDouble(&ok);   // the toolkit reads numbers in the C locale
-        if (!ok)
+        // The toolkit also takes "nan" and "inf", which no list means as a number.
+        if (!ok || !std::isfinite(value))
             return false;
         read.append(value);
     }

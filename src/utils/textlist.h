@@ -43,7 +43,7 @@ struct IntListExtent
 bool ReadIntListExtent(const QString& text, const QStringList& separators, IntListExtent& extent);
 bool StringToIntVector(const QString& text, std::vector<int>& values,
                        const QStringList& separators);
-// As StringToIntList without ranges, every field read as a number.
+// As StringToIntList without ranges, every field read as a finite number.
 bool StringToDoubleList(const QString& text, QList<double>& values,
                         const QStringList& separators);
 // Integers and ranges go to values, every other field to names.

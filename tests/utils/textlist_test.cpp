@@ -144,6 +144,13 @@ TEST(StringToDoubleList, ReadsNumbersInTheCNotation)
 
     EXPECT_FALSE(StringToDoubleList(QStringLiteral("1.5 x"), values, ListSeparators));
     EXPECT_TRUE(values.isEmpty());
+
+    for (const char* notANumber : {"1 nan", "inf 2", "-inf"}) {
+        values = {9.0};
+        EXPECT_FALSE(StringToDoubleList(QString::fromLatin1(notANumber), values, ListSeparators))
+            << notANumber;
+        EXPECT_TRUE(values.isEmpty());
+    }
 }
 
 TEST(ParseIntsAndNames, SendsEveryOtherFieldToTheNames)
