@@ -37,12 +37,12 @@ void Cross3(const double* a, const double* b, double* out)
     out[2] = z;
 }
 
-// Normalises v in place; a vector shorter than the tolerance becomes zero and
-// the result is false.
+// Normalises v in place; a vector shorter than the tolerance, or whose length
+// is not a number, becomes zero and the result is false.
 bool Normalize3(double* v)
 {
     const double length = Length3(v);
-    if (length < kTolerance) {
+    if (!(length >= kTolerance)) {
         v[0] = v[1] = v[2] = 0;
         return false;
     }
