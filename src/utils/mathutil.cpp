@@ -37,12 +37,12 @@ void Cross3(const double* a, const double* b, double* out)
     out[2] = z;
 }
 
-// Normalises v in place; a vector shorter than the tolerance becomes zero and
-// the result is false.
+// Normalises v in place; a vector shorter than the tolerance, or whose length
+// is not a number, becomes zero and the result is false.
 bool Normalize3(double* v)
 {
     const double length = Length3(v);
-    if (length < kTolerance) {
+    if (!(length >= kTolerance)) {
         v[0] = v[1] = v[2] = 0;
         return false;
     }
@@ -687,7 +687,9 @@ long long CMathUtil::PerfectSquare(int n, bool roundUp)
 
 double CMathUtil::ArcCos(double c)
 {
-    if (c > 1.00000000001 || c < -1.00000000001)
+    // Written so that a cosine that is not a number (from coordinates that are
+    // not) fails too instead of reading as a straight angle.
+    if (!(c <= 1.00000000001 && c >= -1.00000000001))
         return HUGE_VAL;
     if (std::fabs(c - 1.0) < kTolerance)
         return 0.0;

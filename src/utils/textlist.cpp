@@ -169,7 +169,8 @@ bool StringToDoubleList(const QString& text, QList<double>& values,
     for (const QString& field : SplitFields(text, separators)) {
         bool ok = false;
         const double value = field.toDouble(&ok);   // the toolkit reads numbers in the C locale
-        if (!ok)
+        // The toolkit also takes "nan" and "inf", which no list means as a number.
+        if (!ok || !std::isfinite(value))
             return false;
         read.append(value);
     }
@@ -243,9 +244,14 @@ double ParseFraction(const QString& text, bool* ok)
     double denominator = 1;
     if (ScanDouble(afterNumerator, &denominator) && denominator == 0)
         return 0;
+    // A number beyond the range of a double, or a quotient that overflows,
+    // is no value: "1e400/1e400" would otherwise pass as NaN.
+    const double quotient = numerator / denominator;
+    if (!std::isfinite(numerator) || !std::isfinite(denominator) || !std::isfinite(quotient))
+        return 0;
     if (ok)
         *ok = true;
-    return numerator / denominator;
+    return quotient;
 }
 
 bool AcceptAnyText(const QString&)
@@ -272,6 +278,12 @@ QString FormatScientific(double x, int width, int precision, int exponentDigits)
             mantissa *= 10;
             --exponent;
         } else if (mantissa >= 10) {
+            mantissa /= 10;
+            ++exponent;
+        }
+        // A mantissa such as 9.9996 that the precision rounds up to 10 is
+        // written as 1 of the next power: "1.000e1", not "10.000e0".
+        if (QString::number(mantissa, 'f', precision).toDouble() >= 10) {
             mantissa /= 10;
             ++exponent;
         }

@@ -43,7 +43,7 @@ struct IntListExtent
 bool ReadIntListExtent(const QString& text, const QStringList& separators, IntListExtent& extent);
 bool StringToIntVector(const QString& text, std::vector<int>& values,
                        const QStringList& separators);
-// As StringToIntList without ranges, every field read as a number.
+// As StringToIntList without ranges, every field read as a finite number.
 bool StringToDoubleList(const QString& text, QList<double>& values,
                         const QStringList& separators);
 // Integers and ranges go to values, every other field to names.
@@ -59,7 +59,8 @@ bool SplitAtSeparators(const QString& text, QStringList& out, const QStringList&
 
 // A number, or a numerator and a denominator separated by "/" (blanks are
 // removed first, so "1 2" reads as 12). 0 with *ok false for an empty text,
-// no number or a zero denominator.
+// no number, a zero denominator, or a number or quotient beyond the range of
+// a double.
 double ParseFraction(const QString& text, bool* ok = nullptr);
 // The last of the cell editor's field tests: every text is accepted.
 bool AcceptAnyText(const QString& text);

@@ -113,6 +113,11 @@ TEST(Dihedral, UndefinedForCollinearOrCoincidentPoints)
     EXPECT_EQ(CMathUtil::Dihedral(p, q, r, s), HUGE_VAL);   // p, q, r on one line
     EXPECT_EQ(CMathUtil::Dihedral(s, r, r, p), HUGE_VAL);   // zero middle bond
     EXPECT_EQ(CMathUtil::DihedralDegrees(nullptr, q, r, s), HUGE_VAL);
+    // Two atoms read as "nan" (stored as HUGE_VAL) leave a bond that is not a number.
+    const double lost[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    EXPECT_EQ(CMathUtil::Dihedral(p, lost, lost, s), HUGE_VAL);
+    const double notANumber[3] = {std::nan(""), 0, 0};
+    EXPECT_EQ(CMathUtil::DihedralDegrees(notANumber, q, r, s), HUGE_VAL);
 }
 
 TEST(Angles, MeasuredAtTheMiddlePoint)
@@ -524,6 +529,11 @@ TEST(Scalars, ArcCosToleratesRoundingOnly)
     EXPECT_EQ(CMathUtil::ArcCosDegrees(2.0), HUGE_VAL);
     // Just outside the snapping band but inside the accepted one.
     EXPECT_FALSE(std::isnan(CMathUtil::ArcCos(1.0 + 1e-11)));
+    // A cosine that is not a number fails rather than reading as 180 degrees.
+    EXPECT_EQ(CMathUtil::ArcCos(std::nan("")), HUGE_VAL);
+    const double notANumber[3] = {std::nan(""), 0, 0};
+    const double x[3] = {1, 0, 0};
+    EXPECT_EQ(CMathUtil::VectorAngle(notANumber, x, 3), HUGE_VAL);
 }
 
 TEST(Scalars, ToFractionFindsSmallFractions)

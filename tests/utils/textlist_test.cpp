@@ -144,6 +144,13 @@ TEST(StringToDoubleList, ReadsNumbersInTheCNotation)
 
     EXPECT_FALSE(StringToDoubleList(QStringLiteral("1.5 x"), values, ListSeparators));
     EXPECT_TRUE(values.isEmpty());
+
+    for (const char* notANumber : {"1 nan", "inf 2", "-inf"}) {
+        values = {9.0};
+        EXPECT_FALSE(StringToDoubleList(QString::fromLatin1(notANumber), values, ListSeparators))
+            << notANumber;
+        EXPECT_TRUE(values.isEmpty());
+    }
 }
 
 TEST(ParseIntsAndNames, SendsEveryOtherFieldToTheNames)
@@ -196,7 +203,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseFractionTest,
                                            FractionCase{"1/0", 0.0, false},
                                            FractionCase{"", 0.0, false},
                                            FractionCase{"   ", 0.0, false},
-                                           FractionCase{"abc", 0.0, false}));
+                                           FractionCase{"abc", 0.0, false},
+                                           // beyond a double: no value, not infinity or NaN
+                                           FractionCase{"1e400", 0.0, false},
+                                           FractionCase{"1e400/1e400", 0.0, false},
+                                           FractionCase{"1/1e400", 0.0, false},
+                                           FractionCase{"1e300/1e-300", 0.0, false}));
 
 TEST(ParseFraction, AcceptsANullTextAndNoFlag)
 {
@@ -241,7 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScientificCase{12345.678, 12, 3, 2, "   1.235e+04"},
                       ScientificCase{12345.678, 10, 3, 0, "    1.235e4"},
                       ScientificCase{1000.0, 0, 1, 0, "1.0e3"},
-                      ScientificCase{0.001, 0, 1, 0, "1.0e-3"}));
+                      ScientificCase{0.001, 0, 1, 0, "1.0e-3"},
+                      // a mantissa that rounds up to 10 moves to the next power
+                      ScientificCase{9.9996, 0, 3, 0, "1.000e1"},
+                      ScientificCase{99999.9, 0, 2, 2, "1.00e+05"},
+                      ScientificCase{-0.99999, 0, 3, 0, "-1.000e0"},
+                      ScientificCase{9.9996e9, 10, 3, 0, "   1.000e10"}));
 
 // ---- command lines and word lists ----
 
