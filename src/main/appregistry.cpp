@@ -17,15 +17,20 @@ constexpr int MaximumTextBytes = 8192;
 // left alone) and the program goes on with defaults.
 void WarnOfUnreadableSettings(const Registry::UnreadableFile& unreadable)
 {
-    const QString where = QStringLiteral("line %1, column %2: %3")
-                              .arg(unreadable.line)
-                              .arg(unreadable.column)
-                              .arg(unreadable.problem);
+    // Line 0: the file could not be read at all, so there is no place to name
+    // and nothing was tried to rename.
+    const bool parsed = unreadable.line > 0;
+    const QString where = parsed ? QStringLiteral("line %1, column %2: %3")
+                                       .arg(unreadable.line)
+                                       .arg(unreadable.column)
+                                       .arg(unreadable.problem)
+                                 : unreadable.problem;
     const QString text =
         unreadable.setAside.isEmpty()
-            ? QStringLiteral("The settings file %1 could not be read (%2) and could not be renamed aside. "
+            ? QStringLiteral("The settings file %1 could not be read (%2)%3. "
                              "The program goes on with default settings and saves none over that file.")
-                  .arg(unreadable.file, where)
+                  .arg(unreadable.file, where,
+                       parsed ? QStringLiteral(" and could not be renamed aside") : QString())
             : QStringLiteral("The settings file %1 could not be read (%2). It was renamed to %3; "
                              "the program goes on with default settings.")
                   .arg(unreadable.file, where, unreadable.setAside);

@@ -224,8 +224,18 @@ bool ReadKeys(const QString& file, KeyMap& keys, UnreadableFile* unreadable)
 {
     keys.clear();
     QFile input(file);
-    if (file.isEmpty() || !input.open(QIODevice::ReadOnly))
+    if (file.isEmpty())
         return true;
+    if (!input.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(file))
+            return true;
+        // There but not ours to read (another owner, no permission): it may
+        // hold every setting, so it is unreadable, not empty. Line 0: there
+        // is no place in the text to name.
+        unreadable->file = file;
+        unreadable->problem = input.errorString();
+        return false;
+    }
     const QByteArray text = input.readAll();
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
@@ -325,7 +335,10 @@ bool Load(Hive& hive, const QString& file, bool userHive, UnreadableFile* unread
     bool readable = ReadKeys(file, hive.keys, unreadable);
     if (!readable) {
         if (userHive) {
-            unreadable->setAside = SetAside(file);
+            // Only a file that was read and did not parse is damaged; one that
+            // could not be read at all stays where it is, untouched.
+            if (unreadable->line > 0)
+                unreadable->setAside = SetAside(file);
             hive.keepFile = unreadable->setAside.isEmpty();
         } else {
             qWarning("Registry::Load unreadable settings file %s: %s", qUtf8Printable(file),
@@ -353,7 +366,10 @@ bool Save(Hive& hive, UnreadableFile* unreadable, bool* unreadableFound)
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000))
         return false;
-    if (StampOf(hive.file) != hive.stamp && !Load(hive, hive.file, true, unreadable)) {
+    // Read again whatever the file's stamp says: a save by another process
+    // within the clock's granularity can leave inode, time and size as they
+    // were, and saving over it from memory would drop that process's keys.
+    if (!Load(hive, hive.file, true, unreadable)) {
         *unreadableFound = true;
         if (hive.keepFile)
             return false;

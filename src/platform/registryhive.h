@@ -71,7 +71,8 @@ bool Flush();
 
 // A user settings file that did not parse. It is never overwritten: it is
 // renamed aside (setAside; empty when even that failed, and then nothing is
-// saved over it) and the hive goes on empty.
+// saved over it) and the hive goes on empty. A file that could not be read at
+// all (line 0) is left where it is and nothing is saved over it either.
 struct UnreadableFile
 {
     QString file;

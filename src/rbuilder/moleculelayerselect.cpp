@@ -124,6 +124,10 @@ bool CMolecule::LayerSelectionClick(double x, double y, double z, int clickKind,
 void CMolecule::ExpandLayerSelection(int value, int mode)
 {
     const BRUtil_UniqueID& client = m_AtomList->ClientID();
+    // A centre removed from the list meanwhile is gone: only its address is
+    // compared, never followed.
+    if (m_LayerCentreAtom && !m_AtomList->Contains(m_LayerCentreAtom))
+        m_LayerCentreAtom = nullptr;
     if (mode != BondMode) {
         const double radius = value;
         for (int i = 0; m_LayerCentreAtom && i < m_AtomList->Count(); ++i) {

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -527,6 +530,90 @@ TEST_F(AppRegistryTest, ChangesOfAnotherProcessAreSeen)
     int n = 0;
     EXPECT_TRUE(m_registry.ReadInt(QStringLiteral("N"), &n, nullptr));
     EXPECT_EQ(n, 22);
+}
+
+// Another process saved within the clock's granularity: the file has the
+// inode, time and size it had when this store last wrote it, but other
+// content. Saving must still keep what the other process saved.
+TEST_F(AppRegistryTest, ASaveKeepsAnotherProcesssChangeThatLeftTheFileStampAsItWas)
+{
+    ASSERT_TRUE(m_registry.WriteInt(QStringLiteral("N"), 1, 0));
+    const QByteArray path = QFile::encodeName(m_store.UserFile());
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    QByteArray text;
+    {
+        QFile file(m_store.UserFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        text = file.readAll();
+        ASSERT_TRUE(text.contains("\"dword\": 1"));
+        text.replace("\"dword\": 1", "\"dword\": 7");
+        file.seek(0);
+        ASSERT_EQ(file.write(text), text.size());
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+
+    ASSERT_TRUE(m_registry.WriteInt(QStringLiteral("Other"), 5, 0));
+    m_registry.CloseAllKeys();
+    EXPECT_EQ(StoredGroup().value(QStringLiteral("N")).toObject().value(QStringLiteral("dword")).toInt(), 7);
+    EXPECT_EQ(StoredGroup().value(QStringLiteral("Other")).toObject().value(QStringLiteral("dword")).toInt(), 5);
+}
+
+// A settings file that exists but that this user may not read (left behind
+// by a run under another account) may hold every setting: a write fails with
+// a warning instead of replacing it with a file of one value, and the file is
+// neither replaced nor moved. Run in a child process without the superuser's
+// rights, which would read any file.
+TEST_F(AppRegistryTest, ASettingsFileThatCannotBeReadIsNeverSavedOver)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString folder = base.path() + QStringLiteral("/velorix");
+    const QString file = folder + QStringLiteral("/settings.json");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray content = "{\n    \"Software/Korvane, Inc./Velorix/5/Test\": {\"Kept\": {\"dword\": 1}}\n}\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    const bool superuser = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), superuser ? 0600 : 0000), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (superuser && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(base.path()));
+        if (!QFileInfo::exists(file) || QFile(file).open(QIODevice::ReadOnly))
+            ::_exit(3);
+        testsupport::ScopedMessageCapture quiet;
+        testsupport::ScopedModalAnswers answers;
+        CAppRegistry store;
+        const bool written = store.WriteGroupString(QStringLiteral("Test"), QStringLiteral("S"), QStringLiteral("x"));
+        const bool warned = answers.Asked().size() == 1 && answers.Asked()[0].text.contains(file)
+                            && answers.Asked()[0].text.contains(QStringLiteral("saves none over that file"));
+        ::_exit(!written && warned ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "no unprivileged account can reach the test folder";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write fails and the user is told";
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), content);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("settings.json.*")}, QDir::Files).isEmpty());
 }
 
 class AppRegistryNumbers : public testsupport::GermanDesktopTest

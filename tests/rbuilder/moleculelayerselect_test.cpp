@@ -190,6 +190,18 @@ TEST_F(LayerSelection, DistanceWithoutACentreChangesNothing)
     EXPECT_EQ(Marks(), std::vector<int>(6, 0));
 }
 
+// The centre atom is removed while the tool runs (an edit elsewhere): the
+// growth by distance has no centre left instead of measuring from an atom
+// that is gone.
+TEST_F(LayerSelection, ARemovedCentreLeavesNoCentre)
+{
+    molecule.BeginLayerSelection();
+    ASSERT_TRUE(Click(6, PlainClick));
+    atoms->SetAtomCount(5);
+    molecule.ExpandLayerSelection(8, DistanceMode);
+    EXPECT_EQ(Marks(), std::vector<int>(5, 0));
+}
+
 TEST_F(LayerSelection, ANewCentreAndClearingTheExpansionKeepOnlyTheCentre)
 {
     molecule.BeginLayerSelection();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,6 +354,72 @@ TEST_F(ShowHideGroup, MasterCanBeReplacedOrDestroyed)
     EXPECT_TRUE(group.HideSlaves()) << "the group goes on without its master";
     EXPECT_TRUE(group.ShowSlaves());
 }
+
+// The windows of a group and the group itself go in every order, with the
+// slaves as tool windows of the master or on their own and the group owned by
+// the master or by a document; the event loop runs between the deletions.
+struct DeletionCase
+{
+    bool slavesOwnedByMaster;
+    bool groupOwnedByMaster;
+    bool masterMinimised;
+};
+
+class ShowHideGroupDeletion : public ShowHideGroup, public ::testing::WithParamInterface<DeletionCase>
+{
+};
+
+TEST_P(ShowHideGroupDeletion, AnyOrderLeavesNoWindowWatchedAfterItsEnd)
+{
+    enum Part { Master, First, Second, Group };
+    std::vector<int> order = {Master, First, Second, Group};
+    do {
+        auto document = std::make_unique<QObject>();
+        QPointer<QWidget> master = new LoggingWindow("master", &log);
+        QPointer<QWidget> first = new LoggingWindow("first", &log);
+        QPointer<QWidget> second = new LoggingWindow("second", &log);
+        if (GetParam().slavesOwnedByMaster) {
+            first->setParent(master, Qt::Tool);
+            second->setParent(master, Qt::Tool);
+        }
+        master->show();
+        QPointer<CShowHideGroup> group =
+            new CShowHideGroup(master, GetParam().groupOwnedByMaster ? static_cast<QObject*>(master) : document.get());
+        group->AddSlave(first);
+        group->AddSlave(second, true);
+        if (GetParam().masterMinimised)
+            master->showMinimized();
+        QTest::qWait(1);
+        for (int part : order) {
+            QObject* target = part == Master ? static_cast<QObject*>(master.data())
+                            : part == First  ? static_cast<QObject*>(first.data())
+                            : part == Second ? static_cast<QObject*>(second.data())
+                                             : static_cast<QObject*>(group.data());
+            delete target;
+            QTest::qWait(1);
+            if (group) {
+                EXPECT_EQ(group->FindSlave(nullptr), -1);
+                group->HideSlaves();
+                group->ShowSlaves();
+                group->RaiseSlaves();
+                group->setCaption(QStringLiteral("caption"));
+            }
+            if (master) {
+                master->hide();
+                master->show();
+            }
+        }
+        delete master.data();
+        delete first.data();
+        delete second.data();
+        delete group.data();
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, ShowHideGroupDeletion,
+                         ::testing::Values(DeletionCase{false, false, false}, DeletionCase{true, false, false},
+                                           DeletionCase{false, true, false}, DeletionCase{true, true, true},
+                                           DeletionCase{false, false, true}));
 
 } // namespace
 
