@@ -5,14 +5,25 @@
 // putting every atom of the structure into an atom group at once. Rows of
 // atoms on one line or in one plane make most reference candidates fail the
 // angle test, so those updates try many candidates per atom; the collinear
-// and planar cases show how that cost grows with the size.
+// and planar cases show how that cost grows with the size. Reading an engine
+// input whose atoms carry fragment numbers puts each atom into the groups of
+// three classes and grows those classes to the largest number; the time per
+// atom should not grow with the number of fragments, up to one per atom.
 
+#include "io/connectionkcom.h"
+#include "io/resultdata.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
 #include "utils/error.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -167,5 +178,59 @@ void BM_ReorderWaterBox(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 3 * molecules);
 }
 BENCHMARK(BM_ReorderWaterBox)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// An engine input of count carbons on a 1.5 Angstrom grid, "C(Fragment=k)",
+// the fragments in consecutive blocks of equal size numbered 1 .. fragments.
+QString WriteFragmentInput(const QTemporaryDir& dir, int count, int fragments)
+{
+    const QString path = dir.filePath(QStringLiteral("fragments-%1-%2.com").arg(count).arg(fragments));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write("# sp\n\nFragment numbers on every atom\n\n0 1\n");
+    const int side = int(std::ceil(std::cbrt(double(count))));
+    char line[128];
+    for (int i = 0; i < count; ++i) {
+        const int fragment = int((long long)i * fragments / count) + 1;
+        const int n = std::snprintf(line, sizeof line, " C(Fragment=%d) %10.4f %10.4f %10.4f\n", fragment,
+                                    1.5 * (i % side), 1.5 * ((i / side) % side), 1.5 * (i / (side * side)));
+        out.write(line, n);
+    }
+    out.write("\n");
+    return path;
+}
+
+// Arguments: atoms, fragments. 20 000 fragments of 20 000 atoms puts every
+// atom into a group of its own.
+void BM_ReadEngineInputWithFragments(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const int fragments = int(state.range(1));
+    QTemporaryDir dir;
+    const QString path = WriteFragmentInput(dir, count, fragments);
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the input");
+        return;
+    }
+    for (auto _ : state) {
+        CConnectionKCOM reader(path, CFileOpenInfo(path, CConnectionKCOM::FileTypeCode, 0));
+        const std::unique_ptr<CError> message = reader.TakeResultMessage();
+        const CResultData* record = reader.RecordCount() > 0 ? reader.GetResultData(1) : nullptr;
+        if (message || !record || record->atomList->Count() != count
+            || record->atomList->GetGroups().CountGroupsOfClass(QStringLiteral("Korvane Fragment"))
+                   != std::max(fragments, 3)) {
+            state.SkipWithError("the input was not read as written");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ReadEngineInputWithFragments)
+    ->Args({ 20000, 1 })
+    ->Args({ 20000, 100 })
+    ->Args({ 2000, 2000 })
+    ->Args({ 5000, 5000 })
+    ->Args({ 20000, 20000 })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

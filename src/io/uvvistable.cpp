@@ -63,14 +63,13 @@ CNamedValueTable::CNamedValueTable(int capacity, int maxNameLength)
 
 bool CNamedValueTable::Find(const QString& name, double& value) const
 {
-    for (std::size_t i = 0; i < m_Names.size(); ++i) {
-        if (m_Names[i] == name) {
-            value = m_Values[i];
-            return true;
-        }
+    const auto entry = m_FirstEntry.constFind(name);
+    if (entry == m_FirstEntry.constEnd()) {
+        value = HUGE_VAL;
+        return false;
     }
-    value = HUGE_VAL;
-    return false;
+    value = m_Values[std::size_t(entry.value())];
+    return true;
 }
 
 bool CNamedValueTable::Add(const QString& name, double value)
@@ -83,6 +82,10 @@ bool CNamedValueTable::Add(const QString& name, double value)
         stored.chop(1);
     m_Names.push_back(stored.left(m_MaxNameLength));
     m_Values.push_back(value);
+    // A name shortened to the length limit may repeat an earlier one, which
+    // stays the one found.
+    if (!m_FirstEntry.contains(m_Names.back()))
+        m_FirstEntry.insert(m_Names.back(), Count() - 1);
     return true;
 }
 

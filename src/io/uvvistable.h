@@ -1,6 +1,7 @@
 #ifndef VELORIX_IO_UVVISTABLE_H
 #define VELORIX_IO_UVVISTABLE_H
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -60,6 +61,9 @@ private:
     int m_MaxNameLength;
     std::vector<QString> m_Names;
     std::vector<double> m_Values;
+    // The first entry of each stored name: an input's atom labels all come
+    // here, and with a fragment number on every atom they are all different.
+    QHash<QString, int> m_FirstEntry;
 };
 
 #endif

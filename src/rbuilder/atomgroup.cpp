@@ -173,9 +173,21 @@ bool CAtomGroup::ContainsAtom(const CAtomList* list, const CAtom* atom) const
         return atom->GetONIOMData().m_Layer == m_Value;
     if (!IsDefaultGroupKind(m_Kind))
         return HasKey(atom);
-    for (const CAtomGroup& group : list->GetGroups()) {
-        if (!IsDefaultGroupKind(group.m_Kind) && IsSameFamily(group.m_Kind) && group.m_ClassName == m_ClassName
-            && group.HasKey(atom))
+    // In no other group of the class: looked up by the atom's few keys rather
+    // than by walking every group of the list.
+    const CAtomGroupList& groups = list->GetGroups();
+    const CAtomSelectionData& selection = atom->GetSelectionData();
+    for (auto entry = selection.constBegin(); entry != selection.constEnd(); ++entry) {
+        if (entry->m_Selected == 0)
+            continue;
+        bool member = false;
+        groups.ForEachGroupWithIdentity(entry.key(), [&](int index) {
+            const CAtomGroup& group = groups[size_t(index)];
+            member = member
+                     || (!IsDefaultGroupKind(group.m_Kind) && IsSameFamily(group.m_Kind)
+                         && group.m_ClassName == m_ClassName);
+        });
+        if (member)
             return false;
     }
     return true;
@@ -204,27 +216,50 @@ void CAtomGroup::GetAtomTags(const CAtomList* list, QList<int>& tags) const
     }
 }
 
-void CAtomGroup::LeaveFirstOtherGroup(const std::vector<CAtomGroup>& groups, CAtom* atom, bool exclusive) const
+// The groups are found through the atom's own keys (a handful) and the
+// list's index by identity, so that the cost does not grow with the number of
+// groups; the result is that of walking the list in order.
+int CAtomGroup::FirstOtherGroupHolding(const CAtomGroupList& groups, const CAtom* atom) const
+{
+    int first = -1;
+    const CAtomSelectionData& selection = atom->GetSelectionData();
+    for (auto entry = selection.constBegin(); entry != selection.constEnd(); ++entry) {
+        if (entry->m_Selected == 0)
+            continue;
+        groups.ForEachGroupWithIdentity(entry.key(), [&](int index) {
+            if ((first < 0 || index < first) && IsOtherGroupOfFamily(groups[size_t(index)]))
+                first = index;
+        });
+    }
+    return first;
+}
+
+void CAtomGroup::LeaveFirstOtherGroup(const CAtomGroupList& groups, CAtom* atom, bool exclusive) const
 {
     if (!exclusive) {
         // Only outside every other group is the atom in the default group.
         LeaveOtherGroups(groups, atom);
         return;
     }
-    for (const CAtomGroup& group : groups) {
-        if (IsOtherGroupOfFamily(group) && group.HasKey(atom)) {
-            RemoveKey(atom, group);
-            return;
-        }
-    }
+    const int first = FirstOtherGroupHolding(groups, atom);
+    if (first >= 0)
+        RemoveKey(atom, groups[size_t(first)]);
 }
 
-void CAtomGroup::LeaveOtherGroups(const std::vector<CAtomGroup>& groups, CAtom* atom) const
+void CAtomGroup::LeaveOtherGroups(const CAtomGroupList& groups, CAtom* atom) const
 {
-    for (const CAtomGroup& group : groups) {
-        if (IsOtherGroupOfFamily(group))
-            RemoveKey(atom, group);
+    std::vector<BRUtil_UniqueID> leaving;
+    const CAtomSelectionData& selection = atom->GetSelectionData();
+    for (auto entry = selection.constBegin(); entry != selection.constEnd(); ++entry) {
+        bool other = false;
+        groups.ForEachGroupWithIdentity(entry.key(), [&](int index) {
+            other = other || IsOtherGroupOfFamily(groups[size_t(index)]);
+        });
+        if (other)
+            leaving.push_back(entry.key());
     }
+    for (const BRUtil_UniqueID& key : leaving)
+        RemoveKey(atom, key);
 }
 
 void CAtomGroup::SetAtomMember(CAtomList* list, CAtom* atom, bool exclusive) const
@@ -235,7 +270,9 @@ void CAtomGroup::SetAtomMember(CAtomList* list, CAtom* atom, bool exclusive) con
         SetLayer(atom, m_Value);
         return;
     }
-    const std::vector<CAtomGroup> groups = list->GetGroups();
+    // Setting and removing keys changes atoms only, so the list's own groups
+    // are read in place.
+    const CAtomGroupList& groups = list->GetGroups();
     if (!IsDefaultGroupKind(m_Kind)) {
         SetKey(atom, *this);
         if (exclusive)
@@ -250,12 +287,22 @@ void CAtomGroup::RemoveAtomMember(CAtomList* list, CAtom* atom, bool exclusive) 
     if (!list || !atom)
         return;
     if (IsDefaultGroupKind(m_Kind)) {
-        const std::vector<CAtomGroup> groups = list->GetGroups();
-        for (const CAtomGroup& group : groups) {
-            if (IsOtherGroupOfFamily(group)) {
-                group.SetAtomMember(list, atom, exclusive);
-                break;
+        const CAtomGroupList& groups = list->GetGroups();
+        // The other groups share this group's class name, so only the class
+        // needs walking. The group found joins through a copy of itself: the
+        // index walked here belongs to the list.
+        int first = -1;
+        if (const CAtomGroupList::ClassGroups* ofClass = groups.GroupsOfClass(m_ClassName)) {
+            for (int index : ofClass->indices) {
+                if (IsOtherGroupOfFamily(groups[size_t(index)])) {
+                    first = index;
+                    break;
+                }
             }
+        }
+        if (first >= 0) {
+            const CAtomGroup other = groups[size_t(first)];
+            other.SetAtomMember(list, atom, exclusive);
         }
     } else if (!IsONIOMKind()) {
         RemoveKey(atom, *this);
@@ -268,7 +315,7 @@ void CAtomGroup::SetAtomsMember(CAtomList* list, const std::vector<int>& tags, b
 {
     if (!list)
         return;
-    const std::vector<CAtomGroup> groups = list->GetGroups();
+    const CAtomGroupList& groups = list->GetGroups();
     // Sorted once: each atom then costs a binary search instead of a scan of
     // every tag, which a selection of all atoms of a large structure needs.
     std::vector<int> sorted(tags);

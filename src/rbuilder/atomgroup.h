@@ -5,12 +5,18 @@
 #include "utils/uniqueid.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CAtom;
+class CAtomGroupList;
 class CAtomList;
 
 // Group kinds come in families: one per built-in class and one shared by the
@@ -97,8 +103,11 @@ private:
     // Membership by the atom's own selection record (rule for non-default kinds).
     bool HasKey(const CAtom* atom) const;
     bool IsOtherGroupOfFamily(const CAtomGroup& group) const;
-    void LeaveFirstOtherGroup(const std::vector<CAtomGroup>& groups, CAtom* atom, bool exclusive) const;
-    void LeaveOtherGroups(const std::vector<CAtomGroup>& groups, CAtom* atom) const;
+    // The first other group of the family, in list order, of which the atom
+    // is a member; -1 for none.
+    int FirstOtherGroupHolding(const CAtomGroupList& groups, const CAtom* atom) const;
+    void LeaveFirstOtherGroup(const CAtomGroupList& groups, CAtom* atom, bool exclusive) const;
+    void LeaveOtherGroups(const CAtomGroupList& groups, CAtom* atom) const;
 };
 
 // The atom groups of one atom list, sorted into classes (ONIOM layers,
@@ -107,6 +116,8 @@ private:
 // its atom list; groups are addressed by their 0-based index.
 class CAtomGroupList : public std::vector<CAtomGroup>
 {
+    friend class CAtomGroup;
+
 public:
     CAtomGroupList();
     CAtomGroupList(const CAtomGroupList& other);
@@ -159,7 +170,87 @@ public:
     QString CounterpoiseChargeMultText(const CAtomList* list) const;
     QString InitialGuessChargeMultText(const CAtomList* list) const;
 
+    // The vector's own changes, here so that the lookup index follows them.
+    void clear() noexcept
+    {
+        std::vector<CAtomGroup>::clear();
+        InvalidateIndex();
+    }
+    template <typename... Args> void push_back(Args&&... args)
+    {
+        std::vector<CAtomGroup>::push_back(std::forward<Args>(args)...);
+        InvalidateIndex();
+    }
+    template <typename... Args> CAtomGroup& emplace_back(Args&&... args)
+    {
+        InvalidateIndex();
+        return std::vector<CAtomGroup>::emplace_back(std::forward<Args>(args)...);
+    }
+    template <typename... Args> iterator insert(Args&&... args)
+    {
+        InvalidateIndex();
+        return std::vector<CAtomGroup>::insert(std::forward<Args>(args)...);
+    }
+    template <typename... Args> iterator emplace(Args&&... args)
+    {
+        InvalidateIndex();
+        return std::vector<CAtomGroup>::emplace(std::forward<Args>(args)...);
+    }
+    template <typename... Args> iterator erase(Args&&... args)
+    {
+        InvalidateIndex();
+        return std::vector<CAtomGroup>::erase(std::forward<Args>(args)...);
+    }
+    template <typename... Args> void assign(Args&&... args)
+    {
+        std::vector<CAtomGroup>::assign(std::forward<Args>(args)...);
+        InvalidateIndex();
+    }
+    template <typename... Args> void resize(Args&&... args)
+    {
+        std::vector<CAtomGroup>::resize(std::forward<Args>(args)...);
+        InvalidateIndex();
+    }
+    void pop_back()
+    {
+        std::vector<CAtomGroup>::pop_back();
+        InvalidateIndex();
+    }
+
 private:
+    // Where the groups of each class and of each identity stand, so that a
+    // reader making a group per fragment of a large structure does not scan
+    // the whole list for every atom. Built when first needed and kept by the
+    // list's own operations; the class name, kind, value and identity of a
+    // stored group change only through those (the editors write the other
+    // members directly).
+    struct ClassGroups
+    {
+        std::vector<int> indices;                  // in list order
+        std::unordered_map<int, int> firstByValue; // value -> first index
+    };
+    struct GroupIndex
+    {
+        bool built = false;
+        std::size_t size = 0;
+        const CAtomGroup* data = nullptr;
+        QHash<QString, ClassGroups> classes;
+        std::vector<std::pair<int, int>> byIdentity; // (identity, index), sorted
+    };
+    const GroupIndex& LookupIndex() const;
+    void InvalidateIndex() { m_Index.built = false; }
+    // push_back that grows a built index instead of dropping it.
+    void AppendGroup(const CAtomGroup& group);
+    const ClassGroups* GroupsOfClass(const QString& className) const;
+    // Calls visit(index) for each group whose identity is the key, in list order.
+    template <typename Visit> void ForEachGroupWithIdentity(const BRUtil_UniqueID& key, Visit visit) const
+    {
+        const std::vector<std::pair<int, int>>& byIdentity = LookupIndex().byIdentity;
+        auto entry = std::lower_bound(byIdentity.begin(), byIdentity.end(), std::make_pair(key.Value(), -1));
+        for (; entry != byIdentity.end() && entry->first == key.Value(); ++entry)
+            visit(entry->second);
+    }
+
     int ClassIndex(const QString& className) const;
     bool ClassFlag(const std::vector<int>& flags, const QString& className) const;
     // The first group holding atoms for each distinct value of the class, in
@@ -173,6 +264,7 @@ private:
     std::vector<int> m_ClassRenamable;
     QStringList m_ClassNames;
     CColorTag m_ColorTag;
+    mutable GroupIndex m_Index;
 };
 
 #endif

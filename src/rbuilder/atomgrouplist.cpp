@@ -83,6 +83,7 @@ void CAtomGroupList::Assign(const CAtomGroupList& other)
     if (&other == this)
         return;
     std::vector<CAtomGroup>::operator=(other);
+    InvalidateIndex();
     m_ClassExclusive = other.m_ClassExclusive;
     m_ClassFixedGroups = other.m_ClassFixedGroups;
     m_ClassRemovable = other.m_ClassRemovable;
@@ -162,6 +163,7 @@ void CAtomGroupList::RenameClass(const QString& oldName, const QString& newName)
         if (group.m_ClassName == oldName)
             group.m_ClassName = newName;
     }
+    InvalidateIndex();
 }
 
 void CAtomGroupList::ClearClass(const QString& className, CAtomList* list)
@@ -242,7 +244,7 @@ CAtomGroup* CAtomGroupList::AddGroup(const QString& className, const QString& na
     group.m_HighlightState = highlightState;
     group.m_DisplayState = displayState;
     group.m_Color = m_ColorTag.ColorAt(CountGroupsOfClass(className));
-    push_back(group);
+    AppendGroup(group);
     return &back();
 }
 
@@ -264,7 +266,8 @@ QStringList CAtomGroupList::GetAllGroupNames() const
 
 int CAtomGroupList::CountGroupsOfClass(const QString& className) const
 {
-    return int(std::count_if(begin(), end(), [&](const CAtomGroup& group) { return group.m_ClassName == className; }));
+    const ClassGroups* groups = GroupsOfClass(className);
+    return groups ? int(groups->indices.size()) : 0;
 }
 
 QStringList CAtomGroupList::GetGroupNames(const QString& className) const
@@ -303,19 +306,20 @@ int CAtomGroupList::FindGroupInClass(const QString& className, const QString& na
 
 int CAtomGroupList::FindGroupByValue(const QString& className, int value) const
 {
-    for (int i = 0; i < GroupCount(); ++i) {
-        if ((*this)[size_t(i)].m_ClassName == className && (*this)[size_t(i)].m_Value == value)
-            return i;
-    }
-    return -1;
+    const ClassGroups* groups = GroupsOfClass(className);
+    if (!groups)
+        return -1;
+    const auto first = groups->firstByValue.find(value);
+    return first == groups->firstByValue.end() ? -1 : first->second;
 }
 
 int CAtomGroupList::FindGroupOfAtom(const QString& className, const CAtomList* list, const CAtom* atom) const
 {
-    if (!list || !atom)
+    const ClassGroups* groups = GroupsOfClass(className);
+    if (!list || !atom || !groups)
         return -1;
-    for (int i = 0; i < GroupCount(); ++i) {
-        if ((*this)[size_t(i)].m_ClassName == className && (*this)[size_t(i)].ContainsAtom(list, atom))
+    for (int i : groups->indices) {
+        if ((*this)[size_t(i)].ContainsAtom(list, atom))
             return i;
     }
     return -1;

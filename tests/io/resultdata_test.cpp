@@ -253,6 +253,12 @@ TEST(NamedValueTableTest, FindsExactNamesAndRefusesDuplicatesAndOverflow)
     EXPECT_FALSE(table.Add(QStringLiteral("R1"), 2.0));
     EXPECT_TRUE(table.Add(QStringLiteral("ANGLE"), 104.5));
     EXPECT_FALSE(table.Add(QStringLiteral("D"), 0.0));
+    // Two names cut to one stored name: the first entry is the one found.
+    CNamedValueTable cut(2, 4);
+    EXPECT_TRUE(cut.Add(QStringLiteral("ANGLE"), 104.5));
+    EXPECT_TRUE(cut.Add(QStringLiteral("ANGLX"), 90.0));
+    EXPECT_TRUE(cut.Find(QStringLiteral("ANGL"), value));
+    EXPECT_DOUBLE_EQ(value, 104.5);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("values.txt"));
     {
