@@ -17,6 +17,7 @@
 #include "rbuilder/oniomdata.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -148,8 +149,12 @@ void CMolecule::ExpandLayerSelection(int value, int mode)
             }
         }
     } else {
-        const int target = value + 1;
+        // The slider's range has no upper bound: the last value stays in int.
+        const int target = value < std::numeric_limits<int>::max() ? value + 1 : value;
         for (; m_LayerExpansion < target; ++m_LayerExpansion) {
+            // Once a shell adds nothing no later one can: stop rather than
+            // walk the list once for every step of a far slider.
+            bool grown = false;
             for (int i = 0; i < m_AtomList->Count(); ++i) {
                 CAtom* atom = m_AtomList->AtomAt(i);
                 if (atom->m_LayerMark != m_LayerExpansion)
@@ -161,8 +166,11 @@ void CMolecule::ExpandLayerSelection(int value, int mode)
                         continue;
                     partner->m_LayerMark = m_LayerExpansion + 1;
                     SetPick(partner, true, client);
+                    grown = true;
                 }
             }
+            if (!grown)
+                break;
         }
         if (target < m_LayerExpansion) {
             for (int i = 0; i < m_AtomList->Count(); ++i) {

@@ -12,6 +12,7 @@
 #include "rbuilder/pdbatomdata.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -166,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpansionCase{ "BondBackToOneUnmarksTheThrees", BondMode, { 2, 1 }, { 1, 2, 0, 0, 0, 0 } },
                       ExpansionCase{ "BondThreeBackToOne", BondMode, { 3, 1 }, { 1, 2, 0, 0, 0, 0 } },
                       ExpansionCase{ "BondStepwiseEqualsOneStep", BondMode, { 1, 2, 4 }, { 1, 2, 3, 4, 5, 0 } },
+                      // The slider's maximum has no upper bound.
+                      ExpansionCase{ "BondLargestSliderValueMarksAllShells", BondMode,
+                                     { std::numeric_limits<int>::max() }, { 1, 2, 3, 4, 5, 6 } },
+                      ExpansionCase{ "BondFromFarOutBackToOne", BondMode, { 2000000000, 1 },
+                                     { 1, 2, 0, 0, 0, 0 } },
                       ExpansionCase{ "DistanceZeroKeepsTheCentre", DistanceMode, { 0 }, { 1, 0, 0, 0, 0, 0 } },
                       ExpansionCase{ "DistanceTwoTakesAnAtomAtExactlyTwo", DistanceMode, { 2 },
                                      { 1, 1, 1, 0, 0, 0 } },
