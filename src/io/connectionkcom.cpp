@@ -11,6 +11,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/bondcollector.h"
 #include "rbuilder/pdbdata.h"
 #include "utils/stringutil.h"
 
@@ -242,6 +243,7 @@ CError* CConnectionKCOM::ReadConnectivity()
         return skipSection(QStringLiteral("connectivity is already assigned"));
 
     const int n = int(numbered.size());
+    CBondCollector bonds; // stores what was read however the section ends
     for (int i = 1; i <= n; ++i) {
         if (!ReadLine(LineBufferSize, line, &atEnd) || TrimRight(line) == 0)
             return warn(QStringLiteral("missing data"));
@@ -262,13 +264,10 @@ CError* CConnectionKCOM::ReadConnectivity()
             }
             CAtom* a = numbered[std::size_t(i - 1)];
             CAtom* b = numbered[std::size_t(partner - 1)];
-            if (a == b || a->GetBondList().FindBond(b, 0))
+            if (a == b || bonds.BondsOf(a).FindBond(b, 0))
                 continue;
-            for (CAtom* owner : { a, b }) {
-                CBondList bonds = owner->GetBondList();
-                bonds.AddBondByOrder(owner, owner == a ? b : a, order, 0);
-                owner->SetBondList(bonds);
-            }
+            bonds.AddBondByOrder(a, b, order, 0);
+            bonds.AddBondByOrder(b, a, order, 0);
         }
         if (!ok)
             return skipSection(lineText);

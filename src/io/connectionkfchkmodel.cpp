@@ -9,6 +9,7 @@
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/bondcollector.h"
 #include "rbuilder/mmtypes.h"
 #include "rbuilder/oniomdata.h"
 #include "rbuilder/pdbatomdata.h"
@@ -380,6 +381,7 @@ CError* CConnectionKFCHK::ReadBonds()
             ++m_NonZeroBonds;
     }
     RestorePosition(start);
+    CBondCollector bonds; // stores what was read however the table ends
     for (int a = 0; a < n; ++a) {
         CAtom* atom = list->AtomAt(a);
         for (int s = 0; s < m_BondSlots; ++s) {
@@ -388,9 +390,7 @@ CError* CConnectionKFCHK::ReadBonds()
                 return BadData(QStringLiteral("IBond"));
             if (p == 0)
                 continue;
-            CBondList bonds = atom->GetBondList();
             bonds.AddBond(atom, list->AtomByTag(p), CBond::Any, 0);
-            atom->SetBondList(bonds);
         }
     }
     return nullptr;

@@ -10,6 +10,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/bondcollector.h"
 #include "utils/stringutil.h"
 
 #include <QByteArray>
@@ -236,6 +237,7 @@ CError* CConnectionMDLMol::ReadMoleculeBlock(CResultData* record, char* line)
         list->AtomAt(i)->Set(element, position[0], position[1], position[2]);
     }
 
+    CBondCollector bondLists; // stores what was read however the block ends
     for (int i = 0; i < bonds; ++i) {
         if (!ReadWholeLine(*this, text, LineBufferSize))
             return Failure();
@@ -250,12 +252,10 @@ CError* CConnectionMDLMol::ReadMoleculeBlock(CResultData* record, char* line)
             return Failure();
         CAtom* a = list->AtomAt(first - 1);
         CAtom* b = list->AtomAt(second - 1);
-        for (CAtom* owner : { a, b }) {
-            CBondList bondList = owner->GetBondList();
-            bondList.AddBondByOrder(owner, owner == a ? b : a, order, 0);
-            owner->SetBondList(bondList);
-        }
+        bondLists.AddBondByOrder(a, b, order, 0);
+        bondLists.AddBondByOrder(b, a, order, 0);
     }
+    bondLists.Store();
     list->SetCoordinateSource(4);
     list->SetAllOptFlags(true);
     return nullptr;

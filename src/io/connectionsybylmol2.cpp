@@ -10,6 +10,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/bondcollector.h"
 #include "rbuilder/element.h"
 #include "utils/stringutil.h"
 
@@ -202,15 +203,14 @@ CError* CConnectionSybylMol2::ReadChosenMolecule()
         const AtomLine& atom = atoms[std::size_t(i)];
         list->AtomAt(i)->Set(atom.element, atom.position[0], atom.position[1], atom.position[2]);
     }
+    CBondCollector bondLists;
     for (const BondLine& bond : bonds) {
         CAtom* a = list->AtomAt(bond.first - 1);
         CAtom* b = list->AtomAt(bond.second - 1);
-        for (CAtom* owner : { a, b }) {
-            CBondList bondList = owner->GetBondList();
-            bondList.AddBondByOrder(owner, owner == a ? b : a, bond.order, 0);
-            owner->SetBondList(bondList);
-        }
+        bondLists.AddBondByOrder(a, b, bond.order, 0);
+        bondLists.AddBondByOrder(b, a, bond.order, 0);
     }
+    bondLists.Store();
     list->RemoveElement(0, false);
     list->SetAllOptFlags(true);
     return nullptr;

@@ -8,6 +8,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/bondcollector.h"
 #include "rbuilder/element.h"
 #include "rbuilder/pdbatomdata.h"
 #include "rbuilder/pdbresiduetypes.h"
@@ -232,7 +233,7 @@ std::vector<std::vector<int>> ConectSerials(const QStringList& lines)
     return serials;
 }
 
-void ConectPass(CAtomList* list, const CPDBData& data)
+void ConectPass(CAtomList* list, const CPDBData& data, CBondCollector& bonds)
 {
     const std::vector<std::vector<int>> lines = ConectSerials(data.HeaderLines(QStringLiteral("CONECT")));
     if (lines.empty())
@@ -264,40 +265,37 @@ void ConectPass(CAtomList* list, const CPDBData& data)
             if (replicate >= 0)
                 qDebug("CONECTing atoms of a replicate chain");
             CAtom* a = atoms.front();
-            CBondList working(a->GetBondList());
             for (std::size_t k = 1; k < atoms.size(); ++k) {
                 CAtom* b = atoms[k];
-                if (b == a || working.FindBond(b, 0))
+                if (b == a || bonds.BondsOf(a).FindBond(b, 0))
                     continue;
                 if (!CBond::BondedByDistance(a, b, false, 1.2, true))
                     qDebug("A CONECT record specifies a bond with an unreasonably large bond distance.");
-                working.AddBond(a, b, ConectBondType(a, b), 0);
+                bonds.AddBond(a, b, ConectBondType(a, b), 0);
             }
-            a->SetBondList(working);
         }
     }
 }
 
 // Bonds that CONECT records give from one side only, or with two types.
-void RepairPass(CAtomList* list)
+// The lists are read as repaired so far: a record retyped from one side is
+// consistent when its partner's turn comes.
+void RepairPass(CAtomList* list, CBondCollector& bonds)
 {
     for (int i = 0; i < list->Count(); ++i) {
         CAtom* a = list->AtomAt(i);
-        if (!a->HasBondList())
-            continue;
-        const CBondList& bonds = a->GetBondList();
-        for (int k = 0; k < bonds.CountBonds(false); ++k) {
-            const CBond* bond = bonds.GetBond(k);
+        // Only partners' lists grow here, never the one being walked.
+        const CBondList& own = bonds.BondsOf(a);
+        for (int k = 0; k < own.CountBonds(false); ++k) {
+            const CBond* bond = own.GetBond(k);
             CAtom* partner = bond->m_SecondAtom;
             if (!partner || partner == a)
                 continue;
-            const CBond* back = partner->GetBondList().FindBond(a, 0);
+            const CBond* back = bonds.BondsOf(partner).FindBond(a, 0);
             if (back && back->m_Type == bond->m_Type)
                 continue;
             qDebug(back ? "Inconsistent CONECT records" : "Incomplete CONECT records");
-            CBondList repaired(partner->GetBondList());
-            repaired.AddBond(partner, a, bond->m_Type, 0);
-            partner->SetBondList(repaired);
+            bonds.AddBond(partner, a, bond->m_Type, 0);
         }
     }
 }
@@ -314,8 +312,13 @@ bool CPDBData::BondResidues(CAtomList* list, bool intraResidue, bool conect) con
     if (intraResidue)
         ResiduePass().Run(list, *this);
     if (conect) {
-        ConectPass(list, *this);
-        RepairPass(list);
+        // Each atom's list is gathered whole and stored once: a file whose
+        // CONECT lines all name one atom would otherwise copy its list back
+        // for every line.
+        CBondCollector bonds;
+        ConectPass(list, *this, bonds);
+        RepairPass(list, bonds);
+        bonds.Store();
     }
     list->RemoveBonds(false, false, CBondList::Derived);
     return true;

@@ -192,6 +192,30 @@ TEST(ConnectionMDLMolTest, BondTypesGiveTheirOrders)
     }
 }
 
+// A pair listed again from its other end is one bond on each atom, of the
+// later line's order, in the place of its first listing.
+TEST(ConnectionMDLMolTest, PairListedAgainFromTheOtherEndTakesTheLaterOrder)
+{
+    const QByteArray text = "Twice\n\n\n  3  3\n" + AtomLine("C", 0, 0, 0) + AtomLine("C", 1.3, 0, 0)
+        + AtomLine("O", 0, 1.2, 0) + "  1  2  2\n  1  3  1\n  2  1  3\n";
+    TextFile file(text, QStringLiteral("twice.mol"));
+    ReadResult result = Read(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->GetFullText());
+    CAtomList* atoms = result.Atoms(1);
+    const CBondList& first = atoms->AtomAt(0)->GetBondList();
+    ASSERT_EQ(first.CountBonds(false), 2);
+    EXPECT_EQ(first.GetBond(0)->m_SecondAtom, atoms->AtomAt(1));
+    EXPECT_EQ(first.GetBond(0)->m_Type, CBond::Triple);
+    EXPECT_DOUBLE_EQ(first.GetBond(0)->m_Order, 3.0);
+    EXPECT_EQ(first.GetBond(1)->m_SecondAtom, atoms->AtomAt(2));
+    const CBondList& second = atoms->AtomAt(1)->GetBondList();
+    ASSERT_EQ(second.CountBonds(false), 1);
+    EXPECT_EQ(second.GetBond(0)->m_FirstAtom, atoms->AtomAt(1));
+    EXPECT_EQ(second.GetBond(0)->m_SecondAtom, atoms->AtomAt(0));
+    EXPECT_EQ(second.GetBond(0)->m_Type, CBond::Triple);
+    EXPECT_DOUBLE_EQ(second.GetBond(0)->m_Order, 3.0);
+}
+
 // Malformed files fail whole, with the line where reading stopped.
 struct MDLFailureCase
 {
