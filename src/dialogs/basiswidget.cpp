@@ -146,15 +146,21 @@ void CBasisWidget::SetData(const CBasisData& data)
     if (m_built) {
         const bool wasBlocked = blockSignals(true);
         EnableAllComboBoxItems(this);
-        m_aug->setCurrentItem(data.m_augment);
+        // A position the list lacks (a damaged store) shows the empty item,
+        // which is what the keyword makes of it, rather than leaving the
+        // earlier choice on screen for Data() to read back.
+        auto show = [](TComboBox* combo, int position) {
+            combo->setCurrentItem(position >= 0 && position < combo->count() ? position : 0);
+        };
+        show(m_aug, data.m_augment);
         // An unset base shows no item at all.
         m_base->setCurrentIndex(data.m_baseSet >= 0 && data.m_baseSet < m_base->count() ? data.m_baseSet : -1);
-        m_diffuse->setCurrentItem(data.m_diffuse);
-        m_star->setCurrentItem(data.m_star);
-        m_heavy->setCurrentItem(data.m_heavyPolarization);
-        m_lite->setCurrentItem(data.m_lightPolarization);
+        show(m_diffuse, data.m_diffuse);
+        show(m_star, data.m_star);
+        show(m_heavy, data.m_heavyPolarization);
+        show(m_lite, data.m_lightPolarization);
         m_custom->setEditText(data.m_customBasis);
-        m_auxbasis->setCurrentItem(data.m_fittingSet);
+        show(m_auxbasis, data.m_fittingSet);
         blockSignals(wasBlocked);
     }
     m_data.CopyFrom(data);

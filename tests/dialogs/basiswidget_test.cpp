@@ -169,6 +169,38 @@ TEST_F(BasisWidgetTest, DataComesBackAsItWasSet)
     EXPECT_TRUE(ShownParts(m_first).isEmpty());
 }
 
+// Positions that a list lacks (a damaged store) must not leave the previous
+// basis's choice on screen, where Data() would take it for the new one.
+TEST_F(BasisWidgetTest, DataAListCannotShowFallsBackToTheEmptyItem)
+{
+    CBasisData earlier;
+    earlier.m_baseSet = 2;
+    earlier.m_star = 1;
+    earlier.m_diffuse = 1;
+    earlier.m_heavyPolarization = 2;
+    earlier.m_lightPolarization = 2;
+    earlier.m_augment = 1;
+    earlier.m_fittingSet = 3;
+    m_first->SetData(earlier);
+
+    CBasisData damaged;
+    damaged.m_baseSet = 2;
+    damaged.m_star = 7;
+    damaged.m_diffuse = -1;
+    damaged.m_heavyPolarization = 9;
+    damaged.m_lightPolarization = -4;
+    damaged.m_augment = 2;
+    damaged.m_fittingSet = 10;
+    m_first->SetData(damaged);
+    const CBasisData& shown = m_first->Data();
+    EXPECT_EQ(shown.m_star, 0);
+    EXPECT_EQ(shown.m_diffuse, 0);
+    EXPECT_EQ(shown.m_heavyPolarization, 0);
+    EXPECT_EQ(shown.m_lightPolarization, 0);
+    EXPECT_EQ(shown.m_augment, 0);
+    EXPECT_EQ(shown.m_fittingSet, 0);
+}
+
 TEST_F(BasisWidgetTest, DisablingGreysTheListsButNotTheLabel)
 {
     m_first->setEnabled(false);
