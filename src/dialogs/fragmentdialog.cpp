@@ -30,6 +30,13 @@ bool HasGridPosition(const CFragmentTableItem* item)
     return item->m_Row >= 0 && item->m_Column >= 0 && item->m_Row < MaxGridLines && item->m_Column < MaxGridLines;
 }
 
+// An item no table line described (a short file keeps the header's count):
+// its button would be blank, and a damaged count would make thousands.
+bool IsUndescribed(const CFragmentTableItem* item)
+{
+    return item->m_Name.isNull() && item->m_Button.isNull() && item->m_FragmentFile.isNull();
+}
+
 } // namespace
 
 std::vector<std::pair<int, int>> CFragmentDialog::GridCells(const CFragmentTable& table)
@@ -88,6 +95,8 @@ void CFragmentDialog::BuildPalette()
     const auto cells = GridCells(*m_Table);
     const int count = m_Table->ItemCount();
     for (int i = 0; i < count; ++i) {
+        if (IsUndescribed(m_Table->ItemAt(i)))
+            continue;
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("button%1").arg(i));
         button->setCheckable(true);

@@ -251,6 +251,40 @@ TEST(FragmentDialogTest, APositionFarOffThePaletteCountsAsNone)
     EXPECT_EQ(CFragmentDialog::GridCells(table), expected);
 }
 
+TEST(FragmentDialogTest, ItemsNoLineDescribesGetNoButton)
+{
+    // A short table keeps its header's count: a damaged count must not make
+    // tens of thousands of blank buttons.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short.ftb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("nItems = 60000\n"
+               "\"A\" \"a\" a.frg 0 0\n"
+               "\"B\" \"b\" b.frg 0 1\n");
+    file.close();
+    CFragmentDialog palette(path, nullptr, "", false, PaletteFlags);
+    palette.show();
+    ASSERT_EQ(palette.Table()->ItemCount(), 60000);
+    int gridButtons = 0;
+    for (QToolButton* button : palette.findChildren<QToolButton*>())
+        if (button->objectName().startsWith(QLatin1String("button")))
+            ++gridButtons;
+    EXPECT_EQ(gridButtons, 3); // A, B and the hidden one
+    QSignalSpy changed(&palette, &CAbstractFragDialog::fragmentChanged);
+    QTest::mouseClick(Button(&palette, QStringLiteral("button1")), Qt::LeftButton);
+    EXPECT_EQ(palette.CurrentItem(), 1);
+    EXPECT_EQ(palette.CurrentItemName(), QStringLiteral("B"));
+    EXPECT_EQ(changed.count(), 1);
+    // Chosen from outside, an undescribed item is current but nothing shows pressed.
+    palette.SelectItem(5);
+    palette.show();
+    palette.ShowCurrentItem(true);
+    EXPECT_EQ(PressedGridButtons(&palette), 0);
+    EXPECT_TRUE(palette.CurrentItemName().isNull());
+    EXPECT_TRUE(palette.CurrentItemPixmap().isNull());
+}
+
 // ---- The element palette
 
 TEST(PeriodicTableTest, OpensOnCarbonAndRemembersThePickPerElement)
