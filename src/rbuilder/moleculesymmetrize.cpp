@@ -133,8 +133,12 @@ void CMolecule::SymmetrizeAtoms(bool useDefaultTolerance)
         ClearPointGroupSources();
         const double tol = useDefaultTolerance ? DefaultTolerance : m_PointGroupData->Tolerance();
         // The group's operations hold in its own orientation, which the
-        // molecule keeps afterwards.
-        OrientToPointGroupFrame(tol, 3);
+        // molecule keeps afterwards. Framing uses that orientation up, so a
+        // further attempt keeps the molecule where the first one turned it:
+        // framed again it would stand in the bare frame, where a group found
+        // in another orientation matches no image.
+        if (attempt == 1)
+            OrientToPointGroupFrame(tol, 3);
         const CPointGroup& group = *m_PointGroupData->CurrentGroup();
         const size_t room = size_t(group.OperationCount());
         std::vector<double> images(3 * room), again(3 * room);

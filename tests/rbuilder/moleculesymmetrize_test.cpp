@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace symmetrymolecules;
 
@@ -130,4 +132,68 @@ TEST(MoleculeSymmetrize, AnUnmatchedImageStopsQuietlyWithNoImageRecorded)
     EXPECT_TRUE(answers.Asked().empty());
     for (int i = 0; i < molecule.GetAtomList()->Count(); ++i)
         EXPECT_FALSE(molecule.GetAtomList()->AtomAt(i)->GetSymmetryOrigin().m_SecondSource) << i;
+}
+
+namespace {
+double Dot(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+} // namespace
+
+TEST(MoleculeSymmetrize, RetriesToASubgroupKeepTheGroupsOrientationAndTheImageRecords)
+{
+    testsupport::ScopedModalAnswers answers;
+    CMolecule molecule;
+    // Methane a little off Td, turned away from every axis: its Td stands in
+    // a standard orientation other than the first.
+    Sites sites = Methane();
+    for (size_t i = 0; i < sites.size(); ++i) {
+        sites[i].x += 0.0007 * std::sin(7.0 * double(i) + 1);
+        sites[i].y += 0.0007 * std::sin(3.0 * double(i) + 2);
+        sites[i].z += 0.0007 * std::cos(5.0 * double(i));
+    }
+    const double axis[3] = { 1, 0.4, -0.2 };
+    const double shift[3] = { 0.5, -1.0, 2.0 };
+    Place(molecule, sites, RotationMatrix(axis, 50), shift);
+    molecule.SetPointGroupSymmetry(true);
+    CPointGroupData& data = *molecule.GetPointGroupData();
+    ASSERT_EQ(data.CandidateGroupNames().value(data.CandidateIndex()), QStringLiteral("Td"));
+    data.ChooseCandidate(data.CandidateIndex());
+    ASSERT_NE(data.OrientationIndex(), 0);
+    ASSERT_TRUE(data.SelectSubgroup(SubgroupIndexOf(*data.GroupRecord(), QStringLiteral("C2v"))));
+
+    // Made C2v only, the molecule misses Td at the fine tolerance on every
+    // attempt: the last one warns, and the C2v images stay recorded.
+    molecule.SymmetrizeAtoms(true);
+
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Point Group Symmetrizing"));
+    EXPECT_EQ(answers.Asked()[0].text, QStringLiteral("Failed to fully symmetrize to point group:  Td"));
+    // In C2v the four hydrogens, each on a mirror plane, form two pairs
+    // turned into each other by the one two-fold axis through the carbon.
+    const CAtomList& atoms = *molecule.GetAtomList();
+    const double* c = atoms.AtomAt(0)->Position();
+    std::vector<std::pair<const CAtom*, const CAtom*>> pairs;
+    for (int i = 1; i < atoms.Count(); ++i) {
+        const CSymmetryOrigin& origin = atoms.AtomAt(i)->GetSymmetryOrigin();
+        if (origin.m_SecondSource)
+            pairs.emplace_back(origin.m_SecondSource, atoms.AtomAt(i));
+    }
+    ASSERT_EQ(pairs.size(), 2u);
+    const double* a = pairs[0].first->Position();
+    const double* b = pairs[0].second->Position();
+    double u[3] = { (a[0] + b[0]) / 2 - c[0], (a[1] + b[1]) / 2 - c[1], (a[2] + b[2]) / 2 - c[2] };
+    const double length = std::sqrt(Dot(u, u));
+    ASSERT_GT(length, 0.1);
+    for (double& x : u)
+        x /= length;
+    for (const auto& pair : pairs) {
+        const double* p = pair.first->Position();
+        const double* q = pair.second->Position();
+        const double v[3] = { p[0] - c[0], p[1] - c[1], p[2] - c[2] };
+        const double along = Dot(u, v);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(q[k] - c[k], 2 * along * u[k] - v[k], 1e-10) << k;
+    }
 }
