@@ -94,8 +94,10 @@ QString EngineDirectory()
     // Several directories, as a search path, name the engine's by the last.
     const QStringList parts =
         GApp::EnvironmentVariable(QStringLiteral("DUVAR_EXEDIR")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    // Cleaned: a closing separator would leave the engine's program names
+    // without the directory's name.
     if (!parts.isEmpty())
-        return parts.last();
+        return QDir::cleanPath(parts.last());
     return GApp::DuvarExeDir();
 }
 
@@ -183,10 +185,12 @@ bool PrepareFileArgument(const QString& file, bool quote, QString& argument)
     argument.clear();
     if (file.contains(QLatin1Char('"')) || file.contains(QLatin1Char('\n')) || file.contains(QLatin1Char('\r')))
         return false;
-    const QString trimmed = file.trimmed();
-    if (trimmed.isEmpty())
+    if (file.trimmed().isEmpty())
         return false;
-    argument = WIN32::GetShortPathName(QFileInfo(trimmed).absoluteFilePath(), quote, false);
+    // Not trimmed: blanks at either end belong to the name, and dropping them
+    // would name another file.
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+    argument = quote ? QLatin1Char('"') + path + QLatin1Char('"') : path;
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace {
 const QString PlainText = QStringLiteral("text/plain");
 
 // Editors that hand a file to an instance already running unless told to
-// stay: the option that makes them stay until the file is closed.
+// stay: the option that makes them stay until the file is closed (or, for one
+// that has no such option, run an instance of their own).
 struct WaitOption
 {
     const char* program;
@@ -21,6 +22,7 @@ const WaitOption WaitOptions[] = {
     {"gedit", "--wait"},
     {"kate", "--block"},
     {"code", "--wait"},
+    {"gnome-text-editor", "--standalone"},
 };
 
 QString Variable(const char* name, const QString& fallback)

@@ -112,7 +112,8 @@ TEST_P(EngineProgramTest, TheEngineDirectorysNameComesFirst)
     QStringList words{QLatin1String(c.word), QStringLiteral("@INFILE")};
     QStringList messages;
     ASSERT_TRUE(MakeKorvaneCommand(words, messages, false, false)) << qPrintable(messages.join('\n'));
-    EXPECT_EQ(words, QStringList({engine + QLatin1Char('/') + QLatin1String(c.expected), QStringLiteral("@INFILE")}));
+    EXPECT_EQ(words, QStringList({QDir::cleanPath(engine + QLatin1Char('/') + QLatin1String(c.expected)),
+                                  QStringLiteral("@INFILE")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, EngineProgramTest,
@@ -120,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Directories, EngineProgramTest,
                                            EngineCase{"kv4w", "@KXXW", {"kv4", "kv4w"}, "kv4w"},
                                            EngineCase{"KV9W", "@KXX", {"kv4", "KV9"}, "KV9"},
                                            EngineCase{"KV9W", "@KXXW", {"kv4w", "KV9W"}, "KV9W"},
+                                           // Written with a closing separator, as a directory often is.
+                                           EngineCase{"kv9w/", "@KXX", {"kv4", "kv9"}, "kv9"},
                                            EngineCase{"engine", "@KXX", {"kv2", "kv3"}, "kv3"},
                                            EngineCase{"engine", "@KXX_SCRIPT", {"vx_kxx.bat"}, "vx_kxx.bat"}));
 
@@ -217,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Names, FileArgumentTest,
                          ::testing::Values(FileArgumentCase{"-rf", true, true, "-rf"},
                                            FileArgumentCase{"sub/../a b.log", true, true, "a b.log"},
                                            FileArgumentCase{"a.log", false, true, "a.log"},
+                                           // Blanks at either end belong to the name.
+                                           FileArgumentCase{" a.log ", true, true, " a.log "},
+                                           FileArgumentCase{"a.log ", false, true, "a.log "},
                                            FileArgumentCase{"a\"b.log", true, false, ""},
                                            FileArgumentCase{"a\nb.log", true, false, ""},
                                            FileArgumentCase{"", true, false, ""}));

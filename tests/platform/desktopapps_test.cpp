@@ -75,6 +75,21 @@ TEST_F(DefaultTextEditorTest, TheFirstUsableDefaultWithItsStayOption)
     EXPECT_EQ(arguments, QStringList({QStringLiteral("--new-window"), QStringLiteral("--wait")}));
 }
 
+TEST_F(DefaultTextEditorTest, AnEditorThatServesEveryWindowFromOneProcessRunsItsOwn)
+{
+    // Without its option a second start hands the file to the editor already
+    // open and ends at once, so a waited job would not wait.
+    const QString editor = Program(QStringLiteral("gnome-text-editor"));
+    Write(QStringLiteral("XDG_CONFIG_HOME/mimeapps.list"), "[Default Applications]\ntext/plain=text.desktop\n");
+    Write(QStringLiteral("XDG_DATA_HOME/applications/text.desktop"),
+          "[Desktop Entry]\nExec=" + QFile::encodeName(editor) + " %U\n");
+    QString program;
+    QStringList arguments;
+    ASSERT_TRUE(DesktopApps::DefaultTextEditor(program, arguments));
+    EXPECT_EQ(program, editor);
+    EXPECT_EQ(arguments, QStringList{QStringLiteral("--standalone")});
+}
+
 TEST_F(DefaultTextEditorTest, AnApplicationThatDeclaresPlainTextServesWithoutADefault)
 {
     const QString editor = Program(QStringLiteral("plainedit"));
