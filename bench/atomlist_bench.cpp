@@ -2,7 +2,9 @@
 // update after an edit and the close-contact list of the atom list editor.
 // Both visit only the partition cells next to each atom, so the atoms per
 // second should stay about the same from 10 000 to 100 000 atoms; so should
-// putting every atom of the structure into an atom group at once. Rows of
+// putting every atom of the structure into an atom group at once; so should
+// the removal of duplicate atoms (a copy per atom and its neighbours, also
+// through a periodic cell and in fractional coordinates). Rows of
 // atoms on one line or in one plane make most reference candidates fail the
 // angle test, so those updates try many candidates per atom; the collinear
 // and planar cases show how that cost grows with the size. Reading an engine
@@ -14,6 +16,7 @@
 #include "io/resultdata.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/pbcdata.h"
 #include "utils/error.h"
 
 #include <QFile>
@@ -232,5 +235,88 @@ BENCHMARK(BM_ReadEngineInputWithFragments)
     ->Args({ 5000, 5000 })
     ->Args({ 20000, 20000 })
     ->Unit(benchmark::kMillisecond);
+
+// Atoms of three elements scattered through a box of 2.2 cubic Angstrom per
+// atom; every second atom is a copy of a random earlier one moved by less
+// than the tolerance, as a structure expanded by symmetry lists them. With a cell the box is its unit cell and the
+// copies may also sit a lattice step away; fractional lists hold fractions of
+// that box.
+enum class DuplicateLayout { Cartesian, Periodic, Fractional };
+
+void FillWithCopies(CAtomList& list, int count, DuplicateLayout layout, double edge)
+{
+    std::mt19937 random(7u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_real_distribution<double> shift(-0.004, 0.004);
+    std::uniform_int_distribution<int> step(-1, 1);
+    const double scale = layout == DuplicateLayout::Fractional ? 1.0 : edge;
+    const double lattice = layout == DuplicateLayout::Periodic ? edge : 0.0;
+    const int elements[3] = { 6, 7, 8 };
+    list.Reset(count);
+    for (int i = 0; i < count; ++i) {
+        CAtom* atom = list.AtomAt(i);
+        if (i % 2 == 0 || i < 2) {
+            atom->Set(elements[i % 3], scale * unit(random), scale * unit(random), scale * unit(random));
+        } else {
+            const CAtom* source = list.AtomAt(int(unit(random) * (i - 1)));
+            const double* p = source->Position();
+            atom->Set(source->AtomicNumber(), p[0] + shift(random) + lattice * step(random),
+                      p[1] + shift(random) + lattice * step(random), p[2] + shift(random));
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        list.AtomAt(i)->SetTag(i + 1);
+    list.SetCoordinateSource(layout == DuplicateLayout::Fractional ? 6 : 4);
+}
+
+void RunRemoveDuplicates(benchmark::State& state, DuplicateLayout layout)
+{
+    const int count = int(state.range(0));
+    const double edge = 1.3 * std::cbrt(double(count));
+    CPBCData cell;
+    if (layout == DuplicateLayout::Periodic) {
+        cell.SetLatticeDimension(3, false);
+        const double origin[3] = { 0, 0, 0 };
+        const double corners[3][3] = { { edge, 0, 0 }, { 0, edge, 0 }, { 0, 0, edge } };
+        cell.VertexOfType(CPBCVert::O)->SetPos(origin);
+        cell.VertexOfType(CPBCVert::A)->SetPos(corners[0]);
+        cell.VertexOfType(CPBCVert::B)->SetPos(corners[1]);
+        cell.VertexOfType(CPBCVert::C)->SetPos(corners[2]);
+        cell.UpdateCell(5, false);
+    }
+    int left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CAtomList list;
+        FillWithCopies(list, count, layout, edge);
+        state.ResumeTiming();
+        list.RemoveDuplicateAtoms(0.01, layout == DuplicateLayout::Periodic ? &cell : nullptr, nullptr, false);
+        left = list.Count();
+    }
+    state.counters["left"] = left;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_RemoveDuplicates(benchmark::State& state)
+{
+    RunRemoveDuplicates(state, DuplicateLayout::Cartesian);
+}
+BENCHMARK(BM_RemoveDuplicates)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveDuplicatesPeriodic(benchmark::State& state)
+{
+    RunRemoveDuplicates(state, DuplicateLayout::Periodic);
+}
+BENCHMARK(BM_RemoveDuplicatesPeriodic)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveDuplicatesFractional(benchmark::State& state)
+{
+    RunRemoveDuplicates(state, DuplicateLayout::Fractional);
+}
+// Only up to 20 000 atoms: the search is as fast as in Cartesian space, but
+// the removal then re-derives the Z-matrix rows, and with fractional positions
+// every atom falls into one cell of that search, which makes the rows
+// quadratic in the atom count (about 90 s for 200 000 atoms).
+BENCHMARK(BM_RemoveDuplicatesFractional)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
