@@ -20,8 +20,9 @@ const char* const FilterTexts[] = {
     "PNG Raster Image File (*.png)",
     "BMP Raster Image File (*.bmp)",
     "JPEG Raster Image File (*.jpeg *.jpg)",
-    "Vector Graphic (*.svg);;PNG Raster Image File (*.png);;JPEG Raster Image File (*.jpeg *.jpg);;"
-    "BMP Raster Image File (*.bmp)",
+    // One entry, the four image filters together.
+    ("Vector Graphic (*.svg);;PNG Raster Image File (*.png);;JPEG Raster Image File (*.jpeg *.jpg);;"
+     "BMP Raster Image File (*.bmp)"),
 };
 
 // The kind of file a chosen filter stands for, and the extension a name
