@@ -62,6 +62,10 @@ void CMolecule::OpenModRedDialog()
         dialog->setParent(GApp::NewHiddenParent(), DialogWindowFlags());
         dialog->move(0, 0);
     }
-    dialog->SetMolecule(m_ModRedundant);
+    // An editor still attached to the list keeps the list as it was when
+    // attached: attaching again would make the edits so far what Cancel
+    // restores, and OK would miss their undo step and a new scan.
+    if (dialog->List() != m_ModRedundant)
+        dialog->SetMolecule(m_ModRedundant);
     ShowBesideView(this, dialog);
 }

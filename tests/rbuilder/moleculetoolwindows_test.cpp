@@ -10,6 +10,8 @@
 #include "dialogs/modialog.h"
 #include "dialogs/modreddialog.h"
 #include "dialogs/prefdata.h"
+#include "rbuilder/modcoord.h"
+#include "rbuilder/modredundant.h"
 #include "rbuilder/molecule.h"
 #include "utils/showhidegroup.h"
 
@@ -146,6 +148,30 @@ TEST_F(MoleculeToolWindows, RedundantCoordinateEditorEditsTheMoleculesListAndRep
     molecule->OpenModRedDialog();
     ASSERT_NE(molecule->ModRedDialog(), nullptr);
     EXPECT_EQ(molecule->ModRedDialog()->List(), molecule->GetModRedundant());
+}
+
+TEST_F(MoleculeToolWindows, OpeningTheRedundantCoordinateEditorAgainKeepsWhatCancelRestores)
+{
+    CModRedundant* list = molecule->GetModRedundant();
+    molecule->OpenModRedDialog();
+    CModRedDialog* dialog = molecule->ModRedDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(list->AddCoord(0, CModCoord::TagNumbering), nullptr);
+
+    // Opened again while still attached, hidden with its group or not.
+    molecule->OpenModRedDialog();
+    dialog->hide();
+    molecule->OpenModRedDialog();
+    EXPECT_EQ(dialog->List(), list);
+    EXPECT_EQ(list->Count(), 1);
+
+    dialog->cancelSlot();
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(dialog->List(), nullptr);
+
+    // Once let go, opening attaches it again.
+    molecule->OpenModRedDialog();
+    EXPECT_EQ(dialog->List(), list);
 }
 
 TEST_F(MoleculeToolWindows, TheWindowsGoWithTheMolecule)
