@@ -185,6 +185,49 @@ TEST_F(DuvarJobTest, ASuccessfulRunLogsListsAndOffersTheCheckpointThenTheLog)
     DestroyGlobalAppWindow();
 }
 
+struct OfferCase
+{
+    bool checkpoint;
+    bool alternative;
+    const char* offered; // c: the checkpoint, a: the alternative, l: the log
+};
+
+class DuvarJobOffer : public DuvarJobTest, public ::testing::WithParamInterface<OfferCase>
+{
+};
+
+// The checkpoint, or else its alternative in the scratch directory, then the
+// log; the alternative only stands in for a missing checkpoint.
+TEST_P(DuvarJobOffer, OffersTheResultFilesThatExist)
+{
+    const QString checkpoint = m_dir.filePath(QStringLiteral("w/water.fch"));
+    const QString alternative = m_dir.filePath(QStringLiteral("scratch/water.fch"));
+    if (GetParam().checkpoint)
+        MakeFile(QStringLiteral("w/water.fch"));
+    if (GetParam().alternative)
+        MakeFile(QStringLiteral("scratch/water.fch"));
+    QStringList offered;
+    SetSelectFromListAnswerHook([&offered](CSelectFromList& window) {
+        for (int i = 0; i < window.listBox()->count(); ++i)
+            offered << window.listBox()->item(i)->text();
+        return int(CSelectFromList::Cancelled);
+    });
+    ScopedModalAnswers answers;
+    CDuvarJob* job = StartJob("log", false);
+    ASSERT_NE(job, nullptr);
+    job->SetChkFile(checkpoint);
+    job->SetAltChkFile(alternative);
+    EXPECT_EQ(DoneCode(), CDuvarJob::Succeeded);
+    QStringList expected;
+    for (const char* file = GetParam().offered; *file; ++file)
+        expected << (*file == 'c' ? checkpoint : *file == 'a' ? alternative : m_log);
+    EXPECT_EQ(offered, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuvarJobOffer,
+                         ::testing::Values(OfferCase{ true, true, "cl" }, OfferCase{ false, true, "al" },
+                                           OfferCase{ true, false, "cl" }, OfferCase{ false, false, "l" }));
+
 TEST_F(DuvarJobTest, AnOldLogNotRewrittenCountsAsNoLog)
 {
     QFile old(m_log);
