@@ -7,6 +7,8 @@
 #include "utils/messagebox.h"
 #include "utils/statuswindow.h"
 
+#include <QMetaMethod>
+
 #include <memory>
 
 CCubeSeriesJob::CCubeSeriesJob(const QString& name, const QString& noProgram, int count,
@@ -148,6 +150,15 @@ void CCubeSeriesJob::DeleteUnstartedJobs()
         m_Jobs.resize(std::size_t(m_Started));
 }
 
+void CCubeSeriesJob::HandOver(CCube* cube)
+{
+    if (cube && !isSignalConnected(QMetaMethod::fromSignal(&CCubeSeriesJob::Done))) {
+        CCube::DeleteChain(cube);
+        cube = nullptr;
+    }
+    emit Done(cube);
+}
+
 void CCubeSeriesJob::FailSeries()
 {
     const QString failed = QStringLiteral("%1 job %2 failed").arg(m_Name).arg(m_Current);
@@ -157,7 +168,7 @@ void CCubeSeriesJob::FailSeries()
     DeleteUnstartedJobs();
     CCube* cubes = m_Cubes;
     m_Cubes = nullptr;
-    emit Done(cubes);
+    HandOver(cubes);
     Release();
 }
 
@@ -168,7 +179,7 @@ void CCubeSeriesJob::Finished(bool killed)
                                                                                  : QStringLiteral("Completed")));
     CCube* cubes = m_Cubes;
     m_Cubes = nullptr;
-    emit Done(cubes);
+    HandOver(cubes);
     Release();
 }
 

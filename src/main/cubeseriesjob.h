@@ -72,6 +72,10 @@ private:
     // Starts run m_Current; false after it failed to start.
     bool StartCurrent();
     void DeleteUnstartedJobs();
+    // Emits Done with the cube, unless nobody is connected any longer (the
+    // requester went during the run, a molecule closed meanwhile): the cube
+    // then goes here, and its temporary file with it.
+    void HandOver(CCube* cube);
 
     QString m_Name;
     QString m_NoProgram;

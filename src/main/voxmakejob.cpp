@@ -11,6 +11,7 @@
 #include "utils/statuswindow.h"
 
 #include <QFile>
+#include <QMetaMethod>
 
 #include <memory>
 
@@ -154,6 +155,15 @@ CCube* CVoxmakeJob::ReadCube() const
     return ReadGeneratedOrbitalCube(m_OutputFile, m_BasisCount);
 }
 
+void CVoxmakeJob::HandOver(CCube* cube)
+{
+    if (cube && !isSignalConnected(QMetaMethod::fromSignal(&CVoxmakeJob::Done))) {
+        CCube::DeleteChain(cube);
+        cube = nullptr;
+    }
+    emit Done(cube);
+}
+
 void CVoxmakeJob::Finished(bool killed)
 {
     LogEnd(QStringLiteral("Voxmake"), killed);
@@ -168,7 +178,7 @@ void CVoxmakeJob::Finished(bool killed)
                                           "information!"));
             emit Done(nullptr);
         } else if (m_Npts != PointsMode) {
-            emit Done(ReadCube());
+            HandOver(ReadCube());
         }
     }
     Release();

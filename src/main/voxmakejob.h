@@ -36,6 +36,10 @@ signals:
 private:
     bool Fail(const QString& line);
     bool FailWithBox(const QString& line, const QString& text);
+    // Emits Done with the cube, unless nobody is connected any longer (the
+    // requester went during the run, a molecule closed meanwhile): the cube
+    // then goes here, and its temporary file with it.
+    void HandOver(CCube* cube);
     // The cube read from the output file, beta orbitals numbered after the
     // alpha ones; none (after the box) when the file does not read.
     CCube* ReadCube() const;

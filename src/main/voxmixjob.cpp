@@ -12,6 +12,7 @@
 #include "utils/statuswindow.h"
 
 #include <QFile>
+#include <QMetaMethod>
 
 #include <memory>
 #include <vector>
@@ -144,6 +145,15 @@ bool CVoxMixJob::Start()
                   QStringLiteral("Execution Failed!"), label, arguments);
 }
 
+void CVoxMixJob::HandOver(CCube* cube)
+{
+    if (cube && !isSignalConnected(QMetaMethod::fromSignal(&CVoxMixJob::Done))) {
+        CCube::DeleteChain(cube);
+        cube = nullptr;
+    }
+    emit Done(cube);
+}
+
 void CVoxMixJob::Finished(bool killed)
 {
     LogEnd(QStringLiteral("VoxMix"), killed);
@@ -158,7 +168,7 @@ void CVoxMixJob::Finished(bool killed)
                                           "information!"));
             emit Done(nullptr);
         } else {
-            emit Done(ReadGeneratedCube(m_OutputFile));
+            HandOver(ReadGeneratedCube(m_OutputFile));
         }
     }
     Release();

@@ -447,6 +447,51 @@ TEST_F(SeriesTest, ACubeWhoseReceiverIsMissingIsNotKeptAlive)
     EXPECT_FALSE(QFileInfo::exists(Output(1)));
 }
 
+// The requester that was to take the cube has gone during the run (a molecule
+// closed meanwhile): the cube is not left without an owner, and its temporary
+// file goes with it.
+enum class Requester { Single, Mix, Series };
+
+class GoneRequesterTest : public SeriesTest, public ::testing::WithParamInterface<Requester>
+{
+};
+
+TEST_P(GoneRequesterTest, ACubeNobodyWaitsForAnyLongerIsNotKeptAlive)
+{
+    const QString mixInput = MakeFile(QStringLiteral("cubes/a.cube"), "x");
+    QObject* job = nullptr;
+    QString output = Output(0);
+    switch (GetParam()) {
+    case Requester::Single:
+        job = new CVoxmakeJob(m_input, output, QString(), QStringLiteral("a"), 40, -1, false, true, QString());
+        break;
+    case Requester::Mix:
+        UseCustomCommand(JobKind::VoxMix, Stub() + QStringLiteral("\n@KIND\n@INFILE1\ny\n@OUTFILE\ny\n@SCALE\n"));
+        ASSERT_TRUE(CheckVoxMixCommand(true));
+        output = m_dir.filePath(QStringLiteral("cubes/mix.cub"));
+        qputenv("VX_TEST_OUT", QFile::encodeName(output));
+        job = new CVoxMixJob(mixInput, QString(), output, QString(), CVoxMixJob::Scale, 2.0, false);
+        break;
+    case Requester::Series:
+        job = Series({ QStringLiteral("a"), QStringLiteral("b") });
+        break;
+    }
+    auto* requester = new CubeReceiver;
+    ASSERT_TRUE(QObject::connect(job, SIGNAL(Done(CCube*)), requester, SLOT(AddCubeSlot(CCube*))));
+    ASSERT_TRUE(dynamic_cast<CJob*>(job)->Start());
+    delete requester;
+    ASSERT_TRUE(WaitUntil([] { return Logged().contains(QStringLiteral(" Completed")); }));
+    ASSERT_TRUE(WaitUntil([this] { return m_list && m_list->count() == 0; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(output));
+    if (GetParam() == Requester::Series) {
+        EXPECT_FALSE(QFileInfo::exists(Output(1)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GoneRequesterTest,
+                         ::testing::Values(Requester::Single, Requester::Mix, Requester::Series));
+
 struct MixCase
 {
     int operation;
