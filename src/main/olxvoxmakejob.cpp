@@ -1,5 +1,6 @@
 #include "main/olxvoxmakejob.h"
 
+#include "graphics/cube.h"
 #include "main/gapp.h"
 #include "main/jobcommandcheck.h"
 #include "main/jobinputguard.h"
@@ -10,6 +11,8 @@
 #include "utils/fileutil.h"
 #include "utils/messagebox.h"
 #include "utils/statuswindow.h"
+
+#include <QMetaMethod>
 
 #include <memory>
 
@@ -104,6 +107,15 @@ bool COlxVoxmakeJob::Start()
                   QStringLiteral("OlxVoxmake  ") + m_InputFile + QLatin1Char(' ') + m_OutputFile, arguments);
 }
 
+void COlxVoxmakeJob::HandOver(CCube* cube)
+{
+    if (cube && !isSignalConnected(QMetaMethod::fromSignal(&COlxVoxmakeJob::Done))) {
+        CCube::DeleteChain(cube);
+        cube = nullptr;
+    }
+    emit Done(cube);
+}
+
 void COlxVoxmakeJob::Finished(bool killed)
 {
     LogEnd(QStringLiteral("OlxVoxmake"), killed);
@@ -118,7 +130,7 @@ void COlxVoxmakeJob::Finished(bool killed)
                                           "information!"));
             emit Done(nullptr);
         } else if (!IsPointsMode()) {
-            emit Done(ReadGeneratedOrbitalCube(m_OutputFile, m_BasisCount));
+            HandOver(ReadGeneratedOrbitalCube(m_OutputFile, m_BasisCount));
         }
     }
     Release();

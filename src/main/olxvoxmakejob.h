@@ -38,6 +38,10 @@ signals:
 private:
     bool Fail(const QString& line);
     bool FailWithBox(const QString& line, const QString& text);
+    // Emits Done with the cube, unless nobody is connected any longer (the
+    // requester went during the run): the cube then goes here, and its
+    // temporary file with it.
+    void HandOver(CCube* cube);
 
     QString m_Options;
     QString m_Kind;

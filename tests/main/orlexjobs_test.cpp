@@ -379,6 +379,23 @@ TEST_F(OlxVoxmakeTest, TheValuesGoInAsGivenAndTheCubeComesBack)
     EXPECT_EQ(answers.Asked().size(), 1u);
 }
 
+TEST_F(OlxVoxmakeTest, ACubeNobodyWaitsForAnyLongerIsNotKeptAlive)
+{
+    // The requester went during the run (a molecule closed meanwhile): the
+    // cube is not left without an owner, and its output file goes with it.
+    ScopedModalAnswers answers;
+    const QString output = m_dir.filePath(QStringLiteral("w/gone.cube"));
+    auto* job = new COlxVoxmakeJob(QStringLiteral("-den"), QStringLiteral("total"), 3, m_input, output,
+                                   QStringLiteral("80"), 0.25, QString(), -1, false);
+    auto* requester = new QObject;
+    QObject::connect(job, &COlxVoxmakeJob::Done, requester, [](CCube* cube) { CCube::DeleteChain(cube); });
+    ASSERT_TRUE(job->Start());
+    delete requester;
+    ASSERT_TRUE(WaitUntil([] { return Logged().contains(QStringLiteral("OlxVoxmake Job Completed")); }));
+    ASSERT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
 TEST_F(OlxVoxmakeTest, PointsModeEmitsNothing)
 {
     ScopedModalAnswers answers;
