@@ -4,11 +4,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 CJobInputGuard::CJobInputGuard() : m_modalBefore(QApplication::activeModalWidget())
 {
     qApp->installEventFilter(this);
+    // Quick runs end unseen; a long or hung one gets its Kill within reach.
+    QTimer::singleShot(JobManagerDelay, this, [] {
+        if (CJobDialog* manager = GlobalJobDialog(false)) {
+            manager->show();
+            manager->raise();
+        }
+    });
 }
 
 CJobInputGuard::~CJobInputGuard()

@@ -9,7 +9,9 @@
 // can still be killed) and a modal box shown meanwhile; painting, timers and
 // other jobs go on. A requester that waits for its job holds one, so that no
 // user command re-enters it half-done, not even through a modal window of the
-// requester that was open before the wait.
+// requester that was open before the wait. A wait that lasts shows the Job
+// Manager: with it closed, no input could reach anything and a hung child
+// would hold the program for good.
 class CJobInputGuard : public QObject
 {
 public:
@@ -18,6 +20,8 @@ public:
 
     // Whether an event of this type is user input.
     static bool IsUserInput(int eventType);
+    // How long a wait goes on before the Job Manager is shown.
+    static constexpr int JobManagerDelay = 2000; // ms
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,13 +9,17 @@
 #include "main/gapp.h"
 #include "main/job.h"
 #include "main/jobcommandcheck.h"
+#include "main/jobinputguard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -132,6 +136,36 @@ TEST_F(ConversionJobs, WaitedConversionTakesInputOnlyInTheJobManager)
     QApplication::sendEvent(&elsewhere, &key);
     EXPECT_EQ(elsewhere.keys, 1) << "input reaches every window again after the conversion";
     delete inManager;
+    QFile::remove(job.OutputFile());
+}
+
+TEST_F(ConversionJobs, HungWaitedConversionCanBeKilledFromTheJobManager)
+{
+    InstallUtility(QStringLiteral("ptxconv"), "/bin/sleep 30");
+    CJobDialog* manager = GlobalJobDialog(true);
+    manager->hide();
+    CFchkJob job(m_Input, m_dir.path(), true);
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!job.IsWaited() || clicked || !manager->isVisible())
+            return;
+        // The user picks the job and presses Kill: real clicks, which reach
+        // only the Job Manager meanwhile.
+        auto* list = manager->findChild<QListWidget*>(QStringLiteral("list"));
+        auto* kill = manager->findChild<QPushButton*>(QStringLiteral("kill_button"));
+        ASSERT_TRUE(list && kill);
+        list->setCurrentItem(&job);
+        clicked = true;
+        QTest::mouseClick(kill, Qt::LeftButton);
+    });
+    poll.start(100);
+    // Without a way to the Job Manager the test must still end.
+    QTimer::singleShot(4 * CJobInputGuard::JobManagerDelay, &poll, [&] { job.Kill(); });
+    ASSERT_TRUE(job.Start());
+    EXPECT_TRUE(clicked) << "the Job Manager never came up while the conversion hung";
+    EXPECT_NE(job.ExitCode(), 0);
+    manager->hide();
     QFile::remove(job.OutputFile());
 }
 
