@@ -26,6 +26,8 @@ public:
     // As CBondList::AddBond and AddBondByOrder on the owner's list.
     void AddBond(CAtom* owner, CAtom* partner, int type, int cellCode);
     void AddBondByOrder(CAtom* owner, CAtom* partner, double order, int cellCode);
+    // Room for this many atoms' lists, when a caller knows most atoms get one.
+    void Reserve(std::size_t atoms) { m_Gathered.reserve(atoms); }
     // The atom's bonds as gathered so far.
     const CBondList& BondsOf(const CAtom* atom) const;
     // Hands the gathered lists to their atoms.

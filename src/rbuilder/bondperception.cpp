@@ -34,27 +34,6 @@ CBondPerception::CBondPerception(CAtomList& list, const CBondDistanceFactors& fa
 {
 }
 
-const CBondList& CBondPerception::BondsOf(const CAtom* atom) const
-{
-    const auto grown = m_Grown.find(atom);
-    return grown == m_Grown.end() ? atom->GetBondList() : grown->second.bonds;
-}
-
-void CBondPerception::SetBondRecord(CAtom* owner, CAtom* partner, int type, int cellCode)
-{
-    auto grown = m_Grown.find(owner);
-    if (grown == m_Grown.end())
-        grown = m_Grown.emplace(owner, GrownList { owner, owner->GetBondList() }).first;
-    grown->second.bonds.AddBond(owner, partner, type, cellCode);
-}
-
-void CBondPerception::StoreBondLists()
-{
-    for (auto& grown : m_Grown)
-        grown.second.atom->SetBondList(grown.second.bonds);
-    m_Grown.clear();
-}
-
 int CBondPerception::BondTypeFor(const CAtom* first, const CAtom* second, double distance, bool residueBonds) const
 {
     const double s = ElementBondRadius(first->AtomicNumber()) + ElementBondRadius(second->AtomicNumber());
@@ -128,8 +107,8 @@ bool CBondPerception::TryPair(CAtom* outer, CAtom* candidate, const double* cand
     const int type = BondTypeFor(outer, candidate, std::sqrt(squared), residueBonds);
     if (type == CBond::NoBond)
         return false;
-    SetBondRecord(outer, candidate, type, cellCode);
-    SetBondRecord(candidate, outer, type, oppositeCode);
+    m_Bonds.AddBond(outer, candidate, type, cellCode);
+    m_Bonds.AddBond(candidate, outer, type, oppositeCode);
     return true;
 }
 
@@ -137,7 +116,7 @@ bool CBondPerception::FindBonds(bool replace, bool residueBonds)
 {
     m_List.RebuildPartitions();
     const CALPartitionVector& cells = m_List.Partitions();
-    m_Grown.reserve(std::size_t(m_List.Count())); // most atoms get a bond
+    m_Bonds.Reserve(std::size_t(m_List.Count())); // most atoms get a bond
     bool changed = false;
     for (int i = 0; i < m_List.Count(); ++i) {
         CAtom* outer = m_List.AtomAt(i);
@@ -163,6 +142,6 @@ bool CBondPerception::FindBonds(bool replace, bool residueBonds)
         }
     }
     m_List.ClearPartitions();
-    StoreBondLists();
+    m_Bonds.Store();
     return changed;
 }

@@ -2,8 +2,7 @@
 #define VELORIX_RBUILDER_BONDPERCEPTION_H
 
 #include "rbuilder/bond.h"
-
-#include <unordered_map>
+#include "rbuilder/bondcollector.h"
 
 class CAtom;
 class CAtomList;
@@ -37,13 +36,8 @@ private:
     // The pair rules of open valences.
     bool MayPair(const CAtom* outer, const CAtom* candidate) const;
     // The bonds of an atom as this search has left them so far.
-    const CBondList& BondsOf(const CAtom* atom) const;
+    const CBondList& BondsOf(const CAtom* atom) const { return m_Bonds.BondsOf(atom); }
     bool HasBond(const CAtom* atom) const { return BondsOf(atom).CountBonds() > 0; }
-    // Stores the record in the owner's list, or retypes the record with that
-    // partner and code.
-    void SetBondRecord(CAtom* owner, CAtom* partner, int type, int cellCode);
-    // Hands the grown lists to their atoms.
-    void StoreBondLists();
     // Classifies the pair at the partner's image position and bonds it.
     bool TryPair(CAtom* outer, CAtom* candidate, const double* candidatePosition, int cellCode, int oppositeCode,
                  bool residueBonds);
@@ -53,12 +47,7 @@ private:
     // The lists of the atoms given bonds, stored in the atoms once at the
     // end of a search: storing a copy back for every bond found costs, on
     // atoms lying on top of each other, the fourth power of their number.
-    struct GrownList
-    {
-        CAtom* atom;
-        CBondList bonds;
-    };
-    std::unordered_map<const CAtom*, GrownList> m_Grown;
+    CBondCollector m_Bonds;
 };
 
 #endif

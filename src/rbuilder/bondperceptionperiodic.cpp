@@ -11,7 +11,7 @@ bool CBondPerception::FindPeriodicBonds(const CPBCData& cell, bool replace, bool
 {
     bool changed = false;
     const int neighbours = cell.NeighbourCount();
-    m_Grown.reserve(std::size_t(m_List.Count()));
+    m_Bonds.Reserve(std::size_t(m_List.Count()));
     for (int i = 0; i < m_List.Count(); ++i) {
         CAtom* outer = m_List.AtomAt(i);
         if (!IsOuterAtom(outer, replace, false))
@@ -32,6 +32,6 @@ bool CBondPerception::FindPeriodicBonds(const CPBCData& cell, bool replace, bool
             }
         }
     }
-    StoreBondLists();
+    m_Bonds.Store();
     return changed;
 }

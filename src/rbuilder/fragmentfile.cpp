@@ -3,6 +3,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/atommarks.h"
 #include "rbuilder/bond.h"
+#include "rbuilder/bondcollector.h"
 #include "rbuilder/element.h"
 #include "rbuilder/internalcoord.h"
 #include "utils/stringutil.h"
@@ -194,19 +195,16 @@ void CFragmentFile::BuildAtoms(CAtomList& list, const BRUtil_UniqueID& hotClient
         }
         list.AddAtom(atom.release(), true, false);
     }
-    // Each atom's bond list is gathered whole and stored once: copying it
-    // back for every bond line would cost the cube of the bonds of an atom.
-    std::vector<CBondList> bondLists(m_Atoms.size());
+    // Each atom's bonds are gathered and stored once: copying the list back
+    // for every bond line would cost the square of the bonds of an atom.
+    CBondCollector bonds;
     for (const Bond& bond : m_Bonds) {
         CAtom* first = list.AtomByTag(bond.first);
         CAtom* second = list.AtomByTag(bond.second);
-        bondLists[size_t(bond.first - 1)].AddBond(first, second, bond.type, 0);
-        bondLists[size_t(bond.second - 1)].AddBond(second, first, bond.type, 0);
+        bonds.AddBond(first, second, bond.type, 0);
+        bonds.AddBond(second, first, bond.type, 0);
     }
-    for (size_t i = 0; i < bondLists.size(); ++i) {
-        if (bondLists[i].CountBonds(false) > 0)
-            list.AtomByTag(int(i) + 1)->SetBondList(bondLists[i]);
-    }
+    bonds.Store();
     for (const ZMatrixRow& read : m_ZMatrixRows) {
         CAtom* atom = list.AtomByTag(read.atom);
         CInternalCoord row = atom->GetInternalCoord();

@@ -287,6 +287,45 @@ TEST(FragmentFile, ABondListedTwiceIsOneBondOfTheLaterType)
     EXPECT_EQ(first.GetBond(0)->m_FirstAtom, list.AtomAt(0));
 }
 
+// One pair listed three times, the middle time with a weak type: each line's
+// bond reads as if stored before the next line is read, so the weak type
+// leaves its standard order, which still fits the last type and so stays.
+struct RetypedPair
+{
+    const char* name;
+    int firstType, weakType, lastType;
+    double order; // the weak type's standard order
+};
+
+class FragmentFileRetypedPair : public testing::TestWithParam<RetypedPair>
+{
+};
+
+TEST_P(FragmentFileRetypedPair, KeepsTheOrderTheWeakTypeLeft)
+{
+    const RetypedPair& pair = GetParam();
+    const QByteArray text = "t\n2\n6 0 0 0\n6 1.4 0 0\n3\n1 2 " + QByteArray::number(pair.firstType) + "\n2 1 "
+                            + QByteArray::number(pair.weakType) + "\n1 2 " + QByteArray::number(pair.lastType) + "\n";
+    CFragmentFile file;
+    ASSERT_EQ(ParseText(file, text), CFragmentFile::Read);
+    CAtomList list;
+    file.BuildAtoms(list, BRUtil_UniqueID(true));
+    for (int i : { 0, 1 }) {
+        const CBondList& bonds = list.AtomAt(i)->GetBondList();
+        ASSERT_EQ(bonds.CountBonds(false), 1) << i;
+        EXPECT_EQ(bonds.GetBond(0)->m_SecondAtom, list.AtomAt(1 - i));
+        EXPECT_EQ(bonds.GetBond(0)->m_Type, pair.lastType) << i;
+        EXPECT_DOUBLE_EQ(bonds.GetBond(0)->m_Order, pair.order) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WeakTypeBetween, FragmentFileRetypedPair,
+    testing::Values(RetypedPair { "WeakDouble", CBond::Single, CBond::WeakDouble, CBond::Double, 1.75 },
+                    RetypedPair { "WeakTriple", CBond::Single, CBond::WeakTriple, CBond::Triple, 2.5 },
+                    RetypedPair { "WeakAromatic", CBond::Single, CBond::WeakAromatic, CBond::Aromatic, 1.25 }),
+    [](const testing::TestParamInfo<RetypedPair>& info) { return std::string(info.param.name); });
+
 TEST(FragmentFile, MissingFileIsAnOpenError)
 {
     CFragmentFile file;
