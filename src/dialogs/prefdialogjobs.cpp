@@ -292,6 +292,10 @@ void CPrefDialog::LoadJobPage()
 
 void CPrefDialog::ApplyJobPage()
 {
+    // A memory value typed but not yet confirmed (OK by its shortcut leaves
+    // the field focused) counts like a confirmed one, as in the other fields.
+    if (m_MemoryValue->isModified())
+        JobMemoryValueSlot();
     // The page is refreshed from the buffers of the kind it shows.
     const int shown = m_CurrentJobKind;
     m_CurrentJobKind = -1;

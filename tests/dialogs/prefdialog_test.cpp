@@ -465,6 +465,19 @@ TEST_F(PrefDialogJobs, MemoryValuesConvertBetweenUnitsAndRefuseBadInput)
     EXPECT_EQ(GlobalPrefData()->record.m_MemoryUnits[VoxMixJobKind], int(GigaWords));
 }
 
+TEST_F(PrefDialogJobs, OkByItsShortcutTakesAMemoryValueStillBeingTyped)
+{
+    Select("VoxMix");
+    Choose(memoryMode, 1);
+    memoryValue->setFocus();
+    memoryValue->selectAll();
+    memoryValue->del();
+    QTest::keyClicks(memoryValue, QStringLiteral("750"));
+    // A shortcut presses OK without taking the focus from the field.
+    Button("okay_button")->click();
+    EXPECT_EQ(GlobalPrefData()->record.m_MemoryValue[VoxMixJobKind], 750);
+}
+
 TEST_F(PrefDialogJobs, TheCustomModeEditsItsOwnLineAndAnEmptiedLineKeepsTheStoredOne)
 {
     auto* custom = m_dialog->findChild<QButtonGroup*>()->button(CustomExecution);
