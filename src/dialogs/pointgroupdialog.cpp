@@ -196,6 +196,9 @@ void CPointGroupDialog::SubgroupSlot(int index)
 void CPointGroupDialog::SymmetrizeSlot()
 {
     CPointGroupData* data = ShownData();
+    // The kept choice may lie beyond a list that shrank since (the list then
+    // shows its first entry): the entry shown is the one taken.
+    data->SetCandidateIndex(m_CandidateList->currentIndex());
     data->ChooseCandidate(data->CandidateIndex());
     if (!m_Molecule)
         return;

@@ -308,6 +308,39 @@ TEST_F(PointGroupDialogTest, SymmetrizingTakesTheCandidateUsesTheListUpAndRecord
     EXPECT_TRUE(m_answers.Asked().empty());
 }
 
+TEST_F(PointGroupDialogTest, SymmetrizeTakesTheShownCandidateAfterTheListShrank)
+{
+    // Ammonia with one hydrogen moved off every mirror plane: no symmetry
+    // strictly, C3v and its subgroups offered at the default tolerance.
+    const double axis[3] = {0.3, -1, 0.6};
+    const double shift[3] = {1.5, 2.0, -0.7};
+    auto place = [&](double offPlane) {
+        Sites sites = Ammonia();
+        sites[1].x += offPlane;
+        sites[1].z += 0.004;
+        Place(m_molecule, sites, RotationMatrix(axis, 35), shift);
+    };
+    place(0.003);
+    m_molecule.SetPointGroupSymmetry(true);
+    m_dialog.SetMolecule(&m_molecule);
+    ASSERT_EQ(GroupText(), QStringLiteral("C1"));
+    const int offered = Candidates()->count();
+    ASSERT_GE(offered, 3);
+    ASSERT_EQ(Candidates()->itemText(0), QStringLiteral("C3v"));
+    Choose(Candidates(), offered - 1);
+
+    // Back on its mirror plane the molecule is Cs: fewer groups above it
+    // are offered, and the list shows the first, C3v.
+    place(0.0);
+    m_molecule.Update(false);
+    ASSERT_EQ(GroupText(), QStringLiteral("Cs"));
+    ASSERT_LT(Candidates()->count(), offered);
+    ASSERT_EQ(Candidates()->currentText(), QStringLiteral("C3v"));
+    QTest::mouseClick(Symmetrize(), Qt::LeftButton);
+    EXPECT_EQ(GroupText(), QStringLiteral("C3v"));
+    EXPECT_EQ(CPointGroup::GroupName(Data()->GroupNumber()), QStringLiteral("C3v"));
+}
+
 TEST_F(PointGroupDialogTest, ChoosingASubgroupSymmetrizesToItAndC1LiftsTheConstraint)
 {
     // Off C2v by less than the strict tolerance: found as C2v, not exact.
