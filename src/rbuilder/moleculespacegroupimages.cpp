@@ -15,6 +15,7 @@
 #include "rbuilder/symmetryoperation.h"
 #include "rbuilder/symmetryorigin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -49,22 +50,43 @@ void MoveByFractional(const CPBCData& cell, CAtom* atom, const double* to, const
 
 // The part of a fractional displacement d that the site symmetry of site
 // allows: the mean of d under the linear parts of the operations keeping
-// site. The group's own site average applies whole operations, whose
-// translations would add parts of a cell to a displacement, so the
-// average of the moved site less that of the site itself is taken.
+// site. An operation keeps the site when it maps it within tolerance of a
+// periodic copy of itself: a site on a cell face is kept by operations that
+// map it across the face. The linear part is taken as the difference of the
+// images of the moved and the unmoved site, with no cell wrapping, so a
+// displacement never gains the operations' translations.
 void SymmetrizeDisplacement(const CSpaceGroup& group, int dim, const double* site, double* d)
 {
-    // The site in [0, 1): a coordinate a rounding below 0 or 1 is first put
-    // on it, as the site test compares images without whole cells.
+    // A coordinate a rounding away from a special value is first put on it.
     double s[3] = { site[0], site[1], site[2] };
     SnapToSpecialFractions(s, dim, SiteSnapTolerance);
-    WrapFractionalCoordinates(s, dim, false, 0);
-    double moved[3] = { s[0] + d[0], s[1] + d[1], s[2] + d[2] };
-    double still[3] = { s[0], s[1], s[2] };
-    group.SymmetrizeAtSite(s, moved, ImageTolerance);
-    group.SymmetrizeAtSite(s, still, ImageTolerance);
-    for (int k = 0; k < dim; ++k)
-        d[k] = moved[k] - still[k];
+    const double moved[3] = { s[0] + d[0], s[1] + d[1], s[2] + d[2] };
+    const int rows = std::min(dim, 3);
+    double sum[3] = { 0, 0, 0 };
+    int count = 0;
+    int operations = group.m_operationCount;
+    for (int k = 0; k < rows; ++k)
+        operations = std::min(operations, int(group.m_operations[k].size()));
+    for (int op = 0; op < operations; ++op) {
+        CPosFactors factors[3];
+        for (int k = 0; k < rows; ++k)
+            factors[k] = group.m_operations[k][size_t(op)];
+        double siteImage[3] = { 0, 0, 0 }, movedImage[3] = { 0, 0, 0 };
+        ApplyPosFactors(s, factors, siteImage, rows, false);
+        double distance = 0;
+        for (int k = 0; k < rows; ++k) {
+            const double u = siteImage[k] - s[k] - std::round(siteImage[k] - s[k]);
+            distance += u * u;
+        }
+        if (!(std::sqrt(distance) < ImageTolerance))
+            continue;
+        ApplyPosFactors(moved, factors, movedImage, rows, false);
+        for (int k = 0; k < rows; ++k)
+            sum[k] += movedImage[k] - siteImage[k];
+        ++count;
+    }
+    for (int k = 0; k < rows && count > 0; ++k)
+        d[k] = sum[k] / count;
 }
 
 // A difference of fractional points brought to its nearest lattice

@@ -337,6 +337,56 @@ TEST(SpaceGroupMoves, StayOnTheTwoFoldAxisWithoutGainingACellPart)
     }
 }
 
+struct SiteMoveCase
+{
+    const char* name;
+    const CellShape* shape;
+    int group;
+    Vec start;
+    Vec target;
+    Vec expected;                // the parent after the move
+    std::vector<Vec> images;     // its images after the move, in image order
+};
+
+void PrintTo(const SiteMoveCase& c, std::ostream* out) { *out << c.name; }
+
+class SpaceGroupSiteMoves : public ::testing::TestWithParam<SiteMoveCase>
+{};
+
+// A parent within the tolerance of a special position keeps only the part
+// of a move its site symmetry allows, whether the site lies inside the cell
+// or on a face (where the operations keeping it map it across the face).
+TEST_P(SpaceGroupSiteMoves, KeepOnlyWhatTheSiteAllows)
+{
+    const SiteMoveCase& c = GetParam();
+    CrystalMolecule crystal(*c.shape, c.group, c.group);
+    CAtom* parent = crystal.Add(6, c.start, true);
+    ASSERT_EQ(crystal.Count(), int(c.images.size()) + 1);
+    crystal.MoveTo(parent, c.target);
+    ExpectAt(crystal, parent, c.expected, 1e-9);
+    for (int i = 1; i < crystal.Count(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectAt(crystal, crystal.AtomAt(i), c.images[size_t(i - 1)], 1e-9);
+    }
+}
+
+// C 1 2/c 1's two-fold axes (0, y, 1/4) and (1/2, y, 1/4) allow moves along
+// b only; P -1's inversion centres allow none.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpaceGroupSiteMoves,
+    ::testing::Values(
+        SiteMoveCase{ "TwoFoldAxisInside", &Monoclinic, C2OverC, { 0.503, 0.8, 0.25 }, { 0.513, 0.82, 0.26 },
+                      { 0.503, 0.82, 0.25 }, { { 0.497, 0.18, 0.75 }, { 0.003, 0.32, 0.25 }, { 0.997, 0.68, 0.75 } } },
+        SiteMoveCase{ "TwoFoldAxisOnTheFace", &Monoclinic, C2OverC, { 0.003, 0.3, 0.25 }, { 0.013, 0.32, 0.26 },
+                      { 0.003, 0.32, 0.25 }, { { 0.997, 0.68, 0.75 }, { 0.503, 0.82, 0.25 }, { 0.497, 0.18, 0.75 } } },
+        SiteMoveCase{ "InversionCentreInside", &Triclinic, PMinus1, { 0.503, 0.5, 0.5 }, { 0.513, 0.51, 0.51 },
+                      { 0.503, 0.5, 0.5 }, {} },
+        SiteMoveCase{ "InversionCentreOnTheFace", &Triclinic, PMinus1, { 0.003, 0.5, 0.5 }, { 0.013, 0.51, 0.51 },
+                      { 0.003, 0.5, 0.5 }, {} },
+        SiteMoveCase{ "InversionCentreAtTheCorner", &Triclinic, PMinus1, { 0.997, 0.002, 0.5 },
+                      { 1.007, 0.012, 0.51 }, { 0.997, 0.002, 0.5 }, {} }),
+    [](const ::testing::TestParamInfo<SiteMoveCase>& info) { return std::string(info.param.name); });
+
 // In P -1 an atom one cell over along a gets its image in the home cell;
 // moving the image moves the parent by the inverse, not by whole cells.
 TEST(SpaceGroupMoves, AnImageMovedAcrossFromAParentOutsideTheHomeCell)
