@@ -47,6 +47,8 @@ bool CKMMJob::Start()
     const bool script = JobScriptMode(JobKind::KorvaneMM);
     if (!FileExists(m_InputFile))
         return Fail(QStringLiteral("Can't execute MM utility:  input file does not exist"));
+    // Named from where it was found: the working directory becomes current below.
+    m_InputFile = QFileInfo(m_InputFile).absoluteFilePath();
     if (!DirectoryExists(m_WorkingDirectory, false))
         m_WorkingDirectory = QFileInfo(m_InputFile).absolutePath();
     QDir::setCurrent(m_WorkingDirectory);

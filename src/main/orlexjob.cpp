@@ -75,6 +75,8 @@ bool COrlexJob::Start()
     const bool script = JobScriptMode(JobKind::Orlex);
     if (!FileExists(m_InputFile))
         return Fail({ QStringLiteral("Can't execute Orlex:  input file does not exist") });
+    // Named from where it was found: the working directory becomes current below.
+    m_InputFile = QFileInfo(m_InputFile).absoluteFilePath();
     if (!DirectoryExists(m_WorkingDirectory, false))
         m_WorkingDirectory = QFileInfo(m_InputFile).absolutePath();
     const QString remembered = QDir::currentPath();
