@@ -47,8 +47,13 @@ bool CKMMJob::Start()
     const bool script = JobScriptMode(JobKind::KorvaneMM);
     if (!FileExists(m_InputFile))
         return Fail(QStringLiteral("Can't execute MM utility:  input file does not exist"));
+    // Both named from where the requester stands, before the change of
+    // directory below would make a relative name point elsewhere.
+    m_InputFile = QFileInfo(m_InputFile).absoluteFilePath();
     if (!DirectoryExists(m_WorkingDirectory, false))
         m_WorkingDirectory = QFileInfo(m_InputFile).absolutePath();
+    else
+        m_WorkingDirectory = QFileInfo(m_WorkingDirectory).absoluteFilePath();
     QDir::setCurrent(m_WorkingDirectory);
 
     m_OutputFile = OutputFileName(m_InputFile);

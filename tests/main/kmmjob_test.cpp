@@ -86,6 +86,22 @@ TEST_F(KMMJobTest, ARunGetsBothFilesWholeIsListedAndEndsWithCodeOne)
     EXPECT_TRUE(Logged().endsWith(QStringLiteral("MM Job Completed (PID = %1, status = 0)").arg(hex)));
 }
 
+TEST_F(KMMJobTest, RelativeNamesAreTakenFromWhereTheRequesterStandsNotFromTheWorkingDirectory)
+{
+    UseCustomCommand(JobKind::KorvaneMM, Stub("stubeditor.sh") + QStringLiteral(" @INFILE @OUTFILE"));
+    ASSERT_TRUE(CheckKMMCommand(true));
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    auto* job = new CKMMJob(QStringLiteral("w/mol.com"), QStringLiteral("work"), false, true);
+    m_done = std::make_unique<QSignalSpy>(job, &CKMMJob::Done);
+    ASSERT_TRUE(job->Start());
+    const QString output = m_dir.filePath(QStringLiteral("w/mol.mmm"));
+    EXPECT_EQ(job->OutputFile(), output);
+    EXPECT_EQ(QDir::currentPath(), m_work);
+    EXPECT_EQ(DoneCode(), CKMMJob::Succeeded);
+    EXPECT_EQ(Recorded(), QStringList({ m_work, QLatin1Char('<') + m_input + QLatin1Char('>'),
+                                        QLatin1Char('<') + output + QLatin1Char('>'), QStringLiteral("end") }));
+}
+
 TEST_F(KMMJobTest, ANonZeroExitGivesCodeZeroAndAKillCodeTwo)
 {
     UseCustomCommand(JobKind::KorvaneMM, Stub("stubengine.sh") + QStringLiteral(" @INFILE @OUTFILE"));

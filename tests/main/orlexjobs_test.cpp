@@ -119,6 +119,27 @@ TEST_F(OrlexJobTest, ConstructingReportsTheIllegalCallAndARunStillOffersItsOneRe
     EXPECT_EQ(answers.Asked().size(), 1u);
 }
 
+TEST_F(OrlexJobTest, RelativeNamesAreTakenFromWhereTheRequesterStandsNotFromTheWorkingDirectory)
+{
+    ScopedModalAnswers answers;
+    qputenv("VX_TEST_ENGINE", "log");
+    const QString work = Dir(QStringLiteral("work"));
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    auto* job = new COrlexJob(QStringLiteral("w/mol.dat"), QStringLiteral("work"), false, 1, nullptr,
+                              QStringLiteral("mol"));
+    m_done = std::make_unique<QSignalSpy>(job, &COrlexJob::Done);
+    ASSERT_TRUE(job->Start());
+    EXPECT_EQ(job->OutputFile(), m_output);
+    EXPECT_EQ(job->WorkingDirectory(), work);
+    EXPECT_EQ(QDir::currentPath(), work);
+    EXPECT_EQ(DoneCode(), COrlexJob::Succeeded);
+    // Only the illegal-call box: the engine wrote the output beside its input.
+    EXPECT_EQ(answers.Asked().size(), 1u);
+    QFile output(m_output);
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(output.readAll()).trimmed(), QStringLiteral("run of ") + m_input);
+}
+
 TEST_F(OrlexJobTest, TheJobManagerFollowsARunningJobsOutputUntilItEnds)
 {
     ScopedModalAnswers answers;
