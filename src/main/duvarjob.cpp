@@ -99,8 +99,13 @@ bool CDuvarJob::Start()
     const bool script = JobScriptMode(JobKind::Korvane);
     if (!FileExists(m_InputFile))
         return Fail({ QStringLiteral("Can't execute Korvane:  input file does not exist") });
+    // Both named from where the requester stands, before the change of
+    // directory below would make a relative name point elsewhere.
+    m_InputFile = QFileInfo(m_InputFile).absoluteFilePath();
     if (!DirectoryExists(m_WorkingDirectory, false))
         m_WorkingDirectory = QFileInfo(m_InputFile).absolutePath();
+    else
+        m_WorkingDirectory = QFileInfo(m_WorkingDirectory).absoluteFilePath();
     const QString remembered = QDir::currentPath();
     QDir::setCurrent(m_WorkingDirectory);
 

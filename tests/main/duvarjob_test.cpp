@@ -305,6 +305,22 @@ TEST_F(DuvarJobTest, AQuietSuccessAsksNothing)
     EXPECT_FALSE(selectionShown);
 }
 
+TEST_F(DuvarJobTest, RelativeNamesAreTakenFromWhereTheRequesterStandsNotFromTheWorkingDirectory)
+{
+    const QString work = Dir(QStringLiteral("work"));
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    qputenv("VX_TEST_ENGINE", "log");
+    auto* job = new CDuvarJob(QStringLiteral("w/water.com"), QStringLiteral("work"), false, true, nullptr,
+                              QStringLiteral("water"));
+    m_done = std::make_unique<QSignalSpy>(job, &CDuvarJob::Done);
+    ASSERT_TRUE(job->Start());
+    EXPECT_EQ(QDir::currentPath(), work);
+    EXPECT_EQ(DoneCode(), CDuvarJob::Succeeded);
+    QFile log(m_log);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).trimmed(), QStringLiteral("run of ") + m_input);
+}
+
 struct DirectoryCase
 {
     bool quiet;
