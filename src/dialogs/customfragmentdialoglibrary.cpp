@@ -16,11 +16,17 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,8 +73,11 @@ bool IsGroupDirectory(const QString& directory)
 QStringList OrderLines(const QString& directory)
 {
     QStringList lines;
-    QFile file(directory + QLatin1Char('/') + OrderFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = directory + QLatin1Char('/') + OrderFileName;
+    // Only a plain file: a pipe in its place would block the window and a
+    // device such as /dev/zero never end.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return lines;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine(MaxOrderLine);
@@ -81,13 +90,44 @@ QStringList OrderLines(const QString& directory)
 
 bool WriteOrderFile(const QString& directory, const QStringList& names)
 {
-    // Through a temporary file, so a failed write keeps the old order.
-    QSaveFile file(directory + QLatin1Char('/') + OrderFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray text;
     for (const QString& name : names)
-        file.write(name.toUtf8() + '\n');
-    return file.commit();
+        text += name.toUtf8() + '\n';
+    // Through a temporary file and a rename, so a failed write keeps the old
+    // order. The rename replaces a link in the order file's place instead of
+    // writing through it: a library others can write to must not make us
+    // overwrite a file of ours elsewhere.
+    const QString path = directory + QLatin1Char('/') + OrderFileName;
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = directory + QStringLiteral("/.") + OrderFileName + QLatin1Char('.')
+                    + QString::number(QRandomGenerator::global()->generate(), 36);
+        // 0666 less the umask, as any new file of the user's.
+        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    struct stat old;
+    // An order file that is there keeps its permissions.
+    if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    for (qint64 done = 0; ok && done < text.size();) {
+        const ssize_t written = ::write(fd, text.constData() + done, size_t(text.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        done += written;
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        QFile::remove(temporary);
+    return ok;
 }
 
 // Finds the group of each record's directory, as SameDirectory decides (links

@@ -60,8 +60,9 @@ CFragmentData::CFragmentData(const QString& path)
     const QString base = fileName.left(fileName.indexOf(QLatin1Char('.')));
     m_Name = m_Description = m_Label = base;
 
+    // Only a plain file: opening a pipe in a library would wait for ever.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return;
     const QString line = QString::fromUtf8(file.readLine(MaxHeaderLine)).trimmed();
     if (line.isEmpty())

@@ -28,6 +28,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray Body = "2\n6 0 0 0\n1 1.09 0 0 HOT\n1\n1 2 1\nZ-Matrix\n1\n2 1\n";
@@ -179,6 +181,49 @@ TEST_F(CustomFragmentTest, LinkedFolderIsOneGroupAndKeepsItsOrder)
     dialog->OkaySlot();
     EXPECT_EQ(Read(Path(QStringLiteral("a/IsFragmentDir"))), "q.frg\np.frg\n");
     EXPECT_EQ(Read(Path(QStringLiteral("IsFragmentDir"))), "a\nx.frg\n");
+}
+
+// An order file is a name list of ours: a link in its place is replaced, not
+// written through (the linked file stays as it was), a plain order file keeps
+// its permissions, and a pipe or an endless device in its place is not read.
+TEST_F(CustomFragmentTest, OrderFilesAreNeverWrittenThroughLinksNorReadFromDevices)
+{
+    Fragment(QStringLiteral("x.frg"), QStringLiteral("x"), 10);
+    Fragment(QStringLiteral("y.frg"), QStringLiteral("y"), 0);
+    Fragment(QStringLiteral("a/p.frg"), QStringLiteral("p"), 10);
+    Fragment(QStringLiteral("a/q.frg"), QStringLiteral("q"), 0);
+    Fragment(QStringLiteral("b/r.frg"), QStringLiteral("r"), 0);
+    Fragment(QStringLiteral("c/s.frg"), QStringLiteral("s"), 0);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("precious"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("p.frg\nmy own text\n");
+    }
+    ASSERT_TRUE(QFile::link(outside, Path(QStringLiteral("a/IsFragmentDir"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("b/IsFragmentDir"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("c/IsFragmentDir"))).constData(), 0600), 0);
+    Write(QStringLiteral("IsFragmentDir"), "a\nb\nc\nx.frg\n");
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("IsFragmentDir")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    auto dialog = Open();
+    // The linked file is read like any order file.
+    EXPECT_EQ(Rows(*dialog), QStringLiteral("./:x,y|a:p,q|b:r|c:s"));
+    dialog->OkaySlot();
+    EXPECT_EQ(Read(outside), "p.frg\nmy own text\n");
+    for (const QString& group : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        const QFileInfo order(Path(group + QStringLiteral("/IsFragmentDir")));
+        EXPECT_TRUE(order.isFile() && !order.isSymLink()) << group.toStdString();
+    }
+    EXPECT_EQ(Read(Path(QStringLiteral("a/IsFragmentDir"))), "p.frg\nq.frg\n");
+    EXPECT_EQ(Read(Path(QStringLiteral("c/IsFragmentDir"))), "s.frg\n");
+    EXPECT_EQ(Read(Path(QStringLiteral("IsFragmentDir"))), "a\nb\nc\nx.frg\ny.frg\n");
+    EXPECT_EQ(QFileInfo(Path(QStringLiteral("IsFragmentDir"))).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(QDir(Root()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("IsFragmentDir.")),
+              QStringList());
 }
 
 // ---- Libraries of the old layout

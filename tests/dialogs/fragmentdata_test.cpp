@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
@@ -73,6 +75,20 @@ TEST(FragmentDataTest, MissingFileLeavesTheBaseName)
     EXPECT_EQ(record.GroupName(), QStringLiteral("dir"));
     EXPECT_EQ(record.DisplayName(true), QStringLiteral("dir/benz"));
     EXPECT_EQ(record.DisplayName(false), QStringLiteral("benz"));
+}
+
+// A library entry linked to a pipe is listed like a plain file; reading its
+// header would wait for a writer for ever.
+TEST(FragmentDataTest, LinkToAPipeIsNotReadAndLeavesTheBaseName)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString path = dir.filePath(QStringLiteral("piped.frg"));
+    ASSERT_TRUE(QFile::link(pipe, path));
+    const CFragmentData record(path);
+    EXPECT_EQ(record.m_Name, QStringLiteral("piped"));
+    EXPECT_EQ(record.m_Description, QStringLiteral("piped"));
 }
 
 TEST(FragmentDataTest, WriteHeaderLineReplacesTheWholeFirstLineAndKeepsTheRest)
