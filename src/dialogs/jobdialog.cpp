@@ -92,6 +92,7 @@ CJobDialog::~CJobDialog()
     // A waited job belongs to its requester, which deletes it after its
     // wait: it leaves the list instead of going with it.
     if (m_list) {
+        m_list->model()->disconnect(this);
         for (int row = m_list->count() - 1; row >= 0; --row) {
             auto* job = dynamic_cast<CJob*>(m_list->item(row));
             if (job && job->IsWaited())
@@ -143,6 +144,9 @@ void CJobDialog::Construct()
     m_closeButton->setObjectName(QStringLiteral("close_button"));
 
     connect(m_list, &QListWidget::currentItemChanged, this, &CJobDialog::UpdateButtonsSlot);
+    // A waited job leaves the list when its requester deletes it, without
+    // passing the trash.
+    connect(m_list->model(), &QAbstractItemModel::rowsRemoved, this, &CJobDialog::UpdateButtonsSlot);
     connect(m_closeButton, &QPushButton::clicked, this, &CJobDialog::closeSlot);
     connect(m_killButton, &QPushButton::clicked, this, &CJobDialog::killSlot);
     connect(m_logButton, &QPushButton::clicked, this, &CJobDialog::logSlot);

@@ -172,13 +172,19 @@ TEST_F(JobDialogTest, EndedJobsGoTogetherOnTheNextPassAndWaitedOnesStay)
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0), waited);
 
-    // A further run finds the trash empty and only updates the buttons.
+    // Its requester deletes the waited job after the wait: the list is
+    // empty, and Kill goes with its last entry.
+    auto* kill = dialog->findChild<QPushButton*>(QStringLiteral("kill_button"));
     delete waited;
     EXPECT_EQ(deleted, 3);
-    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("kill_button"))->isEnabled());
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(kill->isEnabled());
+
+    // A further run finds the trash empty and only updates the buttons.
+    kill->setEnabled(true);
     dialog->emptyTrashSlot();
     EXPECT_EQ(deleted, 3);
-    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("kill_button"))->isEnabled());
+    EXPECT_FALSE(kill->isEnabled());
 }
 
 TEST_F(JobDialogTest, AJobReleasedTwiceIsStillDeletedOnce)
