@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -29,14 +30,17 @@ bool Contains(const QString& line, const char* marker)
     return line.contains(QLatin1String(marker));
 }
 
-// The integer after skip fields of the text, or fallback.
+// The integer after skip fields of the text, or fallback. Kept well inside
+// the integer range: step numbers are shifted and added up later, and a forged
+// one near the limit must still fail as an illegal index, not wrap around.
 int IntAfterFields(const QString& text, int skip, int fallback, bool* ok = nullptr)
 {
+    constexpr int limit = INT_MAX / 4;
     int value = 0;
     const bool read = ReadInts(text.toLatin1().constData(), &value, 1, skip) == 1;
     if (ok)
         *ok = read;
-    return read ? value : fallback;
+    return read ? std::clamp(value, -limit, limit) : fallback;
 }
 
 bool SameStep(const LogPartition& a, const LogPartition& b, bool withKind)

@@ -220,7 +220,7 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
         if (inBlock && NumbersOf(line, values) == 3 && !Has(line, "Eigenvalues:")) {
             ++r;
             const QStringList words = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
-            if (r > int(real.size()) || int(values[0]) != r || values[0] != double(r) || words.size() < 2
+            if (r > int(real.size()) || values[0] != double(r) || words.size() < 2
                 || words[1] != QLatin1String(ElementRecord(real[std::size_t(r - 1)]->AtomicNumber()).symbol))
                 return warn(QStringLiteral("Error reading NMR real atom %1 data").arg(r));
             NmrAtomData& entry = set->atoms[std::size_t(r)];

@@ -357,6 +357,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLog{ "jumping_step",
                 " Entering Link 1 = l1\n IRC-IRC-IRC\n Pt 2000000000 Step number 1\n IRC-IRC-IRC\n",
                 CError::Error, "Illegal geometry index" },
+        // Step numbers at the integer limit are shifted when the partitions
+        // are numbered; they must fail like any other jump, not wrap around.
+        BadLog{ "admp_step_at_limit",
+                " Entering Link 1 = l1\n TRJ-TRJ-TRJ\n ADMP step 2147483647\n TRJ-TRJ-TRJ\n",
+                CError::Error, "Illegal geometry index" },
+        BadLog{ "irc_step_at_limit",
+                " Entering Link 1 = l1\n IRC-IRC-IRC\n IRC-IRC-IRC\n IRC-IRC-IRC\n Pt 2147483647 Step number 1\n"
+                " IRC-IRC-IRC\n",
+                CError::Error, "Illegal geometry index" },
         // Without any marker nothing but the file's start is left.
         BadLog{ "no_markers", "just some text\nand more\n", CError::Error, "No valid data found in file." },
         BadLog{ "missing_number", " Entering Link 1 = l1\n SCF Done:  E(RHF) =  A.U.\n", CError::Error,
