@@ -390,7 +390,11 @@ CError* CConnectionKFCHK::ReadBonds()
                 return BadData(QStringLiteral("IBond"));
             if (p == 0)
                 continue;
-            bonds.AddBond(atom, list->AtomByTag(p), CBond::Any, 0);
+            // An atom named as its own partner would become its own neighbour.
+            CAtom* partner = list->AtomByTag(p);
+            if (partner == atom)
+                return BadData(QStringLiteral("IBond"));
+            bonds.AddBond(atom, partner, CBond::Any, 0);
         }
     }
     return nullptr;

@@ -245,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Missing or bad data:  Alpha Orbital Energies" },
         BadCase{ "HugeBondCount", "Total Energy", "MxBond  I  1500000000\nIBond  I  N=  -1\nTotal Energy",
                  "Missing or bad data:  IBond" },
+        // Atom 2 names itself as its partner.
+        BadCase{ "BondToItself", "Total Energy", "MxBond  I  1\nIBond  I  N=  3\n 2 2 0\nTotal Energy",
+                 "Missing or bad data:  IBond" },
         BadCase{ "FourTranslationVectors", "Total Energy", "Number of translation vectors  I  4\nTotal Energy",
                  "Missing or bad data:  Number of translation vectors" },
         BadCase{ "FragmentAboveAtomCount", "Total Energy", "Atom fragment info  I  N=  3\n 1 4 1\nTotal Energy",
