@@ -1,5 +1,6 @@
 #include "io/cubetextreader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -222,6 +223,48 @@ bool ParseShortNumber(const char* p, const char* end, double* value)
     return true;
 }
 
+// Whether a valid number without its sign is below one in magnitude: the
+// power of ten of its first significant digit, the exponent added, is
+// negative. Only asked of numbers out of a double's range, so the sign of
+// that power alone tells too small from too large ("0.000...1E+5" is tiny,
+// "1000...0E-5" huge, whatever the exponent's sign).
+bool IsBelowOne(const char* p, const char* end)
+{
+    qint64 power = 0;
+    bool significant = false;
+    for (; p < end && IsDigit(*p); ++p) {
+        if (significant || *p != '0') {
+            significant = true;
+            ++power;
+        }
+    }
+    // Integer digits d give the power d - 1; z zeros after the point, -z - 1.
+    --power;
+    if (p < end && *p == '.') {
+        for (++p; p < end && IsDigit(*p); ++p) {
+            if (significant)
+                continue;
+            if (*p != '0')
+                significant = true;
+            else
+                --power;
+        }
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        qint64 exponent = 0;
+        // Far beyond any double's range: saturates instead of overflowing.
+        for (; p < end && IsDigit(*p); ++p)
+            exponent = std::min<qint64>(exponent * 10 + (*p - '0'), qint64(1) << 40);
+        power += negative ? -exponent : exponent;
+    }
+    // All zeros: zero whatever the exponent.
+    return !significant || power < 0;
+}
+
 } // namespace
 
 bool ParseCubeNumber(const char* begin, const char* end, double* value)
@@ -240,12 +283,7 @@ bool ParseCubeNumber(const char* begin, const char* end, double* value)
     if (stop != end || status == std::errc::invalid_argument)
         return false;
     if (status == std::errc::result_out_of_range) {
-        // Too large in magnitude unless the exponent is negative.
-        const char* exponent = start;
-        while (exponent < end && *exponent != 'e' && *exponent != 'E')
-            ++exponent;
-        const bool tiny = exponent + 1 < end && exponent[1] == '-';
-        const double magnitude = tiny ? 0.0 : HUGE_VAL;
+        const double magnitude = IsBelowOne(mantissa, end) ? 0.0 : HUGE_VAL;
         result = (*start == '-') ? -magnitude : magnitude;
     }
     *value = result;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -52,9 +53,19 @@ TEST(CubeTextReaderTest, WholeTokenMustBeANumber)
         const char* text;
         double value;
     };
+    // Out of range without an exponent, or with one that points the other way.
+    const std::string zeros(400, '0');
+    const std::string tinyFraction = "0." + zeros + "1";
+    const std::string tinyWithExponent = "-0." + zeros + "1E+05";
+    const std::string hugeWithExponent = "1" + zeros + "e-05";
+    const std::string hugeInteger = "-1" + zeros;
     for (const Case& c : { Case { "+1.5", 1.5 }, Case { "-0.25E+01", -2.5 }, Case { ".5", 0.5 },
                            Case { "7.", 7.0 }, Case { "1e400", HUGE_VAL }, Case { "-1e400", -HUGE_VAL },
-                           Case { "1e-400", 0.0 }, Case { "000012", 12.0 } }) {
+                           Case { "1e-400", 0.0 }, Case { "000012", 12.0 }, Case { tinyFraction.c_str(), 0.0 },
+                           Case { tinyWithExponent.c_str(), -0.0 }, Case { hugeWithExponent.c_str(), HUGE_VAL },
+                           Case { hugeInteger.c_str(), -HUGE_VAL }, Case { "0.0001e-99999999999999999999", 0.0 },
+                           Case { "0.0001e+99999999999999999999", HUGE_VAL },
+                           Case { "0.000e+99999999999999999999", 0.0 } }) {
         ASSERT_TRUE(Parse(c.text, &value)) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
