@@ -148,8 +148,9 @@ bool FitsMDLColumns(const WrittenMolecule& written)
     if (written.atoms.size() > 999 || written.bonds.size() > 999)
         return false;
     for (const CAtom* atom : written.atoms) {
+        // A minus sign takes a column too, so the printed text is measured.
         for (int k = 0; k < 3; ++k) {
-            if (!(std::fabs(atom->Position()[k]) < 99999.99995))
+            if (!std::isfinite(atom->Position()[k]) || Format("%10.4f", atom->Position()[k]).size() > 10)
                 return false;
         }
     }

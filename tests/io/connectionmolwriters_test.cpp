@@ -194,6 +194,48 @@ TEST(ConnectionMolWritersTest, MoreAtomsThanTheCountColumnsHoldAreRefused)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A coordinate is written only when its text fits the ten columns: a minus
+// sign takes one, so -10000 does not fit although 99999.9999 does.
+struct CoordinateCase
+{
+    double value;
+    bool fits;
+};
+
+class MDLCoordinateColumnsTest : public testing::TestWithParam<CoordinateCase>
+{
+};
+
+TEST_P(MDLCoordinateColumnsTest, WrittenOnlyWhenTheColumnsHoldIt)
+{
+    QTemporaryDir dir;
+    const CoordinateCase& c = GetParam();
+    auto molecule = MakeMolecule({ { 6, 0.0, 1.0, 2.0 }, { 8, c.value, 0.5, c.value } }, {});
+    const QString path = dir.filePath(QStringLiteral("far.mol"));
+    std::unique_ptr<CError> error = CConnection::WriteMDLMol(path, QStringLiteral("Far"), molecule.get());
+    if (!c.fits) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->Source(), QStringLiteral("CConnection::WriteMDLMol()"));
+        EXPECT_FALSE(QFile::exists(path));
+        return;
+    }
+    ASSERT_FALSE(error) << qPrintable(error->Text());
+    CConnectionMDLMol reader(path, CFileOpenInfo(path, 19, 0));
+    std::unique_ptr<CError> message = reader.TakeResultMessage();
+    ASSERT_FALSE(message) << qPrintable(message->Text());
+    const CAtomList* list = reader.GetResultData(1)->atomList.get();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->AtomAt(1)->AtomicNumber(), 8);
+    EXPECT_NEAR(list->AtomAt(1)->Position()[0], c.value, 0.00005);
+    EXPECT_NEAR(list->AtomAt(1)->Position()[1], 0.5, 0.00005);
+    EXPECT_NEAR(list->AtomAt(1)->Position()[2], c.value, 0.00005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MDLCoordinateColumnsTest,
+    testing::Values(CoordinateCase { 99999.9999, true }, CoordinateCase { -9999.9999, true },
+        CoordinateCase { -10000.0, false }, CoordinateCase { -12345.678, false },
+        CoordinateCase { 100000.0, false }));
+
 // What is written reads back: elements, coordinates to four decimals, bonds
 // and their types, through both formats.
 TEST(ConnectionMolWritersTest, WrittenFilesReadBack)
