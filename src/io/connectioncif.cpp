@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -30,15 +31,16 @@ QString TagFailure(const char* tag)
     return QStringLiteral("File contains incomplete or unrecognized \"%1\" data.").arg(QLatin1String(tag));
 }
 
-// The number after the tag word ("%*s%lf"), as the C library reads it.
+// The number after the tag word ("%*s%lf"), as the C library reads it; the
+// library also takes "nan" and "inf", which are no cell or position.
 bool ReadNumberAfterTag(const QString& line, double* value)
 {
-    return std::sscanf(line.toLatin1().constData(), "%*s%lf", value) == 1;
+    return std::sscanf(line.toLatin1().constData(), "%*s%lf", value) == 1 && std::isfinite(*value);
 }
 
 bool ReadNumber(const QString& word, double* value)
 {
-    return std::sscanf(word.toLatin1().constData(), "%lf", value) == 1;
+    return std::sscanf(word.toLatin1().constData(), "%lf", value) == 1 && std::isfinite(*value);
 }
 
 // The element of the leading letters of a word; 0 when none.

@@ -18,6 +18,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,7 +215,7 @@ CError* CConnectionPDB_V2::ReadAtomLine(const char* line, CAtomList* list, CPDBD
             std::memcpy(field, line + start, std::min<std::size_t>(8, length - start));
         char* end = nullptr;
         *coordinates[k] = std::strtod(field, &end);
-        if (end == field)
+        if (end == field || !std::isfinite(*coordinates[k]))
             return GenFatalMessage(QStringLiteral("Parsing PDB File\nBad atomic data in PDB file:  load canceled"),
                                    true);
     }

@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
                      "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 ? 0 0\n",
                      "\"_atom_site_fract_x\" data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 nan 0\n",
+                     "\"_atom_site_fract_y\" data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_beta inf\nloop_\n"
+                     "_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
+                     "\"_cell_angle_beta\" data." },
         FailureCase{ "data_x\n_cell_length_a 5\n_symmetry_space_group_name_H-M\n'P 1'\n_atom_site_label\n",
                      "\"_symmetry_space_group_name_h-m\" data." },
         FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"

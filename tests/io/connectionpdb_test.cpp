@@ -239,6 +239,18 @@ TEST(ConnectionPDBTest, BadAtomLinesAlternateLocationsAndDuplicates)
         QLatin1String("Parsing PDB File\nBad atomic data in PDB file:  load canceled\nLine Number 2")))
         << qPrintable(fatal.message->Text());
 
+    // The C library reads these as numbers, but they are no position.
+    for (const char* field : { "     nan", "    -inf" }) {
+        QByteArray notFinite = AtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1, 0, 0, "C");
+        notFinite.replace(38, 8, field);
+        TextFile file(AtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + notFinite);
+        ReadResult refused = Read(file.Path(), 0);
+        ASSERT_TRUE(refused.message) << field;
+        EXPECT_TRUE(refused.message->Text().contains(
+            QLatin1String("Parsing PDB File\nBad atomic data in PDB file:  load canceled\nLine Number 2")))
+            << qPrintable(refused.message->Text());
+    }
+
     QByteArray alternate = AtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1.5, 0, 0, "C");
     alternate[16] = 'B';
     TextFile withAlternate(AtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + alternate);
