@@ -202,10 +202,10 @@ void CFileAction::Update()
     const bool base = hasView && result && unmodified;
 
     m_SaveTempFileGroupAction->setEnabled(base && notModifying && result->HasTempFiles());
-    m_RefreshAction->setEnabled(base && notModifying);
+    const CMolGroup* group = molecule ? molecule->Group() : nullptr;
+    m_RefreshAction->setEnabled(base && notModifying && !GroupHasEdits(group));
     m_New1Action->setEnabled(hasView);
     m_SaveImageAction->setEnabled(hasView);
-    const CMolGroup* group = molecule ? molecule->Group() : nullptr;
     m_SaveMovieAction->setEnabled(hasView && group && group->MoleculeCount() > 1);
     m_PrintAction->setEnabled(hasAtoms);
     m_SaveAction->setEnabled(hasAtoms);

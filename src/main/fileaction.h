@@ -114,6 +114,8 @@ private:
     // Places the n structures of a connection that read without error.
     bool PlaceStructures(CConnection* connection, int target, CGraphicView*& view, CMolGroup*& group,
                          CGraphicView** createdView, CMolGroup** createdGroup);
+    // Whether a molecule of the group is modified or being modified.
+    static bool GroupHasEdits(const CMolGroup* group);
 
     QAction* m_ExitAction = nullptr;
     QAction* m_NewAction = nullptr; // a group: its members are in its menu

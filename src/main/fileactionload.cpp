@@ -66,6 +66,22 @@ bool IsSevere(const std::unique_ptr<CError>& error)
 
 } // namespace
 
+// Refresh replaces the whole group: an edit in any of its molecules, not
+// only the one shown, would be thrown away.
+bool CFileAction::GroupHasEdits(const CMolGroup* group)
+{
+    for (int i = 0; group && i < group->MoleculeCount(); ++i) {
+        const CMolecule* member = group->MoleculeAt(i);
+        if (member && (member->IsModified() || member->IsModifying()))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+} // namespace
+
 bool CFileAction::OpenFiles(CFileOpenInfo info, int target, const QString& startFile)
 {
     COpenFilesDialog* dialog = GlobalOpenFilesDialog();
@@ -307,7 +323,7 @@ void CFileAction::Refresh()
     QPointer<CGraphicView> view = views->ActiveView();
     CMolecule* molecule = views->ActiveMolecule();
     CResultData* result = molecule ? molecule->ResultData() : nullptr;
-    if (!view || !result || molecule->IsModified() || molecule->IsModifying())
+    if (!view || !result || molecule->IsModified() || molecule->IsModifying() || GroupHasEdits(molecule->Group()))
         return;
     const CConnection* connection = result->Connection();
     const CFileOpenInfo info = connection ? connection->OpenRequest() : CFileOpenInfo();

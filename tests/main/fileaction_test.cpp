@@ -232,6 +232,31 @@ TEST_F(FileActionTest, RefreshReplacesTheGroupOnlyOnceTheFileReadAgain)
     EXPECT_EQ(GroupCount(), 0);
 }
 
+TEST_F(FileActionTest, RefreshKeepsAGroupWithAnEditedMoleculeNotShown)
+{
+    m_structures = 2;
+    const QString name = File(QStringLiteral("a.log"));
+    ASSERT_TRUE(Load(name, 6, 1));
+    CGraphicView* view = GlobalViewCtrl()->Views().first();
+    GlobalViewCtrl()->SetActiveView(view, false, true);
+    QPointer<CMolGroup> old = view->MolGroup();
+    ASSERT_EQ(old->MoleculeCount(), 2);
+    // The window shows molecule 1; the user edited molecule 2.
+    view->SetMolNum(1);
+    QPointer<CMolecule> edited = old->MoleculeAt(1);
+    edited->SetModified(true, false);
+    m_files.Update();
+    EXPECT_FALSE(m_files.findChild<QAction*>(QStringLiteral("refresh_action"))->isEnabled());
+
+    m_structures = 3;
+    m_files.Refresh();
+    ASSERT_FALSE(old.isNull());
+    ASSERT_FALSE(edited.isNull());
+    EXPECT_EQ(view->MolGroup(), old.data());
+    EXPECT_TRUE(edited->IsModified());
+    EXPECT_EQ(GroupCount(), 1);
+}
+
 // A quick-launch job's log and input kept under a name whose input already
 // exists: the user declines to overwrite it, or accepts while the input
 // cannot be moved (here a directory stands in the input's place).
