@@ -201,3 +201,23 @@ TEST(TriMeshTest, ThinningTurnsNoTriangleOver)
         EXPECT_GT(n[0] * m[0] + n[1] * m[1] + n[2] * m[2], 0.0) << "triangle " << k;
     }
 }
+
+// A lone triangle lies on the boundary with all three vertices: its edge 0.2
+// long is below the tolerance, yet no end of it may be collapsed away.
+TEST(TriMeshTest, ACollapseNeverRemovesALockedVertex)
+{
+    CTriMesh mesh;
+    const double a[3] = { 0, 0, 0 };
+    const double b[3] = { 0.2, 0, 0 };
+    const double c[3] = { 0.1, 3, 0 };
+    mesh.addTriangle(a, b, c, 1.0, 0, 0, 0);
+    ASSERT_TRUE(mesh.process(1.0));
+    EXPECT_TRUE(mesh.isOpen());
+    ASSERT_EQ(mesh.triangleCount(), 1);
+    ASSERT_EQ(mesh.vertexCount(), 3);
+    const float* p = mesh.positions();
+    const double* expected[3] = { a, b, c };
+    for (int k = 0; k < 3; ++k)
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(p[3 * mesh.triangles()[k] + axis], float(expected[k][axis])) << k << " " << axis;
+}
