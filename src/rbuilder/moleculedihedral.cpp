@@ -250,7 +250,10 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
     const double reached = MeasureDihedral(points, degrees, &linear123, &linear234);
     // Compared modulo a full turn: 200 degrees asked is -160 reached.
     const double miss = std::remainder(reached - degrees, 360.0) * M_PI / 180.0;
-    if (std::fabs(miss) > 1e-4 && std::fabs(delta) > 1e-10) {
+    // With three atoms in a line the dihedral has no value to check: the
+    // ends were turned as from 180 degrees, as the warning said.
+    const bool measurable = !linear123 && !linear234;
+    if (measurable && std::fabs(miss) > 1e-4 && std::fabs(delta) > 1e-10) {
         GeometryChange::RestorePositions(*m_AtomList, *m_SymmetryReferenceList);
         ClearSymmetryReference();
         return CreateError(
