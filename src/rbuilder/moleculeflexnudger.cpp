@@ -85,7 +85,11 @@ void CMolecule::FlexnudgerOKSlot()
     SetModified(true, true);
     ApplyFlexnudgerValue(dialog->Value(), OkChange);
     SetModified(true, false);
-    SetAction(CurrentActionMode(), false);
+    // Forced: the slide is over, so there is no tool left for the guard of
+    // a molecule that is not the active one to keep; unforced, that molecule
+    // would stay "Adjusting..." with its picks shown and ignore every mode
+    // change until clicked.
+    SetAction(CurrentActionMode(), true);
 }
 
 void CMolecule::FlexnudgerCancelSlot()
@@ -93,7 +97,8 @@ void CMolecule::FlexnudgerCancelSlot()
     SetModifying(false, false, false);
     ApplyFlexnudgerValue(0.0, CancelChange);
     Update(false);
-    SetAction(CurrentActionMode(), false);
+    // Forced, as after OK.
+    SetAction(CurrentActionMode(), true);
 }
 
 void CMolecule::RestoreSavedAtoms()

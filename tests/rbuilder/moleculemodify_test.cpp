@@ -12,6 +12,7 @@
 #include "graphics/viewctrl.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
+#include "rbuilder/atommarks.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/pbcdata.h"
 #include "utils/beep.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -133,6 +135,40 @@ TEST_F(ModifyModes, BondSlideFollowsTypedValuesAndOkKeepsThemAsOneUndoStep)
     EXPECT_EQ(molecule.CurrentActionState(), 3);
     EXPECT_FALSE(molecule.IsModifying());
     EXPECT_EQ(molecule.GetWorkAtomList()->Count(), 0);
+}
+
+// The user has moved on to another molecule's window before pressing the
+// slider's button: the slide still ends with its mode back at the start.
+TEST_F(ModifyModes, OkOrCancelRestartsTheModeWhenAnotherMoleculeIsActive)
+{
+    for (const char* text : { "Ok", "Cancel" }) {
+        SCOPED_TRACE(text);
+        GlobalViewCtrl()->SetActiveMolecule(&molecule);
+        molecule.SetAction(CMolecule::ModifyBondAction, false);
+        Click(2);
+        Click(3);
+        CFlexnudgerDialog* dialog = molecule.Flexnudger();
+        ASSERT_NE(dialog, nullptr);
+        const double before = Distance(2, 3);
+        Type(before + 0.3);
+        CMolecule other;
+        GlobalViewCtrl()->SetActiveMolecule(&other);
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>())
+            if (candidate->text() == text)
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_NEAR(Distance(2, 3), text == std::string("Ok") ? before + 0.3 : before, 1e-9);
+        EXPECT_EQ(molecule.CurrentActionState(), 3);
+        EXPECT_EQ(molecule.ActionPrompt(), "Select Atom 1");
+        EXPECT_TRUE(molecule.GetAtomList()->RepAtoms().isEmpty());
+        EXPECT_FALSE(molecule.GetAtomList()->AtomByTag(2)->GetMarks().AnyPickNumberShown());
+        // A change of mode from the tool bar reaches it again.
+        molecule.SetAction(CMolecule::ModifyAngleAction, false);
+        EXPECT_EQ(molecule.CurrentActionState(), 6);
+        GlobalViewCtrl()->SetActiveMolecule(nullptr);
+    }
 }
 
 TEST_F(ModifyModes, CancelAfterSeveralMovesRestoresEveryAtomAndTheFirstState)
