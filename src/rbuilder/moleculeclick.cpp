@@ -24,6 +24,12 @@ constexpr int AtomicNumberWeighting = 3;
 bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool)
 {
     switch (CurrentActionMode()) {
+    case ModifyBondAction:
+        return ModifyBondClick(x, y, z, clickKind, view);
+    case ModifyAngleAction:
+        return ModifyAngleClick(x, y, z, clickKind, view);
+    case ModifyDihedralAction:
+        return ModifyDihedralClick(x, y, z, clickKind, view);
     case InquireAction:
         return Inquire(x, y, z, clickKind, view);
     case AddValenceAction:
