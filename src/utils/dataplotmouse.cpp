@@ -22,7 +22,7 @@ bool LeftButtonOnly(const QMouseEvent& event)
 {
     Qt::MouseButtons before = event.buttons();
     const Qt::MouseButtons after = event.buttons();
-    if (event.type() == QEvent::MouseButtonPress)
+    if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick)
         before &= ~event.button();
     else if (event.type() == QEvent::MouseButtonRelease)
         before |= event.button();
@@ -35,7 +35,10 @@ bool CDataPlot::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == canvas()) {
         switch (event->type()) {
+        // The second press of a quick pair comes as a double click; it still
+        // starts a click or a drag.
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             plotMousePressedSlot(*static_cast<QMouseEvent*>(event));
             break;
         case QEvent::MouseButtonRelease:

@@ -165,6 +165,23 @@ TEST_F(DataPlotTest, UndoLastZoomReplaysTheEarlierZooms)
     EXPECT_DOUBLE_EQ(AxisScale(*plot, QwtPlot::yLeft).upper, fullY.upper);
 }
 
+TEST_F(DataPlotTest, ADragRightAfterAClickStillZooms)
+{
+    // A press soon after a click at the same spot reaches the canvas as a
+    // double click.
+    QWidget* canvas = plot->canvas();
+    const QPoint from = Pixel(1.5, 2.5);
+    const QPoint to = Pixel(3.5, -0.5);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent second(QEvent::MouseButtonDblClick, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &second);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_NEAR(AxisScale(*plot, QwtPlot::xBottom).lower, 1.5, 0.02);
+    EXPECT_NEAR(AxisScale(*plot, QwtPlot::xBottom).upper, 3.5, 0.02);
+}
+
 TEST_F(DataPlotTest, ADragDrawsAGreenOutlineUntilRelease)
 {
     auto* outline = plot->canvas()->findChild<CDataPlotOutline*>(QStringLiteral("zoom_outline"));
