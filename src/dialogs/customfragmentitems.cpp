@@ -27,3 +27,18 @@ CListViewFragmentGroupItem::CListViewFragmentGroupItem(QTreeWidgetItem* parent, 
 }
 
 CListViewFragmentGroupItem::~CListViewFragmentGroupItem() = default;
+
+CFragmentListView::CFragmentListView(QWidget* parent, const char* name)
+    : TListView(parent, name)
+{
+}
+
+CFragmentListView::~CFragmentListView() = default;
+
+void CFragmentListView::startDrag(Qt::DropActions supportedActions)
+{
+    // A drop in this list arrives while the drag runs.
+    m_ownDragRunning = true;
+    TListView::startDrag(supportedActions);
+    m_ownDragRunning = false;
+}
