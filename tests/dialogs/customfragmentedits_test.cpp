@@ -506,8 +506,9 @@ TEST_P(DeleteTest, RowsGoWithTheirFilesAndTheNextRowIsSelected)
     EXPECT_EQ(dialog->ListView()->selectedItems(), QList<QTreeWidgetItem*>{find(GetParam().next)});
     EXPECT_EQ(changed.count(), 1);
     for (const QString& text : GetParam().selected) {
-        if (text.contains(QLatin1Char('/')))
+        if (text.contains(QLatin1Char('/'))) {
             EXPECT_FALSE(QFileInfo::exists(Path(text + QStringLiteral(".frg"))));
+        }
     }
     ExpectAligned(*dialog);
 }
