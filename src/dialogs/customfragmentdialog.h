@@ -164,6 +164,8 @@ private:
     // the last selected fragment row, else the last group row.
     QTreeWidgetItem* TargetGroupRow() const;
     void FitColumn(int column, int extra);
+    // Takes the row out of the list while it is whole, then deletes it.
+    void RemoveRow(QTreeWidgetItem* row);
     // The builder writes back and forgets the fragment it holds, before its
     // file may be renamed, moved or deleted.
     static void ReleaseBuilderFragment();

@@ -79,7 +79,7 @@ void CCustomFragmentDialog::DeleteSelection(bool confirm)
             m_Records.at(index).RemoveFile();
             m_Records.removeAt(index);
         }
-        delete row;
+        RemoveRow(row);
     };
 
     QList<QTreeWidgetItem*> groups;
@@ -106,7 +106,7 @@ void CCustomFragmentDialog::DeleteSelection(bool confirm)
             RemoveGroupDirectory(m_GroupPaths.at(index));
             m_GroupPaths.removeAt(index);
         }
-        delete group;
+        RemoveRow(group);
     }
 
     if (!next) {

@@ -198,7 +198,7 @@ void CCustomFragmentDialog::DropFragment(DropState& state, QTreeWidgetItem* row)
     if (state.move) {
         state.records.value(row).RemoveFile();
         state.records.remove(row);
-        delete row;
+        RemoveRow(row);
     } else {
         row->setDisabled(true);
     }

@@ -102,6 +102,17 @@ QTreeWidgetItem* CCustomFragmentDialog::TargetGroupRow() const
     return count > 0 ? m_ListView->topLevelItem(count - 1) : nullptr;
 }
 
+void CCustomFragmentDialog::RemoveRow(QTreeWidgetItem* row)
+{
+    // The list repaints while a row leaves it; a row half destroyed would be
+    // painted as what it no longer is.
+    if (QTreeWidgetItem* parent = row->parent())
+        parent->takeChild(parent->indexOfChild(row));
+    else
+        m_ListView->takeTopLevelItem(m_ListView->indexOfTopLevelItem(row));
+    delete row;
+}
+
 void CCustomFragmentDialog::FitColumn(int column, int extra)
 {
     m_ListView->resizeColumnToContents(column);
