@@ -5,6 +5,7 @@
 #include "dialogs/customfragmentdialog.h"
 
 #include "utils/combobox.h"
+#include "utils/fileutil.h"
 #include "utils/listview.h"
 
 #include <QDir>
@@ -184,8 +185,18 @@ void CCustomFragmentDialog::DropFragment(DropState& state, QTreeWidgetItem* row)
             taken << group->child(i)->text(1);
         name = FirstFreeCopyName(name.trimmed(), taken, [](const QString&) { return true; });
         record.m_Name = name;
+        const QString source = record.m_Path;
         if (!record.RenameFileToName(CFragmentData::CopyFile))
             return;
+        // A source file that already bears the copy's name is not copied by
+        // the rename: the copy still needs a file of its own, or its header
+        // and later its deletion would reach the source.
+        if (record.m_Path == source) {
+            record.m_Path = FreeFragmentPath(QFileInfo(source).absolutePath(),
+                                             CFragmentData::FileNameFromName(name));
+            if (!CopyFileIfDifferent(source, record.m_Path))
+                return;
+        }
         record.WriteHeaderLine();
     } else if (!record.ChangeDirectory(state.paths.value(destination), CFragmentData::CopyFile)) {
         // Not copied: the fragment stays where it was.

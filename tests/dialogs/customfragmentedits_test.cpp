@@ -20,11 +20,13 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -665,6 +667,56 @@ TEST_F(CustomFragmentEditTest, CopiesGetFilesAndNamesOfTheirOwn)
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("h/c.frg"))).isFile());
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("h/a.frg"))).isFile());
     ExpectAligned(*dialog);
+}
+
+TEST_F(CustomFragmentEditTest, CopyInItsOwnGroupNeverSharesTheSourceFile)
+{
+    // Fragment "a" lives in a file that already bears the name its copy gets.
+    const QString source = Fragment(QStringLiteral("g/a copy.frg"), QStringLiteral("a"));
+    const QByteArray content = Read(source);
+    auto dialog = Open();
+    Select(*dialog, {FragmentRow(*dialog, QStringLiteral("a"))});
+    DropOwn(*dialog, GroupRow(*dialog, QStringLiteral("g")), false);
+    EXPECT_EQ(Rows(*dialog), QStringLiteral("./:|g:a,a copy"));
+    ExpectAligned(*dialog);
+    const QString copy = dialog->Records().at(1).m_Path;
+    EXPECT_FALSE(SameFile(copy, source));
+    EXPECT_EQ(FirstLine(copy), "d a_;_a copy_;_a");
+    EXPECT_EQ(Read(source), content);
+
+    // Deleting the copy leaves the source's file.
+    Select(*dialog, {FragmentRow(*dialog, QStringLiteral("a copy"))});
+    dialog->DeleteSlot();
+    EXPECT_EQ(Read(source), content);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// A program the rows are dragged to may take them by a move; the list then
+// removes the selected rows itself, and the rows left no longer match their
+// files. The rows are offered for copying only.
+TEST_F(CustomFragmentEditTest, RowsAreOfferedToOtherProgramsForCopyingOnly)
+{
+    Fragment(QStringLiteral("g/a.frg"), QStringLiteral("a"));
+    auto dialog = Open();
+    Select(*dialog, {FragmentRow(*dialog, QStringLiteral("a"))});
+    auto* list = static_cast<CFragmentListView*>(dialog->ListView());
+    class DragWatch : public QObject
+    {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded)
+                m_Child = static_cast<QChildEvent*>(event)->child();
+            return QObject::eventFilter(watched, event);
+        }
+        QPointer<QObject> m_Child;
+    } watch;
+    list->installEventFilter(&watch);
+    list->startDrag(Qt::CopyAction | Qt::MoveAction);
+    list->removeEventFilter(&watch);
+    auto* drag = qobject_cast<QDrag*>(watch.m_Child.data());
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->supportedActions(), Qt::CopyAction);
 }
 
 TEST_F(CustomFragmentEditTest, DropsOutsideTheWindowsOwnDragAndOnSelectedRowsDoNothing)
