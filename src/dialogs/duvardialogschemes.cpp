@@ -56,9 +56,14 @@ void CDuvarDialog::KorvaneSchemeSlot(int position)
         title = data->Title(false, false);
     const QString chargeMult = data->ChargeMultLine();
     const QString parent = data->ParentBaseName();
+    const CDuvarDialogData current(*data);
     data->LoadFromInput(link0s.value(position).toLatin1().constData(), route.toLatin1().constData(),
                         title.toLatin1().constData(), chargeMult.toLatin1().constData(),
                         parent.isEmpty() ? nullptr : parent.toLocal8Bit().constData(), true, false, false);
+    // The unnamed scheme is the current settings: reloading them must not
+    // reset what their sections do not hold.
+    if (position == 0)
+        KeepUnroutedSettings(*data, current);
     data->SetAdditionalInput(addInputs.value(position), true, false);
     StoreAndNotify();
 }

@@ -237,19 +237,22 @@ void CDuvarDialog::UpdateAddkeysSlot()
     CDuvarDialogData* data = m_activeData.data();
     data->LoadFromInput(link0.toLatin1().constData(), route.toLatin1().constData(), title.toLatin1().constData(),
                         chargeMult.toLatin1().constData(), nullptr, false, true, false);
-    // Reloading starts from the defaults: what no route word carries keeps
-    // the value the user gave it, and the title keeps letters the section
-    // text cannot hold.
+    KeepUnroutedSettings(*data, typed);
+    // The section text holds Latin-1 letters only.
     data->m_title = typed.m_title;
-    data->m_additionalInput = typed.m_additionalInput;
-    data->m_inputChkFile = typed.m_inputChkFile;
-    data->m_fullPathInputChk = typed.m_fullPathInputChk;
-    data->m_selectedNormalModes = typed.m_selectedNormalModes;
-    data->m_selectedAnharmonicModes = typed.m_selectedAnharmonicModes;
-    data->m_tsGuessGeometry = typed.m_tsGuessGeometry;
-    data->m_writePDBData = typed.m_writePDBData;
-    data->m_writeFragmentData = typed.m_writeFragmentData;
-    data->m_usePBC = typed.m_usePBC;
     m_addKeysPending = false;
     LoadWidgets(data, true);
+}
+
+void CDuvarDialog::KeepUnroutedSettings(CDuvarDialogData& data, const CDuvarDialogData& from)
+{
+    data.m_additionalInput = from.m_additionalInput;
+    data.m_inputChkFile = from.m_inputChkFile;
+    data.m_fullPathInputChk = from.m_fullPathInputChk;
+    data.m_selectedNormalModes = from.m_selectedNormalModes;
+    data.m_selectedAnharmonicModes = from.m_selectedAnharmonicModes;
+    data.m_tsGuessGeometry = from.m_tsGuessGeometry;
+    data.m_writePDBData = from.m_writePDBData;
+    data.m_writeFragmentData = from.m_writeFragmentData;
+    data.m_usePBC = from.m_usePBC;
 }

@@ -268,6 +268,33 @@ TEST_F(DuvarDialogSchemeTest, UnnamedSchemeLeavesTheSettingsAsTheyAre)
     EXPECT_EQ(Active()->SchemeIndex(), 0);
 }
 
+TEST_F(DuvarDialogSchemeTest, UnnamedSchemeKeepsWhatNoRouteWordCarries)
+{
+    CDuvarDialogData* data = Active();
+    data->m_inputChkFile = QStringLiteral("/tmp/start.chk");
+    data->m_fullPathInputChk = false;
+    data->m_selectedNormalModes = {2, 4};
+    data->m_selectedAnharmonicModes = {1, 3};
+    data->m_tsGuessGeometry = 2;
+    data->m_writePDBData = !data->m_writePDBData;
+    data->m_writeFragmentData = !data->m_writeFragmentData;
+    data->m_usePBC = !data->m_usePBC;
+    data->m_additionalInput = QStringLiteral("extra input\n");
+    data->NotifyChanged();
+    const CDuvarDialogData before(*data);
+    Choose(0);
+    EXPECT_TRUE(data->IsEqual(before));
+    EXPECT_EQ(data->m_inputChkFile, before.m_inputChkFile);
+    EXPECT_EQ(data->m_fullPathInputChk, before.m_fullPathInputChk);
+    EXPECT_EQ(data->m_selectedNormalModes, before.m_selectedNormalModes);
+    EXPECT_EQ(data->m_selectedAnharmonicModes, before.m_selectedAnharmonicModes);
+    EXPECT_EQ(data->m_tsGuessGeometry, before.m_tsGuessGeometry);
+    EXPECT_EQ(data->m_writePDBData, before.m_writePDBData);
+    EXPECT_EQ(data->m_writeFragmentData, before.m_writeFragmentData);
+    EXPECT_EQ(data->m_usePBC, before.m_usePBC);
+    EXPECT_EQ(data->m_additionalInput, before.m_additionalInput);
+}
+
 TEST_F(DuvarDialogSchemeTest, DefaultSchemeLoadsTheStoredDefaults)
 {
     QString route;
