@@ -237,10 +237,10 @@ private:
     void StoreAndEmitChanged(int number);
     void StoreAndNotify();
     void StoreLayer(CDuvarDialogData& data, int layer);
+    void LoadLayer(const CDuvarDialogData& data, int layer);
     // Reloading sections starts from the defaults: puts back into data what
     // no route word carries, as the user left it in from.
     static void KeepUnroutedSettings(CDuvarDialogData& data, const CDuvarDialogData& from);
-    void LoadLayer(const CDuvarDialogData& data, int layer);
     void DisconnectManager();
     // Cancel's and reject's shared path: the saved description back unless
     // another dialog still edits it, then the controls re-read.
