@@ -221,7 +221,7 @@ TEST_F(DuvarDialogSyncTest, OrbitalsSelectedInTheEditorFillOnlyTheWholeSystemsCA
     ASSERT_TRUE(m_molecule->HasMOs());
 
     auto* whole = Control<QCheckBox>("useMOsForCas0");
-    auto* high = Control<QCheckBox>("useMOsForCas1");
+    auto* medium = Control<QCheckBox>("useMOsForCas2");
     const auto fields = [&](int layer) {
         return std::make_pair(Control<RInputField>(qPrintable(QStringLiteral("elecs%1").arg(layer)))->text(),
                               Control<RInputField>(qPrintable(QStringLiteral("orbs%1").arg(layer)))->text());
@@ -229,18 +229,18 @@ TEST_F(DuvarDialogSyncTest, OrbitalsSelectedInTheEditorFillOnlyTheWholeSystemsCA
     whole->setChecked(false);
     Control<RInputField>("elecs0")->setText(QStringLiteral("0"));
     Control<RInputField>("orbs0")->setText(QStringLiteral("0"));
-    const auto highBefore = fields(1);
+    const auto mediumBefore = fields(2);
 
     // Layer 0's box off: nothing moves.
-    QTest::mouseClick(high, Qt::LeftButton);
+    QTest::mouseClick(medium, Qt::LeftButton);
     EXPECT_EQ(fields(0), std::make_pair(QStringLiteral("0"), QStringLiteral("0")));
 
-    // Layer 0's box on: a click in the High layer fills layer 0 only.
+    // Layer 0's box on: a click in the Medium layer fills layer 0 only.
     whole->setChecked(true);
-    high->setChecked(false);
-    QTest::mouseClick(high, Qt::LeftButton);
+    medium->setChecked(false);
+    QTest::mouseClick(medium, Qt::LeftButton);
     EXPECT_EQ(fields(0), std::make_pair(QStringLiteral("2"), QStringLiteral("2")));
-    EXPECT_EQ(fields(1), highBefore);
+    EXPECT_EQ(fields(2), mediumBefore);
 }
 
 } // namespace
