@@ -60,6 +60,11 @@ void CDuvarDialog::KorvaneSchemeSlot(int position)
     data->LoadFromInput(link0s.value(position).toLatin1().constData(), route.toLatin1().constData(),
                         title.toLatin1().constData(), chargeMult.toLatin1().constData(),
                         parent.isEmpty() ? nullptr : parent.toLocal8Bit().constData(), true, false, false);
+    // The section text holds Latin-1 letters only: the title and the Link 0
+    // section (its file names) are taken again whole.
+    data->m_link0.SetLink0String(link0s.value(position));
+    if (!title.isEmpty())
+        data->m_title = title;
     // The unnamed scheme is the current settings: reloading them must not
     // reset what their sections do not hold.
     if (position == 0)

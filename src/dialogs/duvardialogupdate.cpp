@@ -195,10 +195,18 @@ void CDuvarDialog::UpdateTitleSummary()
     if (metrics.horizontalAdvance(title) > TitleSummaryWidth) {
         const QString ellipsis = QStringLiteral(" ...");
         const int room = TitleSummaryWidth - metrics.horizontalAdvance(ellipsis);
-        int length = title.size();
-        while (length > 0 && metrics.horizontalAdvance(title.left(length)) > room)
-            --length;
-        title = title.left(length) + ellipsis;
+        // The longest start that fits, found by halving: a pasted title of
+        // many thousand letters must not hold up every change.
+        int fits = 0;
+        int tooLong = title.size();
+        while (tooLong - fits > 1) {
+            const int length = fits + (tooLong - fits) / 2;
+            if (metrics.horizontalAdvance(title.left(length)) > room)
+                tooLong = length;
+            else
+                fits = length;
+        }
+        title = title.left(fits) + ellipsis;
     }
     m_jobTitle->setText(title);
 }
@@ -238,8 +246,10 @@ void CDuvarDialog::UpdateAddkeysSlot()
     data->LoadFromInput(link0.toLatin1().constData(), route.toLatin1().constData(), title.toLatin1().constData(),
                         chargeMult.toLatin1().constData(), nullptr, false, true, false);
     KeepUnroutedSettings(*data, typed);
-    // The section text holds Latin-1 letters only.
+    // The section text holds Latin-1 letters only: the title and the Link 0
+    // section (its file names) come back from the typed copy whole.
     data->m_title = typed.m_title;
+    data->m_link0.SetLink0String(link0);
     m_addKeysPending = false;
     LoadWidgets(data, true);
 }

@@ -92,7 +92,9 @@ TEST_F(DuvarDialogUpdateTest, UpdateMovesKnownKeywordsIntoTheirControlsAndKeepsW
     data->m_writePDBData = !data->m_writePDBData;
     data->m_writeFragmentData = !data->m_writeFragmentData;
     data->m_usePBC = !data->m_usePBC;
-    data->m_title = QStringLiteral("Wasser \u00e4 title");
+    data->m_title = QStringLiteral("Wasser \u00e4 \u03b1-title");
+    // Letters beyond Latin-1 in a file name of the Link 0 section.
+    data->m_link0.SetCheckpointFileName(QStringLiteral("/tmp/\u03b1-pinene.chk"));
     data->NotifyChanged();
     const CDuvarDialogData before(*data);
     EXPECT_FALSE(UpdateButton()->isEnabled());
@@ -127,6 +129,7 @@ TEST_F(DuvarDialogUpdateTest, UpdateMovesKnownKeywordsIntoTheirControlsAndKeepsW
     EXPECT_EQ(data->m_writeFragmentData, before.m_writeFragmentData);
     EXPECT_EQ(data->m_usePBC, before.m_usePBC);
     EXPECT_EQ(data->m_title, before.m_title);
+    EXPECT_EQ(data->m_link0.CheckpointFileName(false, false), QStringLiteral("/tmp/\u03b1-pinene.chk"));
 }
 
 TEST_F(DuvarDialogUpdateTest, AnyOtherChangeDisablesUpdate)
@@ -295,6 +298,29 @@ TEST_F(DuvarDialogSchemeTest, UnnamedSchemeKeepsWhatNoRouteWordCarries)
     EXPECT_EQ(data->m_additionalInput, before.m_additionalInput);
 }
 
+TEST_F(DuvarDialogSchemeTest, SchemesKeepLettersBeyondLatin1InTitleAndLink0)
+{
+    CDuvarDialogData* data = Active();
+    const QString chk = QStringLiteral("/tmp/\u03b1-pinene.chk");
+    data->m_link0.SetCheckpointFileName(chk);
+    data->m_title = QStringLiteral("\u03b1-pinene");
+    data->NotifyChanged();
+    Choose(0);
+    EXPECT_EQ(data->m_link0.CheckpointFileName(false, false), chk);
+    EXPECT_EQ(data->m_title, QStringLiteral("\u03b1-pinene"));
+    EXPECT_EQ(Control<QPlainTextEdit>("title_edit")->toPlainText(), QStringLiteral("\u03b1-pinene"));
+
+    CPersistentData* lists = GlobalPersistentData();
+    const QStringList empty;
+    ASSERT_TRUE(lists->SetDuvarSchemes({QStringLiteral("greek")}, {QStringLiteral("# hf/sto-3g")},
+                                       {QStringLiteral("%chk=/tmp/\u03b2-scheme.chk")},
+                                       {QStringLiteral("\u03b2 scheme")}, {QString()}, {QString()}, false));
+    Choose(2);
+    EXPECT_EQ(data->m_link0.CheckpointFileName(false, false), QStringLiteral("/tmp/\u03b2-scheme.chk"));
+    EXPECT_EQ(data->m_title, QStringLiteral("\u03b2 scheme"));
+    lists->SetDuvarSchemes(empty, empty, empty, empty, empty, empty, false);
+}
+
 TEST_F(DuvarDialogSchemeTest, DefaultSchemeLoadsTheStoredDefaults)
 {
     QString route;
@@ -379,3 +405,4 @@ TEST_F(DuvarDialogUpdateTest, DeletedCustomMethodLeavesEveryDialogAndWarnsOnce)
 }
 
 } // namespace
+
