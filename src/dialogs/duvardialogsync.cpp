@@ -218,7 +218,9 @@ void CDuvarDialog::StoreWidgets(CDuvarDialogData* data)
 
         // Guess, NBO, PBC and Solvation pages.
         d.m_guessType = m_guessmeth->currentIndex();
-        d.m_inputChkFile = m_inputchk->validText();
+        // Trimmed as the field's own edit slot takes it: the general change
+        // that follows the same edit must not put the blanks back.
+        d.m_inputChkFile = m_inputchk->validText().trimmed();
         d.m_fullPathInputChk = m_inputchkFullpath->isChecked();
         d.m_guessMix = m_guessMix->isChecked();
         d.m_guessAlways = m_guessAlways->isChecked();

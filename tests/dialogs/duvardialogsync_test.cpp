@@ -207,6 +207,13 @@ TEST_F(DuvarDialogSyncTest, PickedInputCheckpointGetsItsExtensionAndAMissingOneI
     EXPECT_EQ(Control<RInputField>("inputchk")->text(), existing);
     EXPECT_EQ(hook.Asked().size(), 2u);
     QDir::setCurrent(before);
+
+    // A typed name is taken without the blanks around it.
+    auto* field = Control<RInputField>("inputchk");
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("  /tmp/typed.chk  "));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(Active()->InputChkFile(), QStringLiteral("/tmp/typed.chk"));
 }
 
 TEST_F(DuvarDialogSyncTest, OrbitalsSelectedInTheEditorFillOnlyTheWholeSystemsCASSpace)
