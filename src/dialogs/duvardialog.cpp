@@ -2,6 +2,7 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
+#include "dialogs/schemedialog.h"
 #include "rbuilder/molecule.h"
 #include "main/appicon.h"
 #include "utils/combobox.h"
@@ -78,9 +79,8 @@ RInputField* CDuvarDialog::LayerIntField(QWidget* parent, const char* pattern, i
     return field;
 }
 
-// The behaviour of these slots comes with the transfer between the controls
-// and the job description and with the action buttons; the pages and the
-// frame already connect to them.
+// The behaviour of these slots comes with the action buttons; the frame
+// already connects to them.
 void CDuvarDialog::setDefaultSlot() {}
 
 void CDuvarDialog::submitSlot() {}
@@ -90,39 +90,3 @@ void CDuvarDialog::quickSlot() {}
 void CDuvarDialog::editSlot() {}
 
 void CDuvarDialog::retainSlot() {}
-
-void CDuvarDialog::UpdateAddkeysSlot() {}
-
-void CDuvarDialog::GeneralChangedSlot() {}
-
-void CDuvarDialog::AddKeyChangedSlot() {}
-
-void CDuvarDialog::UpdateDialogSlot() {}
-
-void CDuvarDialog::UpdateDialogSlot(int) {}
-
-void CDuvarDialog::CustomMethodsActivatedSlot() {}
-
-void CDuvarDialog::UpdateCustomMethodsSlot() {}
-
-void CDuvarDialog::ExternalJobsActivatedSlot() {}
-
-void CDuvarDialog::UpdateExternalJobSlot() {}
-
-void CDuvarDialog::KorvaneSchemeSlot(int) {}
-
-void CDuvarDialog::KorvaneSchemeDialogSlot() {}
-
-void CDuvarDialog::CurrentTabChangedSlot() {}
-
-void CDuvarDialog::SelectedNormalModes_AtomSlot() {}
-
-void CDuvarDialog::UseSelectedMOsForCASSlot() {}
-
-void CDuvarDialog::InputChkFileEditSlot() {}
-
-void CDuvarDialog::InputChkFileBrowseSlot() {}
-
-void CDuvarDialog::WriteFullPathForInputChkFileSlot() {}
-
-void CDuvarDialog::SolventSelectedSlot(int) {}

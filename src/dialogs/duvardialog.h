@@ -5,9 +5,12 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class CAtomTagEditor;
+class CBasisWidget;
 class CDuvarDialogData;
+class CSchemeDialog;
 class CKDDManager;
 class CKorvaneSchemeBox;
 class CLink0Widget;
@@ -41,6 +44,7 @@ struct CDuvarLayerControls
     TComboBox* compound = nullptr;
     TComboBox* externalJob = nullptr;
     TComboBox* customMethod = nullptr;
+    CBasisWidget* basis = nullptr;
     // Charge and spin row.
     QLabel* chargeLabel = nullptr;
     RInputField* charge = nullptr;
@@ -152,6 +156,15 @@ public:
     void BuildSolvationPage(QFrame* page);
     void BuildAdditionalInputPage(QFrame* page);
 
+    // Copies every control into the description (none: nothing happens) and
+    // refreshes it.
+    void StoreWidgets(CDuvarDialogData* data);
+    // Fills the controls from the description (none: nothing changes); with
+    // notify the description is stored back and announced.
+    void LoadWidgets(CDuvarDialogData* data, bool notify);
+    // The scheme editor once the scheme button has made it.
+    CSchemeDialog* SchemeDialog() const { return m_schemeDialog.get(); }
+
 public slots:
     void setDefaultSlot();
     void setEnabled(bool enable);
@@ -184,6 +197,11 @@ protected slots:
     void InputChkFileBrowseSlot();
     void WriteFullPathForInputChkFileSlot();
     void SolventSelectedSlot(int index);
+    void SignalChanged();
+    void SignalChanged(int number);
+    void KorvaneSchemeDialogDoneSlot();
+    void CustomMethodsChangedSlot(const QStringList& list);
+    void ExternalJobsChangedSlot(const QStringList& list);
 
 signals:
     void DuvarDialogClosing();
@@ -204,8 +222,25 @@ private:
     // Moves the scheme box's and button's receivers to the dialog (defaults
     // mode) or to the calculation action.
     void ConnectSchemeReceivers(bool defaultsMode);
-    // Fills the controls from the description (none: nothing changes).
-    void LoadWidgets(CDuvarDialogData* data, bool notify);
+    // The status line, the scheme box and the summaries at the top, run by
+    // the change loop.
+    void UpdateStatusLine();
+    void UpdateSchemeBox();
+    void UpdateTitleSummary();
+    void UpdateKeywordsSummary();
+    void UpdateChargeSummary();
+    // The two shared lists: a combo's list into the shared one, the shared
+    // one into the combos (with the warning about a lost entry).
+    void TakeSharedList(bool customMethods);
+    void ShowSharedList(bool customMethods);
+    // Store and announce a change of the description unless loading.
+    void StoreAndEmitChanged(int number);
+    void StoreAndNotify();
+    void StoreLayer(CDuvarDialogData& data, int layer);
+    void LoadLayer(const CDuvarDialogData& data, int layer);
+    // Reloading sections starts from the defaults: puts back into data what
+    // no route word carries, as the user left it in from.
+    static void KeepUnroutedSettings(CDuvarDialogData& data, const CDuvarDialogData& from);
     void DisconnectManager();
     // Cancel's and reject's shared path: the saved description back unless
     // another dialog still edits it, then the controls re-read.
@@ -250,6 +285,8 @@ private:
     QPushButton* m_retain = nullptr;
     QPushButton* m_setDefaults = nullptr;
     QPushButton* m_help = nullptr;
+    // Top-level, so owned here rather than by the widget tree.
+    std::unique_ptr<CSchemeDialog> m_schemeDialog;
 
     // Job Type page.
     TComboBox* m_jobType = nullptr;

@@ -78,16 +78,6 @@ void CDuvarDialog::SetKDDManager(CKDDManager* manager)
     LoadWidgets(m_activeData, true);
 }
 
-// Filling the controls from the description comes with the transfer between
-// them; until then the controls keep what they show.
-void CDuvarDialog::LoadWidgets(CDuvarDialogData* data, bool)
-{
-    if (!data)
-        return;
-    m_loading = true;
-    m_loading = false;
-}
-
 void CDuvarDialog::RevertAndReload()
 {
     if (CKDDManager* manager = m_manager.data()) {

@@ -203,7 +203,8 @@ void CDuvarDialog::BuildMethodPage(QFrame* page)
         QFrame* methodRow = NewFrame(frame, QString::asprintf("modelgroup%d_frame", layer));
         BuildMethodRow(methodRow, layer);
         layerLayout->addWidget(methodRow);
-        layerLayout->addWidget(new CBasisWidget(frame, "basis_widget"));
+        Layer(layer).basis = new CBasisWidget(frame, "basis_widget");
+        layerLayout->addWidget(Layer(layer).basis);
         QFrame* chargeRow = NewFrame(frame, QString::asprintf("charge_spin%d_frame", layer));
         BuildChargeSpinRow(chargeRow, layer);
         layerLayout->addWidget(chargeRow);
@@ -269,6 +270,11 @@ void CDuvarDialog::ConnectSignals()
     connect(m_setDefaults, &QPushButton::clicked, this, &CDuvarDialog::setDefaultSlot);
     connect(m_help, &QPushButton::clicked, this, &CDuvarDialog::helpSlot);
     ConnectAllChangeSignals(this, this, SLOT(GeneralChangedSlot()));
+    // The additional keywords report through their text alone: their
+    // accepted-text signal comes as the field loses the focus to the Update
+    // button, and the change it announced would disable Update under the
+    // user's click.
+    disconnect(m_addKeys, SIGNAL(textUpdated()), this, SLOT(GeneralChangedSlot()));
 
     CPersistentData* lists = GlobalPersistentData();
     connect(lists, &CPersistentData::CustomMethodsChanged, this, &CDuvarDialog::UpdateCustomMethodsSlot);

@@ -28,6 +28,7 @@ public:
     // for running a job, has atoms).
     static bool CanRunJob();
     static bool CanUseSchemes();
+    void ApplySchemeIfChanged(int id);
 
 public slots:
     void KorvaneSetupSlot();

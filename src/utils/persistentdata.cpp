@@ -297,6 +297,7 @@ void CPersistentData::SetCustomMethods(const QStringList& list, bool save)
 {
     m_CustomMethods = list;
     m_CustomMethodsLoaded = true;
+    m_CustomMethodsMark = true;
     if (save)
         GlobalAppRegistry()->WriteCustomMethods(m_CustomMethods);
     emit CustomMethodsChanged();
@@ -316,6 +317,7 @@ void CPersistentData::SetExternalJobCommands(const QStringList& list, bool save)
 {
     m_JobCommands = list;
     m_JobCommandsLoaded = true;
+    m_JobCommandsMark = true;
     if (save)
         GlobalAppRegistry()->WriteJobCommands(m_JobCommands);
     emit ExternalJobsChanged();

@@ -79,6 +79,12 @@ public:
     // chooser that reports a lost custom basis clears it, so one box is shown.
     bool CustomBasisNotice() const { return m_CustomBasisNotice; }
     void ClearCustomBasisNotice() { m_CustomBasisNotice = false; }
+    // Set whenever the custom-method (external-job) list is replaced; the first
+    // setup dialog that warns about a lost entry clears it, so one box is shown.
+    bool CustomMethodsChangedMark() const { return m_CustomMethodsMark; }
+    void ClearCustomMethodsChangedMark() { m_CustomMethodsMark = false; }
+    bool ExternalJobsChangedMark() const { return m_JobCommandsMark; }
+    void ClearExternalJobsChangedMark() { m_JobCommandsMark = false; }
 
 signals:
     void CustomMethodsChanged();
@@ -99,6 +105,8 @@ private:
     bool m_CustomBasisLoaded = false;
     QStringList m_CustomBasis;
     bool m_CustomBasisNotice = false;
+    bool m_CustomMethodsMark = false;
+    bool m_JobCommandsMark = false;
     bool m_JobCommandsLoaded = false;
     QStringList m_JobCommands;
     QStringList m_UnsavedJobCommands;

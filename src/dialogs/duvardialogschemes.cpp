@@ -1,0 +1,174 @@
+// The setup dialog's calculation schemes (applied by the dialog itself only in
+// the preferences' defaults mode) and the two lists every open setup dialog
+// shares: custom methods and external job commands.
+
+#include "dialogs/duvardialog.h"
+
+#include "dialogs/duvardialogdata.h"
+#include "dialogs/korvaneschemebox.h"
+#include "dialogs/schemedialog.h"
+#include "utils/combobox.h"
+#include "utils/messagebox.h"
+#include "utils/persistentdata.h"
+
+void CDuvarDialog::KorvaneSchemeSlot(int position)
+{
+    CPersistentData* lists = GlobalPersistentData();
+    QStringList names = lists->GetDuvarSchemeNames(false);
+    names.prepend(QStringLiteral("(Default Scheme)"));
+    names.prepend(QStringLiteral("(Unnamed Scheme)"));
+    const int count = names.size();
+    if (position == count) {
+        KorvaneSchemeDialogSlot();
+        return;
+    }
+    CDuvarDialogData* data = m_activeData.data();
+    if (position < 0 || position > count || !data)
+        return;
+
+    QStringList routes = lists->GetDuvarSchemeRoutes(false);
+    QStringList link0s = lists->GetDuvarSchemeLink0s(false);
+    QStringList titles = lists->GetDuvarSchemeTitles(false);
+    QStringList addInputs = lists->GetDuvarSchemeAddInputs(false);
+    QString route;
+    CLink0Data link0;
+    QString title;
+    QString addInput;
+    CDuvarDialogData::GetDefaultSections(route, link0, title, addInput);
+    routes.prepend(route);
+    link0s.prepend(link0.Link0String(true, false));
+    titles.prepend(title);
+    addInputs.prepend(addInput);
+    StoreWidgets(data);
+    data->RouteAndTitle(route, link0, title, addInput);
+    routes.prepend(route);
+    link0s.prepend(link0.Link0String(true, false));
+    titles.prepend(title);
+    addInputs.prepend(addInput);
+    if (position >= routes.size())
+        return;
+
+    data->SetSchemeIndex(position);
+    route = routes.at(position);
+    NormalizeKeywords(route);
+    title = titles.value(position);
+    if (title.trimmed().isEmpty())
+        title = data->Title(false, false);
+    const QString chargeMult = data->ChargeMultLine();
+    const QString parent = data->ParentBaseName();
+    const CDuvarDialogData current(*data);
+    data->LoadFromInput(link0s.value(position).toLatin1().constData(), route.toLatin1().constData(),
+                        title.toLatin1().constData(), chargeMult.toLatin1().constData(),
+                        parent.isEmpty() ? nullptr : parent.toLocal8Bit().constData(), true, false, false);
+    // The section text holds Latin-1 letters only: the title and the Link 0
+    // section (its file names) are taken again whole.
+    data->m_link0.SetLink0String(link0s.value(position));
+    if (!title.isEmpty())
+        data->m_title = title;
+    // The unnamed scheme is the current settings: reloading them must not
+    // reset what their sections do not hold.
+    if (position == 0)
+        KeepUnroutedSettings(*data, current);
+    data->SetAdditionalInput(addInputs.value(position), true, false);
+    StoreAndNotify();
+}
+
+void CDuvarDialog::KorvaneSchemeDialogSlot()
+{
+    StoreAndNotify();
+    if (!m_schemeDialog) {
+        m_schemeDialog = std::make_unique<CSchemeDialog>(1, nullptr, "korvane_scheme_dialog", QtWindowFlags());
+        m_schemeDialog->setWindowModality(Qt::ApplicationModal);
+        m_schemeDialog->setWindowTitle(QStringLiteral("Korvane Calculation Schemes"));
+        connect(m_schemeDialog.get(), &CSchemeDialog::DoneSignal, this, &CDuvarDialog::KorvaneSchemeDialogDoneSlot);
+        m_schemeDialog->Reload();
+    }
+    m_schemeDialog->SetCurrentSchemeIndex(m_schemeBox->currentIndex());
+    m_schemeDialog->ShowWithSetupData(nullptr, m_activeData.data());
+}
+
+void CDuvarDialog::KorvaneSchemeDialogDoneSlot()
+{
+    StoreAndNotify();
+    if (!m_schemeDialog)
+        return;
+    const int position = m_schemeDialog->CurrentSchemeIndex();
+    if (position < 0)
+        return;
+    KorvaneSchemeSlot(m_schemeBox->itemId(position));
+}
+
+void CDuvarDialog::TakeSharedList(bool customMethods)
+{
+    CPersistentData* lists = GlobalPersistentData();
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        const TComboBox* combo = customMethods ? Layer(layer).customMethod : Layer(layer).externalJob;
+        const QStringList items = combo->stringList();
+        if (customMethods && items != lists->GetCustomMethods(false))
+            lists->SetCustomMethods(items, false);
+        else if (!customMethods && items != lists->GetExternalJobCommands(false))
+            lists->SetExternalJobCommands(items, false);
+    }
+}
+
+void CDuvarDialog::ShowSharedList(bool customMethods)
+{
+    CPersistentData* lists = GlobalPersistentData();
+    const QStringList shared = customMethods ? lists->GetCustomMethods(false) : lists->GetExternalJobCommands(false);
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        TComboBox* combo = customMethods ? Layer(layer).customMethod : Layer(layer).externalJob;
+        if (combo->stringList() == shared)
+            continue;
+        // False when the combo showed an entry the new list no longer has.
+        if (combo->setStringList(shared))
+            continue;
+        const bool marked = customMethods ? lists->CustomMethodsChangedMark() : lists->ExternalJobsChangedMark();
+        if (!marked)
+            continue;
+        // Cleared before the box, so that a dialog reached while it is open
+        // does not warn a second time.
+        if (customMethods) {
+            lists->ClearCustomMethodsChangedMark();
+            report_warning_mb(QStringLiteral("Custom Method Deleted"),
+                              QStringLiteral("Custom method is no longer available"), 1);
+        } else {
+            lists->ClearExternalJobsChangedMark();
+            report_warning_mb(QStringLiteral("External Job Type Deleted"),
+                              QStringLiteral("External job is no longer available"), 1);
+        }
+    }
+}
+
+void CDuvarDialog::CustomMethodsActivatedSlot()
+{
+    TakeSharedList(true);
+    StoreAndEmitChanged(0);
+}
+
+void CDuvarDialog::UpdateCustomMethodsSlot()
+{
+    ShowSharedList(true);
+    StoreAndEmitChanged(0);
+}
+
+void CDuvarDialog::CustomMethodsChangedSlot(const QStringList& list)
+{
+    GlobalPersistentData()->SetCustomMethods(list, false);
+}
+
+void CDuvarDialog::ExternalJobsActivatedSlot()
+{
+    TakeSharedList(false);
+    StoreAndEmitChanged(0);
+}
+
+void CDuvarDialog::UpdateExternalJobSlot()
+{
+    ShowSharedList(false);
+    StoreAndEmitChanged(0);
+}
+
+void CDuvarDialog::ExternalJobsChangedSlot(const QStringList& list)
+{
+    GlobalPersistentData()->SetExternalJobCommands(list, false);
+}

@@ -1,0 +1,47 @@
+#ifndef VELORIX_DIALOGS_SCHEMEDIALOG_H
+#define VELORIX_DIALOGS_SCHEMEDIALOG_H
+
+#include <QPointer>
+#include <QWidget>
+
+class CDuvarDialogData;
+class COrlexDialogData;
+
+// The editor window of one engine's named calculation schemes. Its callers
+// (the setup dialogs and the Calculate menu) make it once, select the scheme
+// of their scheme box in it, show it for their setup data and hear through
+// DoneSignal() when the user is done. So far it holds no scheme tree: it only
+// notes what it was asked to show, and reports no selected scheme.
+class CSchemeDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CSchemeDialog(int engineKind, QWidget* parent, const char* name, Qt::WindowFlags flags);
+
+    int EngineKind() const { return m_engineKind; }
+    // Refills the scheme tree from the stored lists.
+    void Reload();
+    // The position of the selected scheme over all groups; -1 for none.
+    int CurrentSchemeIndex() const;
+    void SetCurrentSchemeIndex(int index);
+    // Shows the editor for the caller's setup data (either may be none).
+    virtual void ShowWithSetupData(COrlexDialogData* orlexData, CDuvarDialogData* korvaneData);
+
+    // What the last request asked for: how many were made, and the Korvane
+    // setup data and scheme position of the last one.
+    int ShowRequests() const { return m_showRequests; }
+    CDuvarDialogData* RequestedKorvaneData() const { return m_korvaneData.data(); }
+    int RequestedSchemeIndex() const { return m_requestedIndex; }
+
+signals:
+    void DoneSignal();
+
+private:
+    int m_engineKind = 1;
+    int m_requestedIndex = -1;
+    int m_showRequests = 0;
+    QPointer<CDuvarDialogData> m_korvaneData;
+};
+
+#endif
