@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -345,6 +344,43 @@ void FinishPlacement(CMolecule& molecule, const CBuilderSettings& settings, bool
         molecule.ReorderAtomsByBonding(previousCount);
 }
 
+// Stamps on the later targets of one click, so that a target that an
+// earlier placement deleted is known as gone even when a new atom has taken
+// its address.
+class TargetStamps
+{
+public:
+    explicit TargetStamps(const std::vector<CAtom*>& targets)
+        : m_Targets(targets)
+    {
+        for (size_t i = 1; i < m_Targets.size(); ++i) {
+            m_Serials.push_back(m_Targets[i]->FileSerial());
+            m_Targets[i]->SetFileSerial(Stamp(i));
+        }
+    }
+    bool StillThere(const CAtomList& atoms, size_t i) const
+    {
+        return atoms.Contains(m_Targets[i]) && m_Targets[i]->FileSerial() == Stamp(i);
+    }
+    // Gives the stamped atoms their serials back (a refusal may have put
+    // copies in their place).
+    void Release(const CAtomList& atoms)
+    {
+        for (int k = 0; k < atoms.Count(); ++k) {
+            CAtom* atom = atoms.AtomAt(k);
+            const long i = -1000000L - atom->FileSerial();
+            if (i >= 1 && i < long(m_Targets.size()))
+                atom->SetFileSerial(m_Serials[size_t(i) - 1]);
+        }
+        m_Targets.clear();
+    }
+
+private:
+    static int Stamp(size_t i) { return -1000000 - int(i); }
+    std::vector<CAtom*> m_Targets;
+    std::vector<int> m_Serials;
+};
+
 } // namespace
 
 void CMolecule::SymmetryEquivalentTargets(CAtom* target, std::vector<CAtom*>& targets) const
@@ -358,7 +394,7 @@ void CMolecule::SymmetryEquivalentTargets(CAtom* target, std::vector<CAtom*>& ta
         || data->SubgroupNumber() == 1 || (m_IgnoreDummies && target->AtomicNumber() == DummyElement))
         return;
     CAtom* reference = target->GetSymmetryOrigin().m_SecondSource;
-    if (reference)
+    if (reference && reference != target)
         targets.push_back(reference);
     else
         reference = target;
@@ -443,22 +479,24 @@ bool CMolecule::PlaceFragment(double x, double y, double z, int clickKind, CGrap
         }
     };
 
+    // The later targets are stamped through their file serials, which
+    // nothing in a placement writes: a target deleted by an earlier
+    // placement of this click (two equivalent atoms bonded to each other)
+    // may leave its address to a new atom, which carries no stamp.
+    TargetStamps stamps(targets);
     int placed = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
-        // An earlier placement of this click may have deleted a later
-        // target (two equivalent atoms bonded to each other): it is skipped.
-        if (i > 0 && !targets[i])
+        if (i > 0 && !stamps.StillThere(*m_AtomList, i))
             continue;
-        std::unordered_set<const CAtom*> before;
-        for (int k = 0; k < m_AtomList->Count(); ++k)
-            before.insert(m_AtomList->AtomAt(k));
         QString refusal;
         const PlacementResult result = PlaceOnTarget(*this, run, source, targets[i], refusal);
         if (result == PlacementResult::Empty) {
+            stamps.Release(*m_AtomList);
             restoreSymmetry();
             return true;
         }
         if (result == PlacementResult::Refused) {
+            stamps.Release(*m_AtomList);
             restoreSymmetry();
             if (placed > 0)
                 Update(true);
@@ -467,15 +505,8 @@ bool CMolecule::PlaceFragment(double x, double y, double z, int clickKind, CGrap
             return true;
         }
         ++placed;
-        // A target still there was there before: an address that a freed
-        // target left and a new atom took is not that target.
-        std::unordered_set<const CAtom*> after;
-        for (int k = 0; k < m_AtomList->Count(); ++k)
-            after.insert(m_AtomList->AtomAt(k));
-        for (size_t j = i + 1; j < targets.size(); ++j)
-            if (targets[j] && (!after.count(targets[j]) || !before.count(targets[j])))
-                targets[j] = nullptr;
     }
+    stamps.Release(*m_AtomList);
     restoreSymmetry();
     Update(true);
     SetAction(CurrentActionMode(), false);
