@@ -39,7 +39,7 @@ CBuilderAction* MainBuilderAction()
     return window ? window->BuilderAction() : nullptr;
 }
 
-struct ButtonSpec
+struct ButtonEntry
 {
     const char* name;
     const char* tip;
@@ -47,7 +47,7 @@ struct ButtonSpec
 };
 
 // Mode buttons by id.
-const ButtonSpec ModeSpecs[RBuilderDialog::ModeButtonCount] = {
+const ButtonEntry ModeEntries[RBuilderDialog::ModeButtonCount] = {
     {"none", nullptr, nullptr},
     {"element", "Element Fragment", "element"},
     {"custom", "Custom Fragment", "custom"},
@@ -65,7 +65,7 @@ const ButtonSpec ModeSpecs[RBuilderDialog::ModeButtonCount] = {
     {"generalselection_rubberband", "Select Atoms by Rubberband", "select_r"},
 };
 
-const ButtonSpec PlainSpecs[8] = {
+const ButtonEntry PlainEntries[8] = {
     {"new", "New", "new"},
     {"center", "Center", "center"},
     {"rebond", "Rebond", "rebond"},
@@ -194,7 +194,7 @@ void RBuilderDialog::Build()
     m_Group->setExclusive(true);
     connect(m_Group, &QButtonGroup::idClicked, this, &RBuilderDialog::buttonSelectedSlot);
     for (int id = 0; id < ModeButtonCount; ++id) {
-        QToolButton* button = MakeToolButton(ModeSpecs[id].name, ModeSpecs[id].tip, true);
+        QToolButton* button = MakeToolButton(ModeEntries[id].name, ModeEntries[id].tip, true);
         m_Group->addButton(button, id);
         m_ModeButtons[size_t(id)] = button;
     }
@@ -208,7 +208,7 @@ void RBuilderDialog::Build()
                                 &RBuilderDialog::cleanSlot, &RBuilderDialog::SymmetrizeSlot, &RBuilderDialog::helpSlot,
                                 &RBuilderDialog::GeneralSelection_NoneSlot, &RBuilderDialog::GeneralSelection_AllSlot};
     for (int i = 0; i < 8; ++i) {
-        m_PlainButtons[size_t(i)] = MakeToolButton(PlainSpecs[i].name, PlainSpecs[i].tip, false);
+        m_PlainButtons[size_t(i)] = MakeToolButton(PlainEntries[i].name, PlainEntries[i].tip, false);
         connect(m_PlainButtons[size_t(i)], &QToolButton::clicked, this, plainSlots[i]);
     }
 
@@ -277,9 +277,9 @@ void RBuilderDialog::LoadIcons()
         button->setIcon(icons->makeIconSet(IconFactory::ToolUse, IconFactory::PaletteUse, name, name));
     };
     for (int id = 1; id < ModeButtonCount; ++id)
-        apply(m_ModeButtons[size_t(id)], ModeSpecs[id].icon);
+        apply(m_ModeButtons[size_t(id)], ModeEntries[id].icon);
     for (int i = 0; i < 8; ++i)
-        apply(m_PlainButtons[size_t(i)], PlainSpecs[i].icon);
+        apply(m_PlainButtons[size_t(i)], PlainEntries[i].icon);
     m_MainLayout->setEnabled(true);
     m_MainLayout->activate();
     updateGeometry();
