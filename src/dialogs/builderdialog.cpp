@@ -395,7 +395,10 @@ void RBuilderDialog::SymmetrizeSlot()
     Build();
     CViewCtrl* views = ExistingViewCtrl();
     CMolecule* molecule = views ? views->ActiveMolecule() : nullptr;
-    if (!molecule)
+    // A long edit (a placement's clean-up) lets this click through while it
+    // holds the molecule's atoms: symmetrizing then would move and add atoms
+    // under it and record its half-done state as an undo step.
+    if (!molecule || molecule->IsBusy())
         return;
     molecule->SymmetrizePointGroup();
     molecule->SymmetrizeSpaceGroup();

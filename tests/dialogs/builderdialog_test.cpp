@@ -113,6 +113,24 @@ TEST_F(BuilderDialogTest, ResultsAndToolsLimitTheButtons)
     view->Molecule()->SetModifying(false, false, false);
 }
 
+// Symmetrize reaches the palette while a long edit of the molecule lets the
+// event loop run; it waits for the edit to end.
+TEST_F(BuilderDialogTest, SymmetrizeLeavesAMoleculeInTheMiddleOfAnEditAlone)
+{
+    CMolecule* molecule = ActiveViewOf(2)->Molecule();
+    palette->show();
+    ASSERT_TRUE(Button("symmetry")->isEnabled());
+    const int undoBefore = molecule->UndoCount();
+    {
+        CMoleculeBusyGuard busy(molecule);
+        QTest::mouseClick(Button("symmetry"), Qt::LeftButton);
+        EXPECT_EQ(molecule->UndoCount(), undoBefore);
+        EXPECT_FALSE(molecule->PointGroupEnabled());
+    }
+    QTest::mouseClick(Button("symmetry"), Qt::LeftButton);
+    EXPECT_EQ(molecule->UndoCount(), undoBefore + 1);
+}
+
 TEST_F(BuilderDialogTest, AnEmptyMoleculeHasNothingToCenterCleanRebondOrSymmetrize)
 {
     ActiveViewOf(0);
