@@ -12,6 +12,8 @@
 #include "rbuilder/atommarks.h"
 #include "rbuilder/molecule.h"
 
+#include <QPointer>
+
 void CBuilderAction::PlaceFragmentAtCentroidSlot()
 {
     CViewCtrl* views = ExistingViewCtrl();
@@ -20,7 +22,8 @@ void CBuilderAction::PlaceFragmentAtCentroidSlot()
     if (!molecule || !fragment || !fragment->GetMolecule())
         return;
     CGraphicView* view = views->ActiveView();
-    CAtomSelectionWidget* editor = view ? view->AtomSelectionWidget() : nullptr;
+    // The placement's clean-up lets events run, which may close the view.
+    const QPointer<CAtomSelectionWidget> editor = view ? view->AtomSelectionWidget() : nullptr;
     double point[3] = {0, 0, 0};
     int selected = 0;
     if (editor && editor->CountSelectedAtoms(false) > 0) {
