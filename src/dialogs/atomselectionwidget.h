@@ -40,6 +40,7 @@ public:
     // The end of a rubber band over the atoms (null entries are skipped).
     void SelectInRectangle(const std::vector<CAtom*>& atoms);
     void setCaption(const QString& caption);
+    bool ClearSelectionsAfterUse() const; // the "Clear Selections After Use" box
 
 public slots:
     void DeselectAllAtomsSlot();

@@ -1,5 +1,6 @@
 #include "main/appwindow.h"
 
+#include "dialogs/builderdialog.h"
 #include "dialogs/prefdata.h"
 #include "graphics/fragmentviewbox.h"
 #include "icons/iconfactory.h"
@@ -121,8 +122,9 @@ void AppWindow::UpdateActions()
         m_WindowAction->Update();
     if (m_CalcAction)
         m_CalcAction->UpdateSlot();
-    // The builder palette refreshes here too once it exists (not while the
-    // program shuts down).
+    if (!AppShuttingDown())
+        if (RBuilderDialog* palette = GlobalBuilderDialog())
+            palette->Update();
 }
 
 void AppWindow::AddAccelerators(TAccel* accelerators)

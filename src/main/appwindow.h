@@ -8,6 +8,7 @@
 #include <functional>
 
 class CBuilderAction;
+class CBuilderData;
 class CFileAction;
 class CWindowAction;
 class CCalcAction;
@@ -62,6 +63,7 @@ public:
     CWindowAction* WindowAction() const { return m_WindowAction; }
     CBuilderAction* BuilderAction() const { return m_BuilderAction; }
     CCalcAction* CalcAction() const { return m_CalcAction; }
+    CBuilderData* BuilderData() const; // the fragment box's, which placement reads
 
 public slots:
     void LoadPrefs();

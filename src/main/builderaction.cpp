@@ -88,7 +88,8 @@ void CBuilderAction::CreateActions()
     NewAction(BondTool, group, "bond_action", "Modify &Bond...", "Modify Bond", true, &CBuilderAction::Bond);
     NewAction(CustomTool, group, "custom_action", "C&ustom Fragment...", "Custom Fragment", true,
               &CBuilderAction::CustomSlot);
-    // Place Fragment at Centroid comes with the placement at selected atoms.
+    NewAction(PlaceAtCentroidTool, group, nullptr, "&Place Fragment at Centroid of Selected Atoms",
+              "Place Fragment at Centroid of Selected Atoms", false, &CBuilderAction::PlaceFragmentAtCentroidSlot);
     NewAction(DeleteAtomTool, group, "delete_atom_action", "De&lete Atom", "Delete Atom", true,
               &CBuilderAction::DeleteAtom);
     NewAction(InvertAtomTool, group, "invert_atom_action", "In&vert Atom", "Invert About Atom", true,
@@ -117,6 +118,7 @@ void CBuilderAction::CreateActions()
     // exclusive choice.
     m_Actions[DeselectAllTool]->setActionGroup(nullptr);
     m_Actions[SelectAllTool]->setActionGroup(nullptr);
+    m_Actions[PlaceAtCentroidTool]->setActionGroup(nullptr);
     m_Actions[NoTool]->setChecked(true);
 }
 
@@ -179,9 +181,10 @@ void CBuilderAction::AddToMenu(QMenu* menu)
             if (TAction* action = Action(tool))
                 menu->addAction(action);
     };
-    // The Fragment submenu and Place Fragment at Centroid join the first
-    // section once they exist.
+    // The Fragment submenu joins the first section once it exists.
     add({ElementsTool, RingsTool, RgroupsTool, BiologicalsTool, CustomTool});
+    menu->addSeparator();
+    add({PlaceAtCentroidTool});
     menu->addSeparator();
     add({BondTool, AngleTool, DihedralTool, InquireTool});
     menu->addSeparator();

@@ -111,6 +111,7 @@ public slots:
     void GeneralSelection_All();
     void Update();
     void LoadIcons();
+    void PlaceFragmentAtCentroidSlot();
 
 signals:
     void currentActionChanged();

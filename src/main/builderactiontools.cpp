@@ -292,6 +292,8 @@ void CBuilderAction::Update()
         showDialog->setEnabled(HasPalette());
     if (m_FragmentComboBox)
         m_FragmentComboBox->setEnabled(editable && HasPalette());
+    if (TAction* centroid = Action(PlaceAtCentroidTool))
+        centroid->setEnabled(editable && HasPalette() && molecule);
     m_InUpdate = false;
 }
 

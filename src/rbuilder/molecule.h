@@ -439,6 +439,7 @@ public:
     // ---- Click dispatch and placement of a dropped atom list (moleculeclick.cpp)
     bool HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag);
     bool PlaceFragment(double x, double y, double z, int clickKind, CGraphicView* view, const CAtomList* fragmentAtoms);
+    void SymmetryEquivalentTargets(CAtom* target, std::vector<CAtom*>& targets) const;
     // Point-group orientation (moleculepointgroup.cpp).
     int FindPointGroup(double tolerance, int weighting);
     void OrientToPointGroupFrame(double tolerance, int weighting);

@@ -1,10 +1,8 @@
-// The molecule's answer to a click in a view, by builder mode, and the
-// placement of an atom list dropped at a point of a view.
+// The molecule's answer to a click in a view, by builder mode.
 //
-// For now only the modes whose handlers exist take clicks (Inquire, Add
-// Valence, Invert About Atom, the redundant-coordinate editor, layer
-// selection and the cell-vertex modes); the placement puts a given atom list at a
-// point, with no target atom and no builder settings.
+// For now only the modes whose handlers exist take clicks (Build, Inquire,
+// Add Valence, Invert About Atom, the redundant-coordinate editor, layer
+// selection and the cell-vertex modes).
 
 #include "rbuilder/molecule.h"
 
@@ -15,15 +13,11 @@
 
 #include <memory>
 
-namespace {
-constexpr int PlainLeftClick = 1;
-constexpr int PlacementState = 2;
-constexpr int AtomicNumberWeighting = 3;
-} // namespace
-
 bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool)
 {
     switch (CurrentActionMode()) {
+    case BuildAction:
+        return PlaceFragment(x, y, z, clickKind, view, nullptr);
     case ModifyBondAction:
         return ModifyBondClick(x, y, z, clickKind, view);
     case ModifyAngleAction:
@@ -49,56 +43,4 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
     default:
         return false;
     }
-}
-
-bool CMolecule::PlaceFragment(double x, double y, double z, int clickKind, CGraphicView* view,
-                              const CAtomList* fragmentAtoms)
-{
-    if ((!fragmentAtoms && CurrentActionState() != PlacementState) || clickKind != PlainLeftClick) {
-        SetAction(DefaultAction, false);
-        return clickKind == PlainLeftClick;
-    }
-    // The builder's own fragment comes with the builder palette.
-    if (!fragmentAtoms)
-        return false;
-    if (fragmentAtoms->Count() == 0)
-        return true;
-
-    // The copy first: the list may be this molecule's own.
-    CAtomList copy;
-    copy.CopyFrom(*fragmentAtoms);
-    copy.SetAllOptFlags(true);
-    auto working = std::make_unique<CMolecule>();
-    working->AssignAtomList(&copy, false);
-    CAtomList* atoms = working->GetAtomList();
-    CAtom* hot = atoms->FindHotAtom();
-    if (!hot)
-        hot = atoms->FindDefaultHotAtom();
-    atoms->ClearAllMarks();
-
-    double point[3] = {x, y, z};
-    CGLViewWidget* glView = view ? view->CurrentGLView() : nullptr;
-    if (glView) {
-        if (z == 0.0) {
-            double centre[3], window[3];
-            GetAtomList()->GetCenter(centre, AtomicNumberWeighting, true);
-            glView->Project(centre, window);
-            point[2] = window[2];
-        }
-        const double windowPoint[3] = {point[0], point[1], point[2]};
-        glView->Unproject(windowPoint, point);
-    }
-    if (hot) {
-        const double* h = hot->Position();
-        const double shift[3] = {point[0] - h[0], point[1] - h[1], point[2] - h[2]};
-        atoms->Translate(shift);
-    }
-    MergeFragment(atoms, false, nullptr, nullptr, nullptr, false, false, false, false, -1.0, nullptr, false);
-    SetModified(true, false);
-    Update(false);
-    working.reset();
-
-    Update(true);
-    SetAction(CurrentActionMode(), false);
-    return true;
 }
