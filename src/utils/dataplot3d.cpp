@@ -57,7 +57,10 @@ void CDataPlot3D::SetKind(const QString& title, const QString& helpPage)
 {
     SetTitleText(title);
     m_helpPage = helpPage;
-    // The kind's axis-title defaults label a fresh plot.
+    // The base's labels were made before the kind existed: the kind's
+    // axis-title defaults label a fresh plot.
+    for (int axis = 0; axis < 12; ++axis)
+        SetAxisLabelString(axis, QString());
     SetupAxes();
 }
 

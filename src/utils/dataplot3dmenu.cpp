@@ -276,7 +276,7 @@ void CDataPlot3D::SaveImageSlot()
         const QString format = QLatin1String(row.format);
         const bool written = row.vector
             ? saveVector(name, format, Qwt3D::VectorWriter::NATIVE, Qwt3D::VectorWriter::SIMPLESORT)
-            : savePixmap(name, format);
+            : savePixmap(name, format.toLower()); // the toolkit's names of raster formats
         // A picture that was not written is reported like a data file.
         if (!written)
             ReportUnwritable(name);
