@@ -253,7 +253,7 @@ void CDataPlot3D::UpdateSlot()
 
 void CDataPlot3D::NodeSelectedSlot(int node)
 {
-    if (!m_group || node < 0 || node >= m_nx * m_ny || node >= m_group->MoleculeCount())
+    if (!m_group || node < 0 || node >= qint64(m_nx) * m_ny || node >= m_group->MoleculeCount())
         return;
     SetMolecule(m_group->MoleculeAt(node));
     emit MoleculeSelected(node);

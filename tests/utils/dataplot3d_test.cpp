@@ -311,6 +311,21 @@ TEST_F(DataPlot3D, AGroupWithoutGridDataLeavesThePlotEmpty)
     EXPECT_EQ(plot->NodeLabel().Text(), QString());
 }
 
+// A scan whose second coordinate has one step gives a single grid row, which
+// the surface cannot span: the grid is kept, the drawing stays empty.
+TEST_F(DataPlot3D, ASingleRowScanKeepsItsGridAndDrawsWithoutSurface)
+{
+    MakeGroup({ 0, 1, 2 });
+    CDataPlot3D* plot = MakePlot();
+    EXPECT_EQ(plot->GridColumns(), 3);
+    EXPECT_EQ(plot->GridRows(), 1);
+    EXPECT_DOUBLE_EQ(plot->GridHeight(2, 0), Energy(2, 0));
+    ScopedMessageCapture quiet;
+    plot->NodeSelectedSlot(2);
+    EXPECT_EQ(plot->ActiveNode(), 2);
+    plot->updateGL();
+}
+
 // The three directions come out equally long: factors are the longest extent
 // over each extent; tic lengths are 2 % and 1.2 % of the other direction's
 // extent. A flat surface keeps its natural z scale.
@@ -330,11 +345,11 @@ TEST_F(DataPlot3D, ScaleAxesMakesTheDirectionsEquallyLongAndLeavesAFlatDirection
     EXPECT_NEAR(major, 0.02, 1e-12);
     EXPECT_NEAR(minor, 0.012, 1e-12);
 
+    ScopedMessageCapture quiet;
     std::map<int, double> flat;
     for (int i = 0; i < 12; ++i)
         flat[i] = -40.0;
     MakeGroup({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, flat);
-    ScopedMessageCapture quiet;
     plot->SetMolGroup(m_group.get());
     EXPECT_DOUBLE_EQ(plot->xScale(), 1.5);
     EXPECT_DOUBLE_EQ(plot->yScale(), 1.0);
