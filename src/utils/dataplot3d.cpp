@@ -77,6 +77,7 @@ void CDataPlot3D::ResetPlot()
     m_group = nullptr;
     setActiveNode(-1);
     ClearNodes();
+    NodeLabel().SetText(QString());
 
     if (actualData_p)
         actualData_p->clear();

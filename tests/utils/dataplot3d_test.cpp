@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
 #include <cstdio>
 #include <memory>
 
@@ -76,6 +77,21 @@ double Energy(int ix, int iy)
     return -76.4 + 0.1 * (ix - 1) * (ix - 1) + 0.05 * (iy - 2) * (iy - 2);
 }
 
+// The GL loader unloads the software driver when its last context goes, so
+// the driver's once-per-process allocations would be reported from a module
+// that no leak suppression can name. Kept mapped, they stay attributed to it.
+void KeepSoftwareDriverMapped()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char* path : { "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so" }) {
+        if (dlopen(path, RTLD_NOW | RTLD_NODELETE | RTLD_LOCAL))
+            break;
+    }
+}
+
 class DataPlot3D : public ::testing::Test
 {
 protected:
@@ -83,6 +99,7 @@ protected:
     {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             GTEST_SKIP() << "needs an X display with OpenGL";
+        KeepSoftwareDriverMapped();
         m_previousDir = QDir::currentPath();
         ASSERT_TRUE(m_dir.isValid());
         // The directory test looks for the engine once per run and warns that
@@ -462,6 +479,7 @@ TEST_F(DataPlot3D, DestroyedMoleculeAndGroupUnbindThePlot)
     EXPECT_EQ(plot->MolGroup(), nullptr);
     EXPECT_EQ(plot->GridColumns(), 0);
     EXPECT_EQ(plot->NodeText(true), QString());
+    EXPECT_EQ(plot->NodeLabel().Text(), QString());
     plot->NodeSelectedSlot(0);
     plot->updateGL();
 }
