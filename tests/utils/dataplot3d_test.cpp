@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -716,6 +717,8 @@ struct ImageCase
     const char* typed;
     const char* filter;
     const char* written;
+    // The raster format the file must hold; empty for vector output.
+    const char* format;
 };
 
 class DataPlot3DImages : public DataPlot3D, public ::testing::WithParamInterface<ImageCase>
@@ -740,15 +743,22 @@ TEST_P(DataPlot3DImages, TheFilterEndingIsAddedUnlessTheNameHasOne)
     EXPECT_TRUE(written.isFile()) << c.written;
     EXPECT_GT(written.size(), 0);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
+    if (*c.format) {
+        EXPECT_EQ(QImageReader(written.filePath()).format(), QByteArray(c.format));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Images, DataPlot3DImages,
-    ::testing::Values(ImageCase{ "jpegWithoutEnding", "a", "JPEG Raster Image File (*.jpeg *.jpg)", "a.jpg" },
-                      ImageCase{ "jpegCapitalEnding", "B.JPEG", "JPEG Raster Image File (*.jpeg *.jpg)", "B.JPEG" },
-                      ImageCase{ "pngOtherEnding", "c.jpg", "PNG Raster Image File (*.png)", "c.jpg.png" },
-                      ImageCase{ "epsSecondEnding", "d.EPSF", "EPS Vector Image File (*.eps *.epsf)", "d.EPSF" },
-                      ImageCase{ "pdf", "e", "PDF Vector Image File (*.pdf)", "e.pdf" }),
+    ::testing::Values(
+        ImageCase{ "jpegWithoutEnding", "a", "JPEG Raster Image File (*.jpeg *.jpg)", "a.jpg", "jpeg" },
+        ImageCase{ "jpegCapitalEnding", "B.JPEG", "JPEG Raster Image File (*.jpeg *.jpg)", "B.JPEG", "jpeg" },
+        ImageCase{ "pngOtherEnding", "c.jpg", "PNG Raster Image File (*.png)", "c.jpg.png", "png" },
+        ImageCase{ "epsSecondEnding", "d.EPSF", "EPS Vector Image File (*.eps *.epsf)", "d.EPSF", "" },
+        ImageCase{ "pdf", "e", "PDF Vector Image File (*.pdf)", "e.pdf", "" },
+        ImageCase{ "tiffWithoutEnding", "f", "TIFF Raster Image File (*.tiff *.tif)", "f.tif", "tiff" },
+        ImageCase{ "tiffLongEnding", "g.Tiff", "TIFF Raster Image File (*.tiff *.tif)", "g.Tiff", "tiff" },
+        ImageCase{ "bmp", "h", "BMP Raster Image File (*.bmp)", "h.bmp", "bmp" }),
     [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
 
 TEST_F(DataPlot3D, APictureThatCannotBeWrittenIsReported)
