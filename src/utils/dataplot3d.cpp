@@ -112,6 +112,13 @@ void CDataPlot3D::SetMolGroup(CMolGroup* group)
     SetupAxes();
     ScaleAxes();
     UpdateSlot();
+    // Unbound, the update leaves the drawing alone: the surface of the group
+    // let go must not stay on screen.
+    if (!m_group) {
+        if (initializedGL())
+            updateData();
+        update();
+    }
 }
 
 void CDataPlot3D::LoadGrid()

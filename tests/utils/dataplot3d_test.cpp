@@ -93,6 +93,20 @@ void KeepSoftwareDriverMapped()
     }
 }
 
+// The pixels of a drawing in clear colours: the surface's colour scale, not
+// the grey background or the black texts and box.
+int ColouredPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)).hsvSaturation() > 100)
+                ++count;
+        }
+    }
+    return count;
+}
+
 class DataPlot3D : public ::testing::Test
 {
 protected:
@@ -476,6 +490,9 @@ TEST_F(DataPlot3D, DestroyedMoleculeAndGroupUnbindThePlot)
     EXPECT_EQ(plot->Molecule(), nullptr);
     EXPECT_EQ(plot->ActiveNode(), -1);
 
+    plot->updateGL();
+    const int surface = ColouredPixels(plot->grabFrameBuffer());
+    ASSERT_GT(surface, 1000);
     m_group.reset();
     EXPECT_EQ(plot->MolGroup(), nullptr);
     EXPECT_EQ(plot->GridColumns(), 0);
@@ -483,6 +500,9 @@ TEST_F(DataPlot3D, DestroyedMoleculeAndGroupUnbindThePlot)
     EXPECT_EQ(plot->NodeLabel().Text(), QString());
     plot->NodeSelectedSlot(0);
     plot->updateGL();
+    // The surface of the gone group is no longer drawn (a few edge pixels
+    // of the texts may be tinted).
+    EXPECT_LT(ColouredPixels(plot->grabFrameBuffer()), surface / 100);
 }
 
 // A click on a drawn node's marker picks it; a click away from every node
