@@ -95,7 +95,6 @@ public slots:
     // Editor" becomes the window's caption and titles its tool bars.
     void setCaption(const QString& caption);
     void setIcon(const QPixmap& icon);
-    void show();
 
 protected slots:
     void NeedTmpCellItemSlot(int row, int col, bool forEdit, QString* text) override;
@@ -118,6 +117,10 @@ protected slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Showing goes through here, as the show/hide group shows the editor as a
+    // plain widget: the first show takes the size hint, and every show turns
+    // the editor's highlight marks on in the views.
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -38,11 +38,11 @@ QSize CAtomListEditor::sizeHint() const
     return QMainWindow::sizeHint().boundedTo(desktop.size());
 }
 
-void CAtomListEditor::show()
+void CAtomListEditor::showEvent(QShowEvent* event)
 {
-    if (!m_Shown)
+    if (!m_Shown && isWindow())
         resize(sizeHint());
-    QMainWindow::show();
+    QMainWindow::showEvent(event);
     m_Shown = true;
     if (m_Molecule) {
         if (CAtomList* list = m_Molecule->GetAtomList())

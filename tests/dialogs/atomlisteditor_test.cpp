@@ -279,6 +279,21 @@ TEST_F(AtomListEditor, HighlightCellShowsItsIconAndTellsYesOrNo)
     EXPECT_EQ(item->editType(), TBaseTableItem::Never);
 }
 
+TEST_F(AtomListEditor, HighlightsCountInTheViewsOnlyWhileTheEditorShows)
+{
+    Bind(2);
+    CAtom* atom = molecule.GetAtomList()->AtomAt(0);
+    CAtomMarkMap marks = atom->GetMarks();
+    marks.SetHighlighted(true, editor.MarksClient());
+    marks.SetActive(false, editor.MarksClient());
+    atom->SetMarks(marks);
+    EXPECT_FALSE(atom->GetMarks().AnyHighlightedAndActive());
+    editor.show();
+    EXPECT_TRUE(atom->GetMarks().AnyHighlightedAndActive());
+    editor.hide();
+    EXPECT_FALSE(atom->GetMarks().AnyHighlightedAndActive());
+}
+
 TEST_F(AtomListEditor, RowOfAnAtomRemovedSinceTheRefreshShowsNothing)
 {
     Bind(3);
