@@ -279,6 +279,22 @@ TEST_F(AtomListEditor, HighlightCellShowsItsIconAndTellsYesOrNo)
     EXPECT_EQ(item->editType(), TBaseTableItem::Never);
 }
 
+TEST_F(AtomListEditor, TextRequestsAgreeWithTheShownCells)
+{
+    Bind(4);
+    molecule.GetPBCData()->SetLatticeDimension(3, false);
+    ASSERT_EQ(molecule.GetAtomList()->UpdateInternalCoordinateData(true, 0, -1, 180.0, false), nullptr);
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 44; ++col) {
+            if (col == 1)
+                continue; // the Highlight cell paints an icon in place of its text
+            std::unique_ptr<TBaseTableItem> item = CellItem(editor, row, col, false);
+            ASSERT_TRUE(item) << row << " " << col;
+            EXPECT_EQ(item->text(), Text(row, col)) << row << " " << col;
+        }
+    }
+}
+
 TEST_F(AtomListEditor, HighlightsCountInTheViewsOnlyWhileTheEditorShows)
 {
     Bind(2);
