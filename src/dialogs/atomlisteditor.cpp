@@ -108,7 +108,7 @@ void CAtomListEditor::CreateActions()
 {
     m_ExportAction = new TAction(QStringLiteral("Export data in visible columns of selected rows"),
                                  QStringLiteral("&Export Data"), QKeySequence(), this, "export data");
-    // Export is the copy/export issue's; the entry is in place and waits.
+    // Export comes with copying the rows; until then the entry waits.
     m_ExportAction->setEnabled(false);
     m_PrintAction = new TAction(QStringLiteral("Print data in visible columns of selected rows"),
                                 QStringLiteral("&Print"), QKeySequence(Qt::CTRL + Qt::Key_P), this, "print");
