@@ -46,7 +46,8 @@ CViewPosTool::CViewPosTool(const QString& label, QMainWindow* mainWindow, QWidge
                            const char* name, Qt::WindowFlags flags)
     : QToolBar(label, mainWindow ? mainWindow : parent)
 {
-    setWindowFlags(windowFlags() | flags);
+    if (flags)
+        setWindowFlags(windowFlags() | flags);
     if (name)
         setObjectName(QLatin1String(name));
     if (mainWindow) {
