@@ -95,6 +95,11 @@ void CViewPosTool::QuickPosSlot(int id)
         CentreMolecule(id == 1 || id == 2, id == 1 || id == 3, id == 1 || id == 4);
         return;
     }
+    // The quick turns are written about the window's own axes (x to the
+    // right, y down, z into the screen). The view's Rotate takes a window axis
+    // the other way round, from the axis point back to the window's corner, so
+    // each turn is made by the opposite angle; taken as written, "Mol X to
+    // View X" would leave the molecule's x pointing left.
     for (const MolGroup& group : MolGroups) {
         const int k = id - group.firstId;
         if (k < 0 || k > 5)
@@ -103,12 +108,12 @@ void CViewPosTool::QuickPosSlot(int id)
         direction[k % 3] = k < 3 ? 1.0 : -1.0;
         ViewAlong(direction);
         if (group.angle != 0.0)
-            Rotate(group.axis, group.angle, true);
+            Rotate(group.axis, -group.angle, true);
         return;
     }
     for (const QuickTurn& turn : ViewTurns) {
         if (turn.id == id) {
-            Rotate(turn.axis, turn.angle, true);
+            Rotate(turn.axis, -turn.angle, true);
             return;
         }
     }

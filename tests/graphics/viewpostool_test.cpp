@@ -1,5 +1,6 @@
-// The positioning tool bar on real GL views: each quick position against a
-// view given the same turns by hand, the slider's steps, the mode switch,
+// The positioning tool bar on real GL views: centring and looking along an
+// axis against a view given the same operations by hand, where each quick
+// position leaves the axis it names, the slider's steps, the mode switch,
 // typed increments with a refused one, the synchronised views, and the
 // "Show Positioning Tools" setting of a view window.
 
@@ -160,18 +161,81 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, QuickPositions,
     ::testing::Values(QuickCase{1, {Centre(true, true, true)}}, QuickCase{2, {Centre(true, false, false)}},
                       QuickCase{3, {Centre(false, true, false)}}, QuickCase{4, {Centre(false, false, true)}},
-                      QuickCase{6, {Along(1, 0, 0), Turn(0, 1, 0, -90)}},
-                      QuickCase{10, {Along(0, -1, 0), Turn(0, 1, 0, -90)}},
-                      QuickCase{20, {Along(0, 0, 1), Turn(1, 0, 0, -90)}},
-                      QuickCase{21, {Along(-1, 0, 0), Turn(1, 0, 0, -90)}},
+                      // "Mol ... to View Z" only looks along the axis.
                       QuickCase{32, {Along(0, 0, 1)}}, QuickCase{35, {Along(0, 0, -1)}},
-                      QuickCase{12, {Turn(0, 0, 1, 90)}}, QuickCase{13, {Turn(0, 1, 0, -90)}},
-                      QuickCase{16, {Turn(0, 1, 0, 90)}}, QuickCase{25, {Turn(1, 0, 0, -90)}},
-                      QuickCase{27, {Turn(0, 0, 1, 180)}}, QuickCase{36, {Turn(0, 1, 0, 90)}},
-                      QuickCase{39, {Turn(1, 0, 0, -90)}}, QuickCase{40, {Turn(1, 0, 0, 180)}},
                       // Submenu titles and ids outside the menu do nothing.
                       QuickCase{0, {}}, QuickCase{5, {}}, QuickCase{17, {}}, QuickCase{29, {}},
                       QuickCase{41, {}}, QuickCase{-1, {}}));
+
+// Where a quick position leaves an axis, read from the view's matrix: the
+// screen's x runs to the right, y up and z towards the viewer (the way "Mol Z
+// to View Z" looks along the molecule's z). "Mol" entries name a molecule
+// axis, "View" entries the screen axis the view had before.
+struct AxisCase
+{
+    int id;
+    bool moleculeAxis;
+    double from[3];
+    double to[3];
+};
+
+class QuickAxes : public PosTool, public ::testing::WithParamInterface<AxisCase>
+{
+protected:
+    // The molecule's direction d on the screen: the model-view's turn of d.
+    static void OnScreen(const CGLViewWidget& view, const double* d, double* out)
+    {
+        for (int row = 0; row < 3; ++row)
+            out[row] = view.modelView[row] * d[0] + view.modelView[4 + row] * d[1] + view.modelView[8 + row] * d[2];
+    }
+    // The molecule direction that shows along the screen direction s.
+    static void InMolecule(const CGLViewWidget& view, const double* s, double* out)
+    {
+        for (int column = 0; column < 3; ++column)
+            out[column] = view.modelView[4 * column] * s[0] + view.modelView[4 * column + 1] * s[1] +
+                          view.modelView[4 * column + 2] * s[2];
+    }
+};
+
+TEST_P(QuickAxes, TheNamedAxisEndsAlongTheNamedViewAxis)
+{
+    const AxisCase& c = GetParam();
+    // Start from a slanted view, so that molecule and screen axes differ.
+    const double slant[3] = {1.0, 2.0, 3.0};
+    driven.widget.Rotate(slant, 37.0, false);
+    double tracked[3] = {c.from[0], c.from[1], c.from[2]};
+    if (!c.moleculeAxis)
+        InMolecule(driven.widget, c.from, tracked);
+    tool->QuickPosSlot(c.id);
+    double screen[3];
+    OnScreen(driven.widget, tracked, screen);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(screen[i], c.to[i], 1e-6) << "component " << i; // the matrix comes back in floats
+}
+
+const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1}, mX[3] = {-1, 0, 0}, mY[3] = {0, -1, 0},
+             mZ[3] = {0, 0, -1};
+
+AxisCase Mol(int id, const double* from, const double* to)
+{
+    return {id, true, {from[0], from[1], from[2]}, {to[0], to[1], to[2]}};
+}
+
+AxisCase Screen(int id, const double* from, const double* to)
+{
+    return {id, false, {from[0], from[1], from[2]}, {to[0], to[1], to[2]}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, QuickAxes,
+    ::testing::Values(Mol(6, X, X), Mol(7, Y, X), Mol(8, Z, X), Mol(9, mX, X), Mol(10, mY, X), Mol(11, mZ, X),
+                      Mol(18, X, Y), Mol(19, Y, Y), Mol(20, Z, Y), Mol(21, mX, Y), Mol(22, mY, Y), Mol(23, mZ, Y),
+                      Mol(30, X, Z), Mol(31, Y, Z), Mol(32, Z, Z), Mol(33, mX, Z), Mol(34, mY, Z), Mol(35, mZ, Z),
+                      Screen(12, Y, X), Screen(13, Z, X), Screen(14, mX, X), Screen(15, mY, X), Screen(16, mZ, X),
+                      Screen(24, X, Y), Screen(25, Z, Y), Screen(26, mX, Y), Screen(27, mY, Y), Screen(28, mZ, Y),
+                      Screen(36, X, Z), Screen(37, Y, Z), Screen(38, mX, Z), Screen(39, mY, Z),
+                      Screen(40, mZ, Z)),
+    [](const ::testing::TestParamInfo<AxisCase>& info) { return "Entry" + std::to_string(info.param.id); });
 
 TEST_F(PosTool, TheQuickMenuEntriesCarryTheirIds)
 {
@@ -183,12 +247,12 @@ TEST_F(PosTool, TheQuickMenuEntriesCarryTheirIds)
     ASSERT_EQ(alignY->actions().size(), 11);
     EXPECT_EQ(alignY->actions()[1]->text(), QStringLiteral("Mol Y to View Y"));
     EXPECT_EQ(alignY->actions()[7]->text(), QStringLiteral("View Z to View Y"));
-    // Choosing "View -Z to View Z" turns 180 degrees about the view's x axis.
+    // Choosing "View -Z to View Z" turns half round about the window's x axis.
     QMenu* alignZ = quick->actions()[3]->menu();
     QAction* last = alignZ->actions().last();
     EXPECT_EQ(last->text(), QStringLiteral("View -Z to View Z"));
     last->trigger();
-    Expect(Turn(1, 0, 0, 180));
+    Expect(Turn(1, 0, 0, -180));
 }
 
 TEST_F(PosTool, TheSliderTurnsByTheAmountDraggedStepAfterStep)
@@ -333,7 +397,7 @@ TEST_F(SyncedPosTool, ATranslationMovesEachSynchronisedViewOnce)
     delete destroyed;
     EXPECT_EQ(sync->Views().size(), 2);
     tool->QuickPosSlot(40);
-    Turn(1, 0, 0, 180)(reference.widget);
+    Turn(1, 0, 0, -180)(reference.widget);
     EXPECT_TRUE(SameView(driven.widget, reference.widget));
     EXPECT_TRUE(SameView(third.widget, reference.widget));
     EXPECT_FALSE(SameView(second.widget, reference.widget));
@@ -344,7 +408,7 @@ TEST_F(SyncedPosTool, AViewThatIsNotRegisteredTurnsAlone)
 {
     sync->AddView(&second.widget);
     tool->QuickPosSlot(13);
-    Expect(Turn(0, 1, 0, -90));
+    Expect(Turn(0, 1, 0, 90));
     EXPECT_FALSE(SameView(second.widget, reference.widget));
     EXPECT_FALSE(sync->Contains(&driven.widget));
     sync->AddView(&driven.widget);
