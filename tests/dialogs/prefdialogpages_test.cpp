@@ -14,6 +14,8 @@
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/elementcolordialog.h"
 #include "dialogs/kddmanager.h"
+#include "dialogs/surfacecolordialog.h"
+#include "dialogs/vibrationcolordialog.h"
 #include "dialogs/viewvibdata.h"
 #include "graphics/displaydata.h"
 #include "graphics/glperiodicdialog.h"
@@ -348,6 +350,43 @@ TEST_F(PrefPagesTest, ThePickedElementOpensItsColoursAndThePickerClosesWithThePr
     EXPECT_EQ(elements->ElementList()->currentIndex(), 5);
     Cancel();
     EXPECT_FALSE(picker->isVisible());
+}
+
+TEST_F(PrefPagesTest, SurfaceAndVibrationColoursOpenOnTheWorkingMaterialsAndTheViewBackground)
+{
+    GlobalPrefData()->GetDisplayData()->m_BackgroundColor = QColor(51, 102, 255);
+    Open(CPrefDialog::ColorsPage);
+    QWidget* page = m_dialog->PageFrame(CPrefDialog::ColorsPage);
+    CGraphicDefs* materials = m_dialog->WorkingCopy()->GetGraphicDefs();
+
+    QTest::mouseClick(ButtonByText(page, QStringLiteral("&Surface Colors")), Qt::LeftButton);
+    auto* surfaces = m_dialog->findChild<SurfaceColorDialog*>(QStringLiteral("surface color dialog - prefs"));
+    ASSERT_NE(surfaces, nullptr);
+    EXPECT_TRUE(surfaces->isVisible());
+    EXPECT_EQ(surfaces->windowTitle(), QStringLiteral("Surface Colors"));
+    EXPECT_TRUE(surfaces->windowFlags() & Qt::WindowStaysOnTopHint);
+    const float expected[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(surfaces->BackgroundColor()[i], expected[i]) << i;
+    CGLMaterial positive, negative;
+    materials->GetSurfaceColors(CGraphicDefs::ESPSurface, positive, negative);
+    EXPECT_TRUE(surfaces->PositiveMaterial(CGraphicDefs::ESPSurface) == positive);
+    EXPECT_TRUE(surfaces->NegativeMaterial(CGraphicDefs::ESPSurface) == negative);
+    QTest::mouseClick(surfaces->findChild<QPushButton*>(QStringLiteral("okay_button")), Qt::LeftButton);
+    EXPECT_FALSE(surfaces->isVisible());
+
+    QTest::mouseClick(ButtonByText(page, QStringLiteral("&Vibration Colors")), Qt::LeftButton);
+    auto* vectors = m_dialog->findChild<VibrationColorDialog*>(QStringLiteral("vibration color dialog - prefs"));
+    ASSERT_NE(vectors, nullptr);
+    EXPECT_EQ(vectors->windowTitle(), QStringLiteral("Vibration Colors"));
+    CGLMaterial displacement, dipole;
+    materials->GetVibVectorColor(displacement);
+    materials->GetDipVectorColor(dipole);
+    EXPECT_TRUE(vectors->DisplacementMaterial() == displacement);
+    EXPECT_TRUE(vectors->DipoleMaterial() == dipole);
+    EXPECT_FLOAT_EQ(vectors->BackgroundColor()[2], 1.0f);
+    QTest::mouseClick(vectors->findChild<QPushButton*>(QStringLiteral("cancel_button")), Qt::LeftButton);
+    EXPECT_FALSE(vectors->isVisible());
 }
 
 // ---- Charge Distribution and Vibrations ----
