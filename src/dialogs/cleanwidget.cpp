@@ -9,7 +9,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
-
 #include <climits>
 #include <limits>
 
@@ -27,16 +26,16 @@ struct FieldEntry
 };
 
 const FieldEntry Fields[CCleanWidget::FieldCount] = {
-    {"Bond:", "bond", "Bond Weight", "0", Weight},
-    {"NonBond:", "nonbond", "NonBond Weight", "0", Weight},
-    {"Hard Angle:", "ang1", "Hard Angle Weight", "0", Weight},
-    {"Soft Angle:", "ang2", "Soft Angle Weight", "0", Weight},
-    {"1-Ctr Dihed:", "dih1", "1-Center Dihedral Weight", "0", Weight},
-    {"2-Ctr Dihed:", "dih2", "2-Center Dihedral Weight", "0", Weight},
-    {"Tolerance:", "abstol", "Tolerance", "0.1", PositiveReal},
-    {"View Updates:", "update", "View Update", "0", Count},
-    {"Max Cycles:", "evlmax", "Max Cycles", "0", Count},
-    {"Max Time:", "tmax", "Max Time", "10", PositiveReal},
+    { "Bond:", "bond", "Bond Weight", "0", Weight },
+    { "NonBond:", "nonbond", "NonBond Weight", "0", Weight },
+    { "Hard Angle:", "ang1", "Hard Angle Weight", "0", Weight },
+    { "Soft Angle:", "ang2", "Soft Angle Weight", "0", Weight },
+    { "1-Ctr Dihed:", "dih1", "1-Center Dihedral Weight", "0", Weight },
+    { "2-Ctr Dihed:", "dih2", "2-Center Dihedral Weight", "0", Weight },
+    { "Tolerance:", "abstol", "Tolerance", "0.1", PositiveReal },
+    { "View Updates:", "update", "View Update", "0", Count },
+    { "Max Cycles:", "evlmax", "Max Cycles", "0", Count },
+    { "Max Time:", "tmax", "Max Time", "10", PositiveReal },
 };
 
 // The weights and times with one decimal; the fixed-width padding of the
@@ -71,7 +70,8 @@ void ReadInteger(const RInputField* field, int& value)
 
 } // namespace
 
-CCleanWidget::CCleanWidget(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWidget(parent, flags)
+CCleanWidget::CCleanWidget(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
 {
     if (name)
         setObjectName(QLatin1String(name));
@@ -87,8 +87,8 @@ void CCleanWidget::BuildWidget()
     layout->setContentsMargins(m_Margin, m_Margin, m_Margin, m_Margin);
     auto* groups = new QHBoxLayout;
     layout->addLayout(groups);
-    RGroupBox* boxes[2] = {new RGroupBox(tr("<nobr><b>Rel. Weights:"), this),
-                           new RGroupBox(tr("<nobr><b>Opt. Controls:"), this)};
+    RGroupBox* boxes[2] = { new RGroupBox(tr("<nobr><b>Rel. Weights:"), this),
+        new RGroupBox(tr("<nobr><b>Opt. Controls:"), this) };
     QVBoxLayout* boxLayouts[2];
     for (int i = 0; i < 2; ++i) {
         groups->addWidget(boxes[i]);
@@ -100,11 +100,19 @@ void CCleanWidget::BuildWidget()
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(tr(entry.label), box));
         row->addStretch();
-        auto* field = new RInputField(QLatin1String(entry.initialText), box, 6, entry.warningLabel, entry.name);
+        auto* field
+            = new RInputField(QLatin1String(entry.initialText), box, 6, entry.warningLabel, entry.name);
         switch (entry.kind) {
-        case Weight: field->setValidator(new RDoubleValidator(field, 0.0, std::numeric_limits<double>::max())); break;
-        case PositiveReal: field->setValidator(new RDoubleValidator(field, 0.0, std::numeric_limits<double>::max(), 0, false, true)); break;
-        case Count: field->setValidator(new RIntValidator(field, 0, INT_MAX)); break;
+        case Weight:
+            field->setValidator(new RDoubleValidator(field, 0.0, std::numeric_limits<double>::max()));
+            break;
+        case PositiveReal:
+            field->setValidator(
+                new RDoubleValidator(field, 0.0, std::numeric_limits<double>::max(), 0, false, true));
+            break;
+        case Count:
+            field->setValidator(new RIntValidator(field, 0, INT_MAX));
+            break;
         }
         row->addWidget(field);
         boxLayouts[i < Tolerance ? 0 : 1]->addLayout(row);
@@ -129,8 +137,8 @@ void CCleanWidget::UpdateFields()
     if (!m_Data || !m_Built)
         return;
     const CCleanRecord& r = m_Data->record;
-    const double weights[] = {r.bondWeight, r.nonBondWeight, r.hardAngleWeight, r.softAngleWeight,
-                              r.oneCentreDihedralWeight, r.twoCentreDihedralWeight};
+    const double weights[] = { r.bondWeight, r.nonBondWeight, r.hardAngleWeight, r.softAngleWeight,
+        r.oneCentreDihedralWeight, r.twoCentreDihedralWeight };
     for (int i = Bond; i <= TwoCentreDihedral; ++i)
         m_Fields[i]->setText(OneDecimal(weights[i]));
     m_Fields[Tolerance]->setScientificText(r.tolerance, 2);
@@ -146,8 +154,8 @@ void CCleanWidget::ApplyFields()
     if (!m_Data || !m_Built)
         return;
     CCleanRecord& r = m_Data->record;
-    double* weights[] = {&r.bondWeight, &r.nonBondWeight, &r.hardAngleWeight, &r.softAngleWeight,
-                         &r.oneCentreDihedralWeight, &r.twoCentreDihedralWeight};
+    double* weights[] = { &r.bondWeight, &r.nonBondWeight, &r.hardAngleWeight, &r.softAngleWeight,
+        &r.oneCentreDihedralWeight, &r.twoCentreDihedralWeight };
     for (int i = Bond; i <= TwoCentreDihedral; ++i)
         ReadReal(m_Fields[i], *weights[i]);
     if (ReadReal(m_Fields[Tolerance], r.tolerance)) {

@@ -17,8 +17,19 @@ class CCleanWidget : public QWidget
 
 public:
     // The input fields in layout order.
-    enum Field { Bond, NonBond, HardAngle, SoftAngle, OneCentreDihedral, TwoCentreDihedral,
-                 Tolerance, ViewUpdates, MaxCycles, MaxTime, FieldCount };
+    enum Field {
+        Bond,
+        NonBond,
+        HardAngle,
+        SoftAngle,
+        OneCentreDihedral,
+        TwoCentreDihedral,
+        Tolerance,
+        ViewUpdates,
+        MaxCycles,
+        MaxTime,
+        FieldCount
+    };
 
     explicit CCleanWidget(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 

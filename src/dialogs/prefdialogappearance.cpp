@@ -3,7 +3,6 @@
 // which windows stay above the main window.
 
 #include "dialogs/prefdialog.h"
-
 #include "dialogs/vfwidget.h"
 #include "graphics/displaydata.h"
 #include "icons/iconfactory.h"
@@ -21,7 +20,7 @@ namespace {
 
 // One of the three icon rows: 32, 24 and 16 pixels, under their size codes.
 QButtonGroup* NewIconRow(QFrame* frame, QVBoxLayout* layout, const QString& title, const char* boxName,
-                         const char* prefix, const char* groupName)
+    const char* prefix, const char* groupName)
 {
     auto* box = new QGroupBox(title, frame);
     box->setObjectName(QLatin1String(boxName));
@@ -33,11 +32,12 @@ QButtonGroup* NewIconRow(QFrame* frame, QVBoxLayout* layout, const QString& titl
     {
         int code;
         const char* suffix;
-    } sizes[] = {{2, "32"}, {1, "24"}, {0, "16"}};
+    } sizes[] = { { 2, "32" }, { 1, "24" }, { 0, "16" } };
     for (const auto& size : sizes) {
         auto* button = new QRadioButton(box);
         button->setObjectName(QLatin1String(prefix) + QLatin1String(size.suffix));
-        const QPixmap picture = GlobalIconFactory()->findPixmap(size.code, QStringLiteral("custom"), IconFactory::Normal);
+        const QPixmap picture
+            = GlobalIconFactory()->findPixmap(size.code, QStringLiteral("custom"), IconFactory::Normal);
         button->setIcon(QIcon(picture));
         button->setIconSize(picture.size());
         group->addButton(button, size.code);
@@ -116,10 +116,12 @@ void CPrefDialog::BuildIconsPage(QFrame* frame)
     layout->setObjectName(QStringLiteral("icon_layout"));
     layout->setContentsMargins(m_Spacing, m_Spacing, m_Spacing, m_Spacing);
     layout->setSpacing(m_Spacing);
-    m_MenuIconGroup = NewIconRow(frame, layout, tr("&Menu Icons:"), "menu_icon_box", "menu", "menu_icon_group");
-    m_ToolIconGroup = NewIconRow(frame, layout, tr("&Tool Bar Icons:"), "tool_icon_box", "tool", "tool_icon_group");
-    m_PaletteIconGroup =
-        NewIconRow(frame, layout, tr("&Palette Icons:"), "palette_icon_box", "palette", "palette_icon_group");
+    m_MenuIconGroup
+        = NewIconRow(frame, layout, tr("&Menu Icons:"), "menu_icon_box", "menu", "menu_icon_group");
+    m_ToolIconGroup
+        = NewIconRow(frame, layout, tr("&Tool Bar Icons:"), "tool_icon_box", "tool", "tool_icon_group");
+    m_PaletteIconGroup = NewIconRow(
+        frame, layout, tr("&Palette Icons:"), "palette_icon_box", "palette", "palette_icon_group");
     layout->addStretch();
 }
 
@@ -145,15 +147,16 @@ void CPrefDialog::BuildWindowPage(QFrame* frame)
     layout->setObjectName(QStringLiteral("win_layout"));
     layout->setContentsMargins(m_Spacing, m_Spacing, m_Spacing, m_Spacing);
     layout->setSpacing(m_Spacing);
-    m_ViewDialogsOnTop = NewWindowBox(frame, layout, tr("View Dialogs Stay on Top"), "viewdialogs_on_top", true);
-    m_MoleculeDialogsOnTop =
-        NewWindowBox(frame, layout, tr("Molecule Dialogs Stay on Top"), "moleculedialogs_on_top", true);
+    m_ViewDialogsOnTop
+        = NewWindowBox(frame, layout, tr("View Dialogs Stay on Top"), "viewdialogs_on_top", true);
+    m_MoleculeDialogsOnTop
+        = NewWindowBox(frame, layout, tr("Molecule Dialogs Stay on Top"), "moleculedialogs_on_top", true);
     m_BuilderOnTop = NewWindowBox(frame, layout, tr("Builder Dialog Stays on Top"), "builder_on_top", true);
     m_AppOnTop = NewWindowBox(frame, layout, tr("Application Window Stays on Top"), "app_on_top", false);
-    m_FragmentDialogsOnTop =
-        NewWindowBox(frame, layout, tr("Fragment Dialogs Stay on Top"), "fragmentdialogs_on_top", false);
-    m_NewWindowOnStartup =
-        NewWindowBox(frame, layout, tr("New View Window on Startup"), "open_new_window_on_startup", true);
+    m_FragmentDialogsOnTop
+        = NewWindowBox(frame, layout, tr("Fragment Dialogs Stay on Top"), "fragmentdialogs_on_top", false);
+    m_NewWindowOnStartup
+        = NewWindowBox(frame, layout, tr("New View Window on Startup"), "open_new_window_on_startup", true);
     layout->addStretch();
 }
 
@@ -173,10 +176,10 @@ void CPrefDialog::ApplyWindowPage()
     CPrefRecord& r = m_WorkingCopy->record;
     // Windows read their stay-on-top flag when they are made.
     const bool needsRestart = r.m_AppOnTop != m_AppOnTop->isChecked()
-                              || r.m_BuilderOnTop != m_BuilderOnTop->isChecked()
-                              || r.m_FragmentDialogsOnTop != m_FragmentDialogsOnTop->isChecked()
-                              || r.m_ViewDialogsOnTop != m_ViewDialogsOnTop->isChecked()
-                              || r.m_MoleculeDialogsOnTop != m_MoleculeDialogsOnTop->isChecked();
+        || r.m_BuilderOnTop != m_BuilderOnTop->isChecked()
+        || r.m_FragmentDialogsOnTop != m_FragmentDialogsOnTop->isChecked()
+        || r.m_ViewDialogsOnTop != m_ViewDialogsOnTop->isChecked()
+        || r.m_MoleculeDialogsOnTop != m_MoleculeDialogsOnTop->isChecked();
     r.m_ViewDialogsOnTop = m_ViewDialogsOnTop->isChecked();
     r.m_MoleculeDialogsOnTop = m_MoleculeDialogsOnTop->isChecked();
     r.m_BuilderOnTop = m_BuilderOnTop->isChecked();
@@ -185,7 +188,7 @@ void CPrefDialog::ApplyWindowPage()
     r.m_NewWindowOnStartup = m_NewWindowOnStartup->isChecked();
     if (needsRestart)
         report_warning_mb(QStringLiteral("Preferences Changes"),
-                          QStringLiteral("Some Preferences changes will not take effect until\nthe next time ")
-                              + ProductName() + QStringLiteral(" is launched."),
-                          1);
+            QStringLiteral("Some Preferences changes will not take effect until\nthe next time ")
+                + ProductName() + QStringLiteral(" is launched."),
+            1);
 }

@@ -2,10 +2,9 @@
 // of new views and the four material-colour dialogs, all working on the
 // working copy while the user edits.
 
-#include "dialogs/prefdialog.h"
-
 #include "dialogs/bondcolordialog.h"
 #include "dialogs/elementcolordialog.h"
+#include "dialogs/prefdialog.h"
 #include "dialogs/surfacecolordialog.h"
 #include "dialogs/vibrationcolordialog.h"
 #include "graphics/displaydata.h"
@@ -33,8 +32,8 @@ Qt::WindowFlags OnTopFlags()
 
 QIcon HelpIcon()
 {
-    return GlobalIconFactory()->makeIconSet(IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("help"),
-                                            QString());
+    return GlobalIconFactory()->makeIconSet(
+        IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("help"), QString());
 }
 
 } // namespace
@@ -70,10 +69,10 @@ void CPrefDialog::BuildColorsPage(QFrame* frame)
     {
         const char* text;
         void (CPrefDialog::*slot)();
-    } buttons[] = {{"&Element Colors", &CPrefDialog::elementColorSlot},
-                   {"&Surface Colors", &CPrefDialog::surfaceColorSlot},
-                   {"&Bond Colors", &CPrefDialog::bondColorSlot},
-                   {"&Vibration Colors", &CPrefDialog::vibrationColorSlot}};
+    } buttons[] = { { "&Element Colors", &CPrefDialog::elementColorSlot },
+        { "&Surface Colors", &CPrefDialog::surfaceColorSlot },
+        { "&Bond Colors", &CPrefDialog::bondColorSlot },
+        { "&Vibration Colors", &CPrefDialog::vibrationColorSlot } };
     for (const auto& entry : buttons) {
         auto* button = new QPushButton(tr(entry.text), dialogBox);
         dialogColumn->addWidget(button);
@@ -104,7 +103,7 @@ void CPrefDialog::PaintColorButton()
     QIcon icon;
     const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
     const int large = style()->pixelMetric(QStyle::PM_LargeIconSize);
-    for (int size : {small, large}) {
+    for (int size : { small, large }) {
         QPixmap swatch(size, size);
         swatch.fill(m_BackgroundColor);
         icon.addPixmap(swatch);
@@ -165,8 +164,8 @@ void CPrefDialog::surfaceColorSlot()
     if (!m_WorkingCopy)
         return;
     if (!m_SurfaceColorDialog) {
-        m_SurfaceColorDialog = new SurfaceColorDialog(this, m_WorkingCopy->GetGraphicDefs(),
-                                                      "surface color dialog - prefs", true, OnTopFlags());
+        m_SurfaceColorDialog = new SurfaceColorDialog(
+            this, m_WorkingCopy->GetGraphicDefs(), "surface color dialog - prefs", true, OnTopFlags());
         m_SurfaceColorDialog->setWindowTitle(tr("Surface Colors"));
         m_SurfaceColorDialog->setWindowIcon(QIcon(AppIcon(3)));
     }
@@ -181,8 +180,8 @@ void CPrefDialog::bondColorSlot()
     if (!m_WorkingCopy)
         return;
     if (!m_BondColorDialog) {
-        m_BondColorDialog = new BondColorDialog(this, m_WorkingCopy->GetGraphicDefs(), "bond color dialog - prefs",
-                                                true, OnTopFlags());
+        m_BondColorDialog = new BondColorDialog(
+            this, m_WorkingCopy->GetGraphicDefs(), "bond color dialog - prefs", true, OnTopFlags());
         m_BondColorDialog->setWindowTitle(tr("Bond Colors"));
         m_BondColorDialog->setWindowIcon(QIcon(AppIcon(3)));
     }
@@ -197,8 +196,8 @@ void CPrefDialog::vibrationColorSlot()
     if (!m_WorkingCopy)
         return;
     if (!m_VibrationColorDialog) {
-        m_VibrationColorDialog = new VibrationColorDialog(this, m_WorkingCopy->GetGraphicDefs(),
-                                                          "vibration color dialog - prefs", true, OnTopFlags());
+        m_VibrationColorDialog = new VibrationColorDialog(
+            this, m_WorkingCopy->GetGraphicDefs(), "vibration color dialog - prefs", true, OnTopFlags());
         m_VibrationColorDialog->setWindowTitle(tr("Vibration Colors"));
         m_VibrationColorDialog->setWindowIcon(QIcon(AppIcon(3)));
     }
@@ -218,12 +217,12 @@ void CPrefDialog::elementColorSlot()
         m_ElementPicker->setWindowIcon(QIcon(AppIcon(3)));
     }
     if (!m_ElementColorDialog) {
-        m_ElementColorDialog = new ElementColorDialog(this, m_WorkingCopy->GetGraphicDefs(),
-                                                      "element color dialog - prefs", true, OnTopFlags());
+        m_ElementColorDialog = new ElementColorDialog(
+            this, m_WorkingCopy->GetGraphicDefs(), "element color dialog - prefs", true, OnTopFlags());
         m_ElementColorDialog->setWindowTitle(tr("Element Colors"));
         m_ElementColorDialog->setWindowIcon(QIcon(AppIcon(3)));
         connect(m_ElementPicker, &CGLPeriodicDialog::elementSelected, m_ElementColorDialog,
-                &ElementColorDialog::elementSelectedSlot);
+            &ElementColorDialog::elementSelectedSlot);
     }
     float colour[4];
     PassBackgroundColor(colour);

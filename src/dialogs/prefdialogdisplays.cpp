@@ -2,9 +2,8 @@
 // how new views show atomic charges, the dipole moment and normal modes.
 // Both pages write into the working copy only on OK.
 
-#include "dialogs/prefdialog.h"
-
 #include "dialogs/chargedata.h"
+#include "dialogs/prefdialog.h"
 #include "dialogs/viewvibdata.h"
 #include "utils/doublevalidator.h"
 #include "utils/inputfield.h"
@@ -75,7 +74,7 @@ void CPrefDialog::BuildChargePage(QFrame* frame)
     m_ShowChargeNumbers = new QCheckBox(tr("Show Numbers"), charges);
     m_ShowChargeColors = new QCheckBox(tr("Color Atoms by Charge"), charges);
     m_SymmetricChargeRange = new QCheckBox(tr("Symmetric Color Range"), charges);
-    for (QCheckBox* box : {m_ShowChargeNumbers, m_ShowChargeColors, m_SymmetricChargeRange})
+    for (QCheckBox* box : { m_ShowChargeNumbers, m_ShowChargeColors, m_SymmetricChargeRange })
         chargeColumn->addWidget(box);
     auto* rangeRow = new QHBoxLayout;
     m_FixedChargeRange = new QCheckBox(tr("Fixed Color Range"), charges);
@@ -99,7 +98,8 @@ void CPrefDialog::BuildChargePage(QFrame* frame)
     dipoleRow->addWidget(m_DipoleScale);
     m_DipoleScaleLabel = new QLabel(QStringLiteral("x 1.00 "), dipole);
     m_DipoleScaleLabel->setObjectName(QStringLiteral("dipole_scale_label"));
-    m_DipoleScaleLabel->setMinimumWidth(m_DipoleScaleLabel->fontMetrics().horizontalAdvance(m_DipoleScaleLabel->text()));
+    m_DipoleScaleLabel->setMinimumWidth(
+        m_DipoleScaleLabel->fontMetrics().horizontalAdvance(m_DipoleScaleLabel->text()));
     dipoleRow->addWidget(m_DipoleScaleLabel);
     dipoleRow->addStretch();
     layout->addWidget(dipole);

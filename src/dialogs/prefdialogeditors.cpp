@@ -3,12 +3,11 @@
 // copy's settings; Korvane Setup opens the calculation setup dialog on the
 // working copy's default job description.
 
-#include "dialogs/prefdialog.h"
-
 #include "dialogs/builderdatawidget.h"
 #include "dialogs/cleanwidget.h"
 #include "dialogs/duvardialog.h"
 #include "dialogs/kddmanager.h"
+#include "dialogs/prefdialog.h"
 #include "graphics/glperiodicdialog.h"
 #include "utils/desktopdatawidget.h"
 

@@ -5,9 +5,10 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-SurfaceColorDialog::SurfaceColorDialog(QWidget* parent, CGraphicDefs* graphicDefs, const char* name, bool modal,
-                                       Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_graphicDefs(graphicDefs)
+SurfaceColorDialog::SurfaceColorDialog(
+    QWidget* parent, CGraphicDefs* graphicDefs, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_graphicDefs(graphicDefs)
 {
     if (name)
         setObjectName(QLatin1String(name));

@@ -16,8 +16,8 @@ class SurfaceColorDialog : public QDialog
     Q_OBJECT
 
 public:
-    SurfaceColorDialog(QWidget* parent, CGraphicDefs* graphicDefs, const char* name = nullptr, bool modal = true,
-                       Qt::WindowFlags flags = {});
+    SurfaceColorDialog(QWidget* parent, CGraphicDefs* graphicDefs, const char* name = nullptr,
+        bool modal = true, Qt::WindowFlags flags = {});
 
     // Both do nothing without graphic defaults.
     void LoadMaterials();
@@ -37,7 +37,7 @@ private:
     CGLMaterial m_positive[CGraphicDefs::SurfaceTypeCount];
     CGLMaterial m_negative[CGraphicDefs::SurfaceTypeCount];
     QPointer<CGraphicDefs> m_graphicDefs;
-    float m_background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_background[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
 };
 
 #endif

@@ -5,9 +5,10 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-VibrationColorDialog::VibrationColorDialog(QWidget* parent, CGraphicDefs* graphicDefs, const char* name, bool modal,
-                                           Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_graphicDefs(graphicDefs)
+VibrationColorDialog::VibrationColorDialog(
+    QWidget* parent, CGraphicDefs* graphicDefs, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_graphicDefs(graphicDefs)
 {
     if (name)
         setObjectName(QLatin1String(name));

@@ -16,8 +16,8 @@ class VibrationColorDialog : public QDialog
     Q_OBJECT
 
 public:
-    VibrationColorDialog(QWidget* parent, CGraphicDefs* graphicDefs, const char* name = nullptr, bool modal = true,
-                         Qt::WindowFlags flags = {});
+    VibrationColorDialog(QWidget* parent, CGraphicDefs* graphicDefs, const char* name = nullptr,
+        bool modal = true, Qt::WindowFlags flags = {});
 
     // Both do nothing without graphic defaults.
     void LoadMaterials();
@@ -37,7 +37,7 @@ private:
     CGLMaterial m_displacement;
     CGLMaterial m_dipole;
     QPointer<CGraphicDefs> m_graphicDefs;
-    float m_background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_background[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
 };
 
 #endif

@@ -21,9 +21,9 @@ CGLPeriodicDialog::CGLPeriodicDialog(QWidget* parent, const char* name, bool mod
     }
     layout->addWidget(m_List, 1);
     connect(m_List, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { elementSelectedSlot(item->data(Qt::UserRole).toInt()); });
+        [this](QListWidgetItem* item) { elementSelectedSlot(item->data(Qt::UserRole).toInt()); });
     connect(m_List, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { elementSelectedSlot(item->data(Qt::UserRole).toInt()); });
+        [this](QListWidgetItem* item) { elementSelectedSlot(item->data(Qt::UserRole).toInt()); });
 }
 
 void CGLPeriodicDialog::elementSelectedSlot(int atomicNumber)

@@ -16,7 +16,7 @@ public:
     static constexpr int LastElement = 115;
 
     CGLPeriodicDialog(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                      Qt::WindowFlags flags = {});
+        Qt::WindowFlags flags = {});
 
     QListWidget* ElementList() const { return m_List; }
 

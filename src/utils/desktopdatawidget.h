@@ -22,7 +22,8 @@ public:
     // Kinds 0 to 6 on the first tab, the rest on the second.
     static constexpr int FirstTabKinds = 7;
 
-    explicit CDesktopDataWidget(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    explicit CDesktopDataWidget(
+        QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
     void SetData(CDesktopData* data);
     CDesktopData* Data() const { return m_Data.data(); }

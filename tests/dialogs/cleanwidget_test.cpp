@@ -1,12 +1,10 @@
 // The clean-up settings editor: what the fields show, what they write back,
 // and what they refuse.
 
-#include "dialogs/cleanwidget.h"
-
 #include "dialogs/cleandata.h"
-#include "utils/inputfield.h"
-
+#include "dialogs/cleanwidget.h"
 #include "testsupport.h"
+#include "utils/inputfield.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -85,12 +83,9 @@ TEST_P(CleanWidgetRefuses, KeepsTheValueOfARefusedEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, CleanWidgetRefuses,
-                         ::testing::Values(RefusedCase{CCleanWidget::Bond, "-1"},
-                                           RefusedCase{CCleanWidget::Tolerance, "0"},
-                                           RefusedCase{CCleanWidget::MaxTime, "0"},
-                                           RefusedCase{CCleanWidget::MaxCycles, "2.5"},
-                                           RefusedCase{CCleanWidget::ViewUpdates, "-3"},
-                                           RefusedCase{CCleanWidget::Bond, "abc"}));
+    ::testing::Values(RefusedCase { CCleanWidget::Bond, "-1" }, RefusedCase { CCleanWidget::Tolerance, "0" },
+        RefusedCase { CCleanWidget::MaxTime, "0" }, RefusedCase { CCleanWidget::MaxCycles, "2.5" },
+        RefusedCase { CCleanWidget::ViewUpdates, "-3" }, RefusedCase { CCleanWidget::Bond, "abc" }));
 
 TEST_F(CleanWidgetTest, ShowingWithoutDataShowsNothing)
 {

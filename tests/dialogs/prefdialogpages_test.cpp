@@ -3,8 +3,6 @@
 // Vibrations pages: what each page loads, what OK stores, what Cancel and the
 // page's restore put back, and the windows the pages open.
 
-#include "dialogs/prefdialog.h"
-
 #include "dialogs/bondcolordialog.h"
 #include "dialogs/builderdata.h"
 #include "dialogs/builderdatawidget.h"
@@ -14,16 +12,16 @@
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/elementcolordialog.h"
 #include "dialogs/kddmanager.h"
+#include "dialogs/prefdialog.h"
 #include "dialogs/surfacecolordialog.h"
 #include "dialogs/vibrationcolordialog.h"
 #include "dialogs/viewvibdata.h"
 #include "graphics/displaydata.h"
 #include "graphics/glperiodicdialog.h"
 #include "icons/iconfactory.h"
+#include "testsupport.h"
 #include "utils/combobox.h"
 #include "utils/inputfield.h"
-
-#include "testsupport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,9 +37,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -85,7 +82,7 @@ protected:
     // The Default box's first button: restores the current page only.
     void RestorePage()
     {
-        testsupport::ScopedModalAnswers answers({QMessageBox::Yes});
+        testsupport::ScopedModalAnswers answers({ QMessageBox::Yes });
         Click("default_button");
     }
     static void Enter(RInputField* field, const QString& text)
@@ -120,7 +117,7 @@ struct IconCase
     int CPrefRecord::*field;
     int stored;
     const char* shownChecked; // none when null
-    const char* clicked;      // none when null
+    const char* clicked; // none when null
     int storedAfterOk;
 };
 
@@ -133,8 +130,8 @@ TEST_P(PrefIcons, LoadSelectsTheStoredSizeAndOkStoresTheChosenOne)
     const IconCase& c = GetParam();
     GlobalPrefData()->record.*c.field = c.stored;
     Open(CPrefDialog::IconsPage);
-    const char* all[] = {"menu32", "menu24", "menu16", "tool32", "tool24", "tool16",
-                         "palette32", "palette24", "palette16"};
+    const char* all[] = { "menu32", "menu24", "menu16", "tool32", "tool24", "tool16", "palette32",
+        "palette24", "palette16" };
     const QString prefix = QString::fromLatin1(c.name).section(QLatin1Char('_'), 0, 0);
     for (const char* name : all) {
         if (!QString::fromLatin1(name).startsWith(prefix))
@@ -152,14 +149,14 @@ TEST_P(PrefIcons, LoadSelectsTheStoredSizeAndOkStoresTheChosenOne)
 }
 
 const IconCase IconCases[] = {
-    {"menu_code1_shows_menu24", &CPrefRecord::m_MenuIconSize, 1, "menu24", nullptr, 1},
-    {"tool_code0_tool32_stores2", &CPrefRecord::m_ToolIconSize, 0, "tool16", "tool32", 2},
-    {"palette_code3_shows_none_and_keeps3", &CPrefRecord::m_PaletteIconSize, 3, nullptr, nullptr, 3},
-    {"menu_code3_menu16_stores0", &CPrefRecord::m_MenuIconSize, 3, nullptr, "menu16", 0},
+    { "menu_code1_shows_menu24", &CPrefRecord::m_MenuIconSize, 1, "menu24", nullptr, 1 },
+    { "tool_code0_tool32_stores2", &CPrefRecord::m_ToolIconSize, 0, "tool16", "tool32", 2 },
+    { "palette_code3_shows_none_and_keeps3", &CPrefRecord::m_PaletteIconSize, 3, nullptr, nullptr, 3 },
+    { "menu_code3_menu16_stores0", &CPrefRecord::m_MenuIconSize, 3, nullptr, "menu16", 0 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PrefIcons, ::testing::ValuesIn(IconCases),
-                         [](const ::testing::TestParamInfo<IconCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<IconCase>& info) { return info.param.name; });
 
 TEST_F(PrefPagesTest, ANewToolIconSizeReloadsTheIconStoreAndTheHelpButton)
 {
@@ -191,7 +188,7 @@ TEST_P(PrefWindow, OnlyStayOnTopChangesWarnOfARestart)
 {
     Open(CPrefDialog::WindowPage);
     Click(GetParam().box);
-    testsupport::ScopedModalAnswers answers({QMessageBox::Ok});
+    testsupport::ScopedModalAnswers answers({ QMessageBox::Ok });
     Ok();
     if (!GetParam().warns) {
         EXPECT_TRUE(answers.Asked().empty());
@@ -200,20 +197,21 @@ TEST_P(PrefWindow, OnlyStayOnTopChangesWarnOfARestart)
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Preferences Changes"));
     EXPECT_EQ(answers.Asked()[0].text,
-              QStringLiteral("Some Preferences changes will not take effect until\nthe next time Velorix is launched."));
+        QStringLiteral(
+            "Some Preferences changes will not take effect until\nthe next time Velorix is launched."));
     // Applied and saved all the same.
     EXPECT_FALSE(m_dialog->isVisible());
 }
 
 const WindowCase WindowCases[] = {
-    {"NewWindowOnStartup", "open_new_window_on_startup", false},
-    {"ViewDialogsOnTop", "viewdialogs_on_top", true},
-    {"MoleculeDialogsOnTop", "moleculedialogs_on_top", true},
-    {"BuilderOnTop", "builder_on_top", true},
+    { "NewWindowOnStartup", "open_new_window_on_startup", false },
+    { "ViewDialogsOnTop", "viewdialogs_on_top", true },
+    { "MoleculeDialogsOnTop", "moleculedialogs_on_top", true },
+    { "BuilderOnTop", "builder_on_top", true },
 };
 
 INSTANTIATE_TEST_SUITE_P(Boxes, PrefWindow, ::testing::ValuesIn(WindowCases),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 TEST_F(PrefPagesTest, TheHiddenWindowBoxesKeepTheirStoredValuesThroughOk)
 {
@@ -250,7 +248,7 @@ TEST_F(PrefPagesTest, AChosenBackgroundIsUndoneByCancel)
     Open(CPrefDialog::ColorsPage);
     const QColor before = GlobalPrefData()->GetDisplayData()->m_BackgroundColor;
     {
-        testsupport::ScopedModalAnswers answers({QDialog::Accepted});
+        testsupport::ScopedModalAnswers answers({ QDialog::Accepted });
         ChooseColour(answers, QColor(10, 20, 30));
         Click("color_button");
         ASSERT_EQ(answers.Asked().size(), 1u);
@@ -267,13 +265,13 @@ TEST_F(PrefPagesTest, AChosenBackgroundReachesTheGlobalSettingsOnOk)
 {
     Open(CPrefDialog::ColorsPage);
     {
-        testsupport::ScopedModalAnswers answers({QDialog::Rejected});
+        testsupport::ScopedModalAnswers answers({ QDialog::Rejected });
         ChooseColour(answers, QColor(1, 2, 3));
         Click("color_button");
     }
     EXPECT_EQ(m_dialog->WorkingCopy()->GetDisplayData()->m_BackgroundColor, QColor(128, 128, 204));
     {
-        testsupport::ScopedModalAnswers answers({QDialog::Accepted});
+        testsupport::ScopedModalAnswers answers({ QDialog::Accepted });
         ChooseColour(answers, QColor(10, 20, 30));
         Click("color_button");
     }
@@ -308,7 +306,7 @@ TEST_F(PrefPagesTest, RestoreColorsResetsBackgroundAndMaterialsOnly)
     EXPECT_EQ(bonds->windowTitle(), QStringLiteral("Bond Colors"));
     EXPECT_FLOAT_EQ(bonds->Material(0).diffuse[0], 0.123f);
 
-    testsupport::ScopedModalAnswers answers({QMessageBox::Yes});
+    testsupport::ScopedModalAnswers answers({ QMessageBox::Yes });
     answers.SetInspector([](QDialog& dialog) {
         auto& box = static_cast<QMessageBox&>(dialog);
         EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral(" Restore Colors "));
@@ -365,7 +363,7 @@ TEST_F(PrefPagesTest, SurfaceAndVibrationColoursOpenOnTheWorkingMaterialsAndTheV
     EXPECT_TRUE(surfaces->isVisible());
     EXPECT_EQ(surfaces->windowTitle(), QStringLiteral("Surface Colors"));
     EXPECT_TRUE(surfaces->windowFlags() & Qt::WindowStaysOnTopHint);
-    const float expected[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+    const float expected[4] = { 0.2f, 0.4f, 1.0f, 1.0f };
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(surfaces->BackgroundColor()[i], expected[i]) << i;
     CGLMaterial positive, negative;
@@ -376,7 +374,8 @@ TEST_F(PrefPagesTest, SurfaceAndVibrationColoursOpenOnTheWorkingMaterialsAndTheV
     EXPECT_FALSE(surfaces->isVisible());
 
     QTest::mouseClick(ButtonByText(page, QStringLiteral("&Vibration Colors")), Qt::LeftButton);
-    auto* vectors = m_dialog->findChild<VibrationColorDialog*>(QStringLiteral("vibration color dialog - prefs"));
+    auto* vectors
+        = m_dialog->findChild<VibrationColorDialog*>(QStringLiteral("vibration color dialog - prefs"));
     ASSERT_NE(vectors, nullptr);
     EXPECT_EQ(vectors->windowTitle(), QStringLiteral("Vibration Colors"));
     CGLMaterial displacement, dipole;
@@ -411,8 +410,8 @@ TEST_P(PrefDipoleScale, TheLabelFollowsTheSlider)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PrefDipoleScale,
-                         ::testing::Values(ScaleCase{1, "x 0.01"}, ScaleCase{300, "x 3"}, ScaleCase{100, "x 1"},
-                                           ScaleCase{250, "x 2.5"}));
+    ::testing::Values(ScaleCase { 1, "x 0.01" }, ScaleCase { 300, "x 3" }, ScaleCase { 100, "x 1" },
+        ScaleCase { 250, "x 2.5" }));
 
 TEST_F(PrefPagesTest, AStoredDipoleScaleLoadsIntoSliderAndLabel)
 {
@@ -433,7 +432,7 @@ TEST_F(PrefPagesTest, ChargeControlsReachTheSettingsOnOkAndARefusedLimitKeepsThe
     RInputField* upper = lower == limits[0] ? limits[1] : limits[0];
     EXPECT_EQ(lower->text(), QStringLiteral("-0.5"));
     {
-        testsupport::ScopedModalAnswers answers({QMessageBox::Ok});
+        testsupport::ScopedModalAnswers answers({ QMessageBox::Ok });
         Enter(lower, QStringLiteral("abc"));
         QCoreApplication::processEvents();
     }
@@ -525,7 +524,8 @@ TEST_F(PrefPagesTest, CalculationOpensTheSetupInDefaultsModeAndOkCommitsAndSaves
     working->ActiveData()->m_writeConnectivity = false;
     Ok();
     EXPECT_FALSE(GlobalPrefData()->GetKDDManager()->SavedData()->m_writeConnectivity);
-    EXPECT_TRUE(m_store.ValueNames(QStringLiteral("Korvane Dialog")).contains(QStringLiteral("Write Connectivity")));
+    EXPECT_TRUE(
+        m_store.ValueNames(QStringLiteral("Korvane Dialog")).contains(QStringLiteral("Write Connectivity")));
     // The setup dialog closed with the preferences instead of staying unbound.
     EXPECT_FALSE(setup->isVisible());
 }
@@ -548,11 +548,11 @@ TEST_P(PrefSetupClose, HidesTheSetupDialog)
     EXPECT_FALSE(setup->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Closes, PrefSetupClose,
-    ::testing::Values([](CPrefDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("okay_button"), Qt::LeftButton); },
-                      [](CPrefDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("cancel_button"), Qt::LeftButton); },
-                      [](CPrefDialog& d) { d.close(); }));
+INSTANTIATE_TEST_SUITE_P(Closes, PrefSetupClose,
+    ::testing::Values(
+        [](CPrefDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("okay_button"), Qt::LeftButton); },
+        [](CPrefDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("cancel_button"), Qt::LeftButton); },
+        [](CPrefDialog& d) { d.close(); }));
 
 TEST_F(PrefPagesTest, SetupEditsThenCancelAreThrownAway)
 {
@@ -563,7 +563,8 @@ TEST_F(PrefPagesTest, SetupEditsThenCancelAreThrownAway)
     Cancel();
     EXPECT_TRUE(working->ActiveData()->m_writeConnectivity);
     EXPECT_TRUE(GlobalPrefData()->GetKDDManager()->SavedData()->m_writeConnectivity);
-    EXPECT_FALSE(m_store.ValueNames(QStringLiteral("Korvane Dialog")).contains(QStringLiteral("Write Connectivity")));
+    EXPECT_FALSE(
+        m_store.ValueNames(QStringLiteral("Korvane Dialog")).contains(QStringLiteral("Write Connectivity")));
 }
 
 } // namespace

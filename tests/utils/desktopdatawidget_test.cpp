@@ -1,18 +1,15 @@
 // The "Desktop" preferences page: the boxes of the file kinds per scope,
 // written into the attached associations, and the defaults shown without.
 
-#include "utils/desktopdatawidget.h"
-
+#include "testsupport.h"
 #include "utils/combobox.h"
 #include "utils/desktopdata.h"
-
-#include "testsupport.h"
+#include "utils/desktopdatawidget.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <unistd.h>
 
@@ -35,8 +32,8 @@ std::vector<bool> Shown(const CDesktopDataWidget& page)
 
 // The engine's seven kinds and the first two of the others (cube and
 // formatted checkpoint conversions) on, the rest off.
-const std::vector<bool> Defaults = {true, true, true, true,  true,  true,  true,  true,  true,
-                                    false, false, false, false, false, false, false, false};
+const std::vector<bool> Defaults = { true, true, true, true, true, true, true, true, true, false, false,
+    false, false, false, false, false, false };
 
 TEST(DesktopDataWidget, WithoutDataTheBoxesShowTheDefaultsOnTwoTabs)
 {
