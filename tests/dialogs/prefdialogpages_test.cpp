@@ -21,6 +21,8 @@
 #include "icons/iconfactory.h"
 #include "testsupport.h"
 #include "utils/combobox.h"
+#include "utils/desktopdata.h"
+#include "utils/desktopdatawidget.h"
 #include "utils/inputfield.h"
 
 #include <QApplication>
@@ -565,6 +567,40 @@ TEST_F(PrefPagesTest, SetupEditsThenCancelAreThrownAway)
     EXPECT_TRUE(GlobalPrefData()->GetKDDManager()->SavedData()->m_writeConnectivity);
     EXPECT_FALSE(
         m_store.ValueNames(QStringLiteral("Korvane Dialog")).contains(QStringLiteral("Write Connectivity")));
+}
+
+// ---- Desktop ----
+
+// The associations chosen in an earlier session: the page shows them, Cancel
+// goes back to them and OK keeps them stored.
+TEST_F(PrefPagesTest, StoredDesktopChoicesSurviveARestartCancelAndOk)
+{
+    CDesktopData chosen;
+    chosen.ClearFlags(0, 1, AssociationTable::AssociatedFlag, false);
+    ASSERT_TRUE(chosen.SaveRegData(true));
+    const QString userKey = QStringLiteral("Desktop/File Extension Association - User");
+    const QStringList stored = { QStringLiteral("Korvane Input Files (*.kjf)") };
+    ASSERT_EQ(m_store.ValueNames(userKey), stored);
+
+    CPrefData restarted(nullptr, QStringLiteral("restarted_preferences"));
+    EXPECT_TRUE(*restarted.GetDesktopData() == chosen);
+    m_dialog->SetData(&restarted);
+    m_dialog->show();
+    auto* page = m_dialog->PageFrame(CPrefDialog::DesktopPage)->findChild<CDesktopDataWidget*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->KindBox(0)->isChecked());
+    EXPECT_FALSE(page->KindBox(1)->isChecked());
+
+    page->KindBox(0)->click();
+    EXPECT_FALSE(m_dialog->WorkingCopy()->GetDesktopData()->TestFlags(0, 0, AssociationTable::AssociatedFlag));
+    Cancel();
+    EXPECT_TRUE(*m_dialog->WorkingCopy()->GetDesktopData() == chosen);
+    EXPECT_TRUE(page->KindBox(0)->isChecked());
+
+    m_dialog->SetData(&restarted);
+    m_dialog->show();
+    Ok();
+    EXPECT_EQ(m_store.ValueNames(userKey), stored);
 }
 
 } // namespace
