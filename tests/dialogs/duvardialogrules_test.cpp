@@ -158,8 +158,9 @@ TEST_P(DuvarDialogLayerTabs, EnableTheLayersThatHoldAtoms)
     EXPECT_EQ(Check(QStringLiteral("oniom"))->isEnabled(), c.oniomEnabled);
     // IRCMax takes the Low layer's charge and spin from the High one (their
     // own state: a disabled tab disables its whole page).
-    EXPECT_EQ(Control<RInputField>(QStringLiteral("charge3"))->isEnabledTo(LayerTabs()), !c.irc);
-    EXPECT_EQ(Control<QStackedWidget>(QStringLiteral("spin3_ws"))->isEnabledTo(LayerTabs()), !c.irc);
+    QFrame* lowPage = Control<QFrame>(QStringLiteral("layerbox3_frame"));
+    EXPECT_EQ(Control<RInputField>(QStringLiteral("charge3"))->isEnabledTo(lowPage), !c.irc);
+    EXPECT_EQ(Control<QStackedWidget>(QStringLiteral("spin3_ws"))->isEnabledTo(lowPage), !c.irc);
 }
 
 INSTANTIATE_TEST_SUITE_P(
