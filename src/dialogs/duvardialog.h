@@ -11,6 +11,7 @@ class CAtomTagEditor;
 class CBasisWidget;
 class CDuvarDialogData;
 class CSchemeDialog;
+struct CDuvarRuleFacts;
 class CKDDManager;
 class CKorvaneSchemeBox;
 class CLink0Widget;
@@ -228,7 +229,23 @@ private:
     void UpdateSchemeBox();
     void UpdateTitleSummary();
     void UpdateKeywordsSummary();
-    void UpdateChargeSummary();
+    // The page rules, run by the change loop in this order after loading.
+    void UpdateLayerTabs();
+    void UpdateJobTypePage();
+    void UpdateIRCForceConstants(bool computable);
+    void UpdateMethodRow();
+    void UpdateSolvationPage();
+    void UpdateBasisChooser();
+    void UpdateChargeSpin();
+    void UpdateExcitedMethods();
+    void UpdatePBCPage();
+    void UpdateCounterpoise();
+    void UpdateGuessFragment();
+    void UpdateFragmentData();
+    void UpdateOrbitalControls();
+    void UpdateGeneralPage();
+    CDuvarRuleFacts RuleFacts() const;
+    QTabWidget* LayerTabs() const;
     // The two shared lists: a combo's list into the shared one, the shared
     // one into the combos (with the warning about a lost entry).
     void TakeSharedList(bool customMethods);
