@@ -40,6 +40,9 @@ public:
     // The end of a rubber band over the atoms (null entries are skipped).
     void SelectInRectangle(const std::vector<CAtom*>& atoms);
     void setCaption(const QString& caption);
+    // A click on an atom in click mode: selects it as the new growth start,
+    // or deselects it when click deselection is allowed.
+    void ToggleAtom(CAtom* atom);
 
 public slots:
     void DeselectAllAtomsSlot();
