@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ClickDispatch,
                                            DispatchCase{CMolecule::AddValenceAction, true},
                                            DispatchCase{CMolecule::InvertAction, true},
                                            DispatchCase{CMolecule::BuildAction, false},
-                                           DispatchCase{CMolecule::DeleteAtomAction, false},
+                                           DispatchCase{CMolecule::DeleteAtomAction, true},
                                            DispatchCase{CMolecule::ClickSelectionAction, false}));
 
 // ---- Placement of a dropped atom list
