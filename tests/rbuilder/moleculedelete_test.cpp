@@ -193,6 +193,39 @@ INSTANTIATE_TEST_SUITE_P(
                       PointGroupCase{ "ImageNoConstraint", 2, 0, 2 }),
     [](const ::testing::TestParamInfo<PointGroupCase>& info) { return std::string(info.param.name); });
 
+// Dimethyl ether under C2v: deleting a methyl carbon takes its image along,
+// each leaves an open valence on the oxygen, and the re-symmetrisation
+// records the second valence as the image of the first.
+TEST(DeleteUnderC2v, ValencesMadeForImagesAreSymmetrisedAgain)
+{
+    testsupport::ScopedModalAnswers answers;
+    CMolecule molecule;
+    symmetrymolecules::Place(molecule, { { 8, 0, 0, 0.6 }, { 6, 1.17, 0, -0.1 }, { 6, -1.17, 0, -0.1 },
+                                         { 1, 2.05, 0, 0.55 }, { 1, -2.05, 0, 0.55 }, { 1, 1.2, 0.9, -0.73 },
+                                         { 1, 1.2, -0.9, -0.73 }, { 1, -1.2, 0.9, -0.73 },
+                                         { 1, -1.2, -0.9, -0.73 } });
+    CAtomList& atoms = *molecule.GetAtomList();
+    for (const auto& pair : std::vector<std::array<int, 2>>{ { 1, 2 }, { 1, 3 }, { 2, 4 }, { 2, 6 }, { 2, 7 },
+                                                             { 3, 5 }, { 3, 8 }, { 3, 9 } })
+        Bond(atoms, pair[0], pair[1]);
+    molecule.SymmetrizePointGroup();
+    molecule.GetPointGroupData()->SelectSubgroup(0);
+    molecule.GetPointGroupData()->SetConstraintMode(1);
+    ASSERT_EQ(molecule.SymmetryStatusText(), QStringLiteral("C2v"));
+    ASSERT_EQ(molecule.PointGroupSource(atoms.AtomByTag(3)), atoms.AtomByTag(2));
+
+    molecule.DeleteAtomWithImages(atoms.AtomByTag(3), true);
+
+    ASSERT_EQ(atoms.Count(), 3);
+    EXPECT_EQ(atoms.AtomAt(0)->AtomicNumber(), 8);
+    EXPECT_EQ(CountElement(atoms, 112), 2);
+    EXPECT_EQ(atoms.AtomAt(0)->GetBondList().CountBonds(false), 2);
+    const CAtom* first = atoms.AtomAt(1);
+    const CAtom* second = atoms.AtomAt(2);
+    EXPECT_TRUE(first->GetSymmetryOrigin().m_SecondSource == second
+                || second->GetSymmetryOrigin().m_SecondSource == first);
+}
+
 // ---- Space-group images
 
 using Vec = std::array<double, 3>;

@@ -170,8 +170,9 @@ TEST_F(InquireClicks, EmptySpaceARepeatedAtomOrTheOldestOfFourBeepsAndRestarts)
 TEST_F(InquireClicks, OnlyAPlainLeftClickIsUsed)
 {
     ASSERT_TRUE(Click(10));
+    // A shift-right click (4) is used by the dispatch itself, never by Inquire.
     for (int kind : {0, 2, 3, 4}) {
-        EXPECT_FALSE(Click(20, kind)) << kind;
+        EXPECT_EQ(Click(20, kind), kind == 4) << kind;
         EXPECT_EQ(molecule.CurrentActionState(), 16);
     }
     EXPECT_EQ(molecule.StatusText(), QStringLiteral("N1"));
