@@ -109,7 +109,6 @@ void CCustomFragmentDialog::BuildWidgets()
     top->addWidget(new QLabel(tr("Library:  "), this));
     m_LibraryBox = new TComboBox(this, "library_box");
     top->addWidget(m_LibraryBox, 1);
-    // Adding a library comes with the library edits.
     m_BrowseButton = new QToolButton(this);
     m_BrowseButton->setObjectName(QStringLiteral("browse_button"));
     m_BrowseButton->setText(QStringLiteral(" ... "));
@@ -118,7 +117,7 @@ void CCustomFragmentDialog::BuildWidgets()
     top->addStretch();
     layout->addLayout(top);
 
-    m_ListView = new TListView(this, "fragment_list");
+    m_ListView = new CFragmentListView(this, "fragment_list");
     m_ListView->setHeaderLabels({tr("Group"), tr("Fragment"), tr("Description")});
     m_ListView->setFocusPolicy(Qt::StrongFocus);
     m_ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -156,6 +155,8 @@ void CCustomFragmentDialog::BuildWidgets()
     layout->addLayout(bottom);
 
     connect(m_LibraryBox, QOverload<int>::of(&QComboBox::activated), this, &CCustomFragmentDialog::LibsSlot);
+    connect(m_BrowseButton, &QToolButton::clicked, this, &CCustomFragmentDialog::LibsBrowseSlot);
+    connect(m_ListView, &TListView::DragRequestedSignal, this, &CCustomFragmentDialog::DragRequestedSlot);
     connect(m_ListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         const QModelIndex index = m_ListView->indexAt(position);
         ContextMenuSlot(m_ListView->itemAt(position), m_ListView->viewport()->mapToGlobal(position),

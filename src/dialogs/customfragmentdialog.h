@@ -73,6 +73,17 @@ public:
     // The folder in which a library is made when the user has none.
     static QString DefaultLibraryParent();
 
+    // ---- Library edits (customfragmentdialogrows.cpp, ...new.cpp,
+    // ...rename.cpp, ...delete.cpp, ...drop.cpp, ...browse.cpp)
+    // One line per selected row: "G_;_index_;_text" or
+    // "F_;_record_;_name_;_description"; empty when nothing is selected.
+    QString SelectionText() const;
+    void DeleteSelection(bool confirm);
+    static void ReportTopGroupChange();
+    QTreeWidgetItem* AddGroupRow(QTreeWidgetItem* after, const QString& text);
+    QTreeWidgetItem* AddFragmentRow(QTreeWidgetItem* group, QTreeWidgetItem* after, const QString& name,
+                                    const QString& description);
+
     // Stores the window's last place and size; called at program exit.
     static void SaveCustomFragmentWindowGeometry();
     // Returns the run-wide place and size to unset, as at program start.
@@ -95,11 +106,27 @@ public:
 public slots:
     void show();
     void AutoShowSlot(bool on);
+    void ClipboardMolChangedSlot(CMolecule* molecule);
     void ContextMenuSlot(QTreeWidgetItem* row, const QPoint& point, int column);
+    void CopySlot();
+    void CutSlot();
+    void DeleteSlot();
+    void DragRequestedSlot();
+    void DropRequestedSlot(QTreeWidgetItem* target, const QString& text, bool move);
+    void GroupRenamedSlot(QTreeWidgetItem* row, int column, const QString& oldText, const QString& newText);
+    void GroupToggledSlot() {}
     void HelpSlot();
+    void LibsBrowseSlot();
     void LibsSlot(int index);
     void LoadIconsSlot();
+    void MemberEditedSlot(QTreeWidgetItem* row, int column, const QString& oldText, const QString& newText);
+    void NewGroupSlot();
+    void NewMemberSlot();
     void OkaySlot();
+    void OpenMergeSlot() {}
+    void PasteMergeSlot();
+    void SaveActiveMoleculeSlot();
+    void SaveSlot() {}
     void SelectionSlot();
 
 signals:
@@ -120,7 +147,7 @@ private:
     void StoreWindowGeometry();
     // Enables the menu entries for the clicked row and the selection.
     void PrepareContextMenu(QTreeWidgetItem* row);
-    void RunMenuChoice(int id);
+    void RunMenuChoice(int id, QTreeWidgetItem* row, int column);
     void ChooseFont();
     void ChooseColor(bool text);
     void ToggleGrid();
@@ -130,6 +157,27 @@ private:
     QTreeWidgetItem* FragmentRow(int index) const;
     // The number of fragments in the top group: the records come first.
     int TopGroupCount() const;
+
+    // Helpers of the library edits.
+    QList<QTreeWidgetItem*> SelectedRows() const;
+    // The group row to act on: the last selected group row, else the group of
+    // the last selected fragment row, else the last group row.
+    QTreeWidgetItem* TargetGroupRow() const;
+    void FitColumn(int column, int extra);
+    // Takes the row out of the list while it is whole, then deletes it.
+    void RemoveRow(QTreeWidgetItem* row);
+    // The builder writes back and forgets the fragment it holds, before its
+    // file may be renamed, moved or deleted.
+    static void ReleaseBuilderFragment();
+    // A path for a new fragment file in directory that names no file yet.
+    static QString FreeFragmentPath(const QString& directory, const QString& baseName);
+    // Makes a group directory with its empty order file; reports failures.
+    static bool MakeGroupDirectory(const QString& path);
+    bool OwnDragRunning() const;
+    // Drop helpers (customfragmentdialogdrop.cpp).
+    struct DropState;
+    void DropGroup(DropState& state, QTreeWidgetItem* group);
+    void DropFragment(DropState& state, QTreeWidgetItem* row);
 
     QStringList m_GroupPaths;
     bool m_SelectionGuard = false;

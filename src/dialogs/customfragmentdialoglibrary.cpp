@@ -413,8 +413,7 @@ void CCustomFragmentDialog::BuildRows()
     QTreeWidgetItem* previous = nullptr;
     for (int i = 0; i < m_GroupPaths.size(); ++i) {
         const QString text = i == 0 ? QStringLiteral("./") : QFileInfo(m_GroupPaths.at(i)).fileName();
-        previous = new CListViewFragmentGroupItem(m_ListView, previous, text);
-        previous->setExpanded(true);
+        previous = AddGroupRow(previous, text);
         groupRows << previous;
         lastRows << nullptr;
     }
@@ -423,8 +422,7 @@ void CCustomFragmentDialog::BuildRows()
         const int group = finder.GroupOf(record.m_Path);
         if (group < 0)
             continue;
-        lastRows[group] = new CListViewFragmentItem(groupRows[group], lastRows[group], record.m_Name,
-                                                    record.m_Description);
+        lastRows[group] = AddFragmentRow(groupRows[group], lastRows[group], record.m_Name, record.m_Description);
     }
     for (QTreeWidgetItem* row : groupRows)
         row->setExpanded(true);

@@ -14,6 +14,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QMenu>
+#include <QShortcut>
 
 namespace {
 
@@ -122,6 +123,18 @@ void CCustomFragmentDialog::BuildContextMenu()
     add(ShowGridId, tr("Show Grid"), QString())->setCheckable(true);
     m_ContextMenu->addSeparator();
     add(HelpId, tr("Help"), QString());
+
+    // The menu's keys also work in the window while the menu is closed, when
+    // the menu would offer the entry.
+    for (int id : {NewGroupId, NewFragmentId, DeleteId}) {
+        auto* key = new QShortcut(MenuAction(id)->shortcut(), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this, id] {
+            PrepareContextMenu(m_ListView->currentItem());
+            if (MenuAction(id)->isEnabled())
+                RunMenuChoice(id, nullptr, -1);
+        });
+    }
 }
 
 QAction* CCustomFragmentDialog::MenuAction(int id) const
@@ -150,16 +163,28 @@ void CCustomFragmentDialog::PrepareContextMenu(QTreeWidgetItem* row)
 
 void CCustomFragmentDialog::ContextMenuSlot(QTreeWidgetItem* row, const QPoint& point, int column)
 {
-    Q_UNUSED(column);
     PrepareContextMenu(row);
     QAction* chosen = ExecPopupMenu(*m_ContextMenu, point);
     if (chosen)
-        RunMenuChoice(chosen->data().toInt());
+        RunMenuChoice(chosen->data().toInt(), row, column);
 }
 
-void CCustomFragmentDialog::RunMenuChoice(int id)
+void CCustomFragmentDialog::RunMenuChoice(int id, QTreeWidgetItem* row, int column)
 {
     switch (id) {
+    case NewGroupId:
+        NewGroupSlot();
+        break;
+    case NewFragmentId:
+        SaveActiveMoleculeSlot();
+        break;
+    case EditCellId:
+        if (row && column >= 0)
+            static_cast<TListItemBase*>(row)->startRename(column);
+        break;
+    case DeleteId:
+        DeleteSlot();
+        break;
     case FontId:
         ChooseFont();
         break;
@@ -176,8 +201,6 @@ void CCustomFragmentDialog::RunMenuChoice(int id)
         HelpSlot();
         break;
     default:
-        // New group, new fragment, editing a cell and deleting come with the
-        // library edits.
         break;
     }
 }

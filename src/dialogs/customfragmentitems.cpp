@@ -27,3 +27,22 @@ CListViewFragmentGroupItem::CListViewFragmentGroupItem(QTreeWidgetItem* parent, 
 }
 
 CListViewFragmentGroupItem::~CListViewFragmentGroupItem() = default;
+
+CFragmentListView::CFragmentListView(QWidget* parent, const char* name)
+    : TListView(parent, name)
+{
+}
+
+CFragmentListView::~CFragmentListView() = default;
+
+void CFragmentListView::startDrag(Qt::DropActions supportedActions)
+{
+    // A drop in this list arrives while the drag runs. Rows are only ever
+    // offered for copying: a program that took them by a move would have the
+    // list remove them behind the window's back, and the rows left would no
+    // longer match their fragment files.
+    Q_UNUSED(supportedActions);
+    m_ownDragRunning = true;
+    TListView::startDrag(Qt::CopyAction);
+    m_ownDragRunning = false;
+}

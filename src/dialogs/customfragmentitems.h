@@ -28,4 +28,23 @@ public:
     ~CListViewFragmentGroupItem() override;
 };
 
+// The custom fragment window's list: knows while a drag of its own rows runs,
+// so that the window acts on drops of its own selection only and never on a
+// text another program drags in.
+class CFragmentListView : public TListView
+{
+    Q_OBJECT
+
+public:
+    explicit CFragmentListView(QWidget* parent = nullptr, const char* name = nullptr);
+    ~CFragmentListView() override;
+
+    bool OwnDragRunning() const { return m_ownDragRunning; }
+    // Public so that the drag can be started without a mouse.
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    bool m_ownDragRunning = false;
+};
+
 #endif

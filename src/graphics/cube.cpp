@@ -25,6 +25,19 @@ int CCube::MONumber() const
     return file ? file->MONumber(index) : 0;
 }
 
+QString CCube::ShortName() const
+{
+    if (!file)
+        return QString();
+    const QString name = file->KindName();
+    return file->Kind() == 0 ? name + QString::number(MONumber()) : name;
+}
+
+QString CCube::Description() const
+{
+    return file ? file->Description(MONumber()) : QString();
+}
+
 void CCube::DeleteChain(CCube* cube)
 {
     while (cube) {

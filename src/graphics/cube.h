@@ -21,6 +21,11 @@ public:
     // without a file or a list.
     int MONumber() const;
     int Index() const { return index; }
+    // The file's short kind name ("mo", "den", ...), for an orbital followed
+    // by its number ("mo12"); empty without a file.
+    QString ShortName() const;
+    // The file's one-line description of this data set; empty without a file.
+    QString Description() const;
     // Null when the cache gave no file.
     CCubeFile* CubeFile() const { return file; }
 
@@ -28,6 +33,9 @@ public:
     static void DeleteChain(CCube* cube);
 
     CCube* next = nullptr;
+    // How many orbital lists hold this cube: each list that takes it raises
+    // the count and lowers it on removal; 0 after construction.
+    int flag = 0;
 
 private:
     CCubeFile* file = nullptr;

@@ -19,6 +19,8 @@ class CCleanData;
 class CContour;
 class CCube;
 class CDuvarDialogData;
+class CError;
+class CFlexnudgerDialog;
 class CGraphicView;
 class CKDDManager;
 class CMOData;
@@ -496,6 +498,19 @@ public:
     void OpenMODialog();
     void OpenModRedDialog();
     CMODialog* MODialog() const;
+    // ---- Bond length, bond angle and dihedral changes (moleculebondlength.cpp, moleculebondangle.cpp,
+    // moleculedihedral.cpp): null on success, else the refusal, with the atoms as they were.
+    std::unique_ptr<CError> ChangeBondLength(double length, const CRepAtom& pick1, const CRepAtom& pick2, int code1, int code2, bool commit);
+    std::unique_ptr<CError> ChangeBondAngle(double degrees, const CRepAtom& pick1, const CRepAtom& pick2, const CRepAtom& pick3, int code1, int code2, int code3, const double* axis, bool commit);
+    std::unique_ptr<CError> ChangeDihedral(double degrees, const CRepAtom& pick1, const CRepAtom& pick2, const CRepAtom& pick3, const CRepAtom& pick4, int code1, int code4, bool commit);
+    // ---- The Modify Bond, Angle and Dihedral clicks (moleculemodify.cpp) and their slider (moleculeflexnudger.cpp).
+    bool ModifyBondClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    bool ModifyAngleClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    bool ModifyDihedralClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    void OpenFlexnudger(int kind, int value1, int value2, double low, double high, double current, CGraphicView* view);
+    // kind 0 live change (HUGE_VAL: the bond type changed), 1 OK, 2 Cancel.
+    void ApplyFlexnudgerValue(double value, int kind);
+    CFlexnudgerDialog* Flexnudger() const;
 
 signals:
     void signalUpdate(CMolecule* molecule);
@@ -525,6 +540,10 @@ public slots:
     void MODialogDestroyedSlot();
     // Takes the cube and every cube chained behind it (moleculecubes.cpp).
     void AddCubeSlot(CCube* cube);
+    void FlexnudgerAdjustedSlot(double value);
+    void FlexnudgerBondTypeChangedSlot();
+    void FlexnudgerOKSlot();
+    void FlexnudgerCancelSlot();
 
 protected:
     // Defers a deleteLater() that arrives while the molecule is busy.
@@ -546,6 +565,9 @@ private:
     // Clean with, when movable is given, just those atoms movable in place
     // of the marked ones (allAtoms then unused).
     bool RunClean(bool allAtoms, const std::vector<CAtom*>* movable, bool interactive, CCleanData* data, bool* failed);
+    std::unique_ptr<CError> ChangeIntercellBondLength(double length, const CRepAtom& pick1, const CRepAtom& pick2, bool commit);
+    void RotateAngleEnd(const CRepAtom& end, const CRepAtom& vertex, const CRepAtom& other, int code, double angle, const double* axis);
+    void RestoreSavedAtoms();
 
     std::unique_ptr<CAtomList> m_AtomList;
     std::unique_ptr<CAtomList> m_WorkAtomList;

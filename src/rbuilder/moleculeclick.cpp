@@ -1,9 +1,8 @@
 // The molecule's answer to a click in a view, by builder mode, and the
 // placement of an atom list dropped at a point of a view.
 //
-// The bond, angle and dihedral modes and the connection editor do not take
-// clicks yet; the placement puts a given atom list at a point, with no target
-// atom and no builder settings.
+// The connection editor does not take clicks yet; the placement puts a given
+// atom list at a point, with no target atom and no builder settings.
 
 #include "rbuilder/molecule.h"
 
@@ -54,6 +53,12 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
     switch (CurrentActionMode()) {
     case BuildAction:
         return PlaceFragment(x, y, z, clickKind, view, nullptr);
+    case ModifyBondAction:
+        return ModifyBondClick(x, y, z, clickKind, view);
+    case ModifyAngleAction:
+        return ModifyAngleClick(x, y, z, clickKind, view);
+    case ModifyDihedralAction:
+        return ModifyDihedralClick(x, y, z, clickKind, view);
     case InquireAction:
         return Inquire(x, y, z, clickKind, view);
     case AddValenceAction:

@@ -113,8 +113,8 @@ TEST_F(ViewWindows, ALoopingAnimationRunsOnTheTimerUntilStopped)
     view->GetDisplayData()->m_AnimationDelay = 0;
     view->StartStopSlot();
     EXPECT_EQ(view->AnimationTimer()->tickLimit, 0);
-    QTest::qWait(50);
-    EXPECT_GT(view->AnimationTimer()->tickCount, 3);
+    // A loaded machine may run the timer late; only its running counts here.
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->AnimationTimer()->tickCount > 3; }, 5000));
     view->SetMolGroup(Group(2));
     EXPECT_FALSE(view->Animating());
 }

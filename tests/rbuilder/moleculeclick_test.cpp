@@ -118,6 +118,9 @@ std::vector<ModeCase> ModeCases()
 {
     std::vector<ModeCase> cases = {
         { CMolecule::BuildAction, RightClick, true, false, Effect::ModeReset },
+        { CMolecule::ModifyBondAction, LeftClick, false, true, Effect::Beeped },
+        { CMolecule::ModifyAngleAction, LeftClick, false, true, Effect::Beeped },
+        { CMolecule::ModifyDihedralAction, LeftClick, false, true, Effect::Beeped },
         { CMolecule::InquireAction, LeftClick, true, true, Effect::StatusPosted },
         { CMolecule::AddValenceAction, LeftClick, true, true, Effect::AtomAdded },
         { CMolecule::DeleteAtomAction, LeftClick, true, true, Effect::AtomsRemoved },
