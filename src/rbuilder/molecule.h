@@ -440,6 +440,10 @@ public:
     bool HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag);
     bool PlaceFragment(double x, double y, double z, int clickKind, CGraphicView* view, const CAtomList* fragmentAtoms);
     void SymmetryEquivalentTargets(CAtom* target, std::vector<CAtom*>& targets) const;
+    // Atom deletion (moleculedelete.cpp); deleted receives the removed atoms' addresses, never to be followed.
+    bool DeleteAtomClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    void DeleteAtomWithImages(CAtom* atom, bool replaceWithValences, QList<CAtom*>* deleted = nullptr);
+    CAtom* DeleteAtom(CAtom* atom, bool replaceWithValences, QList<CAtom*>* deleted = nullptr);
     // Point-group orientation (moleculepointgroup.cpp).
     int FindPointGroup(double tolerance, int weighting);
     void OrientToPointGroupFrame(double tolerance, int weighting);
