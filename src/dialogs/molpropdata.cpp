@@ -155,6 +155,21 @@ double CMolPropData::ValueOf(CMolecule* molecule) const
 {
     if (!group || !molecule || !group->Contains(molecule))
         return HUGE_VAL;
+    return Measure(molecule);
+}
+
+double CMolPropData::ValueAt(int position) const
+{
+    if (!group || position < 0 || position >= group->MoleculeCount())
+        return HUGE_VAL;
+    // A molecule taken from the group needs no search for it there: a plot
+    // over a long trajectory stays linear.
+    CMolecule* molecule = group->MoleculeAt(position);
+    return molecule ? Measure(molecule) : HUGE_VAL;
+}
+
+double CMolPropData::Measure(CMolecule* molecule) const
+{
     const CAtomList* list = molecule->GetAtomList();
     const CPBCData* cell = molecule->GetPBCData();
     const CAtom* atom[4];
@@ -196,13 +211,6 @@ double CMolPropData::ValueOf(CMolecule* molecule) const
         return result->dipole[size_t(component)];
     default: return HUGE_VAL;
     }
-}
-
-double CMolPropData::ValueAt(int position) const
-{
-    if (!group || position < 0 || position >= group->MoleculeCount())
-        return HUGE_VAL;
-    return ValueOf(group->MoleculeAt(position));
 }
 
 QString CMolPropData::ChargeKindName() const

@@ -71,6 +71,8 @@ public:
 private:
     // The molecules at the plotted positions, positions without one left out.
     std::vector<CMolecule*> PlottedMolecules() const;
+    // The value on a molecule known to be in the group.
+    double Measure(CMolecule* molecule) const;
 };
 
 #endif
