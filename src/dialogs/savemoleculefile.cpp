@@ -239,7 +239,9 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
     }
 
     if (editAfterSaving || editOnly) {
-        if (!EditFile(name, type, setupDialog))
+        // The save dialog and the overwrite question ran event loops: a setup
+        // window that went meanwhile is not handed on.
+        if (!EditFile(name, type, dialogWatched.data()))
             name.clear();
         if (!watched || (setupDialog && !dialogWatched))
             name.clear();

@@ -557,6 +557,27 @@ TEST_F(DuvarDialogSubmitTest, TheSaveRoutineCommitsAVisibleSetupBeforeWritingAnI
     EXPECT_TRUE(written.readAll().contains("from the dialog"));
 }
 
+TEST_F(DuvarDialogSubmitTest, ASetupDialogGoneDuringTheSaveDialogIsLeftAloneByTheEditorWait)
+{
+    Open();
+    m_onSave = [this](CSaveFileHook& hook) {
+        hook.selectFile(QStringLiteral("late.kjf"));
+        delete m_dialog.data();
+    };
+    Answer({Accepted});
+    int type = 5;
+    const QString saved = SaveMoleculeFile(m_dialog, nullptr, QString(), type, QStringLiteral("Save Korvane Input File"),
+                                           true, false, false, m_molecule, true, nullptr);
+    // Written and edited, but the window that asked is gone: nothing to
+    // hand back to it.
+    const QString file = m_dir.filePath(QStringLiteral("late.kjf"));
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    QFile record(m_dir.filePath(QStringLiteral("editor.txt")));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(record.readAll()).contains(QLatin1Char('<') + file + QLatin1Char('>')));
+}
+
 class DuvarDialogDefaultsTest : public DuvarDialogSubmitTest
 {
 protected:
