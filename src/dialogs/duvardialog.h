@@ -165,6 +165,9 @@ public:
     void LoadWidgets(CDuvarDialogData* data, bool notify);
     // The scheme editor once the scheme button has made it.
     CSchemeDialog* SchemeDialog() const { return m_schemeDialog.get(); }
+    // The end of a successful action: commit, with close announce the closing
+    // and accept, then store and re-bind.
+    void CommitAndClose(bool close);
 
 public slots:
     void setDefaultSlot();
@@ -262,6 +265,8 @@ private:
     // Cancel's and reject's shared path: the saved description back unless
     // another dialog still edits it, then the controls re-read.
     void RevertAndReload();
+    // Submit's and Edit's shared road from the description to an engine job.
+    void SubmitOrEdit(bool edit);
 
     CDuvarLayerControls& Layer(int layer) { return m_layers.at(std::size_t(layer)); }
     // A control of a layer: its read-only combo box, its whole-number field.
