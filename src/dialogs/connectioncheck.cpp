@@ -23,6 +23,7 @@ bool CConnectionEditor::AutoFix()
     if (!m_MolGroup)
         return false;
     m_SwapCount = 0;
+    m_ComparesLeft = m_CompareLimit;
     m_MolGroup->ClearConnectionEditorMarks();
     ResetMatching();
     m_RefMolecule = m_MolGroup->CurrentMolecule();
@@ -143,6 +144,7 @@ void CConnectionEditor::SwapWithRef(int k, int tag)
         int verdict = VerifyStructures();
         if (verdict != 3 && m_MolGroup->Contains(m_RefMolecule)) {
             SetStatusMessage(QStringLiteral("Wait..."), true, 0);
+            m_ComparesLeft = m_CompareLimit;
             RecursiveSearch(reference);
             SetStatusMessage(QString(), false, 0);
             verdict = VerifyStructures();

@@ -91,12 +91,14 @@ bool CConnectionEditor::RecursiveCompare(CMolecule* molecule, CMolecule* referen
         qDebug("RecursiveCompare:  Bad input information");
         return false;
     }
+    --m_ComparesLeft;
     if (top) {
         m_Depth = 0;
         ClearVisited(std::max(molecule->GetAtomList()->Count(), reference->GetAtomList()->Count()));
         AppendVisited(a, b);
     }
-    if (m_Depth > molecule->GetAtomList()->Count()) {
+    // Past the work limit the comparison fails, as a runaway one would.
+    if (m_ComparesLeft <= 0 || m_Depth > molecule->GetAtomList()->Count()) {
         qDebug("RecursiveCompare:  Failure to Terminate Properly");
         return false;
     }

@@ -36,6 +36,7 @@ public:
     using CConnectionEditor::SwapAtomTags;
     using CConnectionEditor::VerifyStructures;
     using CConnectionEditor::m_BondTable;
+    using CConnectionEditor::m_CompareLimit;
     using CConnectionEditor::m_GroupNumbers;
     using CConnectionEditor::m_SwapCount;
 
@@ -465,6 +466,28 @@ TEST(ConnectionEditor, RandomRenumberingsOfABranchedAmineAreFixed)
         editor.SetMolGroup(group.get());
         EXPECT_EQ(editor.CheckConnections(true), 3) << "trial " << trial;
         EXPECT_EQ(editor.GroupMessage(), QStringLiteral("Valid structure found.")) << "trial " << trial;
+    }
+}
+
+// Large ring systems can make the graph matching run for hours; past its
+// work limit the renumbering ends as a failure the user is told about.
+TEST(ConnectionEditor, AutofixPastItsWorkLimitEndsAsAFailure)
+{
+    const Structure amine = Amine();
+    std::vector<int> order(amine.elements.size());
+    std::iota(order.rbegin(), order.rend(), 1);
+    for (const long limit : { 10L, 4000000L }) {
+        auto group = GroupOf({ amine, Reordered(amine, order) });
+        TestEditor editor;
+        editor.SetMolGroup(group.get());
+        // Matching 25 atoms takes at least one comparison per atom.
+        editor.m_CompareLimit = limit;
+        const bool enough = limit > 25;
+        EXPECT_EQ(editor.CheckConnections(true), enough ? 3 : 1) << limit;
+        EXPECT_EQ(editor.GroupMessage(), enough ? QStringLiteral("Valid structure found.")
+                                                : QStringLiteral("Autofix failure detected!  Treat results with caution."))
+            << limit;
+        EXPECT_EQ(editor.IsValid(), enough) << limit;
     }
 }
 
