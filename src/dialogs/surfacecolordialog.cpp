@@ -1,66 +1,24 @@
 #include "dialogs/surfacecolordialog.h"
 
-#include "dialogs/colordialogsupport.h"
-
-#include <QBoxLayout>
-#include <QPushButton>
-
 SurfaceColorDialog::SurfaceColorDialog(
     QWidget* parent, CGraphicDefs* graphicDefs, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , m_graphicDefs(graphicDefs)
+    : CMaterialColorDialog(parent, graphicDefs, name, modal, flags, tr("Surface Colors"))
 {
-    if (name)
-        setObjectName(QLatin1String(name));
-    setModal(modal);
-    setWindowTitle(tr("Surface Colors"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(5, 5, 5, 5);
-    layout->setSpacing(5);
-    const ColorDialogButtons buttons = AddColorDialogButtons(*this, *layout);
-    // Restoring the built-in colours comes with the editing controls.
-    buttons.defaults->hide();
-    connect(buttons.okay, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     LoadMaterials();
 }
 
 void SurfaceColorDialog::LoadMaterials()
 {
-    if (!m_graphicDefs)
+    if (!GraphicDefs())
         return;
     for (int type = 0; type < CGraphicDefs::SurfaceTypeCount; ++type)
-        m_graphicDefs->GetSurfaceColors(type, m_positive[type], m_negative[type]);
+        GraphicDefs()->GetSurfaceColors(type, m_positive[type], m_negative[type]);
 }
 
 void SurfaceColorDialog::StoreMaterials()
 {
-    if (!m_graphicDefs)
+    if (!GraphicDefs())
         return;
     for (int type = 0; type < CGraphicDefs::SurfaceTypeCount; ++type)
-        m_graphicDefs->SetSurfaceColors(type, m_positive[type], m_negative[type]);
-}
-
-void SurfaceColorDialog::SetBackgroundColor(float red, float green, float blue, float alpha)
-{
-    m_background[0] = red;
-    m_background[1] = green;
-    m_background[2] = blue;
-    m_background[3] = alpha;
-}
-
-void SurfaceColorDialog::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        LoadMaterials();
-    QDialog::setVisible(visible);
-}
-
-void SurfaceColorDialog::done(int result)
-{
-    if (result == Accepted)
-        StoreMaterials();
-    else
-        LoadMaterials();
-    QDialog::done(result);
+        GraphicDefs()->SetSurfaceColors(type, m_positive[type], m_negative[type]);
 }
