@@ -1,5 +1,5 @@
 // Isosurface builds: a generated 200^3 cube of two lobes (an orbital-like
-// field of opposite Gaussians) at 0.05, its binary cache written beforehand,
+// field of two opposite bell-shaped lobes) at 0.05, its binary cache written beforehand,
 // meshed by the cube build (goal well under a second, aim 0.5 s); then the
 // depth orders of the result, exact and in buckets. The counters split the
 // build into planes, marching, sharing and processing by timing the same

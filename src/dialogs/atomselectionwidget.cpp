@@ -170,6 +170,28 @@ void CAtomSelectionWidget::SelectInRectangle(const std::vector<CAtom*>& atoms)
     Announce();
 }
 
+void CAtomSelectionWidget::ToggleAtom(CAtom* atom)
+{
+    if (!m_Molecule || !atom)
+        return;
+    if (IsMarked(atom)) {
+        if (m_ClickDeselection)
+            SetAtom(atom, false, 0);
+    } else {
+        // The earlier picks stay selected but no longer seed growth.
+        CAtomList* atoms = m_Molecule->GetAtomList();
+        for (int i = 0; i < atoms->Count(); ++i) {
+            CAtom* other = atoms->AtomAt(i);
+            if (IsMarked(other))
+                SetAtom(other, true, 0);
+        }
+        m_GrowthLevel = 1;
+        SetAtom(atom, true, 1);
+    }
+    Announce();
+    Redraw();
+}
+
 void CAtomSelectionWidget::Announce()
 {
     if (m_Molecule)

@@ -41,6 +41,9 @@ public:
     void SelectInRectangle(const std::vector<CAtom*>& atoms);
     void setCaption(const QString& caption);
     bool ClearSelectionsAfterUse() const; // the "Clear Selections After Use" box
+    // A click on an atom in click mode: selects it as the new growth start,
+    // or deselects it when click deselection is allowed.
+    void ToggleAtom(CAtom* atom);
 
 public slots:
     void DeselectAllAtomsSlot();

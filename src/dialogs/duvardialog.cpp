@@ -78,15 +78,3 @@ RInputField* CDuvarDialog::LayerIntField(QWidget* parent, const char* pattern, i
                                           validatorName.constData()));
     return field;
 }
-
-// The behaviour of these slots comes with the action buttons; the frame
-// already connects to them.
-void CDuvarDialog::setDefaultSlot() {}
-
-void CDuvarDialog::submitSlot() {}
-
-void CDuvarDialog::quickSlot() {}
-
-void CDuvarDialog::editSlot() {}
-
-void CDuvarDialog::retainSlot() {}

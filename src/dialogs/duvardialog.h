@@ -11,6 +11,7 @@ class CAtomTagEditor;
 class CBasisWidget;
 class CDuvarDialogData;
 class CSchemeDialog;
+struct CDuvarRuleFacts;
 class CKDDManager;
 class CKorvaneSchemeBox;
 class CLink0Widget;
@@ -164,6 +165,9 @@ public:
     void LoadWidgets(CDuvarDialogData* data, bool notify);
     // The scheme editor once the scheme button has made it.
     CSchemeDialog* SchemeDialog() const { return m_schemeDialog.get(); }
+    // The end of a successful action: commit, with close announce the closing
+    // and accept, then store and re-bind.
+    void CommitAndClose(bool close);
 
 public slots:
     void setDefaultSlot();
@@ -228,7 +232,23 @@ private:
     void UpdateSchemeBox();
     void UpdateTitleSummary();
     void UpdateKeywordsSummary();
-    void UpdateChargeSummary();
+    // The page rules, run by the change loop in this order after loading.
+    void UpdateLayerTabs();
+    void UpdateJobTypePage();
+    void UpdateIRCForceConstants(bool computable);
+    void UpdateMethodRow();
+    void UpdateSolvationPage();
+    void UpdateBasisChooser();
+    void UpdateChargeSpin();
+    void UpdateExcitedMethods();
+    void UpdatePBCPage();
+    void UpdateCounterpoise();
+    void UpdateGuessFragment();
+    void UpdateFragmentData();
+    void UpdateOrbitalControls();
+    void UpdateGeneralPage();
+    CDuvarRuleFacts RuleFacts() const;
+    QTabWidget* LayerTabs() const;
     // The two shared lists: a combo's list into the shared one, the shared
     // one into the combos (with the warning about a lost entry).
     void TakeSharedList(bool customMethods);
@@ -245,6 +265,8 @@ private:
     // Cancel's and reject's shared path: the saved description back unless
     // another dialog still edits it, then the controls re-read.
     void RevertAndReload();
+    // Submit's and Edit's shared road from the description to an engine job.
+    void SubmitOrEdit(bool edit);
 
     CDuvarLayerControls& Layer(int layer) { return m_layers.at(std::size_t(layer)); }
     // A control of a layer: its read-only combo box, its whole-number field.

@@ -95,12 +95,30 @@ void CDuvarDialog::UpdateDialogSlot(int number)
     EnableAllComboBoxItems(this, {m_schemeBox});
     UpdateStatusLine();
     UpdateSchemeBox();
-    // The page rules that show, hide and restrict controls join here, before
-    // the summaries; the charge summary is theirs to set with the charge and
-    // spin rule and stands in for it until then.
-    UpdateChargeSummary();
+    if (m_activeData) {
+        UpdateLayerTabs();
+        UpdateJobTypePage();
+        UpdateMethodRow();
+        UpdateSolvationPage();
+        UpdateBasisChooser();
+        UpdateCounterpoise();
+        UpdateGuessFragment();
+        UpdateFragmentData();
+        // Also sets the charge summary.
+        UpdateChargeSpin();
+        UpdateExcitedMethods();
+        UpdatePBCPage();
+        UpdateOrbitalControls();
+    }
     UpdateTitleSummary();
     UpdateKeywordsSummary();
+    if (m_activeData) {
+        UpdateGeneralPage();
+        // The General page's changes can free or force the group options.
+        UpdateCounterpoise();
+        UpdateGuessFragment();
+        UpdateFragmentData();
+    }
     if (number == 1) {
         m_addKeysPending = true;
         m_updateAddKeys->setEnabled(true);
@@ -217,12 +235,6 @@ void CDuvarDialog::UpdateKeywordsSummary()
         return;
     m_jobKeywords->setText(m_activeData->Route(true, false));
     m_updateAddKeys->setEnabled(m_addKeysPending);
-}
-
-void CDuvarDialog::UpdateChargeSummary()
-{
-    if (m_activeData)
-        m_jobCharge->setText(m_activeData->ChargeMultLine());
 }
 
 void CDuvarDialog::UpdateAddkeysSlot()

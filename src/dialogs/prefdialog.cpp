@@ -10,6 +10,7 @@
 #include "dialogs/duvardialogfactory.h"
 #include "dialogs/helpdialog.h"
 #include "dialogs/kddmanager.h"
+#include "dialogs/vfwidget.h"
 #include "dialogs/viewvibdata.h"
 #include "graphics/displaydata.h"
 #include "graphics/graphicdefs.h"
@@ -151,6 +152,8 @@ void CPrefDialog::SetData(CPrefData* source)
         connect(m_WorkingCopy, &CPrefData::dataChanged, this, &CPrefDialog::dataUpdatedSlot);
         connect(m_WorkingCopy, &QObject::destroyed, this, &CPrefDialog::dataDestroyedSlot);
     }
+    if (m_ViewFormat)
+        m_ViewFormat->SetDisplayData(m_WorkingCopy ? m_WorkingCopy->GetDisplayData() : nullptr);
     if (m_Built)
         LoadPages();
 }
@@ -212,13 +215,24 @@ void CPrefDialog::BuildPages()
     for (int i = 0; i < PageCount; ++i)
         m_Stack->addWidget(m_Frames[i]);
     for (Page page : BuildOrder) {
+        QFrame* frame = m_Frames[page];
         switch (page) {
-        case FileDirectoryPage: BuildFileDirectoryPage(m_Frames[page]); break;
-        case ImagePage: BuildImagePage(m_Frames[page]); break;
-        case PrintPage: BuildPrintPage(m_Frames[page]); break;
-        case MoviePage: BuildMoviePage(m_Frames[page]); break;
-        case JobPage: BuildJobPage(m_Frames[page]); break;
-        default: break; // the other pages come with their own work
+        case BuildingPage: BuildBuildingPage(frame); break;
+        case ChargePage: BuildChargePage(frame); break;
+        case CleanPage: BuildCleanPage(frame); break;
+        case ColorsPage: BuildColorsPage(frame); break;
+        case DesktopPage: BuildDesktopPage(frame); break;
+        case DisplayFormatPage: BuildDisplayFormatPage(frame); break;
+        case FileDirectoryPage: BuildFileDirectoryPage(frame); break;
+        case KorvanePage: BuildKorvanePage(frame); break;
+        case IconsPage: BuildIconsPage(frame); break;
+        case ImagePage: BuildImagePage(frame); break;
+        case PrintPage: BuildPrintPage(frame); break;
+        case MoviePage: BuildMoviePage(frame); break;
+        case VibrationsPage: BuildVibrationsPage(frame); break;
+        case JobPage: BuildJobPage(frame); break;
+        case WindowPage: BuildWindowPage(frame); break;
+        case PageCount: break;
         }
     }
     EqualizePageSizes();
@@ -283,11 +297,21 @@ void CPrefDialog::LoadPages()
 void CPrefDialog::LoadPage(int page)
 {
     switch (page) {
-    case ImagePage: LoadImagePage(); break;
-    case PrintPage: LoadPrintPage(); break;
-    case MoviePage: LoadMoviePage(); break;
-    case JobPage: LoadJobPage(); break;
+    case BuildingPage: LoadBuildingPage(); break;
+    case ChargePage: LoadChargePage(); break;
+    case CleanPage: LoadCleanPage(); break;
+    case ColorsPage: LoadColorPage(); break;
+    case DesktopPage: LoadDesktopPage(); break;
+    case DisplayFormatPage: LoadDisplayFormatPage(); break;
     case FileDirectoryPage: LoadFileDirectoryPage(); break;
+    case KorvanePage: LoadKorvanePage(); break;
+    case IconsPage: LoadIconsPage(); break;
+    case ImagePage: LoadImagePage(); break;
+    case JobPage: LoadJobPage(); break;
+    case MoviePage: LoadMoviePage(); break;
+    case PrintPage: LoadPrintPage(); break;
+    case VibrationsPage: LoadVibrationsPage(); break;
+    case WindowPage: LoadWindowPage(); break;
     default: break;
     }
 }
@@ -301,6 +325,7 @@ void CPrefDialog::done(int result)
     } else {
         RestoreStoredState();
     }
+    HideCompanionWindows();
     QDialog::done(result);
 }
 
@@ -310,6 +335,8 @@ void CPrefDialog::RestoreStoredState()
     if (!m_WorkingCopy)
         return;
     m_WorkingCopy->LoadRegData(true);
+    if (m_ViewFormat)
+        m_ViewFormat->RevertChanges();
     if (CKDDManager* engine = m_WorkingCopy->GetKDDManager()) {
         engine->LoadFromRegistry(false);
         engine->Commit();
@@ -335,7 +362,14 @@ void CPrefDialog::ApplyChanges()
 {
     if (!m_Built || !HasAllSubObjects() || !m_DuvarDialog)
         return;
+    ApplyChargePage();
+    ApplyCleanPage();
+    ApplyDisplayFormatPage();
+    ApplyKorvanePage();
+    ApplyIconsPage();
     ApplyCapturePages();
+    ApplyVibrationsPage();
+    ApplyWindowPage();
     ApplyJobPage();
     ApplyFileDirectoryPage();
 
@@ -382,6 +416,8 @@ void CPrefDialog::defaultSlot()
     if (!HasAllSubObjects())
         return;
     if (answer == QMessageBox::YesToAll) {
+        if (m_ViewFormat)
+            m_ViewFormat->SetDefaults();
         // The fragment hot atoms are one list for the whole program: it is
         // emptied only when OK commits the defaults.
         const QStringList fragments = CBuilderData::FragmentList();
@@ -393,13 +429,33 @@ void CPrefDialog::defaultSlot()
     }
     if (answer != QMessageBox::Yes)
         return;
+    CPrefData* c = m_WorkingCopy;
     switch (page) {
-    case FileDirectoryPage: m_WorkingCopy->ResetDirectories(); break;
-    case ImagePage: m_WorkingCopy->ResetImageCapture(); break;
-    case JobPage: m_WorkingCopy->ResetJobs(); break;
-    case MoviePage: m_WorkingCopy->ResetMovieCapture(); break;
-    case PrintPage: m_WorkingCopy->ResetPrinterCapture(); break;
-    default: return; // the other pages come with their own work
+    // The fragment hot atoms are not rules: the page keeps them.
+    case BuildingPage: c->GetBuilderData()->SetDefaults(false); break;
+    case ChargePage: c->GetChargeData()->LoadDefaults(); break;
+    case CleanPage: c->GetCleanData()->LoadDefaultData(); break;
+    case ColorsPage:
+        c->GetDisplayData()->ResetBackgroundColor();
+        if (CGraphicDefs* materials = c->GetGraphicDefs())
+            materials->LoadDefaults();
+        break;
+    case DesktopPage: c->GetDesktopData()->ResetToDefaults(); break;
+    case DisplayFormatPage:
+        if (m_ViewFormat)
+            m_ViewFormat->SetDefaults();
+        c->GetDisplayData()->LoadDefaultData();
+        break;
+    case FileDirectoryPage: c->ResetDirectories(); break;
+    case KorvanePage: c->GetKDDManager()->ResetToDefaults(); break;
+    case IconsPage: c->ResetIconSizes(); break;
+    case ImagePage: c->ResetImageCapture(); break;
+    case JobPage: c->ResetJobs(); break;
+    case MoviePage: c->ResetMovieCapture(); break;
+    case PrintPage: c->ResetPrinterCapture(); break;
+    case VibrationsPage: c->GetViewVibData()->LoadDefaultData(); break;
+    case WindowPage: c->ResetWindowLayout(); break;
+    default: return;
     }
     LoadPage(page);
 }

@@ -3,11 +3,19 @@
 
 #include "dialogs/prefdata.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
+class BondColorDialog;
+class CBuilderDataWidget;
+class CCleanWidget;
+class CDesktopDataWidget;
 class CDuvarDialog;
+class CGLPeriodicDialog;
+class CVFWidget;
+class ElementColorDialog;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -21,8 +29,11 @@ class QPushButton;
 class QSlider;
 class QStackedWidget;
 class QVBoxLayout;
+class QToolButton;
 class RInputField;
+class SurfaceColorDialog;
 class TComboBox;
+class VibrationColorDialog;
 
 // The window in which the user edits every preference. It works on a copy of
 // its own (the working copy), fills fifteen pages from it and writes them back
@@ -33,7 +44,10 @@ class TComboBox;
 // The implementation is spread over files by concern: prefdialog.cpp (frame,
 // load, OK, Cancel and Default cycle, help), prefdialogjobs.cpp (Job Setup),
 // prefdialogfiles.cpp (File/Directory), prefdialogcapture.cpp (Image, Print
-// and Movie).
+// and Movie), prefdialogappearance.cpp (Display Format, Icons, Window
+// Behavior), prefdialogcolors.cpp (Colors), prefdialogeditors.cpp (Building,
+// Clean Controls, Desktop, Korvane Setup) and prefdialogdisplays.cpp (Charge
+// Distribution, Vibrations).
 class CPrefDialog : public QDialog
 {
     Q_OBJECT
@@ -81,8 +95,8 @@ public slots:
     void showSlot();
     void done(int result) override;
     void defaultSlot();
-    void dcolorSlot() {}
-    void showDuvarSlot() {}
+    void dcolorSlot();
+    void showDuvarSlot();
     void dataUpdatedSlot();
     void dataDestroyedSlot();
     void colorHelpSlot();
@@ -101,7 +115,12 @@ public slots:
     void jobPrioritySlot(int priority);
     void jobCmdLineEditSlot();
     void jobExecModeSlot(int mode);
-    void LoadIconsSlot() {}
+    void elementColorSlot();
+    void surfaceColorSlot();
+    void bondColorSlot();
+    void vibrationColorSlot();
+    void LoadIconsSlot();
+    void DipoleVectorScaleSlot();
     void UsePixelBufferSlot_Image();
     void UsePixelBufferSlot_Printer();
     void UsePixelBufferSlot_Movie();
@@ -160,6 +179,46 @@ private:
     void ApplyCapturePages();
     void SetPixelBuffers(bool on);
 
+    // Display Format, Icons and Window Behavior (prefdialogappearance.cpp)
+    void BuildDisplayFormatPage(QFrame* frame);
+    void BuildIconsPage(QFrame* frame);
+    void BuildWindowPage(QFrame* frame);
+    void LoadDisplayFormatPage();
+    void LoadIconsPage();
+    void LoadWindowPage();
+    void ApplyDisplayFormatPage();
+    void ApplyIconsPage();
+    void ApplyWindowPage();
+
+    // Colors (prefdialogcolors.cpp)
+    void BuildColorsPage(QFrame* frame);
+    void LoadColorPage();
+    void PaintColorButton();
+    void PassBackgroundColor(float colour[4]) const;
+
+    // Building, Clean Controls, Desktop and Korvane Setup
+    // (prefdialogeditors.cpp)
+    void BuildBuildingPage(QFrame* frame);
+    void BuildCleanPage(QFrame* frame);
+    void BuildDesktopPage(QFrame* frame);
+    void BuildKorvanePage(QFrame* frame);
+    void LoadBuildingPage();
+    void LoadCleanPage();
+    void LoadDesktopPage();
+    void LoadKorvanePage();
+    void ApplyCleanPage();
+    void ApplyKorvanePage();
+    // The setup dialog and the element picker close with the preferences.
+    void HideCompanionWindows();
+
+    // Charge Distribution and Vibrations (prefdialogdisplays.cpp)
+    void BuildChargePage(QFrame* frame);
+    void BuildVibrationsPage(QFrame* frame);
+    void LoadChargePage();
+    void LoadVibrationsPage();
+    void ApplyChargePage();
+    void ApplyVibrationsPage();
+
     CPrefData* m_WorkingCopy = nullptr;
     QListWidget* m_List = nullptr;
     QStackedWidget* m_Stack = nullptr;
@@ -203,6 +262,48 @@ private:
     CapturePage m_Image;
     CapturePage m_Print;
     CapturePage m_Movie;
+
+    // Display Format, Colors, Icons and Window Behavior.
+    CVFWidget* m_ViewFormat = nullptr;
+    QColor m_BackgroundColor;
+    QToolButton* m_ColorButton = nullptr;
+    QToolButton* m_ColorHelpButton = nullptr;
+    CGLPeriodicDialog* m_ElementPicker = nullptr;
+    ElementColorDialog* m_ElementColorDialog = nullptr;
+    BondColorDialog* m_BondColorDialog = nullptr;
+    SurfaceColorDialog* m_SurfaceColorDialog = nullptr;
+    VibrationColorDialog* m_VibrationColorDialog = nullptr;
+    QButtonGroup* m_MenuIconGroup = nullptr;
+    QButtonGroup* m_ToolIconGroup = nullptr;
+    QButtonGroup* m_PaletteIconGroup = nullptr;
+    QCheckBox* m_ViewDialogsOnTop = nullptr;
+    QCheckBox* m_MoleculeDialogsOnTop = nullptr;
+    QCheckBox* m_BuilderOnTop = nullptr;
+    QCheckBox* m_AppOnTop = nullptr;
+    QCheckBox* m_FragmentDialogsOnTop = nullptr;
+    QCheckBox* m_NewWindowOnStartup = nullptr;
+
+    // Building, Clean Controls, Desktop and Korvane Setup.
+    CBuilderDataWidget* m_BuilderWidget = nullptr;
+    CCleanWidget* m_CleanWidget = nullptr;
+    CDesktopDataWidget* m_DesktopWidget = nullptr;
+
+    // Charge Distribution and Vibrations.
+    QCheckBox* m_ShowChargeNumbers = nullptr;
+    QCheckBox* m_ShowChargeColors = nullptr;
+    QCheckBox* m_SymmetricChargeRange = nullptr;
+    QCheckBox* m_FixedChargeRange = nullptr;
+    RInputField* m_LowerChargeLimit = nullptr;
+    RInputField* m_UpperChargeLimit = nullptr;
+    QCheckBox* m_ShowDipoleVector = nullptr;
+    QSlider* m_DipoleScale = nullptr;
+    QLabel* m_DipoleScaleLabel = nullptr;
+    QSlider* m_FramesPerCycle = nullptr;
+    QSlider* m_Displacement = nullptr;
+    QCheckBox* m_ShowDisplacementVectors = nullptr;
+    QSlider* m_DisplacementVectorScale = nullptr;
+    QCheckBox* m_ShowDipoleDerivative = nullptr;
+    QSlider* m_DipoleDerivativeScale = nullptr;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "dialogs/savemoleculefile.h"
 
+#include "dialogs/duvardialog.h"
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/savemoleculedialog.h"
 #include "graphics/graphicview.h"
@@ -194,6 +195,13 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
                 fileType = type;
                 return QString();
             }
+            // The molecule's group may have been closed while the dialog ran.
+            if (!watched) {
+                if (forced)
+                    dialog->SetNewMoleculeGroup(remembered);
+                fileType = type;
+                return QString();
+            }
             name = dialog->FileName();
             type = dialog->FileType();
         } else {
@@ -215,11 +223,13 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
             ReportError(QStringLiteral("File exists and cannot be overwritten"));
             return QString();
         }
-        if (file.exists() && !ConfirmOverwrite(setupDialog))
+        if (file.exists() && (!ConfirmOverwrite(dialogWatched) || !watched))
             return QString();
 
-        // A visible setup window commits its settings before an input file is
-        // written, once that window exists.
+        // The file and the saved description must agree.
+        if (type == InputType)
+            if (auto* setup = qobject_cast<CDuvarDialog*>(dialogWatched.data()); ShownOrMinimized(setup))
+                setup->CommitAndClose(false);
         const QString appended = dialog->AppendExtraInput() ? extra : QString();
         if (std::unique_ptr<CError> error
             = WriteMolecule(name, type, dialog->WriteCartesians(), appended, molecule)) {
@@ -229,7 +239,9 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
     }
 
     if (editAfterSaving || editOnly) {
-        if (!EditFile(name, type, setupDialog))
+        // The save dialog and the overwrite question ran event loops: a setup
+        // window that went meanwhile is not handed on.
+        if (!EditFile(name, type, dialogWatched.data()))
             name.clear();
         if (!watched || (setupDialog && !dialogWatched))
             name.clear();

@@ -31,6 +31,11 @@ namespace {
 constexpr double DegreesPerPixel = 0.75;
 constexpr int HoverTextTimeout = 3000;
 constexpr int RotationAndTranslation = 1; // transform mode of CAtom::ApplyMatrix
+// The turns below are meant about the window's own axes (x to the right, y
+// down, z into the screen). Rotate takes a window axis the other way round,
+// so they are made by the opposite angle: the molecule follows the mouse,
+// and an arrow key turns it as a drag the same way does.
+constexpr double WindowTurn = -1.0;
 
 // The click kinds of the builder: 1 left, 2 middle or Shift+left, 3 right,
 // 4 Shift+right, 0 anything else.
@@ -153,7 +158,7 @@ void CGLViewWidget::DragBy(int dx, int dy)
     switch (dragState) {
     case LeftButtonCode: {
         const double axis[3] = {double(dy), double(-dx), 0.0}; // (dx, dy, 0) x (0, 0, 1)
-        Rotate(axis, DegreesPerPixel * length, true);
+        Rotate(axis, WindowTurn * DegreesPerPixel * length, true);
         break;
     }
     case RightButtonCode:
@@ -161,7 +166,7 @@ void CGLViewWidget::DragBy(int dx, int dy)
         const double zoomStep[3] = {0.0, 0.0, double(dy)};
         TranslateZoom(zoomStep, true);
         const double depth[3] = {0.0, 0.0, 1.0};
-        Rotate(depth, DegreesPerPixel * dx, true);
+        Rotate(depth, WindowTurn * DegreesPerPixel * dx, true); // clockwise to the right, as an Alt drag
         break;
     }
     case MidButtonCode:
@@ -193,14 +198,14 @@ bool CGLViewWidget::MoveFreeAtoms(int dx, int dy)
         const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
         if (length == 0.0)
             return false;
-        // The window axis in model space, as the view turns about it.
+        // The window axis in model space: the atoms turn as the view does.
         const double windowAxis[3] = {double(dy), double(-dx), 0.0};
         const double origin[3] = {0.0, 0.0, 0.0};
         double o[3], p[3];
         Unproject(origin, o);
         Unproject(windowAxis, p);
-        const double end[3] = {rotationCentre[0] + o[0] - p[0], rotationCentre[1] + o[1] - p[1],
-                               rotationCentre[2] + o[2] - p[2]};
+        const double end[3] = {rotationCentre[0] + p[0] - o[0], rotationCentre[1] + p[1] - o[1],
+                               rotationCentre[2] + p[2] - o[2]};
         CMathUtil::RotationAboutAxis(DegreesPerPixel * length, end, rotationCentre.data(), matrix);
     } else if (turnState == RightButtonCode || turnState == (ControlCode | LeftButtonCode)) {
         if (dx == 0)
@@ -325,7 +330,7 @@ bool CGLViewWidget::ArrowKey(int key, Qt::KeyboardModifiers modifiers, int step)
             const double v[3] = {0.0, 0.0, sign < 0 ? 2.0 * s : -s};
             TranslateZoom(v, true);
         } else {
-            Rotate(zAxis, sign * s, true);
+            Rotate(zAxis, WindowTurn * sign * s, true);
         }
     } else if (alt) {
         Rotate(vertical ? xAxis : yAxis, sign * s, false);
@@ -333,7 +338,7 @@ bool CGLViewWidget::ArrowKey(int key, Qt::KeyboardModifiers modifiers, int step)
         const double v[3] = {vertical ? 0.0 : sign * 2.0 * s, vertical ? sign * 2.0 * s : 0.0, 0.0};
         TranslateZoom(v, true);
     } else {
-        Rotate(vertical ? xAxis : yAxis, vertical ? sign * s : -sign * s, true);
+        Rotate(vertical ? xAxis : yAxis, WindowTurn * (vertical ? sign * s : -sign * s), true);
     }
     return true;
 }

@@ -37,6 +37,7 @@ public slots:
     void CurrentJobsSlot();
     void LoadIconsSlot();
     void UpdateSlot();
+    void KorvaneQuickTempFileSlot();
 
 private:
     QAction* m_Setup = nullptr;

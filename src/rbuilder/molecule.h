@@ -210,6 +210,11 @@ public:
                            int cell2, int cell3, int cell4) const;
     double PairCoordinateValue(const CAtom* a1, const CAtom* a2, const CAtom* a3, const CAtom* a4, bool sum,
                                int cell1, int cell2, int cell3, int cell4) const;
+    // Unit-cell tags and the measures of the property plots (moleculemeasure.cpp); HUGE_VAL for a missing atom.
+    int UnitCellTag(int tag) const;
+    double AtomDistance(const CAtom* a1, const CAtom* a2, int cell1, int cell2) const;
+    double BondAngle(const CAtom* a1, const CAtom* a2, const CAtom* a3, int cell1, int cell2, int cell3) const;
+    double DihedralAngle(const CAtom* a1, const CAtom* a2, const CAtom* a3, const CAtom* a4, int cell1, int cell2, int cell3, int cell4) const;
 
     // ---- Update and change notification (moleculeupdate.cpp)
     void Update(bool saveUndo);
@@ -440,6 +445,10 @@ public:
     bool HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag);
     bool PlaceFragment(double x, double y, double z, int clickKind, CGraphicView* view, const CAtomList* fragmentAtoms);
     void SymmetryEquivalentTargets(CAtom* target, std::vector<CAtom*>& targets) const;
+    // Atom deletion (moleculedelete.cpp); deleted receives the removed atoms' addresses, never to be followed.
+    bool DeleteAtomClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    void DeleteAtomWithImages(CAtom* atom, bool replaceWithValences, QList<CAtom*>* deleted = nullptr);
+    CAtom* DeleteAtom(CAtom* atom, bool replaceWithValences, QList<CAtom*>* deleted = nullptr);
     // Point-group orientation (moleculepointgroup.cpp).
     int FindPointGroup(double tolerance, int weighting);
     void OrientToPointGroupFrame(double tolerance, int weighting);

@@ -23,29 +23,12 @@ constexpr int TranslateVertexGroup = 0;
 
 const char* const InvalidAtomsText = "Invalid atom(s) for bond angle change.";
 
-double Dot(const double* a, const double* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double Length3(const double* v)
-{
-    return std::sqrt(Dot(v, v));
-}
-
-void Cross(const double* a, const double* b, double* out)
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
 double ArmAngle(const double* u, const double* w)
 {
-    const double lengths = Length3(u) * Length3(w);
+    const double lengths = CMathUtil::VectorLength(u, 3) * CMathUtil::VectorLength(w, 3);
     if (!(lengths > 0.0))
         return 0.0;
-    return std::acos(CMathUtil::Clamp(Dot(u, w) / lengths, -1.0, 1.0));
+    return std::acos(CMathUtil::Clamp(CMathUtil::DotProduct(u, w, 3) / lengths, -1.0, 1.0));
 }
 
 // A vector perpendicular to u, by the rule of its largest component; of
@@ -126,7 +109,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
     double u[3], w[3];
     picks.Arms(u, w);
     // An end at the vertex has no direction to turn about.
-    if (!(Length3(u) > 0.0) || !(Length3(w) > 0.0))
+    if (!(CMathUtil::VectorLength(u, 3) > 0.0) || !(CMathUtil::VectorLength(w, 3) > 0.0))
         return CreateError(QString::fromLatin1(InvalidAtomsText), CError::Error);
 
     double target = degrees * M_PI / 180.0;
@@ -137,10 +120,10 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
     const double delta = target - ArmAngle(u, w);
 
     double n[3];
-    Cross(u, w, n);
-    const bool collinear = Length3(n) < 1e-11;
+    CMathUtil::CrossProduct(u, w, n);
+    const bool collinear = CMathUtil::VectorLength(n, 3) < 1e-11;
     if (collinear) {
-        if (axis && Length3(axis) > 0.0)
+        if (axis && CMathUtil::VectorLength(axis, 3) > 0.0)
             CMathUtil::VectorCopy(axis, n, 3);
         else
             PerpendicularOf(u, n);
@@ -168,17 +151,17 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
         picks.Arms(u, w);
         double b[3];
         if (collinear) {
-            Cross(u, n, b);
+            CMathUtil::CrossProduct(u, n, b);
         } else {
             // The in-plane bisector: b.u = cos(t/2)|u|, b.w = cos(t/2)|w|, b.n = 0.
             const double half = std::cos(ArmAngle(u, w) / 2.0);
             double row0[3] = { u[0], u[1], u[2] }, row1[3] = { w[0], w[1], w[2] }, row2[3] = { n[0], n[1], n[2] };
             double* rows[3] = { row0, row1, row2 };
-            b[0] = half * Length3(u);
-            b[1] = half * Length3(w);
+            b[0] = half * CMathUtil::VectorLength(u, 3);
+            b[1] = half * CMathUtil::VectorLength(w, 3);
             b[2] = 0.0;
             if (!CMathUtil::SolveLinearSystem(3, rows, b, 1e-14))
-                Cross(u, n, b);
+                CMathUtil::CrossProduct(u, n, b);
         }
         CMathUtil::VectorNormalize(b, 3);
         if (rv < 0.0)

@@ -11,6 +11,7 @@
 #include "rbuilder/groupwalk.h"
 #include "rbuilder/pbcdata.h"
 #include "utils/error.h"
+#include "utils/mathutil.h"
 
 #include <cmath>
 
@@ -30,10 +31,6 @@ std::unique_ptr<CError> Refusal(const char* text)
     return CreateError(QString::fromLatin1(text), CError::Error);
 }
 
-double Length3(const double* v)
-{
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
 } // namespace
 
 std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAtom& pick1, const CRepAtom& pick2,
@@ -51,7 +48,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
     GeometryChange::PickPosition(cell, pick2, p2);
     for (int i = 0; i < 3; ++i)
         d[i] = p2[i] - p1[i];
-    const double current = Length3(d);
+    const double current = CMathUtil::VectorLength(d, 3);
     // Two picks at one point give no direction to move along.
     if (!(current > 0.0))
         return Refusal(InvalidAtomsText);
@@ -124,7 +121,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
         }
         double w[3] = { v[0] - u[0], v[1] - u[1], v[2] - u[2] };
         double t = HUGE_VAL;
-        if (Length3(u) > 1e-9 || Length3(v) > 1e-9) {
+        if (CMathUtil::VectorLength(u, 3) > 1e-9 || CMathUtil::VectorLength(v, 3) > 1e-9) {
             const double a = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
             const double b = 2.0 * (base[0] * w[0] + base[1] * w[1] + base[2] * w[2]);
             const double c = base[0] * base[0] + base[1] * base[1] + base[2] * base[2] - length * length;

@@ -1,11 +1,10 @@
 // The molecule's answer to a click in a view, by builder mode.
 //
-// For now only the modes whose handlers exist take clicks (Build, Inquire,
-// Add Valence, Invert About Atom, the redundant-coordinate editor, layer
-// selection and the cell-vertex modes).
+// The connection editor does not take clicks yet.
 
 #include "rbuilder/molecule.h"
 
+#include "dialogs/atomselectionwidget.h"
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "rbuilder/atom.h"
@@ -13,8 +12,39 @@
 
 #include <memory>
 
-bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool)
+namespace {
+constexpr int PlainRightClick = 3;
+constexpr int PointAtAtomClick = 4;
+
+// The click of the atom selection editor's click mode: toggles the atom, or
+// with fragmentFlag every atom connected to it, one by one.
+bool ClickSelectionClick(CMolecule& molecule, double x, double y, double z, int clickKind, CGraphicView* view,
+                         bool fragmentFlag)
 {
+    CAtomSelectionWidget* selection = view ? view->AtomSelectionWidget() : nullptr;
+    if (clickKind == PlainRightClick || !selection || !selection->ClickSelectionActive())
+        return false;
+    CAtom* atom = molecule.PickAtom(x, y, z, view).atom;
+    if (!atom)
+        return true;
+    CAtomPointerList atoms{ atom };
+    if (fragmentFlag)
+        molecule.GetAtomList()->CollectConnected(atom, atoms, true, nullptr);
+    for (CAtom* each : atoms)
+        selection->ToggleAtom(each);
+    return true;
+}
+} // namespace
+
+bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag)
+{
+    if (view && clickKind == PointAtAtomClick) {
+        // The click only points the view's atom tables and spectra at the
+        // atom; none of them is part of the view yet, so the pick goes no
+        // further. It is used whether or not an atom was hit.
+        PickAtom(x, y, z, view);
+        return true;
+    }
     switch (CurrentActionMode()) {
     case BuildAction:
         return PlaceFragment(x, y, z, clickKind, view, nullptr);
@@ -28,12 +58,16 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         return Inquire(x, y, z, clickKind, view);
     case AddValenceAction:
         return AddValenceClick(x, y, z, clickKind, view);
-    case InvertAction:
-        return InvertClick(x, y, z, clickKind, view);
+    case DeleteAtomAction:
+        return DeleteAtomClick(x, y, z, clickKind, view);
     case RedundantCoordinateAction:
         return ModRedClick(x, y, z, clickKind, view);
+    case InvertAction:
+        return InvertClick(x, y, z, clickKind, view);
     case SetLayerAction:
         return LayerSelectionClick(x, y, z, clickKind, view);
+    case ClickSelectionAction:
+        return ClickSelectionClick(*this, x, y, z, clickKind, view, fragmentFlag);
     case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
         return PlaceCellVertexOnAtom(x, y, z, clickKind, view);
     case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32:

@@ -24,23 +24,6 @@ constexpr int FixedEnd = 3;
 const char* const InvalidAtomsText = "Invalid atom(s) for dihedral angle change.";
 const char* const LinearCaption = "Modify Dihedral Angle";
 
-double Dot(const double* a, const double* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double Length3(const double* v)
-{
-    return std::sqrt(Dot(v, v));
-}
-
-void Cross(const double* a, const double* b, double* out)
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
 void UnitDifference(const double* to, const double* from, double* out)
 {
     for (int i = 0; i < 3; ++i)
@@ -58,19 +41,19 @@ double MeasureDihedral(const double* const p[4], double request, bool* linear123
     UnitDifference(p[2], p[1], e2);
     UnitDifference(p[1], p[2], e3);
     UnitDifference(p[3], p[2], e4);
-    Cross(e1, e2, pn);
-    Cross(e3, e4, qn);
-    *linear123 = Length3(pn) < 1e-11;
-    *linear234 = Length3(qn) < 1e-11;
+    CMathUtil::CrossProduct(e1, e2, pn);
+    CMathUtil::CrossProduct(e3, e4, qn);
+    *linear123 = CMathUtil::VectorLength(pn, 3) < 1e-11;
+    *linear234 = CMathUtil::VectorLength(qn, 3) < 1e-11;
     if (*linear123 || *linear234)
         return request < 0.0 ? -180.0 : 180.0;
     CMathUtil::VectorNormalize(pn, 3);
     CMathUtil::VectorNormalize(qn, 3);
-    double value = std::acos(CMathUtil::Clamp(Dot(pn, qn), -1.0, 1.0)) * 180.0 / M_PI;
+    double value = std::acos(CMathUtil::Clamp(CMathUtil::DotProduct(pn, qn, 3), -1.0, 1.0)) * 180.0 / M_PI;
     double m[3];
-    Cross(qn, e2, m);
+    CMathUtil::CrossProduct(qn, e2, m);
     CMathUtil::VectorNormalize(m, 3);
-    const double side = Dot(m, pn);
+    const double side = CMathUtil::DotProduct(m, pn, 3);
     if (side < 0.0 || (std::fabs(side) < 1e-10 && value * request < 0.0))
         value = -value;
     return value;

@@ -82,8 +82,9 @@ bool CChkFileCheck::PrepareForJob(const QString& inputFile, int fileType, int bu
             const QString text = QStringLiteral("Could not copy the checkpoint file:") + twoBreaks + m_ExistingChkFile
                 + twoBreaks + QStringLiteral("to") + twoBreaks + m_ChkFile + twoBreaks
                 + QStringLiteral("Continue anyway?");
-            if (!Ask(QStringLiteral("Korvane Checkpoint File"), text, buttonSet))
+            if (!Ask(QStringLiteral("Korvane Checkpoint File"), text, buttonSet) || !m_Molecule)
                 return false;
+            job = m_Molecule->GetDuvarDialogData();
         }
     } else {
         m_ChkFile = CleanPath(job->CheckpointFileName(false, false).trimmed());

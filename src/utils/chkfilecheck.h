@@ -1,6 +1,7 @@
 #ifndef VELORIX_UTILS_CHKFILECHECK_H
 #define VELORIX_UTILS_CHKFILECHECK_H
 
+#include <QPointer>
 #include <QString>
 
 class CMolecule;
@@ -39,7 +40,8 @@ private:
     QString m_ScratchChkFile;
     bool m_CopyExisting = false;
     QString m_ExistingChkFile;
-    CMolecule* m_Molecule = nullptr; // not owned
+    // Not owned; a question lets events run, which may close the molecule.
+    QPointer<CMolecule> m_Molecule;
 };
 
 #endif

@@ -104,8 +104,9 @@ CDesktopData::CDesktopData(QObject* parent)
     SharedTables& shared = Shared();
     if (!shared.loaded) {
         m_Table = shared.tables[SavedTable] = shared.tables[PreviousTable] = shared.tables[DefaultTable];
-        QueryRegistry(true, QueriedTable);
         shared.loaded = LoadRegData(true);
+        // The query finds the stored choices: read them first.
+        QueryRegistry(true, QueriedTable);
     } else if (!parent || !parent->inherits("CPrefData")) {
         // The preferences' own object does not follow itself.
         CPrefData* preferences = GlobalPrefData();
@@ -242,10 +243,13 @@ bool CDesktopData::SaveRegData(bool fromObject)
 
 bool CDesktopData::QueryRegistry(bool query, int target)
 {
-    // The desktop's registrations are not read yet: the state found is the
-    // one last applied.
-    Q_UNUSED(query)
-    SetTable(target, Shared().tables[QueriedTable]);
+    // The desktop's registrations are not read or written yet, and every
+    // save of the choices applies them: what a query finds is the stored
+    // choice (after a restart too, when nothing was applied in this session).
+    SharedTables& shared = Shared();
+    if (query)
+        shared.tables[QueriedTable] = shared.tables[SavedTable];
+    SetTable(target, shared.tables[QueriedTable]);
     return true;
 }
 

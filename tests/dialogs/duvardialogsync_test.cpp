@@ -13,6 +13,7 @@
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
+#include "rbuilder/oniomdata.h"
 #include "testsupport.h"
 #include "utils/inputfield.h"
 
@@ -162,6 +163,8 @@ TEST_F(DuvarDialogSyncTest, TypedAtomTagsBecomeExactlyTheNormalModeGroup)
     ASSERT_GE(index, 0);
     const CAtomGroup& group = atoms->GetGroups().at(std::size_t(index));
 
+    // The atoms can be typed while normal modes are selected.
+    QTest::mouseClick(Control<QCheckBox>("selmodes"), Qt::LeftButton);
     RInputField* field = Control<CAtomTagEditor>("selmodes_atoms")->Field();
     for (const auto& typed : {std::make_pair("1,3", std::vector<bool>{true, false, true}),
                               std::make_pair("2", std::vector<bool>{false, true, false})}) {
@@ -226,6 +229,12 @@ TEST_F(DuvarDialogSyncTest, OrbitalsSelectedInTheEditorFillOnlyTheWholeSystemsCA
     alpha.SetSelected(2, true);
     m_molecule->SetMODataFromSource(&alpha, nullptr);
     ASSERT_TRUE(m_molecule->HasMOs());
+    // The boxes are usable once the dialog has seen the orbitals, the Medium
+    // layer's once it holds atoms.
+    CONIOMData oniom = m_molecule->GetAtomList()->AtomAt(2)->GetONIOMData();
+    oniom.m_Layer = CONIOMData::Medium;
+    m_molecule->GetAtomList()->AtomAt(2)->SetONIOMData(oniom);
+    Active()->NotifyChanged();
 
     auto* whole = Control<QCheckBox>("useMOsForCas0");
     auto* medium = Control<QCheckBox>("useMOsForCas2");

@@ -480,7 +480,7 @@ TEST_F(PrefDialogJobs, OkByItsShortcutTakesAMemoryValueStillBeingTyped)
 
 TEST_F(PrefDialogJobs, TheCustomModeEditsItsOwnLineAndAnEmptiedLineKeepsTheStoredOne)
 {
-    auto* custom = m_dialog->findChild<QButtonGroup*>()->button(CustomExecution);
+    auto* custom = m_dialog->PageFrame(CPrefDialog::JobPage)->findChild<QButtonGroup*>()->button(CustomExecution);
     ASSERT_NE(custom, nullptr);
     QTest::mouseClick(custom, Qt::LeftButton);
     EXPECT_FALSE(editor->isReadOnly());
@@ -500,7 +500,7 @@ TEST_F(PrefDialogJobs, TheCustomModeEditsItsOwnLineAndAnEmptiedLineKeepsTheStore
 
 TEST_F(PrefDialogJobs, EachKindKeepsItsEditsUntilOk)
 {
-    auto* group = m_dialog->findChild<QButtonGroup*>();
+    auto* group = m_dialog->PageFrame(CPrefDialog::JobPage)->findChild<QButtonGroup*>();
     QTest::mouseClick(group->button(CustomExecution), Qt::LeftButton);
     editor->setPlainText(QStringLiteral("@KXXW -fast @INFILE"));
     Select("File Editor");

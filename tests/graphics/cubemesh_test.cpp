@@ -20,7 +20,7 @@ namespace {
 const double Step = 0.2; // bohr
 const double StepAngstrom = Step * 0.529177249;
 
-// A positive and a negative Gaussian side by side, in grid units.
+// A positive and a negative bell-shaped lobe side by side, in grid units.
 double TwoLobes(double x, double y, double z, double gradient[3])
 {
     const double c[2][3] = { { 7.5, 10.2, 9.7 }, { 12.5, 9.8, 10.3 } };

@@ -1,6 +1,7 @@
 // The molecule view's input in a real view window: click or drag by
 // distance and time, the context-menu handshake in both event orders, zoom
-// keys and the wheel, the rubber band under R, the GL pick (nearest along
+// keys and the wheel, which way drags and arrow keys turn the view (and,
+// with Alt, a fragment), the rubber band under R, the GL pick (nearest along
 // the ray, small hydrogens), atom moves with Alt, and dragging molecules and
 // fragments between views.
 
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointF>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -351,6 +353,168 @@ TEST_F(ViewInput, SmallHydrogenIsPickedWithinItsBondingRadius)
     EXPECT_EQ(window->PickAtom(inside.x(), inside.y()).atom, hydrogen);
     EXPECT_EQ(window->PickAtom(outside.x(), outside.y()).atom, nullptr);
 }
+
+// ---- Turning by mouse and keys
+
+// Which way a turn takes the molecule, read from the view's matrix through
+// Project: a drag takes the molecule's near side along with the cursor, so
+// the point under the cursor follows it; Down and Right turn it as a drag
+// down or to the right does; Ctrl+Right and a right-button drag to the right
+// turn it clockwise on the screen. Steps: 0.75 degree a pixel of drag, 4
+// degrees an auto-repeated arrow key.
+struct TurnCase
+{
+    const char* name;
+    Qt::MouseButton button; // Qt::NoButton for a key
+    Qt::KeyboardModifiers modifiers;
+    int dx, dy; // drag, pixels
+    int key;
+    bool top;   // the point above the centre, else the one nearest the viewer
+    double degrees;
+    double ex, ey; // the near point moves along (ex, ey); the top one turns clockwise for ex = 1
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Turning : public ViewInput, public ::testing::WithParamInterface<TurnCase>
+{
+protected:
+    // Two bonded atoms on a line through the origin, a bond apart.
+    CGraphicView* Pair(const double* along)
+    {
+        CGraphicView* window = Window({{6, -0.75 * along[0], -0.75 * along[1], -0.75 * along[2]},
+                                       {6, 0.75 * along[0], 0.75 * along[1], 0.75 * along[2]}});
+        CAtomList* atoms = window->Molecule()->GetAtomList();
+        for (int i = 0; i < 2; ++i) {
+            CBondList bonds = atoms->AtomAt(i)->GetBondList();
+            bonds.AddBond(atoms->AtomAt(i), atoms->AtomAt(1 - i), CBond::Single, 0);
+            atoms->AtomAt(i)->SetBondList(bonds);
+        }
+        return window;
+    }
+    // From the point at `at`, with the case's button or key.
+    static void Gesture(CGLViewWidget* view, const TurnCase& c, const QPoint& at)
+    {
+        if (c.button == Qt::NoButton) {
+            Key(view, QEvent::KeyPress, c.key, c.modifiers, true);
+            return;
+        }
+        const QPoint end = at + QPoint(c.dx, c.dy);
+        QTest::mousePress(view, c.button, c.modifiers, at);
+        Move(view, end, c.button, c.modifiers);
+        QTest::mouseRelease(view, c.button, c.modifiers, end);
+    }
+    // Where the tracked point, r from the centre, should be on the screen
+    // after the turn: pixels from the centre's window point, y down.
+    static QPointF Expected(const TurnCase& c, double r, double pixelsPerUnit)
+    {
+        const double s = std::sin(c.degrees * M_PI / 180.0), k = std::cos(c.degrees * M_PI / 180.0);
+        const double p = r * pixelsPerUnit;
+        return c.top ? QPointF(c.ex * s * p, -k * p) : QPointF(c.ex * s * p, c.ey * s * p);
+    }
+};
+
+TEST_P(Turning, TheViewTurnsTheWayTheGesturePoints)
+{
+    const TurnCase& c = GetParam();
+    const double r = 1.5;
+    CGraphicView* window = Window({{6, r, 0, 0}, {6, -r, 0, 0}, {6, 0, r, 0}, {6, 0, -r, 0}, {6, 0, 0, r},
+                                   {6, 0, 0, -r}});
+    CGLViewWidget* view = window->SingleGLView();
+    CountContextMenus();
+    // The molecule's centre is the origin; the tracked point lies r from it
+    // towards the viewer or the window's top.
+    const double origin[3] = {0, 0, 0};
+    const double* toward = c.top ? view->up.data() : view->toViewer.data();
+    const double tracked[3] = {r * toward[0], r * toward[1], r * toward[2]};
+    const double unitRight[3] = {view->rightVector[0], view->rightVector[1], view->rightVector[2]};
+    double centre[3], right[3], before[3];
+    view->Project(origin, centre);
+    view->Project(unitRight, right);
+    view->Project(tracked, before);
+    const double pixelsPerUnit = right[0] - centre[0];
+    ASSERT_GT(pixelsPerUnit, 10.0);
+    if (!c.top) {
+        ASSERT_LT(before[2], centre[2]); // in front of the centre
+    }
+
+    Gesture(view, c, At(view, 0, 0, 0));
+    double after[3];
+    view->Project(tracked, after);
+    const QPointF expected = Expected(c, r, pixelsPerUnit);
+    EXPECT_NEAR(after[0] - centre[0], expected.x(), 0.05);
+    EXPECT_NEAR(after[1] - centre[1], expected.y(), 0.05);
+}
+
+TurnCase DragCase(const char* name, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int dx, int dy,
+                  bool top, double ex, double ey)
+{
+    return {name, button, modifiers, dx, dy, 0, top, 0.75 * std::hypot(dx, dy), ex, ey};
+}
+
+TurnCase KeyCase(const char* name, int key, Qt::KeyboardModifiers modifiers, bool top, double ex, double ey)
+{
+    return {name, Qt::NoButton, modifiers, 0, 0, key, top, 4.0, ex, ey};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Turning,
+    ::testing::Values(DragCase("DragRight", Qt::LeftButton, Qt::NoModifier, 20, 0, false, 1, 0),
+                      DragCase("DragLeft", Qt::LeftButton, Qt::NoModifier, -20, 0, false, -1, 0),
+                      DragCase("DragDown", Qt::LeftButton, Qt::NoModifier, 0, 20, false, 0, 1),
+                      DragCase("DragUp", Qt::LeftButton, Qt::NoModifier, 0, -20, false, 0, -1),
+                      DragCase("DragAslant", Qt::LeftButton, Qt::NoModifier, 12, 16, false, 0.6, 0.8),
+                      DragCase("RightButtonDragRight", Qt::RightButton, Qt::NoModifier, 20, 0, true, 1, 0),
+                      DragCase("CtrlDragLeft", Qt::LeftButton, Qt::ControlModifier, -20, 0, true, -1, 0),
+                      KeyCase("Right", Qt::Key_Right, Qt::NoModifier, false, 1, 0),
+                      KeyCase("Left", Qt::Key_Left, Qt::NoModifier, false, -1, 0),
+                      KeyCase("Down", Qt::Key_Down, Qt::NoModifier, false, 0, 1),
+                      KeyCase("Up", Qt::Key_Up, Qt::NoModifier, false, 0, -1),
+                      KeyCase("CtrlRight", Qt::Key_Right, Qt::ControlModifier, true, 1, 0),
+                      KeyCase("CtrlLeft", Qt::Key_Left, Qt::ControlModifier, true, -1, 0)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With Alt the same drags turn the fragment under the press, about its own
+// centre, the way they turn the view.
+class FragmentTurning : public Turning
+{
+};
+
+TEST_P(FragmentTurning, AltDragTurnsTheFragmentAsThePlainDragTurnsTheView)
+{
+    const TurnCase& c = GetParam();
+    const double r = 0.75;
+    // The view starts looking down the molecule's z axis with y up.
+    const double along[3] = {0, c.top ? 1.0 : 0.0, c.top ? 0.0 : 1.0};
+    CGraphicView* window = Pair(along);
+    CGLViewWidget* view = window->SingleGLView();
+    CountContextMenus();
+    ASSERT_NEAR(view->toViewer[2], 1.0, 1e-6);
+    ASSERT_NEAR(view->up[1], 1.0, 1e-6);
+    const double origin[3] = {0, 0, 0}, unitX[3] = {1, 0, 0};
+    double centre[3], right[3];
+    view->Project(origin, centre);
+    view->Project(unitX, right);
+    const double pixelsPerUnit = right[0] - centre[0];
+    const CAtom* tracked = window->Molecule()->GetAtomList()->AtomAt(1);
+
+    Gesture(view, c, At(view, tracked->Position()[0], tracked->Position()[1], tracked->Position()[2]));
+    double after[3];
+    view->Project(tracked->Position(), after);
+    const QPointF expected = Expected(c, r, pixelsPerUnit);
+    EXPECT_NEAR(after[0] - centre[0], expected.x(), 0.05);
+    EXPECT_NEAR(after[1] - centre[1], expected.y(), 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FragmentTurning,
+    ::testing::Values(DragCase("AltDragRight", Qt::LeftButton, Qt::AltModifier, 20, 0, false, 1, 0),
+                      DragCase("AltDragUp", Qt::LeftButton, Qt::AltModifier, 0, -20, false, 0, -1),
+                      DragCase("AltRightButtonDragRight", Qt::RightButton, Qt::AltModifier, 20, 0, true, 1, 0)),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Atom moves
 

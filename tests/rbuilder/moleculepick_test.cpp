@@ -170,8 +170,9 @@ TEST_F(InquireClicks, EmptySpaceARepeatedAtomOrTheOldestOfFourBeepsAndRestarts)
 TEST_F(InquireClicks, OnlyAPlainLeftClickIsUsed)
 {
     ASSERT_TRUE(Click(10));
+    // A shift-right click (4) is used by the dispatch itself, never by Inquire.
     for (int kind : {0, 2, 3, 4}) {
-        EXPECT_FALSE(Click(20, kind)) << kind;
+        EXPECT_EQ(Click(20, kind), kind == 4) << kind;
         EXPECT_EQ(molecule.CurrentActionState(), 16);
     }
     EXPECT_EQ(molecule.StatusText(), QStringLiteral("N1"));
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ClickDispatch,
                                            DispatchCase{CMolecule::AddValenceAction, true},
                                            DispatchCase{CMolecule::InvertAction, true},
                                            DispatchCase{CMolecule::BuildAction, false},
-                                           DispatchCase{CMolecule::DeleteAtomAction, false},
+                                           DispatchCase{CMolecule::DeleteAtomAction, true},
                                            DispatchCase{CMolecule::ClickSelectionAction, false}));
 
 // ---- Placement of a dropped atom list

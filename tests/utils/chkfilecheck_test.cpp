@@ -100,6 +100,26 @@ TEST_F(ChkFileCheck, ANoToTheCopyQuestionEndsTheCheckBeforeAnyOtherQuestion)
     EXPECT_TRUE(answers.Asked()[0].text.startsWith(QStringLiteral("Could not copy the checkpoint file:")));
 }
 
+TEST(ChkFileCheckClosing, AMoleculeClosedDuringTheCopyQuestionEndsTheCheck)
+{
+    ScopedMessageCapture quiet;
+    QTemporaryDir dir;
+    auto* molecule = new CMolecule;
+    molecule->GetDuvarDialogData()->SetCopyExistingCheckpoint();
+    molecule->GetDuvarDialogData()->m_guessType = 3;
+    CChkFileCheck check(molecule);
+    // Without a checkpoint to copy from, the copy fails and is asked about;
+    // the molecule is closed while the question is open.
+    ScopedModalAnswers answers({ 0x4000, 0x4000 }); // Yes, Yes
+    answers.SetInspector([&molecule](QDialog&) {
+        delete molecule;
+        molecule = nullptr;
+    });
+    EXPECT_FALSE(check.PrepareForJob(QDir(dir.path()).filePath(QStringLiteral("missing/new.com")), 5, 2));
+    EXPECT_EQ(answers.Asked().size(), 1u);
+    delete molecule;
+}
+
 struct GuessCase
 {
     const char* name;

@@ -98,4 +98,25 @@ TEST_F(DesktopDataTest, AppliedTableIsWhatTheNextQueryFinds)
     ASSERT_TRUE(data.ApplyAssociations(false, CDesktopData::DefaultTable));
 }
 
+// Nothing reads the desktop's registrations yet: a query finds the choices
+// stored last, so the preferences show (and save again) what a former
+// session chose instead of the defaults.
+TEST_F(DesktopDataTest, AQueryFindsTheStoredChoices)
+{
+    CDesktopData stored;
+    stored.ClearFlags(0, 1, 2, false);
+    stored.SetFlags(1, 12, 2, false);
+    ASSERT_TRUE(stored.SaveRegData(true));
+
+    CDesktopData shown;
+    shown.ResetToDefaults();
+    ASSERT_TRUE(shown.LoadRegData(false));
+    ASSERT_TRUE(shown.QueryRegistry(true, CDesktopData::OwnTable));
+    EXPECT_TRUE(shown == stored);
+    // Cancel in the preferences goes back to the state found.
+    shown.ResetToDefaults();
+    ASSERT_TRUE(shown.QueryRegistry(false, CDesktopData::OwnTable));
+    EXPECT_TRUE(shown == stored);
+}
+
 } // namespace

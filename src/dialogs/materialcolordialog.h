@@ -1,0 +1,40 @@
+#ifndef VELORIX_DIALOGS_MATERIALCOLORDIALOG_H
+#define VELORIX_DIALOGS_MATERIALCOLORDIALOG_H
+
+#include "graphics/graphicdefs.h"
+
+#include <QDialog>
+#include <QPointer>
+
+// The frame shared by the preferences' material dialogs: copies of some
+// materials of the graphic defaults, taken again whenever the dialog shows
+// and on Cancel, written back on OK, and the background they are shown on.
+// The editing controls are not built yet: OK and Cancel only.
+class CMaterialColorDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Both do nothing without graphic defaults.
+    virtual void LoadMaterials() = 0;
+    virtual void StoreMaterials() = 0;
+    void SetBackgroundColor(float red, float green, float blue, float alpha);
+    const float* BackgroundColor() const { return m_background; }
+
+    void setVisible(bool visible) override;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    // The subclass takes its first copies (LoadMaterials) in its own constructor.
+    CMaterialColorDialog(QWidget* parent, CGraphicDefs* graphicDefs, const char* name, bool modal,
+        Qt::WindowFlags flags, const QString& title);
+    CGraphicDefs* GraphicDefs() const { return m_graphicDefs; }
+
+private:
+    QPointer<CGraphicDefs> m_graphicDefs;
+    float m_background[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
+};
+
+#endif
