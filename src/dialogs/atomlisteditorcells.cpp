@@ -302,7 +302,9 @@ QString CAtomListEditor::CellText(int row, int col, const CAtom* atom, TBaseTabl
                 text = pdb.AtomName(false);
                 break;
             case 38:
-                text = pdb.ResidueLabel(true);
+                // The residue's label (chain, number, insertion code, name);
+                // the serial text is the atom's own number, not its residue.
+                text = pdb.ResidueLabel(false);
                 break;
             case 39:
                 text = pdb.m_ResidueName;

@@ -11,6 +11,7 @@
 #include "rbuilder/molecule.h"
 #include "rbuilder/oniomdata.h"
 #include "rbuilder/pbcdata.h"
+#include "rbuilder/pdbatomdata.h"
 #include "testsupport.h"
 #include "utils/action.h"
 #include "utils/spinbox.h"
@@ -277,6 +278,27 @@ TEST_F(AtomListEditor, HighlightCellShowsItsIconAndTellsYesOrNo)
     EXPECT_TRUE(item->text().isEmpty());
     EXPECT_FALSE(item->pixmap().isNull());
     EXPECT_EQ(item->editType(), TBaseTableItem::Never);
+}
+
+TEST_F(AtomListEditor, PdbCellsShowTheAtomsOwnRecord)
+{
+    Bind(2);
+    CPDBAtomData pdb;
+    pdb.m_AtomName = QStringLiteral("H5'");
+    pdb.m_ResidueName = QStringLiteral("ALA");
+    pdb.m_ChainID = 'A';
+    pdb.m_ResidueNumber = 12;
+    pdb.m_InsertionCode = 'B';
+    pdb.SetSerialNumber(5);
+    molecule.GetAtomList()->AtomAt(0)->SetPDBData(pdb);
+    const std::pair<int, const char*> cells[] = {
+        { 37, "H5'" }, { 38, "A_12[B]_ALA" }, { 39, "ALA" }, { 40, "12" }, { 41, "B" }, { 42, "A" },
+    };
+    for (const auto& [col, text] : cells) {
+        EXPECT_EQ(Text(0, col), QLatin1String(text)) << col;
+        EXPECT_TRUE(Text(1, col).isEmpty()) << col << ": an atom without a record";
+        EXPECT_FALSE(Editable(0, col)) << col;
+    }
 }
 
 TEST_F(AtomListEditor, TextRequestsAgreeWithTheShownCells)
