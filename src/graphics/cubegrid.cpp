@@ -56,8 +56,8 @@ void CCubeGrid::CreateGrid()
 {
     m_PointCount = 0;
     m_TriangleCount = 0;
-    m_Points = {};
-    m_Triangles = {};
+    decltype(m_Points)().swap(m_Points);
+    decltype(m_Triangles)().swap(m_Triangles);
     const CGridPlaneDef& def = m_Definition;
     const long long rows = def.RowCount();
     const long long columns = def.ColumnCount();
@@ -95,8 +95,8 @@ void CCubeGrid::CreateGrid()
         m_Triangles.reserve(6 * std::size_t(rowCount - 1) * std::size_t(columnCount - 1));
         for (int r = 0; r < rowCount; ++r) {
             if (IsCancelRequested()) {
-                m_Points = {};
-                m_Triangles = {};
+                decltype(m_Points)().swap(m_Points);
+                decltype(m_Triangles)().swap(m_Triangles);
                 return;
             }
             const double along = (double(def.rowFirst) + double(r) * def.rowStep) * def.rowSpacing;
@@ -117,8 +117,8 @@ void CCubeGrid::CreateGrid()
             }
         }
     } catch (const std::bad_alloc&) {
-        m_Points = {};
-        m_Triangles = {};
+        decltype(m_Points)().swap(m_Points);
+        decltype(m_Triangles)().swap(m_Triangles);
         m_Text.appendText(QStringLiteral("Creating Grid\n"));
         return;
     }

@@ -35,9 +35,10 @@ CLineArray::~CLineArray() = default;
 void CLineArray::clear()
 {
     m_BuildData.reset();
-    m_Positions = {};
-    m_Values = {};
-    m_Lines = {};
+    // Swapped with empty vectors: assigning {} would keep the storage.
+    decltype(m_Positions)().swap(m_Positions);
+    decltype(m_Values)().swap(m_Values);
+    decltype(m_Lines)().swap(m_Lines);
     std::fill(m_RadiusCentre, m_RadiusCentre + 3, 0.0);
     m_Radius = 0.0;
     m_ShortestLine = 0.0;
@@ -184,9 +185,9 @@ void CLineArray::removeLooseVertices()
 
 bool CLineArray::allocateArrayData(int vertexCount, int lineCount)
 {
-    m_Positions = {};
-    m_Values = {};
-    m_Lines = {};
+    decltype(m_Positions)().swap(m_Positions);
+    decltype(m_Values)().swap(m_Values);
+    decltype(m_Lines)().swap(m_Lines);
     m_VertexCount = 0;
     m_LineCount = 0;
     if (vertexCount <= 0 || lineCount <= 0)
@@ -197,9 +198,9 @@ bool CLineArray::allocateArrayData(int vertexCount, int lineCount)
         m_Lines.resize(2 * std::size_t(lineCount));
     } catch (const std::bad_alloc&) {
         qDebug() << "CLineArray::allocateArrayData() failed!";
-        m_Positions = {};
-        m_Values = {};
-        m_Lines = {};
+        decltype(m_Positions)().swap(m_Positions);
+        decltype(m_Values)().swap(m_Values);
+        decltype(m_Lines)().swap(m_Lines);
         return false;
     }
     m_VertexCount = vertexCount;
