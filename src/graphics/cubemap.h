@@ -104,6 +104,8 @@ public:
 
 private:
     bool IsCancelRequested() const { return m_State.load() == Cancelled; }
+    // State 1 unless a cancel came first; false then.
+    bool StartFunctionMapping();
     // State 2 unless a cancel came first.
     void Finish();
     // Widens the range by value; the first value sets both ends.

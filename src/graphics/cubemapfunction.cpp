@@ -81,15 +81,18 @@ QString CCubeMap::VoxmakeKindText(const CCubeFuncDef& function)
     return text;
 }
 
-bool CCubeMap::MapFunction(const CCubeFuncDef* function, const float* points, int pointCount)
+bool CCubeMap::StartFunctionMapping()
 {
-    if (!function || !function->m_Valid)
-        return false;
     // A cancel already requested still holds.
     int state = m_State.load();
     while (state != Cancelled && !m_State.compare_exchange_weak(state, MappingFunction)) {
     }
-    if (state == Cancelled)
+    return state != Cancelled;
+}
+
+bool CCubeMap::MapFunction(const CCubeFuncDef* function, const float* points, int pointCount)
+{
+    if (!function || !function->m_Valid || !StartFunctionMapping())
         return false;
     if (function->m_SourceFileType == CheckpointType || function->m_SourceFileType == FormattedCheckpointType)
         return MapThroughVoxmake(function, points, pointCount);
@@ -123,7 +126,9 @@ bool CCubeMap::ReadArrayOutput(QIODevice& input, int pointCount)
 
 bool CCubeMap::MapThroughVoxmake(const CCubeFuncDef* function, const float* points, int pointCount)
 {
-    if (!function || !function->m_Valid)
+    // Leaves an earlier mapping's state 2 behind, so a failure is not taken
+    // for success.
+    if (!function || !function->m_Valid || !StartFunctionMapping())
         return false;
     QString pointsFile;
     QString outputFile;

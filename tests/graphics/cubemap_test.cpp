@@ -298,13 +298,25 @@ TEST_F(VoxmakeMapTest, EveryPointGetsTheFourthNumberOfItsAnswerLine)
 
 TEST_F(VoxmakeMapTest, AnAnswerOneLineShortFailsAndLeavesNoTemporaryFile)
 {
-    qputenv("VX_TEST_DROP_LAST", "1");
     const std::vector<float> points = { 0, 0, 0, 1, 1, 1 };
-    CCubeMap map;
-    EXPECT_FALSE(map.MapFunction(&m_function, points.data(), 2));
-    EXPECT_EQ(map.ErrorText(), QStringLiteral("Reading Korvane voxmake array outfile\n"));
-    EXPECT_EQ(map.State(), CCubeMap::MappingFunction);
-    EXPECT_EQ(ArrayFiles(), m_arrayFiles);
+    // Also on a map that an earlier run finished: its state 2 is no success
+    // of this run, whichever way the run is entered.
+    for (bool mappedBefore : { false, true }) {
+        for (bool direct : { false, true }) {
+            CCubeMap map;
+            qunsetenv("VX_TEST_DROP_LAST");
+            if (mappedBefore) {
+                ASSERT_TRUE(map.MapFunction(&m_function, points.data(), 2)) << map.ErrorText().toStdString();
+            }
+            qputenv("VX_TEST_DROP_LAST", "1");
+            EXPECT_FALSE(direct ? map.MapThroughVoxmake(&m_function, points.data(), 2)
+                                : map.MapFunction(&m_function, points.data(), 2))
+                << mappedBefore << direct;
+            EXPECT_EQ(map.ErrorText(), QStringLiteral("Reading Korvane voxmake array outfile\n"));
+            EXPECT_EQ(map.State(), CCubeMap::MappingFunction);
+            EXPECT_EQ(ArrayFiles(), m_arrayFiles);
+        }
+    }
 }
 
 TEST_F(VoxmakeMapTest, RecordsTheUtilityDoesNotTakeAreRefusedWithoutARun)
