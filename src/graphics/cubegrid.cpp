@@ -56,6 +56,8 @@ void CCubeGrid::CreateGrid()
 {
     m_PointCount = 0;
     m_TriangleCount = 0;
+    m_RowCount = 0;
+    m_ColumnCount = 0;
     decltype(m_Points)().swap(m_Points);
     decltype(m_Triangles)().swap(m_Triangles);
     const CGridPlaneDef& def = m_Definition;
@@ -124,6 +126,8 @@ void CCubeGrid::CreateGrid()
     }
     m_PointCount = rowCount * columnCount;
     m_TriangleCount = 2 * (rowCount - 1) * (columnCount - 1);
+    m_RowCount = rowCount;
+    m_ColumnCount = columnCount;
 }
 
 bool CCubeGrid::MapFromCube(const QString& fileName, int index)
@@ -177,12 +181,10 @@ bool CCubeGrid::BuildContours(const std::vector<double>& levels)
 
 void CCubeGrid::ContourAndProcess(const std::vector<double>& levels)
 {
-    const int rows = int(m_Definition.RowCount());
-    const int columns = int(m_Definition.ColumnCount());
     for (double level : levels) {
         if (IsCancelRequested())
             break;
-        ContourLevel(Points(), m_Map.Values().data(), level, rows, columns);
+        ContourLevel(Points(), m_Map.Values().data(), level, m_RowCount, m_ColumnCount);
     }
     if (!levels.empty() && !IsCancelRequested())
         m_Lines.process(std::min(m_Definition.rowSpacing, m_Definition.columnSpacing) / 10.0);

@@ -118,6 +118,10 @@ private:
     CSafeString m_Text;
     int m_PointCount = 0;
     int m_TriangleCount = 0;
+    // The rows and columns of the points held: a definition set after the
+    // grid was laid out does not describe them.
+    int m_RowCount = 0;
+    int m_ColumnCount = 0;
     std::atomic<int> m_Done { NotBuilt };
 };
 

@@ -298,6 +298,25 @@ TEST(CubeGridTest, ALevelAndItsNegativeGiveTwoStraightLinesNegativeFirst)
     }
 }
 
+TEST(CubeGridTest, ContoursFollowTheGridLaidOutNotADefinitionSetLater)
+{
+    RampCube cube(5.3);
+    CCubeGrid grid;
+    grid.SetDefinition(GridInside(cube.Spacing()));
+    ASSERT_TRUE(grid.MapFromCube(cube.path, 0)) << grid.ErrorText().toStdString();
+    // As many points, but 40 rows of 10: read so, the values would cross.
+    CGridPlaneDef later = GridInside(cube.Spacing());
+    later.rowLast = 39;
+    later.columnLast = 9;
+    grid.SetDefinition(later);
+    ASSERT_TRUE(grid.BuildContours({ 1.0 }));
+    const CLineArray& lines = grid.Lines();
+    ASSERT_EQ(lines.lineCount(), 38);
+    ASSERT_EQ(lines.vertexCount(), 40);
+    for (int i = 0; i < lines.vertexCount(); ++i)
+        EXPECT_NEAR(lines.positions()[3 * i], (5.3 + lines.values()[i]) * cube.Spacing(), 1e-5) << i;
+}
+
 TEST(CubeGridTest, LevelZeroIsContouredOnce)
 {
     RampCube cube(5.3);
