@@ -1,9 +1,11 @@
 // The atom selection editor on a generated 95 000-atom chain with PDB
-// residues of five atoms: select all, the tag list "1-95000", and the growth
-// slider from 0 to 10 by bond and by PDB residue. Each must stay linear in the
+// residues of five atoms: select all, the tag list "1-95000", the growth
+// slider from 0 to 10 by bond and by PDB residue, and a click in the view's
+// click mode on the whole chain as one fragment. Each must stay linear in the
 // atoms (tags, levels and residue members are looked up, not searched).
 
 #include "dialogs/atomselectionwidget.h"
+#include "graphics/graphicview.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
@@ -121,5 +123,37 @@ BENCHMARK(BM_Growth)
     ->Arg(CAtomSelectionWidget::BondGrowth)
     ->Arg(CAtomSelectionWidget::ResidueGrowth)
     ->Unit(benchmark::kMillisecond);
+
+// A view whose pick always hits the chain's first atom.
+class PickingView : public CGraphicView
+{
+public:
+    CRepAtom PickAtom(int, int) override { return CRepAtom{atom, 0, 0}; }
+    CAtom* atom = nullptr;
+};
+
+// A click with the whole-fragment key on a chain of the given length: every
+// atom of the fragment is selected at once.
+void BM_FragmentClick(benchmark::State& state)
+{
+    PrepareBenchApplication();
+    const int count = int(state.range(0));
+    std::unique_ptr<CMolecule> molecule = ChainWithResidues(count);
+    PickingView view;
+    view.CreateAtomSelectionWidget();
+    CAtomSelectionWidget* editor = view.AtomSelectionWidget();
+    editor->SetMolecule(molecule.get());
+    editor->SetMouseSelectionMode(CAtomSelectionWidget::ClickMouseMode);
+    view.atom = molecule->GetAtomList()->AtomAt(0);
+    for (auto _ : state) {
+        molecule->HandleClick(5, 5, 0, 1, &view, true);
+        state.PauseTiming();
+        editor->DeselectAllAtomsSlot();
+        state.ResumeTiming();
+    }
+    editor->SetMolecule(nullptr);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FragmentClick)->Arg(5000)->Arg(ChainAtoms)->Unit(benchmark::kMillisecond);
 
 } // namespace

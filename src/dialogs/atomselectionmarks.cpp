@@ -209,22 +209,44 @@ void CAtomSelectionWidget::AtomTagEditorSlot(const std::vector<int>& tags)
 
 void CAtomSelectionWidget::ToggleAtom(CAtom* atom)
 {
-    if (!Ready() || !atom)
+    if (atom)
+        ToggleAtoms({atom});
+}
+
+void CAtomSelectionWidget::ToggleAtoms(const std::vector<CAtom*>& toggled)
+{
+    if (!Ready() || std::none_of(toggled.begin(), toggled.end(), [](const CAtom* atom) { return atom != nullptr; }))
         return;
-    if (IsMarked(atom)) {
-        if (ClickDeselectionAllowed())
-            SetAtom(atom, false, 0);
-    } else {
-        // The earlier picks stay selected but no longer seed growth.
-        CAtomList* atoms = Atoms();
-        for (int i = 0; i < atoms->Count(); ++i) {
-            CAtom* other = atoms->AtomAt(i);
-            if (IsMarked(other))
-                SetAtom(other, true, 0);
+    const bool deselection = ClickDeselectionAllowed();
+    // Toggled one by one, every newly picked atom would demote all marked
+    // atoms to level 0. After the first such walk only the previous pick is
+    // left at level 1, so it alone needs demoting.
+    bool demoted = false;
+    CAtom* lastPick = nullptr;
+    for (CAtom* atom : toggled) {
+        if (!atom)
+            continue;
+        if (IsMarked(atom)) {
+            if (deselection)
+                SetAtom(atom, false, 0);
+            continue;
         }
-        m_GrowthLevel = 1;
-        ResetSlider(0);
+        if (!demoted) {
+            // The earlier picks stay selected but no longer seed growth.
+            CAtomList* atoms = Atoms();
+            for (int i = 0; i < atoms->Count(); ++i) {
+                CAtom* other = atoms->AtomAt(i);
+                if (IsMarked(other))
+                    SetAtom(other, true, 0);
+            }
+            demoted = true;
+            m_GrowthLevel = 1;
+            ResetSlider(0);
+        } else if (lastPick && IsMarked(lastPick)) {
+            SetAtom(lastPick, true, 0);
+        }
         SetAtom(atom, true, 1);
+        lastPick = atom;
     }
     Announce();
     ShowTags();

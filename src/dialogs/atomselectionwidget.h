@@ -56,6 +56,10 @@ public:
     // A click on an atom in click mode: selects it as the new growth start,
     // or deselects it when click deselection is allowed.
     void ToggleAtom(CAtom* atom);
+    // A click on a whole fragment: the same as toggling its atoms one by one
+    // in this order (the last newly selected atom is the growth start), in
+    // one pass with one announcement and one redraw.
+    void ToggleAtoms(const std::vector<CAtom*>& atoms);
     // The end of a rubber band over the atoms.
     void SelectInRectangle(const std::vector<CAtom*>& atoms);
 

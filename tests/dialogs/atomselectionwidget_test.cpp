@@ -208,6 +208,115 @@ TEST_F(ClickSelection, ANewClickAfterGrowthKeepsTheGrownAtomsAndGrowsOnlyFromThe
     EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 6}));
 }
 
+// ---- A click on a whole fragment
+
+// A fragment click must leave exactly what clicking its atoms one by one, in
+// the order the fragment is collected, leaves: marks, entries, level, slider.
+struct FragmentCase
+{
+    const char* name;
+    bool deselection;
+    std::vector<int> clicksBefore; // single clicks, each then grown by the slider below
+    int sliderBefore;
+    int clicked;
+    Tags after;
+};
+
+class FragmentClick : public SelectionEditor, public ::testing::WithParamInterface<FragmentCase>
+{
+protected:
+    // Two fragments: the chain 1-5 and the chain 6-9.
+    void SetUp() override
+    {
+        SelectionEditor::SetUp();
+        CAtomList& list = atoms();
+        list.Reset(9);
+        for (int tag = 1; tag <= 9; ++tag) {
+            list.AtomAt(tag - 1)->Set(6, double(tag), 0, 0);
+            list.AtomAt(tag - 1)->SetTag(tag);
+        }
+        for (int tag : {1, 2, 3, 4, 6, 7, 8})
+            Bond(list, tag, tag + 1);
+        editor->SetMolecule(&molecule);
+        editor->SetMouseSelectionMode(CAtomSelectionWidget::ClickMouseMode);
+        ASSERT_EQ(molecule.CurrentActionMode(), CMolecule::ClickSelectionAction);
+    }
+
+    void Prepare(const FragmentCase& c)
+    {
+        editor->DeselectAllAtomsSlot();
+        editor->ClickDeselectionBox()->setChecked(true);
+        for (int tag : c.clicksBefore) {
+            ASSERT_TRUE(Click(tag));
+            editor->GrowthSlider()->setValue(c.sliderBefore);
+        }
+        editor->ClickDeselectionBox()->setChecked(c.deselection);
+    }
+
+    struct State
+    {
+        std::vector<bool> marked;
+        std::vector<bool> hasData;
+        std::vector<int> selected;
+        std::vector<int> levels;
+        int growthLevel;
+        int slider;
+        QString tags;
+    };
+    State Snapshot()
+    {
+        State state;
+        for (int tag = 1; tag <= atoms().Count(); ++tag) {
+            state.marked.push_back(Marked(tag));
+            state.hasData.push_back(Atom(tag)->HasSelectionData());
+            state.selected.push_back(Entry(tag).m_Selected);
+            state.levels.push_back(Entry(tag).m_Level);
+        }
+        state.growthLevel = editor->GrowthLevel();
+        state.slider = editor->GrowthSlider()->value();
+        state.tags = TagText();
+        return state;
+    }
+};
+
+TEST_P(FragmentClick, EqualsTogglingItsAtomsOneByOneAndAnnouncesOnce)
+{
+    const FragmentCase& c = GetParam();
+    Prepare(c);
+    CAtomPointerList fragment;
+    atoms().CollectConnected(Atom(c.clicked), fragment, true, nullptr);
+    for (CAtom* atom : fragment)
+        editor->ToggleAtom(atom);
+    const State oneByOne = Snapshot();
+    EXPECT_EQ(MarkedTags(), c.after);
+
+    Prepare(c);
+    announcements.clear();
+    view.atom = Atom(c.clicked);
+    ASSERT_TRUE(molecule.HandleClick(5, 5, 0, 1, &view, true));
+    const State once = Snapshot();
+    EXPECT_EQ(once.marked, oneByOne.marked);
+    EXPECT_EQ(once.hasData, oneByOne.hasData);
+    EXPECT_EQ(once.selected, oneByOne.selected);
+    EXPECT_EQ(once.levels, oneByOne.levels);
+    EXPECT_EQ(once.growthLevel, oneByOne.growthLevel);
+    EXPECT_EQ(once.slider, oneByOne.slider);
+    EXPECT_EQ(once.tags, oneByOne.tags);
+    EXPECT_EQ(announcements, std::vector<int>{editor->ID().Value()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtomSelection, FragmentClick,
+    ::testing::Values(FragmentCase{"IntoAnEmptySelection", true, {}, 0, 3, {1, 2, 3, 4, 5}},
+                      FragmentCase{"BesideAGrownSelection", true, {7}, 1, 3, {1, 2, 3, 4, 5, 6, 7, 8}},
+                      FragmentCase{"OverPartOfTheSelectionWithDeselection", true, {2, 7}, 1, 4, {4, 5, 6, 7, 8}},
+                      FragmentCase{"OverPartOfTheSelectionWithoutDeselection", false, {2, 7}, 1, 4,
+                                   {1, 2, 3, 4, 5, 6, 7, 8}},
+                      FragmentCase{"OverAWhollySelectedFragmentWithDeselection", true, {3}, 2, 1, {}},
+                      FragmentCase{"OverAWhollySelectedFragmentWithoutDeselection", false, {3}, 2, 1,
+                                   {1, 2, 3, 4, 5}}),
+    [](const ::testing::TestParamInfo<FragmentCase>& info) { return std::string(info.param.name); });
+
 // ---- Growth by bonds, checked against distances in the bond graph
 
 TEST_F(SelectionEditor, BondGrowthSelectsExactlyTheAtomsWithinTheSliderCountOfBonds)
