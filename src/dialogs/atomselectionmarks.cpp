@@ -14,6 +14,7 @@
 #include "rbuilder/molecule.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 bool CAtomSelectionWidget::IsMarked(const CAtom* atom) const
 {
@@ -267,9 +268,12 @@ void CAtomSelectionWidget::SelectInRectangle(const std::vector<CAtom*>& atoms)
         }
         DeselectAllAtomsSlot();
     }
+    // A periodic view lists an atom once per image inside the band; taken
+    // twice it would be selected and deselected again.
+    std::unordered_set<const CAtom*> seen;
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         CAtom* atom = atoms[i];
-        if (!atom)
+        if (!atom || !seen.insert(atom).second)
             continue;
         const bool excluded = !additive && deselection && markedBefore[i];
         if (!excluded && !IsMarked(atom))

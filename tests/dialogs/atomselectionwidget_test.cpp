@@ -534,6 +534,8 @@ struct BandCase
     Tags before;
     Tags band;
     Tags after;
+    // As a periodic view lists an atom once per image inside the band.
+    bool listedTwice = false;
 };
 
 class RubberBand : public SelectionEditor, public ::testing::WithParamInterface<BandCase>
@@ -548,6 +550,10 @@ TEST_P(RubberBand, SelectsTheAtomsInsideByTheTwoBoxes)
     editor->RubberbandDeselectionBox()->setChecked(c.deselection);
     editor->SelectAtoms(AtomsOf(c.before));
     std::vector<CAtom*> band = AtomsOf(c.band);
+    if (c.listedTwice) {
+        const std::vector<CAtom*> images = band;
+        band.insert(band.end(), images.begin(), images.end());
+    }
     band.push_back(nullptr);
     announcements.clear();
     editor->SelectInRectangle(band);
@@ -561,7 +567,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BandCase{"AddsToTheSelection", true, false, {1, 4}, {1, 2}, {1, 2, 4}},
                       BandCase{"TogglesTheAtomsInside", true, true, {1, 4}, {1, 2}, {2, 4}},
                       BandCase{"ReplacesTheSelection", false, false, {1, 4}, {1, 2}, {1, 2}},
-                      BandCase{"TakesOnlyTheAtomsNotSelectedBefore", false, true, {1, 4}, {1, 2, 3}, {2, 3}}),
+                      BandCase{"TakesOnlyTheAtomsNotSelectedBefore", false, true, {1, 4}, {1, 2, 3}, {2, 3}},
+                      BandCase{"TogglesAnAtomShownTwiceOnce", true, true, {1, 4}, {1, 2}, {2, 4}, true},
+                      BandCase{"TakesAnAtomShownTwiceOnce", false, true, {1, 4}, {1, 2, 3}, {2, 3}, true}),
     [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
 // ---- Showing and closing
