@@ -24,7 +24,7 @@ const char* const SchemeNames[5] = { "1-Color Shaded", "2-Color Shaded", "3-Colo
 
 enum ColorKind { NoColor, DiffuseAmbientColor, SpecularColor, DiffuseColor, AmbientColor, EmissionColor };
 
-// What each of the four buttons edits under each scheme.
+// What each of a side's four buttons edits under each scheme.
 const ColorKind ButtonKinds[5][CGLColorScheme::ButtonsPerSide] = {
     { DiffuseAmbientColor, NoColor, NoColor, NoColor },
     { SpecularColor, DiffuseAmbientColor, NoColor, NoColor },
