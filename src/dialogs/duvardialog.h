@@ -261,6 +261,11 @@ private:
     // Reloading sections starts from the defaults: puts back into data what
     // no route word carries, as the user left it in from.
     static void KeepUnroutedSettings(CDuvarDialogData& data, const CDuvarDialogData& from);
+    // LoadFromInput without its notification, for sections made from the
+    // settings in from; keeps what their words do not carry.
+    static void ReloadOwnSections(CDuvarDialogData& data, const CDuvarDialogData& from, const char* link0,
+                                  const char* route, const char* title, const char* chargeMult, const char* parent,
+                                  bool resetCAS);
     void DisconnectManager();
     // Cancel's and reject's shared path: the saved description back unless
     // another dialog still edits it, then the controls re-read.

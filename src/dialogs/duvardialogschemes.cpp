@@ -57,18 +57,25 @@ void CDuvarDialog::KorvaneSchemeSlot(int position)
     const QString chargeMult = data->ChargeMultLine();
     const QString parent = data->ParentBaseName();
     const CDuvarDialogData current(*data);
-    data->LoadFromInput(link0s.value(position).toLatin1().constData(), route.toLatin1().constData(),
-                        title.toLatin1().constData(), chargeMult.toLatin1().constData(),
-                        parent.isEmpty() ? nullptr : parent.toLocal8Bit().constData(), true, false, false);
+    const QByteArray parentName = parent.toLocal8Bit();
+    // The unnamed scheme is the current settings: reloading them must not
+    // reset what their sections do not hold.
+    if (position == 0) {
+        ReloadOwnSections(*data, current, link0s.value(position).toLatin1().constData(),
+                          route.toLatin1().constData(), title.toLatin1().constData(),
+                          chargeMult.toLatin1().constData(), parent.isEmpty() ? nullptr : parentName.constData(),
+                          false);
+        data->NotifyChanged();
+    } else {
+        data->LoadFromInput(link0s.value(position).toLatin1().constData(), route.toLatin1().constData(),
+                            title.toLatin1().constData(), chargeMult.toLatin1().constData(),
+                            parent.isEmpty() ? nullptr : parentName.constData(), true, false, false);
+    }
     // The section text holds Latin-1 letters only: the title and the Link 0
     // section (its file names) are taken again whole.
     data->m_link0.SetLink0String(link0s.value(position));
     if (!title.isEmpty())
         data->m_title = title;
-    // The unnamed scheme is the current settings: reloading them must not
-    // reset what their sections do not hold.
-    if (position == 0)
-        KeepUnroutedSettings(*data, current);
     data->SetAdditionalInput(addInputs.value(position), true, false);
     StoreAndNotify();
 }
@@ -117,11 +124,19 @@ void CDuvarDialog::ShowSharedList(bool customMethods)
     const QStringList shared = customMethods ? lists->GetCustomMethods(false) : lists->GetExternalJobCommands(false);
     for (int layer = 0; layer < LayerCount; ++layer) {
         TComboBox* combo = customMethods ? Layer(layer).customMethod : Layer(layer).externalJob;
-        if (combo->stringList() == shared)
+        const QStringList shownItems = combo->stringList();
+        if (shownItems == shared)
             continue;
+        const QString current = combo->currentText();
         // False when the combo showed an entry the new list no longer has.
         if (combo->setStringList(shared))
             continue;
+        // A name the list never held (typed without Return) was deleted by
+        // no one: it stays.
+        if (!shownItems.contains(current)) {
+            combo->setEditText(current);
+            continue;
+        }
         const bool marked = customMethods ? lists->CustomMethodsChangedMark() : lists->ExternalJobsChangedMark();
         if (!marked)
             continue;

@@ -255,15 +255,31 @@ void CDuvarDialog::UpdateAddkeysSlot()
     NormalizeKeywords(route);
 
     CDuvarDialogData* data = m_activeData.data();
-    data->LoadFromInput(link0.toLatin1().constData(), route.toLatin1().constData(), title.toLatin1().constData(),
-                        chargeMult.toLatin1().constData(), nullptr, false, true, false);
-    KeepUnroutedSettings(*data, typed);
+    ReloadOwnSections(*data, typed, link0.toLatin1().constData(), route.toLatin1().constData(),
+                      title.toLatin1().constData(), chargeMult.toLatin1().constData(), nullptr, true);
     // The section text holds Latin-1 letters only: the title and the Link 0
     // section (its file names) come back from the typed copy whole.
     data->m_title = typed.m_title;
     data->m_link0.SetLink0String(link0);
     m_addKeysPending = false;
     LoadWidgets(data, true);
+}
+
+void CDuvarDialog::ReloadOwnSections(CDuvarDialogData& data, const CDuvarDialogData& from, const char* link0,
+                                     const char* route, const char* title, const char* chargeMult,
+                                     const char* parent, bool resetCAS)
+{
+    data.SetDefaults(resetCAS, false);
+    // On by default, but the route carries only their on state (connectivity
+    // not at all on a periodic system, the redundant coordinates only with
+    // entries): they start off so that only their word turns them on, and
+    // otherwise keep the user's choice.
+    data.m_writeConnectivity = false;
+    data.m_useModRedundant = false;
+    data.ParseInputSections(link0, route, title, chargeMult, parent);
+    data.m_writeConnectivity = data.m_writeConnectivity || from.m_writeConnectivity;
+    data.m_useModRedundant = data.m_useModRedundant || from.m_useModRedundant;
+    KeepUnroutedSettings(data, from);
 }
 
 void CDuvarDialog::KeepUnroutedSettings(CDuvarDialogData& data, const CDuvarDialogData& from)

@@ -132,6 +132,48 @@ TEST_F(DuvarDialogUpdateTest, UpdateMovesKnownKeywordsIntoTheirControlsAndKeepsW
     EXPECT_EQ(data->m_link0.CheckpointFileName(false, false), QStringLiteral("/tmp/\u03b1-pinene.chk"));
 }
 
+// Options on by default whose off state no route word carries: Update keeps
+// them off unless their word is among the typed keywords.
+struct SwitchedOffCase
+{
+    const char* name;
+    bool CDuvarDialogData::*option;
+    const char* typed;
+    bool expected;
+};
+
+void PrintTo(const SwitchedOffCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DuvarDialogSwitchedOff : public DuvarDialogUpdateTest, public ::testing::WithParamInterface<SwitchedOffCase>
+{
+};
+
+TEST_P(DuvarDialogSwitchedOff, UpdateKeepsAnOptionSwitchedOffUnlessItsWordIsTyped)
+{
+    const SwitchedOffCase& c = GetParam();
+    BindGroup(1);
+    CDuvarDialogData* data = Active();
+    data->*c.option = false;
+    data->NotifyChanged();
+    QTest::keyClicks(KeywordsField(), QLatin1String(c.typed));
+    ASSERT_TRUE(UpdateButton()->isEnabled());
+    QTest::mouseClick(UpdateButton(), Qt::LeftButton);
+    EXPECT_EQ(data->*c.option, c.expected);
+    EXPECT_EQ(data->Route(false, false).contains(QStringLiteral("connectivity")), data->m_writeConnectivity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DuvarDialogSwitchedOff,
+    ::testing::Values(SwitchedOffCase{"ConnectivityStaysOff", &CDuvarDialogData::m_writeConnectivity, "nosymm", false},
+                      SwitchedOffCase{"ConnectivityTypedTurnsOn", &CDuvarDialogData::m_writeConnectivity,
+                                      "geom=connectivity", true},
+                      SwitchedOffCase{"RedundantCoordinatesStayOff", &CDuvarDialogData::m_useModRedundant, "nosymm",
+                                      false}),
+    [](const ::testing::TestParamInfo<SwitchedOffCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DuvarDialogUpdateTest, AnyOtherChangeDisablesUpdate)
 {
     BindGroup(1);
@@ -298,6 +340,20 @@ TEST_F(DuvarDialogSchemeTest, UnnamedSchemeKeepsWhatNoRouteWordCarries)
     EXPECT_EQ(data->m_additionalInput, before.m_additionalInput);
 }
 
+TEST_F(DuvarDialogSchemeTest, UnnamedSchemeKeepsOptionsSwitchedOff)
+{
+    CDuvarDialogData* data = Active();
+    data->m_writeConnectivity = false;
+    data->m_useModRedundant = false;
+    data->NotifyChanged();
+    const CDuvarDialogData before(*data);
+    Choose(0);
+    EXPECT_TRUE(data->IsEqual(before));
+    EXPECT_FALSE(data->m_writeConnectivity);
+    EXPECT_FALSE(data->m_useModRedundant);
+    EXPECT_FALSE(Control<QCheckBox>("connectivity")->isChecked());
+}
+
 TEST_F(DuvarDialogSchemeTest, SchemesKeepLettersBeyondLatin1InTitleAndLink0)
 {
     CDuvarDialogData* data = Active();
@@ -404,5 +460,29 @@ TEST_F(DuvarDialogUpdateTest, DeletedCustomMethodLeavesEveryDialogAndWarnsOnce)
     lists->SetCustomMethods(previous, false);
 }
 
-} // namespace
+TEST_F(DuvarDialogUpdateTest, CustomMethodTheListNeverHeldStaysWhenTheListGrows)
+{
+    CPersistentData* lists = GlobalPersistentData();
+    const QStringList previous = lists->GetCustomMethods(false);
+    lists->SetCustomMethods({QStringLiteral("mine1")}, false);
+    BindGroup(1);
+    CDuvarDialogData* data = Active();
+    data->m_layer[0].m_groundStateModel = 11;
+    data->m_layer[0].m_customMethod = QStringLiteral("typedonly");
+    data->NotifyChanged();
+    TComboBox* combo = m_dialog.LayerControls(0).customMethod;
+    ASSERT_EQ(combo->currentText(), QStringLiteral("typedonly"));
 
+    // Another dialog adds a method.
+    testsupport::ScopedModalAnswers answers;
+    lists->SetCustomMethods({QStringLiteral("mine1"), QStringLiteral("mine2")}, false);
+    EXPECT_EQ(combo->stringList(), lists->GetCustomMethods(false));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("typedonly"));
+    EXPECT_TRUE(answers.Asked().empty());
+    // The next change stores what the combo shows.
+    QTest::mouseClick(Control<QCheckBox>("tight"), Qt::LeftButton);
+    EXPECT_EQ(data->m_layer[0].m_customMethod, QStringLiteral("typedonly"));
+    lists->SetCustomMethods(previous, false);
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+#include "graphics/linearray.h"
+
+#include "graphics/glviewwidget.h"
+#include "graphics/linearraybuilddata.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+
+const double SameCoordinate = 2.220446049250313e-15;
+
+// The order of the final arrays: level, then layer, then column (the row is
+// not compared), so the negative level of a pass comes before the positive.
+bool KeyLess(const LineVertex* a, const LineVertex* b)
+{
+    if (a->level != b->level)
+        return a->level < b->level;
+    if (a->layer != b->layer)
+        return a->layer < b->layer;
+    return a->column < b->column;
+}
+
+} // namespace
+
+CLineArray::CLineArray() = default;
+
+CLineArray::~CLineArray() = default;
+
+void CLineArray::clear()
+{
+    m_BuildData.reset();
+    // Swapped with empty vectors: assigning {} would keep the storage.
+    decltype(m_Positions)().swap(m_Positions);
+    decltype(m_Values)().swap(m_Values);
+    decltype(m_Lines)().swap(m_Lines);
+    std::fill(m_RadiusCentre, m_RadiusCentre + 3, 0.0);
+    m_Radius = 0.0;
+    m_ShortestLine = 0.0;
+    m_VertexCount = 0;
+    m_LineCount = 0;
+    m_State = Collecting;
+}
+
+void CLineArray::addSegment(const double* p0, const double* p1, double level, int layer, int row, int column)
+{
+    m_State = Collecting;
+    if (!m_BuildData)
+        m_BuildData = std::make_unique<LineArrayBuildData>();
+    const double* const points[2] = { p0, p1 };
+    LineVertex* found[2] = { nullptr, nullptr };
+    findVertices(level, layer, row, column, points, found);
+    for (int k = 0; k < 2; ++k) {
+        if (found[k])
+            continue;
+        LineVertex* vertex = m_BuildData->newVertex();
+        if (!vertex)
+            return;
+        std::copy(points[k], points[k] + 3, vertex->position);
+        vertex->level = level;
+        vertex->layer = layer;
+        vertex->row = row;
+        vertex->column = column;
+        found[k] = vertex;
+    }
+    LineSegment* line = m_BuildData->newLine();
+    if (!line)
+        return;
+    line->first = found[0];
+    line->second = found[1];
+    found[0]->addLine(line);
+    found[1]->addLine(line);
+}
+
+void CLineArray::findVertices(double level, int a, int b, int c, const double* const points[2],
+                              LineVertex* found[2]) const
+{
+    const auto& vertices = m_BuildData->vertices();
+    for (auto entry = vertices.rbegin(); entry != vertices.rend(); ++entry) {
+        LineVertex* vertex = entry->get();
+        if (!vertex)
+            continue;
+        const long long da = a == -1 ? 0 : std::llabs(static_cast<long long>(vertex->layer) - a);
+        const long long db = b == -1 ? 0 : std::llabs(static_cast<long long>(vertex->row) - b);
+        const long long dc = c == -1 ? 0 : std::llabs(static_cast<long long>(vertex->column) - c);
+        if (da > 1 || (a == -1 && db > 1) || (a == -1 && b == -1 && dc > 1))
+            return;
+        if (vertex->level != level || db > 1 || dc > 1)
+            continue;
+        // Walking backwards, the earliest made of several matches wins.
+        for (int k = 0; k < 2; ++k)
+            if (CGLViewWidget::SamePoint(vertex->position, points[k]))
+                found[k] = vertex;
+    }
+}
+
+bool CLineArray::process(double tolerance)
+{
+    if (!m_BuildData)
+        return false;
+    m_State = Processing;
+    m_BuildData->work = 0;
+    removeInitiallyBrokenLines();
+
+    const int initial = m_BuildData->liveLines();
+    if (tolerance > 0.0) {
+        for (int pass = 0; pass < 7; ++pass) {
+            const int before = m_BuildData->liveLines();
+            decimate(tolerance);
+            if (m_BuildData->liveLines() >= before)
+                break;
+        }
+    }
+    qDebug().noquote() << QStringLiteral("Total lines removed = %1 of %2")
+                              .arg(initial - m_BuildData->liveLines())
+                              .arg(initial);
+
+    removeBrokenLines();
+    removeLooseVertices();
+    buildArrayData();
+    m_BuildData.reset();
+    m_State = Done;
+    return true;
+}
+
+void CLineArray::removeInitiallyBrokenLines()
+{
+    auto& lines = m_BuildData->lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineSegment* line = lines[i].get();
+        if (!line)
+            continue;
+        const char* report = !line->isValid() ? "Line is Initially Invalid!"
+            : line->isCollapsed()             ? "Line is Initially Collapsed!"
+                                              : nullptr;
+        if (!report)
+            continue;
+        qDebug() << report;
+        line->detach();
+        m_BuildData->deleteLine(i);
+    }
+}
+
+void CLineArray::removeBrokenLines()
+{
+    auto& lines = m_BuildData->lines();
+    double shortest = std::numeric_limits<double>::max();
+    bool any = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineSegment* line = lines[i].get();
+        if (!line)
+            continue;
+        ++m_BuildData->work;
+        if (!line->deleted && line->isValid() && !line->isCollapsed()) {
+            shortest = std::min(shortest, line->squaredLength());
+            any = true;
+            continue;
+        }
+        qDebug() << "Line is Invalid!";
+        line->detach();
+        m_BuildData->deleteLine(i);
+    }
+    m_ShortestLine = any ? std::sqrt(shortest) : 0.0;
+}
+
+void CLineArray::removeLooseVertices()
+{
+    auto& vertices = m_BuildData->vertices();
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        LineVertex* vertex = vertices[i].get();
+        if (!vertex)
+            continue;
+        ++m_BuildData->work;
+        if (!vertex->deleted && vertex->lineCount() > 0)
+            continue;
+        qDebug() << "Invalid Vertex!";
+        m_BuildData->deleteVertex(i);
+    }
+}
+
+bool CLineArray::allocateArrayData(int vertexCount, int lineCount)
+{
+    decltype(m_Positions)().swap(m_Positions);
+    decltype(m_Values)().swap(m_Values);
+    decltype(m_Lines)().swap(m_Lines);
+    m_VertexCount = 0;
+    m_LineCount = 0;
+    if (vertexCount <= 0 || lineCount <= 0)
+        return false;
+    try {
+        m_Positions.resize(3 * std::size_t(vertexCount));
+        m_Values.resize(std::size_t(vertexCount));
+        m_Lines.resize(2 * std::size_t(lineCount));
+    } catch (const std::bad_alloc&) {
+        qDebug() << "CLineArray::allocateArrayData() failed!";
+        decltype(m_Positions)().swap(m_Positions);
+        decltype(m_Values)().swap(m_Values);
+        decltype(m_Lines)().swap(m_Lines);
+        return false;
+    }
+    m_VertexCount = vertexCount;
+    m_LineCount = lineCount;
+    return true;
+}
+
+bool CLineArray::buildArrayData()
+{
+    if (m_State != Processing || !m_BuildData)
+        return false;
+    std::vector<LineVertex*> vertices;
+    for (const auto& vertex : m_BuildData->vertices())
+        if (vertex && !vertex->deleted)
+            vertices.push_back(vertex.get());
+    std::vector<LineSegment*> lines;
+    for (const auto& line : m_BuildData->lines())
+        if (line && !line->deleted && line->isValid())
+            lines.push_back(line.get());
+    if (!allocateArrayData(int(vertices.size()), int(lines.size())))
+        return false;
+
+    std::stable_sort(vertices.begin(), vertices.end(), KeyLess);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LineSegment* a, const LineSegment* b) { return KeyLess(a->first, b->first); });
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        LineVertex* vertex = vertices[i];
+        vertex->number = int(i);
+        for (int k = 0; k < 3; ++k)
+            m_Positions[3 * i + std::size_t(k)] = float(vertex->position[k]);
+        m_Values[i] = float(vertex->level);
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        m_Lines[2 * l] = lines[l]->first->number;
+        m_Lines[2 * l + 1] = lines[l]->second->number;
+    }
+    return true;
+}
+
+double CLineArray::boundingRadius(const double* centre) const
+{
+    if (m_State == Done && m_Radius > 0.0 && std::fabs(centre[0] - m_RadiusCentre[0]) <= SameCoordinate
+        && std::fabs(centre[1] - m_RadiusCentre[1]) <= SameCoordinate
+        && std::fabs(centre[2] - m_RadiusCentre[2]) <= SameCoordinate)
+        return m_Radius;
+    double largest = 0.0;
+    for (int i = 0; i < m_VertexCount; ++i) {
+        double squared = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double d = double(m_Positions[3 * std::size_t(i) + std::size_t(k)]) - centre[k];
+            squared += d * d;
+        }
+        largest = std::max(largest, squared);
+    }
+    m_Radius = std::sqrt(largest);
+    std::copy(centre, centre + 3, m_RadiusCentre);
+    return m_Radius;
+}
+
+long long CLineArray::memorySize() const
+{
+    return static_cast<long long>((m_Positions.capacity() + m_Values.capacity()) * sizeof(float)
+                                  + m_Lines.capacity() * sizeof(int));
+}
+
+int CLineArray::progress() const
+{
+    if (m_State == Done)
+        return 100;
+    return m_State == Processing && m_BuildData ? m_BuildData->progress() : 0;
+}
