@@ -98,6 +98,9 @@ CPrefDialog::CPrefDialog(CPrefData* source, QWidget* parent, const char* name, b
     for (int kind = 0; kind < JobKindCount; ++kind)
         m_Priorities[kind] = NormalPriority;
     m_DuvarDialog = GlobalDuvarDialogFactory()->GetDialog();
+    // A pooled dialog may still be the child of the view that kept it on top:
+    // it would go with that view, and OK with it.
+    m_DuvarDialog->setParent(this, CDuvarDialog::QtWindowFlags());
     setWindowTitle(ProductName() + QStringLiteral(" Preferences"));
     m_WorkingCopy = new CPrefData;
     SetData(source);

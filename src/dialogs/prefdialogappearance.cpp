@@ -48,9 +48,12 @@ QButtonGroup* NewIconRow(QFrame* frame, QVBoxLayout* layout, const QString& titl
 }
 
 // Selects the button of a size code; a code without a button (48 pixels)
-// selects none.
+// selects none. A code the icon store does not know is drawn at 16 pixels,
+// and is shown so.
 void SelectIconSize(QButtonGroup* group, int code)
 {
+    if (code < 0 || code > 3)
+        code = 0;
     QAbstractButton* button = group->button(code);
     if (button) {
         button->setChecked(true);

@@ -125,7 +125,10 @@ void CPrefDialog::LoadChargePage()
     m_ShowDipoleVector->setChecked(s.showDipole);
     {
         const QSignalBlocker quiet(m_DipoleScale);
-        m_DipoleScale->setValue(int(s.dipoleScale + 2e-11));
+        // Bounded first: a damaged stored scale has no integer part.
+        const double scale = qBound(double(m_DipoleScale->minimum()), s.dipoleScale,
+                                    double(m_DipoleScale->maximum()));
+        m_DipoleScale->setValue(int(scale + 2e-11));
     }
     m_DipoleScaleLabel->setText(ScaleText(s.dipoleScale * 0.01 + 1e-11));
 }

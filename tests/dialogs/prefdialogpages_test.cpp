@@ -10,6 +10,7 @@
 #include "dialogs/cleandata.h"
 #include "dialogs/duvardialog.h"
 #include "dialogs/duvardialogdata.h"
+#include "dialogs/duvardialogfactory.h"
 #include "dialogs/elementcolordialog.h"
 #include "dialogs/kddmanager.h"
 #include "dialogs/prefdialog.h"
@@ -155,6 +156,8 @@ const IconCase IconCases[] = {
     { "tool_code0_tool32_stores2", &CPrefRecord::m_ToolIconSize, 0, "tool16", "tool32", 2 },
     { "palette_code3_shows_none_and_keeps3", &CPrefRecord::m_PaletteIconSize, 3, nullptr, nullptr, 3 },
     { "menu_code3_menu16_stores0", &CPrefRecord::m_MenuIconSize, 3, nullptr, "menu16", 0 },
+    // A code the icon store draws at 16 pixels.
+    { "tool_code9_shows_tool16_stores0", &CPrefRecord::m_ToolIconSize, 9, "tool16", nullptr, 0 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PrefIcons, ::testing::ValuesIn(IconCases),
@@ -415,13 +418,35 @@ INSTANTIATE_TEST_SUITE_P(Values, PrefDipoleScale,
     ::testing::Values(ScaleCase { 1, "x 0.01" }, ScaleCase { 300, "x 3" }, ScaleCase { 100, "x 1" },
         ScaleCase { 250, "x 2.5" }));
 
-TEST_F(PrefPagesTest, AStoredDipoleScaleLoadsIntoSliderAndLabel)
+struct StoredScaleCase
 {
-    GlobalPrefData()->GetChargeData()->settings.dipoleScale = 150.0;
+    double stored;
+    int slider;
+    const char* label; // not checked when null
+};
+
+class PrefStoredDipoleScale : public PrefPagesTest, public ::testing::WithParamInterface<StoredScaleCase>
+{
+};
+
+// A damaged settings file may hold any number: the slider takes the nearest
+// end of its range, and OK stores that.
+TEST_P(PrefStoredDipoleScale, LoadsIntoSliderAndLabel)
+{
+    const StoredScaleCase& c = GetParam();
+    GlobalPrefData()->GetChargeData()->settings.dipoleScale = c.stored;
     Open(CPrefDialog::ChargePage);
-    EXPECT_EQ(Find<QSlider>("dipole_scale")->value(), 150);
-    EXPECT_EQ(Find<QLabel>("dipole_scale_label")->text(), QStringLiteral("x 1.5"));
+    EXPECT_EQ(Find<QSlider>("dipole_scale")->value(), c.slider);
+    if (c.label) {
+        EXPECT_EQ(Find<QLabel>("dipole_scale_label")->text(), QLatin1String(c.label));
+    }
+    Ok();
+    EXPECT_EQ(GlobalPrefData()->GetChargeData()->settings.dipoleScale, double(c.slider));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, PrefStoredDipoleScale,
+    ::testing::Values(StoredScaleCase { 150.0, 150, "x 1.5" }, StoredScaleCase { 1e300, 300, nullptr },
+        StoredScaleCase { -1e300, 1, nullptr }));
 
 TEST_F(PrefPagesTest, ChargeControlsReachTheSettingsOnOkAndARefusedLimitKeepsTheStoredOne)
 {
@@ -530,6 +555,35 @@ TEST_F(PrefPagesTest, CalculationOpensTheSetupInDefaultsModeAndOkCommitsAndSaves
         m_store.ValueNames(QStringLiteral("Korvane Dialog")).contains(QStringLiteral("Write Connectivity")));
     // The setup dialog closed with the preferences instead of staying unbound.
     EXPECT_FALSE(setup->isVisible());
+}
+
+// A view that keeps its setup dialog on top makes the dialog its child and
+// gives it back to the pool when it closes; the preferences may take that
+// dialog. The view going later must neither cost OK its save nor leave
+// "&Calculation..." without a window.
+TEST_F(PrefPagesTest, TheSetupDialogOutlivesTheViewThatHeldItBefore)
+{
+    auto view = std::make_unique<QWidget>();
+    CDuvarDialog* pooled = GlobalDuvarDialogFactory()->GetDialog();
+    pooled->setParent(view.get(), CDuvarDialog::QtWindowFlags());
+    GlobalDuvarDialogFactory()->ReleaseDialog(pooled);
+    m_dialog = std::make_unique<CPrefDialog>(GlobalPrefData());
+    view.reset();
+
+    Open(CPrefDialog::WindowPage);
+    Click("open_new_window_on_startup");
+    Ok();
+    EXPECT_FALSE(GlobalPrefData()->record.m_NewWindowOnStartup);
+    CPrefData reread;
+    reread.LoadRegData(true);
+    EXPECT_FALSE(reread.record.m_NewWindowOnStartup);
+
+    Open(CPrefDialog::KorvanePage);
+    Click("duvar_calc");
+    CDuvarDialog* setup = SetupDialog();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->Manager(), m_dialog->WorkingCopy()->GetKDDManager());
 }
 
 using CloseAction = std::function<void(CPrefDialog&)>;
