@@ -118,7 +118,7 @@ void BM_AutofixRandomRenumbering(benchmark::State& state)
     qInstallMessageHandler(previous);
     state.counters["verdict"] = result;
 }
-BENCHMARK(BM_AutofixRandomRenumbering)->Arg(150)->Arg(450)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutofixRandomRenumbering)->Arg(150)->Arg(450)->Arg(900)->Unit(benchmark::kMillisecond);
 
 void BM_AutofixManyGeometriesInOneOrder(benchmark::State& state)
 {

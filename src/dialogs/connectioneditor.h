@@ -169,8 +169,9 @@ protected:
     std::vector<int> m_Visited1;     // tags in the molecule compared
     std::vector<int> m_Visited2;     // the corresponding reference tags
     int m_Depth = 0;
-    // Comparisons one automatic renumbering (or one click's search) may make:
-    // in large ring systems the matching can otherwise run for hours.
+    // Comparisons one automatic renumbering (or one click's search) may make
+    // on molecules of up to 400 atoms, more on larger ones: in large ring
+    // systems the matching can otherwise run for hours.
     long m_CompareLimit = 4000000;
     long m_ComparesLeft = 4000000;
     int m_SwapCount = 0;

@@ -491,6 +491,29 @@ TEST(ConnectionEditor, AutofixPastItsWorkLimitEndsAsAFailure)
     }
 }
 
+// A plain chain needs no renumbering, but matching its many alike hydrogens
+// takes more comparisons than the allowance of smaller molecules: the
+// allowance grows with the molecule.
+TEST(ConnectionEditor, AutofixOfALongChainEndsWithinItsWorkLimit)
+{
+    const int carbons = 200; // C200H402
+    std::vector<std::pair<int, int>> atoms;
+    for (int c = 0; c < carbons; ++c)
+        atoms.emplace_back(6, c);
+    for (int c = 1; c <= carbons; ++c) {
+        for (int h = c == 1 || c == carbons ? 3 : 2; h > 0; --h)
+            atoms.emplace_back(1, c);
+    }
+    const Structure chain = Tree(atoms);
+    ASSERT_EQ(chain.elements.size(), 602u);
+    auto group = GroupOf({ chain, chain });
+    TestEditor editor;
+    editor.SetMolGroup(group.get());
+    EXPECT_EQ(editor.CheckConnections(true), 3);
+    EXPECT_EQ(editor.GroupMessage(), QStringLiteral("Valid structure found."));
+    EXPECT_EQ(editor.m_SwapCount, 0);
+}
+
 TEST(ConnectionEditor, SwappingTwoMethylHydrogensChangesTheCurrentMoleculeOnly)
 {
     auto group = GroupOf({ Ethanol(), Ethanol() });
