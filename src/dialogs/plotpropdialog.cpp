@@ -233,6 +233,9 @@ void JPlotPropDialog::reject()
 {
     if (m_record && m_savedRecord) {
         m_record->CopyFrom(*m_savedRecord);
+        // An entry still being typed would be confirmed when the closing
+        // window takes its focus, and applying it would undo the restore.
+        LoadWidgets();
         emit DialogChanged();
     }
     QDialog::reject();

@@ -187,6 +187,8 @@ struct CloseCase
 {
     const char* name;
     bool restores;
+    // An entry is still being typed, not yet confirmed, when the window goes.
+    bool typing = false;
 };
 
 class PlotPropDialogCloseTest : public PlotPropDialogTest, public ::testing::WithParamInterface<CloseCase>
@@ -212,6 +214,13 @@ TEST_P(PlotPropDialogCloseTest, CancelAndCloseRestoreOkKeeps)
     ASSERT_EQ(record.XUnitIndex(), 2);
     ASSERT_TRUE(record.XInvert());
     ASSERT_DOUBLE_EQ(record.YScaleFactor(), 2.5);
+    if (GetParam().typing) {
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        auto* edit = Child<RInputField>("origin_xaxis");
+        edit->setFocus();
+        QTest::keyClicks(edit, QLatin1String("3"));
+    }
 
     QSignalSpy changed(dialog.get(), &JPlotPropDialog::DialogChanged);
     const QString how = QLatin1String(GetParam().name);
@@ -223,6 +232,8 @@ TEST_P(PlotPropDialogCloseTest, CancelAndCloseRestoreOkKeeps)
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
     else
         Click("&Ok");
+    // Leaving the window takes the focus from the field being typed in.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(dialog->isVisible());
 
     if (GetParam().restores) {
@@ -231,6 +242,7 @@ TEST_P(PlotPropDialogCloseTest, CancelAndCloseRestoreOkKeeps)
         EXPECT_EQ(record.YUnitIndex(), opened.YUnitIndex());
         EXPECT_DOUBLE_EQ(record.YScaleFactor(), 1.0);
         EXPECT_DOUBLE_EQ(record.YOrigin(), 0.0);
+        EXPECT_DOUBLE_EQ(record.XOrigin(), 0.0);
         EXPECT_FALSE(record.XInvert());
         EXPECT_DOUBLE_EQ(record.IRHalfWidth(), 4.0);
         EXPECT_DOUBLE_EQ(record.UVHalfWidthEV(), 0.333);
@@ -252,7 +264,8 @@ TEST_P(PlotPropDialogCloseTest, CancelAndCloseRestoreOkKeeps)
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlotPropDialogCloseTest,
                          ::testing::Values(CloseCase{"cancel", true}, CloseCase{"close button", true},
-                                           CloseCase{"escape", true}, CloseCase{"ok", false}));
+                                           CloseCase{"escape", true}, CloseCase{"ok", false},
+                                           CloseCase{"close button", true, true}));
 
 TEST_F(PlotPropDialogTest, DefaultKeepsTheUnitLists)
 {
