@@ -104,11 +104,14 @@ void CViewFormat::dataDestroyedSlot()
 
 void CViewFormat::showEvent(QShowEvent* event)
 {
-    // A window-system show (the window coming back from an icon) is the same
-    // showing going on: the user's edits since it began stay undoable.
-    if (!event->spontaneous()) {
+    // A showing lasts until "&Ok" or "&Cancel": coming back after being
+    // hidden with its window (by the window system or the window's group)
+    // is the same showing going on, and the edits since it began stay
+    // undoable.
+    if (!m_Showing) {
         BuildDialog();
         m_pWidget->ResetSnapshot();
+        m_Showing = true;
     }
     QDialog::showEvent(event);
 }
@@ -121,6 +124,7 @@ void CViewFormat::done(int result)
         else
             m_pWidget->RevertChanges();
     }
+    m_Showing = false;
     QDialog::done(result);
 }
 

@@ -43,6 +43,8 @@ private:
     CVFWidget* m_pWidget = nullptr;
     int m_Spacing = 5;
     bool m_built = false;
+    // Shown and not yet left with "&Ok" or "&Cancel".
+    bool m_Showing = false;
     int m_ViewKind = 0;
 };
 

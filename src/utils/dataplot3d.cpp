@@ -121,6 +121,31 @@ void CDataPlot3D::SetMolGroup(CMolGroup* group)
     }
 }
 
+namespace {
+
+// The coordinate values at the lowest and the highest grid index met in one
+// direction of the scan, to tell whether the scan stepped it downwards.
+struct ScanDirection
+{
+    int lowIndex = -1;
+    int highIndex = -1;
+    double lowValue = 0.0;
+    double highValue = 0.0;
+
+    void See(int index, double value)
+    {
+        if (index < 0 || !std::isfinite(value))
+            return;
+        if (lowIndex < 0 || index < lowIndex)
+            lowIndex = index, lowValue = value;
+        if (index > highIndex)
+            highIndex = index, highValue = value;
+    }
+    bool Falls() const { return highIndex > lowIndex && highValue < lowValue; }
+};
+
+} // namespace
+
 void CDataPlot3D::LoadGrid()
 {
     const int count = m_group->MoleculeCount();
@@ -134,6 +159,7 @@ void CDataPlot3D::LoadGrid()
         low = std::min(low, value);
         high = std::max(high, value);
     };
+    ScanDirection directionX, directionY;
     for (int i = 0; i < count; ++i) {
         if (!HasGridData(i))
             continue;
@@ -142,6 +168,8 @@ void CDataPlot3D::LoadGrid()
         widen(GridValueX(i), xMin, xMax);
         widen(GridValueY(i), yMin, yMax);
         widen(GridValueZ(i), zMin, zMax);
+        directionX.See(GridIndexX(i), GridValueX(i));
+        directionY.See(GridIndexY(i), GridValueY(i));
     }
     const bool found = xMin != HUGE_VAL && yMin != HUGE_VAL && zMin != HUGE_VAL;
     if (maxIndexX < 0 || maxIndexY < 0 || !found)
@@ -149,9 +177,23 @@ void CDataPlot3D::LoadGrid()
 
     const int nx = maxIndexX + 1;
     const int ny = maxIndexY + 1;
+    // The library spreads the nodes evenly over the ranges, from the smallest
+    // value up. A scan that stepped a coordinate downwards is handed over
+    // mirrored in that direction, so that every height stands over its own
+    // coordinate values.
+    const bool fallsX = directionX.Falls();
+    const bool fallsY = directionY.Falls();
+    const auto columnOf = [nx, fallsX](int ix) { return fallsX ? nx - 1 - ix : ix; };
+    const auto rowOf = [ny, fallsY](int iy) { return fallsY ? ny - 1 - iy : iy; };
     double** grid = AllocDoubleMatrix(nx, ny, true);
-    if (!grid)
+    double** drawn = fallsX || fallsY ? AllocDoubleMatrix(nx, ny, true) : grid;
+    if (!grid || !drawn) {
+        if (grid)
+            FreeDoubleMatrix(grid, nx);
+        if (drawn && drawn != grid)
+            FreeDoubleMatrix(drawn, nx);
         return;
+    }
     m_xMin = xMin, m_yMin = yMin, m_zMin = zMin;
     m_xMax = xMax, m_yMax = yMax, m_zMax = zMax;
     m_nx = nx;
@@ -159,7 +201,6 @@ void CDataPlot3D::LoadGrid()
     m_grid = grid;
     m_gridRows = nx;
 
-    // The library spreads the nodes evenly over the ranges.
     const double stepX = nx > 1 ? (xMax - xMin) / (nx - 1) : 0.0;
     const double stepY = ny > 1 ? (yMax - yMin) / (ny - 1) : 0.0;
     std::map<int, Qwt3D::Triple> nodes;
@@ -175,9 +216,12 @@ void CDataPlot3D::LoadGrid()
         const double z = GridValueZ(i);
         if (z != HUGE_VAL && std::isfinite(z))
             m_grid[ix][iy] = z;
-        nodes[i] = Qwt3D::Triple(xMin + ix * stepX, yMin + iy * stepY, m_grid[ix][iy]);
+        drawn[columnOf(ix)][rowOf(iy)] = m_grid[ix][iy];
+        nodes[i] = Qwt3D::Triple(xMin + columnOf(ix) * stepX, yMin + rowOf(iy) * stepY, m_grid[ix][iy]);
     }
-    loadFromData(m_grid, unsigned(nx), unsigned(ny), xMin, xMax, yMin, yMax);
+    loadFromData(drawn, unsigned(nx), unsigned(ny), xMin, xMax, yMin, yMax);
+    if (drawn != grid)
+        FreeDoubleMatrix(drawn, nx);
     SetNodes(nodes);
 }
 
@@ -225,9 +269,11 @@ QString CDataPlot3D::NodeText(bool oneLine)
     text += (oneLine ? QStringLiteral(", Molecule %1 of %2 ; ") : QStringLiteral(", Molecule %1 of %2\n"))
                 .arg(position + 1)
                 .arg(count);
-    text += QStringLiteral("%1 = %2").arg(XAxisTitle()).arg(GridValueX(-1));
-    text += QStringLiteral(", %1 = %2").arg(YAxisTitle()).arg(GridValueY(-1));
-    text += QStringLiteral(", %1 = %2").arg(ZAxisTitle()).arg(GridValueZ(-1));
+    // The titles are the user's texts: joined, not filled in, so that a "%1"
+    // in one is not taken for a place of the values.
+    text += XAxisTitle() + QStringLiteral(" = %1").arg(GridValueX(-1));
+    text += QStringLiteral(", ") + YAxisTitle() + QStringLiteral(" = %1").arg(GridValueY(-1));
+    text += QStringLiteral(", ") + ZAxisTitle() + QStringLiteral(" = %1").arg(GridValueZ(-1));
     return text;
 }
 

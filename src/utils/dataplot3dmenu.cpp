@@ -47,7 +47,9 @@ const std::vector<ImageFilter>& ImageFilters()
         { "PS Vector Image File (*.ps)", { ".ps" }, true, "PS" },
         { "EPS Vector Image File (*.eps *.epsf)", { ".eps", ".epsf" }, true, "EPS" },
         { "PDF Vector Image File (*.pdf)", { ".pdf" }, true, "PDF" },
-        { "TEX Vector Image File (*.tex)", { ".tex" }, true, "TEX" },
+        // The library's LaTeX picture writer goes by this name; it has none
+        // called "TEX".
+        { "TEX Vector Image File (*.tex)", { ".tex" }, true, "PGF" },
     };
     return filters;
 }

@@ -7,6 +7,7 @@
 #include "dialogs/vfwidget.h"
 #include "dialogs/viewformat.h"
 #include "graphics/displaydata.h"
+#include "utils/showhidegroup.h"
 
 #include "testsupport.h"
 
@@ -86,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                       d.findChild<QPushButton*>("default_button")->click();
                       EXPECT_TRUE(d.isVisible());
                       EXPECT_TRUE(d.DisplayData()->m_ShowBonds); // the defaults applied at once
+                      d.findChild<QPushButton*>("cancel_button")->click();
+                  }},
+        // Its window went to an icon and came back: still the same showing.
+        LeaveCase{"HiddenWithItsWindowThenCancel",
+                  [](CViewFormat& d) {
+                      CShowHideGroup group;
+                      group.AddSlave(&d, true);
+                      group.HideSlaves();
+                      ASSERT_TRUE(group.ShowSlaves());
                       d.findChild<QPushButton*>("cancel_button")->click();
                   }}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });

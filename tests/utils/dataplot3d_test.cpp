@@ -358,6 +358,88 @@ TEST_F(DataPlot3D, ASingleRowScanKeepsItsGridAndDrawsWithoutSurface)
     plot->updateGL();
 }
 
+// A plot that shows where the library put its surface's vertices.
+class SurfaceProbe : public CDuvarScanGridPlot
+{
+public:
+    // The height of the surface's vertex at (x, y); NaN when there is none.
+    double SurfaceHeightAt(double x, double y) const
+    {
+        const auto* grid = static_cast<const Qwt3D::GridData*>(actualData_p);
+        for (int i = 0; i < grid->columns(); ++i) {
+            for (int j = 0; j < grid->rows(); ++j) {
+                const double* vertex = grid->vertices[std::size_t(i)][std::size_t(j)];
+                if (std::fabs(vertex[0] - x) < 1e-9 && std::fabs(vertex[1] - y) < 1e-9)
+                    return vertex[2];
+            }
+        }
+        return std::nan("");
+    }
+};
+
+struct DirectionCase
+{
+    const char* name;
+    bool xFalls; // the scan steps the coordinate downwards
+    bool yFalls;
+};
+
+class DataPlot3DDirections : public DataPlot3D, public ::testing::WithParamInterface<DirectionCase>
+{
+};
+
+// Whichever way the scan stepped its coordinates, every molecule's energy
+// is drawn over its own coordinate values, and its marker sits there too.
+TEST_P(DataPlot3DDirections, EachEnergyStandsOverItsOwnCoordinates)
+{
+    const DirectionCase& c = GetParam();
+    // A tilted plane: every node's height differs from its mirror images'.
+    const auto energy = [](double x, double y) { return -76.0 + 0.1 * x + 0.01 * y; };
+    m_group = std::make_unique<CMolGroup>(1);
+    for (int iy = 0; iy < 4; ++iy) {
+        for (int ix = 0; ix < 3; ++ix) {
+            const double x = c.xFalls ? 2.0 - 0.5 * ix : 1.0 + 0.5 * ix;
+            const double y = c.yFalls ? 2.5 - 0.5 * iy : 1.0 + 0.5 * iy;
+            auto* record = new CDuvarResultData();
+            record->SetNumScanVar(2);
+            record->SetScanGridPoint(ix, iy, x, y);
+            record->energy = energy(x, y);
+            AddMolecule(record);
+        }
+    }
+    ScopedMessageCapture quiet;
+    auto* probe = new SurfaceProbe();
+    m_plot.reset(probe);
+    probe->resize(400, 400);
+    probe->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(probe));
+    probe->SetMolGroup(m_group.get());
+
+    EXPECT_DOUBLE_EQ(probe->XMin(), 1.0);
+    EXPECT_DOUBLE_EQ(probe->XMax(), 2.0);
+    EXPECT_DOUBLE_EQ(probe->YMin(), 1.0);
+    EXPECT_DOUBLE_EQ(probe->YMax(), 2.5);
+    for (int i = 0; i < 12; ++i) {
+        const double x = probe->GridValueX(i);
+        const double y = probe->GridValueY(i);
+        EXPECT_NEAR(probe->SurfaceHeightAt(x, y), energy(x, y), 1e-9) << "molecule " << i;
+        ASSERT_EQ(probe->Nodes().count(i), 1u);
+        const Qwt3D::Triple node = probe->Nodes().at(i);
+        EXPECT_NEAR(node.x, x, 1e-9) << "molecule " << i;
+        EXPECT_NEAR(node.y, y, 1e-9) << "molecule " << i;
+        EXPECT_NEAR(node.z, energy(x, y), 1e-9) << "molecule " << i;
+    }
+    // The grid itself stays indexed as the scan counted.
+    EXPECT_DOUBLE_EQ(probe->GridHeight(0, 0), energy(probe->GridValueX(0), probe->GridValueY(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, DataPlot3DDirections,
+                         ::testing::Values(DirectionCase{ "bothRise", false, false },
+                                           DirectionCase{ "xFalls", true, false },
+                                           DirectionCase{ "yFalls", false, true },
+                                           DirectionCase{ "bothFall", true, true }),
+                         [](const ::testing::TestParamInfo<DirectionCase>& info) { return info.param.name; });
+
 // The three directions come out equally long: factors are the longest extent
 // over each extent; tic lengths are 2 % and 1.2 % of the other direction's
 // extent. A flat surface keeps its natural z scale.
@@ -667,7 +749,8 @@ TEST_P(DataPlot3DLabels, AnXLabelShowsOnEveryXAxisInTheNodeTextAndInTheDataFile)
     plot->SetMolecule(m_group->MoleculeAt(5));
     const QString shown = QString::fromUtf8(c.shown);
     EXPECT_EQ(plot->AxisLabelString(Qwt3D::X4), shown);
-    EXPECT_TRUE(plot->NodeText(true).contains(shown + QStringLiteral(" = 1.5"))) << plot->NodeText(true).toStdString();
+    const QString values = QStringLiteral(" ; ") + shown + QStringLiteral(" = 1.5, SC2 = 2, E = -76.4");
+    EXPECT_TRUE(plot->NodeText(true).endsWith(values)) << plot->NodeText(true).toStdString();
 
     SaveAnswers save(Path(QStringLiteral("grid.txt")), QString());
     Choose(CDataPlot3D::SaveDataId);
@@ -677,7 +760,8 @@ TEST_P(DataPlot3DLabels, AnXLabelShowsOnEveryXAxisInTheNodeTextAndInTheDataFile)
 
 INSTANTIATE_TEST_SUITE_P(Labels, DataPlot3DLabels,
                          ::testing::Values(LabelCase{ "userLabel", "R(C-O)", "R(C-O)" },
-                                           LabelCase{ "emptyLabel", "", "SC1" }),
+                                           LabelCase{ "emptyLabel", "", "SC1" },
+                                           LabelCase{ "placeMarkerLabel", "Twist %1", "Twist %1" }),
                          [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
 // ---- Saving
@@ -778,7 +862,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{ "pdf", "e", "PDF Vector Image File (*.pdf)", "e.pdf", "" },
         ImageCase{ "tiffWithoutEnding", "f", "TIFF Raster Image File (*.tiff *.tif)", "f.tif", "tiff" },
         ImageCase{ "tiffLongEnding", "g.Tiff", "TIFF Raster Image File (*.tiff *.tif)", "g.Tiff", "tiff" },
-        ImageCase{ "bmp", "h", "BMP Raster Image File (*.bmp)", "h.bmp", "bmp" }),
+        ImageCase{ "bmp", "h", "BMP Raster Image File (*.bmp)", "h.bmp", "bmp" },
+        ImageCase{ "tex", "i", "TEX Vector Image File (*.tex)", "i.tex", "" }),
     [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
 
 TEST_F(DataPlot3D, APictureThatCannotBeWrittenIsReported)
@@ -829,3 +914,4 @@ TEST_F(DataPlot3D, TheReactionGridKindReportsItsCallAndReadsTheSecondEnginesReco
 }
 
 } // namespace
+
