@@ -127,9 +127,11 @@ protected:
         QFile(input).open(QIODevice::WriteOnly);
         ASSERT_TRUE(m_files.LoadFile(input, CFileOpenInfo(), 11, CFileAction::SingleGroup, true));
         QDir::setCurrent(m_dir.path());
-        m_window = GlobalViewCtrl()->ActiveView();
-        ASSERT_TRUE(m_window);
-        m_group = GlobalViewCtrl()->ActiveMolecule()->Group();
+        ASSERT_EQ(GlobalViewCtrl()->Views().size(), 1);
+        m_window = GlobalViewCtrl()->Views().first();
+        GlobalViewCtrl()->SetActiveView(m_window, false, true);
+        ASSERT_EQ(GlobalViewCtrl()->ActiveView(), m_window);
+        m_group = m_window->Molecule()->Group();
         ASSERT_EQ(m_group->MoleculeCount(), 3);
         m_window->resize(320, 240);
         m_window->show();
@@ -248,10 +250,16 @@ TEST_F(ViewOutputTest, FramesRunOnceThroughTheGroupFromTheActiveMolecule)
     EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
     EXPECT_EQ(m_view->OffScreenStateValue(), RGLWidget::OnScreen);
     const int order[] = {2, 3, 1};
+    QList<QImage> shown;
     for (int k = 0; k < 3; ++k) {
         const QImage frame = QImage(Path(frames[k])).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(frame, Reference(order[k])) << "frame " << k;
+        shown << frame;
     }
+    // The molecules look different, so the order is seen in the pictures.
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_NE(shown[0], shown[2]);
 }
 
 TEST_F(ViewOutputTest, BothKeepsTheFramesBesideTheMovie)
