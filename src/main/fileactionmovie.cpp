@@ -68,17 +68,17 @@ QString JoinFilters(const NamedFilter (&filters)[N])
 // Asks for a file with the filters. False when the command ends: nothing
 // chosen, a missing directory, no filter, or a name refused with the message.
 // Otherwise name gets the filter's extension when it has none, and type is
-// the filter's.
+// the filter's. Overwriting is asked about later, once the names are whole.
 template <size_t N>
 bool AskName(const char* objectName, const char* caption, const NamedFilter (&filters)[N], const char* refusal,
-             bool confirmOverwrite, QString* name, int* type)
+             QString* name, int* type)
 {
     QFileDialog dialog(nullptr, QLatin1String(caption), QDir::currentPath(), JoinFilters(filters));
     dialog.setObjectName(QLatin1String(objectName));
     PrepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (ExecModal(dialog) != QDialog::Accepted)
         return false;
     QString chosen = dialog.selectedFiles().value(0);
@@ -152,15 +152,14 @@ void CFileAction::SaveMovieSlot(int kind)
     int frameType = PNGImageFileType;
     if (kind == MovieFileOnly || kind == MovieAndFrames) {
         if (!AskName("save molecule group movie file", "Save Molecule Group Movie File", MovieFilters,
-                     "Movie file names must have either a \".gif\" or \".mng\" extension", true, &movieName,
-                     &movieType))
+                     "Movie file names must have either a \".gif\" or \".mng\" extension", &movieName, &movieType))
             return;
     }
     if (kind == FrameFilesOnly || kind == MovieAndFrames) {
         if (!AskName("save molecule group movie frame files", "Save Molecule Group Movie Frame Files", FrameFilters,
                      "Image file names must have either a \".png\", \".jpg\", \".tif\",\n\".bmp\", \".jp2\" or "
                      "\".gif\" extension",
-                     false, &pattern, &frameType))
+                     &pattern, &frameType))
             return;
     }
     if (!window || !view || !group || !group->Contains(molecule))
@@ -171,18 +170,15 @@ void CFileAction::SaveMovieSlot(int kind)
     const bool colour = !prefs.m_MovieCaptureGrayScale;
     const int n = group->MoleculeCount();
 
-    // Frames named by the user never replace existing files unasked.
-    if (kind != MovieFileOnly) {
-        for (int k = 0; k < n; ++k) {
-            if (!QFileInfo::exists(FrameFileName(pattern, k)))
-                continue;
-            if (report_warning_mb(QStringLiteral("Save Molecule Group Movie"),
-                                  QStringLiteral("File already exists.  Overwrite it?"), 2)
-                != MessageBoxYes)
-                return;
-            break;
-        }
-    }
+    // Files named by the user never replace existing ones unasked.
+    bool taken = !movieName.isEmpty() && QFileInfo::exists(movieName);
+    for (int k = 0; kind != MovieFileOnly && k < n && !taken; ++k)
+        taken = QFileInfo::exists(FrameFileName(pattern, k));
+    if (taken
+        && report_warning_mb(QStringLiteral("Save Molecule Group Movie"),
+                             QStringLiteral("File already exists.  Overwrite it?"), 2)
+               != MessageBoxYes)
+        return;
     QString frameDirectory;
     if (kind == MovieFileOnly) {
         pattern = GetUniqueFileName(QStringLiteral("molgroup_movie_frames"),

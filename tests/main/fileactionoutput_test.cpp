@@ -300,6 +300,23 @@ TEST_F(ViewOutputTest, CancelDuringCaptureLeavesNoFramesNoMovieAndTheViewAsItWas
     EXPECT_EQ(ShownNumber(), 2);
 }
 
+TEST_F(ViewOutputTest, AnExistingMovieIsOverwrittenOnlyAfterYes)
+{
+    QFile kept(Path("film.mng"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("keep me");
+    kept.close();
+    OutputPlayer player;
+    // The extension the filter adds makes the name of the existing file.
+    player.files = {{QLatin1String(MngFilter), QStringLiteral("film")}};
+    player.answers = {QMessageBox::No};
+    m_files.SaveMovieSlot(0);
+    ASSERT_EQ(player.boxes.size(), 1u);
+    EXPECT_EQ(player.boxes[0].first, QStringLiteral("Save Molecule Group Movie"));
+    EXPECT_EQ(Written(), QStringList{"film.mng"});
+    EXPECT_EQ(Head(Path("film.mng"), 16), QByteArray("keep me"));
+}
+
 TEST_F(ViewOutputTest, AnExistingFrameIsOverwrittenOnlyAfterYes)
 {
     QFile kept(Path("movie0001.png"));
@@ -331,11 +348,13 @@ TEST_F(ViewOutputTest, AMovieThatCannotBeWrittenIsReported)
     // The chosen name is taken by a directory.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("film.gif")));
     OutputPlayer player;
-    player.files = {{QLatin1String(GifFilter), QStringLiteral("film.gif")}};
+    player.files = {{QLatin1String(GifFilter), QStringLiteral("film")}};
+    player.answers = {QMessageBox::Yes};
     m_files.SaveMovieSlot(0);
-    ASSERT_EQ(player.boxes.size(), 1u);
-    EXPECT_EQ(player.boxes[0].first, QStringLiteral("Error"));
-    EXPECT_TRUE(player.boxes[0].second.contains(QLatin1String("Failure writing image file")));
+    ASSERT_EQ(player.boxes.size(), 2u);
+    EXPECT_EQ(player.boxes[0].second, QStringLiteral("File already exists.  Overwrite it?"));
+    EXPECT_EQ(player.boxes[1].first, QStringLiteral("Error"));
+    EXPECT_TRUE(player.boxes[1].second.contains(QLatin1String("Failure writing image file")));
     EXPECT_EQ(Written(), QStringList{"film.gif"});
 }
 
