@@ -142,7 +142,7 @@ void CFileAction::SaveMovieSlot(int kind)
     QPointer<CGLViewWidget> view = window ? window->CurrentGLView() : nullptr;
     CMolecule* molecule = views->ActiveMolecule();
     QPointer<CMolGroup> group = molecule ? molecule->Group() : nullptr;
-    if (!window || !view || !group)
+    if (!window || !view || !group || kind < MovieFileOnly || kind > MovieAndFrames)
         return;
     CheckCurrentDirectory(true, false);
 
