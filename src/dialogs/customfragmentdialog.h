@@ -169,8 +169,9 @@ private:
     // The builder writes back and forgets the fragment it holds, before its
     // file may be renamed, moved or deleted.
     static void ReleaseBuilderFragment();
-    // A path for a new fragment file in directory that names no file yet.
-    static QString FreeFragmentPath(const QString& directory, const QString& baseName);
+    // A path for a new fragment file in directory that names no file yet and
+    // no fragment of the list (a row not yet written has a path, no file).
+    QString FreeFragmentPath(const QString& directory, const QString& baseName) const;
     // Makes a group directory with its empty order file; reports failures.
     static bool MakeGroupDirectory(const QString& path);
     bool OwnDragRunning() const;

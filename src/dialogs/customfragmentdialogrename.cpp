@@ -13,6 +13,7 @@
 #include "utils/messagebox.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -119,12 +120,21 @@ void CCustomFragmentDialog::MemberEditedSlot(QTreeWidgetItem* row, int column, c
     if (index < 0 || index >= m_Records.size())
         return;
     CFragmentData& record = m_Records[index];
+    // The builder writes a fragment it has read back with the texts it read:
+    // after a description edit too, that would bring the old header back.
+    if (IsBuilderFragmentFile(record.m_Path))
+        ReleaseBuilderFragment();
     if (name) {
         record.m_Name = newText;
-        if (IsBuilderFragmentFile(record.m_Path))
-            ReleaseBuilderFragment();
-        // A failed rename keeps the file and the path.
-        record.RenameFileToName(CFragmentData::MoveFile);
+        const QFileInfo file(record.m_Path);
+        if (!file.exists() && !file.isSymLink()) {
+            // A row not yet written follows its name, so that the name it
+            // had is free for another fragment's file.
+            record.m_Path = FreeFragmentPath(file.absolutePath(), CFragmentData::FileNameFromName(newText));
+        } else {
+            // A failed rename keeps the file and the path.
+            record.RenameFileToName(CFragmentData::MoveFile);
+        }
     } else {
         record.m_Description = newText;
     }

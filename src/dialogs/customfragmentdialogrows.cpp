@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 
@@ -130,10 +131,16 @@ void CCustomFragmentDialog::ReleaseBuilderFragment()
     fragment->Invalidate();
 }
 
-QString CCustomFragmentDialog::FreeFragmentPath(const QString& directory, const QString& baseName)
+QString CCustomFragmentDialog::FreeFragmentPath(const QString& directory, const QString& baseName) const
 {
+    QSet<QString> held;
+    for (const CFragmentData& record : m_Records)
+        held.insert(QDir::cleanPath(record.m_Path));
+    auto isFree = [&held](const QString& path) {
+        return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !held.contains(QDir::cleanPath(path));
+    };
     const QString plain = directory + QLatin1Char('/') + baseName + QStringLiteral(".frg");
-    if (!QFileInfo::exists(plain) && !QFileInfo(plain).isSymLink())
+    if (isFree(plain))
         return plain;
     // Five random characters, one more each time the name is taken; no file
     // is made, as a new fragment has none until it is written.
@@ -143,7 +150,7 @@ QString CCustomFragmentDialog::FreeFragmentPath(const QString& directory, const 
         for (int i = 0; i < length; ++i)
             suffix += QLatin1Char(Characters[QRandomGenerator::global()->bounded(36)]);
         const QString path = directory + QLatin1Char('/') + baseName + suffix + QStringLiteral(".frg");
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        if (isFree(path))
             return path;
     }
 }

@@ -488,6 +488,8 @@ void TTable::currentChanged(const QModelIndex& current, const QModelIndex& previ
         }
     }
     CurrentCellChangedSlot(current.isValid() ? current.row() : -1, current.isValid() ? current.column() : -1);
+    if (current.isValid())
+        emit currentChanged(current.row(), current.column());
 }
 
 void TTable::CurrentCellChangedSlot(int row, int col)

@@ -159,6 +159,8 @@ signals:
     void NeedTmpCellItem(int row, int col, bool asEditItem, QString* pStr);
     void ReturnPressed(int row, int col);
     void valueChanged(int row, int col);
+    void currentChanged(int row, int col);
+    void clicked(int row, int col, int button, const QPoint& mousePos);
 
 protected slots:
     void ColumnHeaderClickedSlot(int col);
@@ -175,6 +177,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void editorDestroyed(QObject* editor) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool IsCellInside(int row, int col) const;

@@ -280,6 +280,7 @@ private:
     QPushButton* NewStatusButton(const char* iconName, const QString& toolTip);
     void FollowPointGroupDialog();
     void FollowDuvarDialog();
+    void FollowAtomListEditor();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -122,6 +122,7 @@ void CGraphicView::FollowMolecule()
     FollowCompareMolecules();
     FollowPointGroupDialog();
     FollowDuvarDialog();
+    FollowAtomListEditor();
 }
 
 bool CGraphicView::ResultsShowing() const

@@ -38,13 +38,7 @@ CCubeSeriesJob::~CCubeSeriesJob()
 
 bool CCubeSeriesJob::Fail(const QString& line, const QString& text)
 {
-    if (Log())
-        Log()->AppendText(line);
-    if (!text.isEmpty())
-        report_error_mb(m_Name + QStringLiteral(" Job"), text);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line), m_Name + QStringLiteral(" Job"), text);
 }
 
 bool CCubeSeriesJob::Start()

@@ -83,12 +83,7 @@ void CDuvarJob::PutEngineDirectoryInPath()
 
 bool CDuvarJob::Fail(const QStringList& lines)
 {
-    for (const QString& line : lines)
-        if (Log())
-            Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(lines);
 }
 
 bool CDuvarJob::Start()

@@ -23,11 +23,7 @@ int CEditorJob::Kind() const
 
 bool CEditorJob::Fail(const QString& line)
 {
-    if (Log())
-        Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line));
 }
 
 bool CEditorJob::Start()

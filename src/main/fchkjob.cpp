@@ -71,11 +71,7 @@ int CFchkJob::Kind() const
 
 bool CFchkJob::Fail(const QString& line)
 {
-    if (Log())
-        Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line));
 }
 
 bool CFchkJob::Start()

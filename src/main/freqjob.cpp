@@ -41,11 +41,7 @@ int CFreqJob::Kind() const
 
 bool CFreqJob::Fail(const QString& line)
 {
-    if (Log())
-        Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line));
 }
 
 std::vector<JobVariable> CFreqJob::OptionVariables() const

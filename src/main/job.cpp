@@ -2,6 +2,7 @@
 
 #include "dialogs/jobdialog.h"
 #include "main/process.h"
+#include "utils/messagebox.h"
 #include "utils/statuswindow.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,18 @@ void CJob::LogEnd(const QString& name, bool killed, int pidBase) const
                              : QStringLiteral("%1 Job Completed (PID = %2, status = %3)")
                                    .arg(name, processId)
                                    .arg(ExitCode()));
+}
+
+bool CJob::FailStart(const QStringList& lines, const QString& boxTitle, const QString& boxText)
+{
+    for (const QString& line : lines)
+        if (Log() && !line.isEmpty())
+            Log()->AppendText(line);
+    if (!boxText.isEmpty())
+        report_error_mb(boxTitle, boxText);
+    if (!IsWaited())
+        delete this;
+    return false;
 }
 
 bool CJob::Launch(const QString& command, const QString& workingDirectory, const QString& executingLine,

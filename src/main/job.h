@@ -106,6 +106,13 @@ protected:
     // written in pidBase (most kinds hexadecimal, some decimal).
     void LogEnd(const QString& name, bool killed, int pidBase = 16) const;
 
+    // A Start that stops before its child runs: logs lines (empty ones
+    // skipped) and, when boxText is given, shows it in an error box titled
+    // boxTitle; an unwaited job then deletes itself, so the caller must
+    // return at once without touching the job. Always false.
+    bool FailStart(const QStringList& lines, const QString& boxTitle = QString(),
+                   const QString& boxText = QString());
+
 private:
     std::unique_ptr<CProcess> m_process;
     QPointer<CStatusWindow> m_log;

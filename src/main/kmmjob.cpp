@@ -33,11 +33,7 @@ QString CKMMJob::OutputFileName(const QString& inputFile)
 
 bool CKMMJob::Fail(const QString& line)
 {
-    if (Log())
-        Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line));
 }
 
 bool CKMMJob::Start()

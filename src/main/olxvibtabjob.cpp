@@ -51,13 +51,7 @@ QByteArray COlxVibtabJob::InputText(const QStringList& items)
 
 bool COlxVibtabJob::Fail(const QString& line, const QString& text)
 {
-    if (Log())
-        Log()->AppendText(line);
-    if (!text.isEmpty())
-        report_error_mb(QStringLiteral("COlxVibtab Job"), text);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line), QStringLiteral("COlxVibtab Job"), text);
 }
 
 bool COlxVibtabJob::Start()

@@ -46,19 +46,12 @@ bool COlxVoxmakeJob::IsPointsMode() const
 
 bool COlxVoxmakeJob::Fail(const QString& line)
 {
-    if (Log() && !line.isEmpty())
-        Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line));
 }
 
 bool COlxVoxmakeJob::FailWithBox(const QString& line, const QString& text)
 {
-    if (Log())
-        Log()->AppendText(line);
-    report_error_mb(QStringLiteral("OlxVoxmake Job"), text);
-    return Fail(QString());
+    return FailStart(QStringList(line), QStringLiteral("OlxVoxmake Job"), text);
 }
 
 bool COlxVoxmakeJob::Start()

@@ -60,12 +60,7 @@ QString COrlexJob::OutputFileName(const QString& inputFile)
 
 bool COrlexJob::Fail(const QStringList& lines)
 {
-    for (const QString& line : lines)
-        if (Log())
-            Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(lines);
 }
 
 bool COrlexJob::Start()

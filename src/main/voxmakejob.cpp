@@ -51,19 +51,12 @@ int CVoxmakeJob::Kind() const
 
 bool CVoxmakeJob::Fail(const QString& line)
 {
-    if (Log() && !line.isEmpty())
-        Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line));
 }
 
 bool CVoxmakeJob::FailWithBox(const QString& line, const QString& text)
 {
-    if (Log())
-        Log()->AppendText(line);
-    report_error_mb(QStringLiteral("Voxmake Job"), text);
-    return Fail(QString());
+    return FailStart(QStringList(line), QStringLiteral("Voxmake Job"), text);
 }
 
 bool CVoxmakeJob::Start()

@@ -53,19 +53,12 @@ QString CVoxMixJob::OperationName(int operation)
 
 bool CVoxMixJob::Fail(const QString& line)
 {
-    if (Log() && !line.isEmpty())
-        Log()->AppendText(line);
-    if (!IsWaited())
-        delete this;
-    return false;
+    return FailStart(QStringList(line));
 }
 
 bool CVoxMixJob::FailWithBox(const QString& line, const QString& text)
 {
-    if (Log())
-        Log()->AppendText(line);
-    report_error_mb(QStringLiteral("VoxMix Job"), text);
-    return Fail(QString());
+    return FailStart(QStringList(line), QStringLiteral("VoxMix Job"), text);
 }
 
 bool CVoxMixJob::Start()

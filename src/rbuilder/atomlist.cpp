@@ -41,6 +41,7 @@ CAtomList::~CAtomList()
 
 void CAtomList::Reset(int count)
 {
+    ++m_ResetCount;
     SharedEmptyPDBData();
     m_CoordinateSource = 0;
     m_PDBData.reset();

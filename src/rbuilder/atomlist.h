@@ -358,6 +358,8 @@ public:
     void AssignCumuleneRS(CAtom* centre);
     // The first atom; null for an empty list.
     CAtom* FirstAtom() const { return m_Atoms.empty() ? nullptr : m_Atoms.front().get(); }
+    // How often the atoms were replaced as a whole (Reset, and copies and undo through it).
+    int ResetCount() const { return m_ResetCount; }
 
 signals:
     void SelectionChangedSignal(const BRUtil_UniqueID& client);
@@ -405,6 +407,7 @@ private:
     double m_AngleLimit = 180.0;
     bool m_UseBonds = false;
     CAtomGroupList m_Groups;
+    int m_ResetCount = 0;
 };
 
 #endif

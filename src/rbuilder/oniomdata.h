@@ -30,6 +30,8 @@ public:
     // The ONIOM part of an atom line of the engine input, for force field 0
     // UFF, 1 Dreiding, 2 AMBER or -1 none.
     QString Text(int forceField, bool withLink) const;
+    // "High", "Medium" or "Low" for layer 2, 1 or 0; empty for another value.
+    static QString LayerName(int layer);
 
     int m_Layer = High;
     int m_LinkElement = 0;              // 0 = no link atom

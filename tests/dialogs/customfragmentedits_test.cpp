@@ -7,8 +7,11 @@
 #include "dialogs/customfragmentdialog.h"
 
 #include "dialogs/customfragmentitems.h"
+#include "dialogs/fragment.h"
 #include "graphics/viewctrl.h"
 #include "main/appregistry.h"
+#include "main/appwindow.h"
+#include "main/builderaction.h"
 #include "rbuilder/molecule.h"
 #include "testsupport.h"
 #include "utils/beep.h"
@@ -313,6 +316,42 @@ TEST_F(CustomFragmentEditTest, NewFragmentFollowsTheSelectedRowAndTakesNoOtherFr
     ExpectAligned(*dialog);
 }
 
+// A new row has no file until written. Renamed meanwhile, it must not keep a
+// path that the next new fragment, or a fragment renamed to the row's first
+// name, then writes: deleting the row would take that fragment's file.
+TEST_F(CustomFragmentEditTest, RowsWithoutAFileShareNoPathWithOtherFragments)
+{
+    Fragment(QStringLiteral("g/x.frg"), QStringLiteral("x"));
+    auto dialog = Open();
+    auto newRowNamed = [&](const QString& name) {
+        Select(*dialog, {GroupRow(*dialog, QStringLiteral("g"))});
+        dialog->NewMemberSlot();
+        TypeInto(*dialog, dialog->ListView()->selectedItems().value(0), 1, name);
+    };
+    newRowNamed(QStringLiteral("Later"));
+    GlobalViewCtrl()->SetActiveMolecule(Molecule());
+    dialog->SaveActiveMoleculeSlot();
+    newRowNamed(QStringLiteral("Soon"));
+    TypeInto(*dialog, FragmentRow(*dialog, QStringLiteral("x")), 1, QStringLiteral("Fragment B"));
+    // Two names that make one file name.
+    newRowNamed(QStringLiteral("a?"));
+    newRowNamed(QStringLiteral("a_"));
+    EXPECT_EQ(Rows(*dialog), QStringLiteral("./:|g:Fragment B,Later,Fragment A,Soon,a?,a_"));
+    ExpectAligned(*dialog);
+    QStringList paths;
+    for (const CFragmentData& record : dialog->Records()) {
+        EXPECT_FALSE(paths.contains(record.m_Path)) << record.m_Path.toStdString();
+        paths << record.m_Path;
+    }
+
+    Select(*dialog, {FragmentRow(*dialog, QStringLiteral("Later")), FragmentRow(*dialog, QStringLiteral("Soon")),
+                     FragmentRow(*dialog, QStringLiteral("a?")), FragmentRow(*dialog, QStringLiteral("a_"))});
+    dialog->DeleteSlot();
+    EXPECT_EQ(Rows(*dialog), QStringLiteral("./:|g:Fragment B,Fragment A"));
+    EXPECT_TRUE(Read(dialog->Records().at(0).m_Path).startsWith("d x_;_Fragment B"));
+    EXPECT_TRUE(Read(dialog->Records().at(1).m_Path).startsWith("Fragment A_;_Fragment A"));
+}
+
 TEST_F(CustomFragmentEditTest, FragmentFromTheActiveMoleculeIsWrittenAndAnnounced)
 {
     Group(QStringLiteral("g"));
@@ -467,6 +506,46 @@ INSTANTIATE_TEST_SUITE_P(
         MemberEditCase{1, QStringLiteral("Elsewhere"), QString(), QString(), "d f_;_Elsewhere_;_f",
                        "g/Elsewhere.frg"},
         MemberEditCase{2, QStringLiteral("new words"), QString(), QString(), "new words_;_f_;_f", "g/f.frg"}));
+
+// The builder writes the fragment it has read back to its file later (on the
+// next pick, at exit); an edit in the window must not be undone by that.
+TEST_F(CustomFragmentEditTest, EditsOfTheBuildersReadFragmentOutliveItsNextSave)
+{
+    const QString path = Fragment(QStringLiteral("g/f.frg"), QStringLiteral("f"));
+    auto dialog = Open();
+    CFragment* fragment = GlobalAppWindow()->BuilderAction()->Fragment();
+    struct Forget
+    {
+        CFragment* fragment;
+        ~Forget()
+        {
+            fragment->Invalidate();
+            fragment->SetFileName(QString());
+        }
+    } forget{fragment};
+    const struct
+    {
+        int column;
+        QString typed;
+        QByteArray header;
+    } edits[] = {{2, QStringLiteral("new words"), "new words_;_f_;_f"},
+                 {1, QStringLiteral("g2"), "new words_;_g2_;_f"}};
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.typed.toStdString());
+        const int index = dialog->FragmentIndex(FragmentRow(*dialog, dialog->Records().front().m_Name));
+        const CFragmentData record = dialog->Records().at(index);
+        fragment->SetKind(QStringLiteral("custom"));
+        fragment->SetName(QStringLiteral("g/") + record.m_Name, record.m_Name);
+        fragment->SetDescription(record.m_Description);
+        fragment->SetLabel(record.m_Label);
+        fragment->SetFileName(record.m_Path);
+        ASSERT_NE(fragment->GetMolecule(), nullptr);
+        TypeInto(*dialog, FragmentRow(*dialog, record.m_Name), edit.column, edit.typed);
+        fragment->Save();
+        EXPECT_EQ(FirstLine(dialog->Records().front().m_Path), edit.header);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
 
 // ---- Deleting
 

@@ -1,0 +1,47 @@
+#ifndef VELORIX_UTILS_ALECOLUMN_H
+#define VELORIX_UTILS_ALECOLUMN_H
+
+#include "dialogs/tablecolumn.h"
+
+#include <QList>
+
+// One column kind of the atom list editor: the table's column descriptor with
+// the flag that an edit in the column changes the molecule. The editor keeps
+// the catalogue of all kinds (CALEColumnList) and copies each into its table.
+class CALEColumn : public CTableColumn
+{
+public:
+    // The number of column kinds, 0 .. KindCount - 1.
+    static constexpr int KindCount = 44;
+
+    CALEColumn();
+    CALEColumn(unsigned dataType, bool emptyAllowed, bool available, int columnId, const QString& title,
+               bool readOnly, int editKind, bool multiRowEdit, bool modifiesMolecule);
+    CALEColumn(const CALEColumn& other);
+    // The descriptor of a column kind; a kind outside 0 .. 43 gives the
+    // default descriptor.
+    explicit CALEColumn(int kind);
+    ~CALEColumn() override;
+    CALEColumn& operator=(const CALEColumn& other);
+
+    virtual void SetDefaults() override;
+    virtual void CopyColumn(const CALEColumn& other);
+    virtual void AssignColumn(const CALEColumn& other);
+    // The base equality, which leaves the available flag out, and an equal
+    // molecule flag.
+    virtual bool EqualColumn(const CALEColumn& other) const;
+    // The base inequality only: the molecule flag is not compared.
+    virtual bool NotEqualColumn(const CALEColumn& other) const;
+
+    bool m_ModifiesMolecule = false;
+};
+
+// The editor's catalogue: the descriptor of kind k at position k.
+class CALEColumnList : public QList<CALEColumn>
+{
+public:
+    CALEColumnList();
+    void Fill();
+};
+
+#endif
