@@ -1,8 +1,9 @@
 // The File menu's output of a view: movie names and their refusals, the
 // frames of a group in playing order, what a movie, frames, both and a
 // cancelled run leave behind, the overwrite questions, Save Image File's
-// errors, and printing (magnification, placement on the page, tiles, a page
-// printed to PDF).
+// errors, printing (magnification, placement on the page, tiles, a page
+// printed to PDF), and the main window's ways in: a preview's menu and
+// load-and-print.
 
 #include "main/fileaction.h"
 
@@ -12,6 +13,7 @@
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
+#include "main/appwindow.h"
 #include "main/gapp.h"
 #include "main/molgroup.h"
 #include "main/molgroupctrl.h"
@@ -19,8 +21,11 @@
 #include "rbuilder/molecule.h"
 #include "testsupport.h"
 #include "utils/modalanswer.h"
+#include "utils/popupmenu.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +33,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -432,6 +438,75 @@ TEST_F(ViewOutputTest, PrintCapturesAtTheLimitedMagnificationOntoOnePdfPage)
     EXPECT_EQ(Head(player.pdf, 5), QByteArray("%PDF-"));
     EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- The main window's ways into the output
+
+// The class of every dialog one command shows, each cancelled.
+class DialogClasses
+{
+public:
+    DialogClasses()
+    {
+        SetModalAnswerHook([this](QDialog& dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            return 0;
+        });
+    }
+    QStringList shown;
+
+private:
+    ScopedModalAnswers m_restoreOnExit;
+};
+
+class MainWindowOutputTest : public ViewOutputTest
+{
+protected:
+    void TearDown() override
+    {
+        SetPopupMenuAnswerHook(nullptr);
+        DestroyGlobalAppWindow();
+        ViewOutputTest::TearDown();
+    }
+};
+
+TEST_F(MainWindowOutputTest, APreviewsMenuPrintsAndSavesImagesOfItsOwnView)
+{
+    ASSERT_NE(GlobalAppWindow(), nullptr);
+    m_view->preview = true;
+    const std::pair<const char*, const char*> routes[] = {{"Print...", "QPrintDialog"},
+                                                          {"Save Image File...", "CSaveImageHook"}};
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.first);
+        SetPopupMenuAnswerHook([&](QMenu& menu) -> QAction* {
+            for (QAction* action : menu.findChildren<QAction*>()) {
+                if (action->text() == QLatin1String(route.first))
+                    return action->isEnabled() ? action : nullptr;
+            }
+            return nullptr;
+        });
+        DialogClasses dialogs;
+        const QPoint at(30, 30);
+        QTest::mousePress(m_view, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(m_view, Qt::RightButton, Qt::NoModifier, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->mapToGlobal(at));
+        QApplication::sendEvent(m_view, &event);
+        QCoreApplication::sendPostedEvents(m_view, 0); // the menu's closing
+        EXPECT_EQ(dialogs.shown, QStringList{QLatin1String(route.second)});
+    }
+}
+
+TEST_F(MainWindowOutputTest, LoadAndPrintPrintsOnlyAResultFileThatStillExists)
+{
+    AppWindow* app = GlobalAppWindow();
+    // The test reader serves any name, existing or not.
+    const std::pair<const char*, bool> cases[] = {{"three.pdb", true}, {"gone.pdb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        DialogClasses dialogs;
+        EXPECT_TRUE(app->LoadAndPrint(Path(QLatin1String(c.first)), CFileOpenInfo(), 0, 0));
+        EXPECT_EQ(dialogs.shown.contains(QStringLiteral("QPrintDialog")), c.second);
+    }
 }
 
 } // namespace
