@@ -131,10 +131,8 @@ QMenu* CGLViewWidget::BuildContextMenu()
     AddItem(view, "Positioning Tools", PositioningToolsItem, true);
     view->addSeparator();
     AddItem(view, "Display Format ...", DisplayFormatItem, false);
-    // Printing, image files and synchronised views are not offered by the
-    // main window yet.
-    for (int id : {PrintItem, SaveImageItem, SynchronizeItem})
-        FindItem(contextMenu, id)->setEnabled(false);
+    // Synchronised views are not offered by the main window yet.
+    FindItem(contextMenu, SynchronizeItem)->setEnabled(false);
     LoadIconsSlot();
     connect(GlobalIconFactory(), &IconFactory::sizeChanged, this, &CGLViewWidget::LoadIconsSlot,
             Qt::UniqueConnection);
@@ -184,7 +182,12 @@ void CGLViewWidget::OpenContextMenu()
 
 void CGLViewWidget::RunPreviewMenuItem(int id)
 {
-    if (id == CenterItem) {
+    CFileAction* files = ExistingAppWindow() ? ExistingAppWindow()->FileAction() : nullptr;
+    if (id == PrintItem && files) {
+        files->Print(this);
+    } else if (id == SaveImageItem && files) {
+        files->SaveImage(this);
+    } else if (id == CenterItem) {
         FitToWindow(true, false);
     } else if (id == DisplayFormatItem) {
         ShowDisplayFormat();

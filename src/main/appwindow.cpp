@@ -3,7 +3,9 @@
 #include "dialogs/builderdialog.h"
 #include "dialogs/prefdata.h"
 #include "graphics/fragmentviewbox.h"
+#include "graphics/viewctrl.h"
 #include "icons/iconfactory.h"
+#include "io/resultdata.h"
 #include "main/appicon.h"
 #include "main/builderaction.h"
 #include "main/calcaction.h"
@@ -11,6 +13,7 @@
 #include "main/product.h"
 #include "main/windowaction.h"
 #include "main/windowplacement.h"
+#include "rbuilder/molecule.h"
 #include "utils/fileutil.h"
 
 #include <QCloseEvent>
@@ -155,8 +158,14 @@ bool AppWindow::LoadFile(const QString& name, CFileOpenInfo info, int fileType, 
 
 bool AppWindow::LoadAndPrint(const QString& name, CFileOpenInfo info, int fileType, int target)
 {
-    // Printing the loaded result comes with result records on molecules.
-    return LoadFile(name, info, fileType, target);
+    if (!LoadFile(name, info, fileType, target))
+        return false;
+    // Only the file just loaded is printed, not whatever else is active.
+    const CMolecule* molecule = GlobalViewCtrl()->ActiveMolecule();
+    const CResultData* result = molecule ? molecule->ResultData() : nullptr;
+    if (result && result->FileExists() && result->FileType() != 0 && result->FileName(true) == name)
+        m_FileAction->PrintSlot();
+    return true;
 }
 
 void AppWindow::AddInputFileExtension(QString& name)

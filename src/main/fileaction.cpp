@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 #include <QToolBar>
 
 #include <functional>

@@ -12,11 +12,13 @@
 
 class CConnection;
 class CError;
+class CGLViewWidget;
 class CGraphicView;
 class CMolGroup;
 class CMolecule;
 class QAction;
 class QMenu;
+class QPrinter;
 class QToolBar;
 class TAccel;
 
@@ -29,8 +31,9 @@ class TAccel;
 //
 // The implementation is spread over files by concern: fileaction.cpp
 // (actions, menus, enabled states), fileactionload.cpp (loading and the file
-// lists) and fileactioncommands.cpp (New, Save, Save Temp Files,
-// Preferences, Exit).
+// lists), fileactioncommands.cpp (New, Save, Save Temp Files,
+// Preferences, Exit), fileactionimage.cpp (Save Image File, Print) and
+// fileactionmovie.cpp (Save Movie).
 class CFileAction : public QObject
 {
     Q_OBJECT
@@ -72,6 +75,9 @@ public:
 
     QAction* ExitAction() const { return m_ExitAction; }
     QAction* Action(const char* objectName) const;
+    // Image and printer output of one view (fileactionimage.cpp); nothing for no view.
+    void SaveImage(CGLViewWidget* view);
+    void Print(CGLViewWidget* view);
 
 public slots:
     void Exit();
@@ -133,6 +139,7 @@ private:
     QAction* m_SaveTempFileGroupAction = nullptr;
     QAction* m_RefreshAction = nullptr;
     QPointer<CPrefDialog> m_PrefDialog; // made on the first Preferences, then kept
+    std::unique_ptr<QPrinter> m_Printer; // made on the first print, then kept with the user's choices
 };
 
 #endif

@@ -1,6 +1,5 @@
 // The File commands other than loading: New, Open, Save, Save Temp Files,
-// Preferences and Exit. Printing and the image and movie exports have their
-// own work; their commands do nothing here yet.
+// Preferences and Exit.
 
 #include "main/fileaction.h"
 
@@ -264,31 +263,4 @@ void CFileAction::Exit()
     }
     if (m_ExitAction->isEnabled())
         QCoreApplication::quit();
-}
-
-void CFileAction::PrintSlot()
-{
-}
-
-void CFileAction::SaveImageSlot()
-{
-}
-
-void CFileAction::SaveMovieFileSlot()
-{
-    SaveMovieSlot(0);
-}
-
-void CFileAction::SaveMovieFrameFilesSlot()
-{
-    SaveMovieSlot(1);
-}
-
-void CFileAction::SaveMovieBothSlot()
-{
-    SaveMovieSlot(2);
-}
-
-void CFileAction::SaveMovieSlot(int)
-{
 }

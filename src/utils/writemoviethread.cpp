@@ -1,5 +1,7 @@
 #include "utils/writemoviethread.h"
 
+#include "utils/filetype.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -56,7 +58,94 @@ bool ReadInto(MagickWand* wand, const QString& format, const QString& path)
     return MagickReadImageFile(wand, file.get()) != MagickFalse && MagickGetNumberImages(wand) > 0;
 }
 
+// The format a frame is read as, by its extension; empty for none.
+QByteArray FrameFormat(const QString& frame)
+{
+    switch (FileTypeFromName(frame)) {
+    case 15: return "JPEG";
+    case 16: return "TIFF";
+    case 17: return "BMP";
+    case 18: return "PNG";
+    case 22: return "JP2";
+    case 23: return "GIF";
+    default: return QByteArray();
+    }
+}
+
+// The format of a movie type; empty for a type that holds no animation.
+QByteArray MovieFormat(int type)
+{
+    switch (type) {
+    case 16: return "TIFF";
+    case 23: return "GIF";
+    case 24: return "MNG";
+    default: return QByteArray();
+    }
+}
+
 } // namespace
+
+CWriteMovieThread::CWriteMovieThread(const QStringList& frames, const QString& output, int delay, int type)
+    : m_frames(frames), m_output(output), m_delay(delay), m_type(type)
+{
+}
+
+void CWriteMovieThread::run()
+{
+    m_succeeded = WriteMovie(m_frames, m_output, m_delay, m_type);
+}
+
+bool CWriteMovieThread::WriteMovie(const QStringList& frames, const QString& output, int delay, int type)
+{
+    const QByteArray format = MovieFormat(type);
+    if (frames.isEmpty() || output.isEmpty() || format.isEmpty() || delay < 0)
+        return false;
+
+    MagickSession session;
+    WandPointer movie(NewMagickWand());
+    WandPointer frame(NewMagickWand());
+    if (!movie || !frame)
+        return false;
+    for (const QString& name : frames) {
+        const QByteArray frameFormat = FrameFormat(name);
+        // A frame that cannot be read would leave a movie short of it.
+        if (frameFormat.isEmpty() || !ReadInto(frame.get(), QString::fromLatin1(frameFormat), name))
+            return false;
+        if (MagickSetImageDelay(frame.get(), size_t(delay)) == MagickFalse
+            || MagickAddImage(movie.get(), frame.get()) == MagickFalse)
+            return false;
+        MagickSetLastIterator(movie.get());
+        ClearMagickWand(frame.get());
+    }
+    frame.reset();
+
+    // Every image is named by the format alone, so the writer never takes a
+    // file name for a format; the file is opened here.
+    const QByteArray prefix = format + ':';
+    MagickResetIterator(movie.get());
+    while (MagickNextImage(movie.get()) != MagickFalse) {
+        // No loop limit: the movie repeats without end.
+        if (MagickSetImageFormat(movie.get(), format.constData()) == MagickFalse
+            || MagickSetImageFilename(movie.get(), prefix.constData()) == MagickFalse
+            || MagickSetImageIterations(movie.get(), 0) == MagickFalse)
+            return false;
+    }
+    MagickResetIterator(movie.get());
+    if (MagickSetFormat(movie.get(), format.constData()) == MagickFalse
+        || MagickSetFilename(movie.get(), prefix.constData()) == MagickFalse)
+        return false;
+
+    const QByteArray encoded = QFile::encodeName(output);
+    FilePointer file(std::fopen(encoded.constData(), "wb"));
+    if (!file)
+        return false;
+    bool written = MagickWriteImagesFile(movie.get(), file.get()) != MagickFalse;
+    written = std::fflush(file.get()) == 0 && written;
+    written = std::fclose(file.release()) == 0 && written;
+    if (!written)
+        std::remove(encoded.constData());
+    return written;
+}
 
 bool ConvertImageFile(const QString& input, const QString& output)
 {

@@ -1,5 +1,5 @@
-// Releases the program-wide GL resources once every test of the program has
-// run, as the application's clean-up does at exit.
+// Releases the program-wide GL resources once every test of a program that
+// draws has run, as the application's clean-up does at exit.
 
 #include "graphics/glviewwidget.h"
 

@@ -1,0 +1,13 @@
+#include "dialogs/viewwindowcapture.h"
+
+#include "graphics/glviewwidget.h"
+#include "graphics/graphicview.h"
+
+QImage GrabCurrentViewImage(CGraphicView* window, int scale, bool colour, bool transparentBackground,
+                            bool showProgress)
+{
+    CGLViewWidget* view = window ? window->CurrentGLView() : nullptr;
+    if (!view)
+        return QImage();
+    return view->GrabImage(scale, colour, transparentBackground, showProgress);
+}
