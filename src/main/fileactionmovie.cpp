@@ -188,16 +188,23 @@ void CFileAction::SaveMovieSlot(int kind)
         frameDirectory = QFileInfo(pattern).absolutePath();
     }
 
-    QProgressDialog progress(QStringLiteral("Capturing Movie Frames"), QStringLiteral("Cancel"), 0, n + 3, window);
-    progress.setObjectName(QStringLiteral("progress"));
-    progress.setWindowTitle(QStringLiteral("Save Molecule Group Movie"));
-    progress.setWindowIcon(QIcon(AppIcon(0)));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.resize(qMax(progress.width(), 2 * progress.sizeHint().width()), progress.height());
-    progress.setValue(0);
-    progress.show();
+    // Held by a guarded pointer: the dialog is the window's child, and a
+    // window deleted during an event pass takes it along.
+    QPointer<QProgressDialog> progress
+        = new QProgressDialog(QStringLiteral("Capturing Movie Frames"), QStringLiteral("Cancel"), 0, n + 3, window);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setWindowTitle(QStringLiteral("Save Molecule Group Movie"));
+    progress->setWindowIcon(QIcon(AppIcon(0)));
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setMinimumDuration(0);
+    progress->resize(qMax(progress->width(), 2 * progress->sizeHint().width()), progress->height());
+    progress->setValue(0);
+    progress->show();
     ProcessEvents();
+    if (!window || !view || !group || !progress) {
+        delete progress;
+        return;
+    }
 
     const int start = group->MoleculeNumber(molecule);
     int i = start;
@@ -209,7 +216,7 @@ void CFileAction::SaveMovieSlot(int kind)
 
     QStringList frames;
     bool lost = false; // the window or its view went away meanwhile
-    for (int k = 0; !progress.wasCanceled();) {
+    for (int k = 0; !progress->wasCanceled();) {
         unsigned char* pixels = nullptr;
         QImage image;
         if (frameType == TIFFImageFileType)
@@ -230,9 +237,9 @@ void CFileAction::SaveMovieSlot(int kind)
         ++k;
         view->SetCaptureKind(RGLWidget::NoCapture);
         view->endPixelContext();
-        progress.setValue(progress.value() + 1);
+        progress->setValue(progress->value() + 1);
         ProcessEvents();
-        if (!window || !view || !group) {
+        if (!window || !view || !group || !progress) {
             lost = true;
             break;
         }
@@ -243,12 +250,12 @@ void CFileAction::SaveMovieSlot(int kind)
         window->SetMolNum(i);
 
         // A run cancelled on its last frame writes no movie either.
-        if (k >= n && !progress.wasCanceled()) {
+        if (k >= n && !progress->wasCanceled()) {
             view->SetCaptureKind(RGLWidget::NoCapture);
             view->deletePixelContext();
-            if (kind != FrameFilesOnly) {
-                progress.setLabelText(QStringLiteral("Writing Movie File"));
-                progress.show();
+            if (kind != FrameFilesOnly && progress) {
+                progress->setLabelText(QStringLiteral("Writing Movie File"));
+                progress->show();
                 ProcessEvents();
                 CWriteMovieThread writer(frames, movieName, 5, movieType);
                 QEventLoop wait;
@@ -264,12 +271,13 @@ void CFileAction::SaveMovieSlot(int kind)
                     error->Report();
                 }
             }
-            progress.setValue(progress.value() + 1);
+            if (progress)
+                progress->setValue(progress->value() + 1);
             break;
         }
     }
 
-    const bool cancelled = progress.wasCanceled() || lost;
+    const bool cancelled = !progress || progress->wasCanceled() || lost;
     if (cancelled) {
         if (view)
             view->SetCaptureKind(RGLWidget::NoCapture);
@@ -278,9 +286,11 @@ void CFileAction::SaveMovieSlot(int kind)
             window->SetMolNum(start);
     }
     if (cancelled || kind == MovieFileOnly) {
-        progress.setLabelText(QStringLiteral("Removing Movie Frame Files"));
-        progress.show();
-        ProcessEvents();
+        if (progress) {
+            progress->setLabelText(QStringLiteral("Removing Movie Frame Files"));
+            progress->show();
+            ProcessEvents();
+        }
         for (const QString& frame : frames)
             QFile::remove(frame);
         if (kind == MovieFileOnly) {
@@ -289,7 +299,9 @@ void CFileAction::SaveMovieSlot(int kind)
             QDir().rmdir(frameDirectory);
         }
     }
-    progress.setValue(progress.maximum());
     if (view && view->OffScreenStateValue() != RGLWidget::OnScreen)
         view->deletePixelContext();
+    if (progress)
+        progress->setValue(progress->maximum());
+    delete progress;
 }

@@ -306,6 +306,32 @@ TEST_F(ViewOutputTest, CancelDuringCaptureLeavesNoFramesNoMovieAndTheViewAsItWas
     EXPECT_EQ(ShownNumber(), 2);
 }
 
+// The progress box is the window's child: a window that goes while the run
+// passes events takes the box along, and the run ends without touching either.
+TEST_F(ViewOutputTest, AWindowDeletedDuringCaptureEndsTheRunAndLeavesNoFrames)
+{
+    OutputPlayer player;
+    player.files = {{QLatin1String(GifFilter), QStringLiteral("film")},
+                    {QLatin1String(PngFrames), QStringLiteral("movie")}};
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&]() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress && progress->objectName() == QLatin1String("progress") && progress->value() >= 1
+                && QFile::exists(Path("movie0000.png"))) {
+                closer.stop();
+                delete m_window;
+                m_window = nullptr;
+                return;
+            }
+        }
+    });
+    closer.start(0);
+    m_files.SaveMovieSlot(2);
+    EXPECT_FALSE(closer.isActive()) << "the window was never deleted";
+    EXPECT_TRUE(Written().isEmpty()) << qPrintable(Written().join(' '));
+}
+
 TEST_F(ViewOutputTest, AnExistingMovieIsOverwrittenOnlyAfterYes)
 {
     QFile kept(Path("film.mng"));
