@@ -86,9 +86,9 @@ public:
                 continue;
             qDebug("%s (%lx) starting", m_ManagerName, Address(object));
             m_Running.push_back(std::make_unique<Thread>(object));
-            // A worker that ends after its object's Done has run the queue
+            // A worker that ends only after its object's Done ran the queue
             // wakes it once more, so a waiting build never stalls.
-            QObject::connect(m_Running.back().get(), &QThread::finished, m_Manager, [this] { Update(); },
+            QObject::connect(m_Running.back().get(), &QThread::finished, m_Manager, [this] { UpdateIfDone(); },
                              Qt::QueuedConnection);
             object->MarkWorkerAssigned();
             m_Running.back()->start();
@@ -96,6 +96,16 @@ public:
         }
         qDebug("%s::update()  %d running   %d pending", m_ManagerName, int(m_Running.size()),
                int(m_Pending.size()));
+    }
+
+    // Update, when some finished thread's object has been finished by its
+    // poll (no build record left): the queue then runs as after a Done.
+    void UpdateIfDone()
+    {
+        if (std::any_of(m_Running.begin(), m_Running.end(), [](const std::unique_ptr<Thread>& t) {
+                return t->isFinished() && !t->Target()->HasBuildRecord();
+            }))
+            Update();
     }
 
     // Withdraws the object from the queue and stops and deletes its thread.
