@@ -92,7 +92,8 @@ TEST_F(SurfaceBuild, BothSheetsCarryTheirSignedLevelAndSitWhereTheFieldReachesIt
     testsupport::ScopedModalAnswers answers;
     DoneWatch done(&surface);
     ASSERT_TRUE(surface.BuildFromCube(ramp.cube.get(), 0.5));
-    EXPECT_EQ(surface.BuildState(), CSurface::Queued);
+    // Queued, or already meshing on its worker.
+    EXPECT_NE(surface.BuildState(), CSurface::Idle);
     ASSERT_TRUE(done.Wait());
     ASSERT_TRUE(done.Built());
     EXPECT_TRUE(answers.Asked().empty());
