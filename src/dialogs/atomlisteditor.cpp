@@ -215,7 +215,9 @@ void CAtomListEditor::SetUpTable(QWidget* parent)
     m_Table->verticalHeader()->hide();
     m_Table->horizontalHeader()->setSectionsClickable(true);
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_Table->setSelectionMode(QAbstractItemView::MultiSelection);
+    // A plain click selects its row alone, Ctrl adds one, Shift extends: a
+    // click that only toggled would pile up rows for the selected-row commands.
+    m_Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     QPalette colours = m_Table->palette();
     colours.setColor(QPalette::Active, QPalette::Highlight, QColor(255, 255, 200));

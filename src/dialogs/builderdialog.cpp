@@ -298,10 +298,14 @@ void RBuilderDialog::buttonSelectedSlot(int id)
         &CBuilderAction::Inquire, &CBuilderAction::AddValence, &CBuilderAction::DeleteAtom,
         &CBuilderAction::InvertAtom, &CBuilderAction::GeneralSelection_Click,
         &CBuilderAction::GeneralSelection_Rubberband};
-    if (id == 2)
+    if (id == 2) {
         builder->SelectCustomTool(true);
-    else if (id > 0 && id < ModeButtonCount)
-        (builder->*modeActions[id])();
+        return;
+    }
+    if (id <= 0 || id >= ModeButtonCount)
+        return;
+    if (const Slot action = modeActions[id])
+        (builder->*action)();
 }
 
 void RBuilderDialog::Update()

@@ -9,6 +9,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString HeaderSeparator = QStringLiteral("_;_");
@@ -29,16 +32,21 @@ bool TransferFile(const QString& source, const QString& target, bool copy, bool 
 }
 
 // A free path for a file of this base name and extension in directory: the
-// plain name when no such file exists, else the name with random characters
-// appended, made (empty) at once so that nobody else takes it.
+// plain name when nothing stands there, else the name with random characters
+// appended. Either is made (empty) at once by exclusive creation, so that
+// nobody else takes it and a link planted under the name, even a broken one,
+// is never written through.
 QString FreePath(const QString& directory, const QString& base, const QString& extension, bool* placeholder)
 {
     const QString plain = directory + QLatin1Char('/') + base
                           + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
-    *placeholder = false;
-    if (!QFileInfo::exists(plain))
-        return plain;
     *placeholder = true;
+    const int fd = ::open(QFile::encodeName(plain).constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return plain;
+    }
     return GetUniqueFileName(base, extension, directory, false);
 }
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -23,8 +24,8 @@ const char* const SchemeNames[5] = { "1-Color Shaded", "2-Color Shaded", "3-Colo
 
 enum ColorKind { NoColor, DiffuseAmbientColor, SpecularColor, DiffuseColor, AmbientColor, EmissionColor };
 
-// What each of the four buttons edits under each scheme.
-const ColorKind ButtonKinds[5][CGLColorScheme::ButtonCount] = {
+// What each of a side's four buttons edits under each scheme.
+const ColorKind ButtonKinds[5][CGLColorScheme::ButtonsPerSide] = {
     { DiffuseAmbientColor, NoColor, NoColor, NoColor },
     { SpecularColor, DiffuseAmbientColor, NoColor, NoColor },
     { SpecularColor, DiffuseColor, AmbientColor, NoColor },
@@ -32,30 +33,52 @@ const ColorKind ButtonKinds[5][CGLColorScheme::ButtonCount] = {
     { EmissionColor, NoColor, NoColor, NoColor },
 };
 
-QString ShortTip(ColorKind kind)
+// Whose colour a button edits, which decides the words of its tips.
+enum TipSide { PlainSide, PositiveSide, NegativeSide };
+
+TipSide SideOf(int button, bool plainTexts)
 {
-    switch (kind) {
-    case DiffuseAmbientColor: return QStringLiteral("Diffuse/Ambient");
-    case SpecularColor: return QStringLiteral("Specular");
-    case DiffuseColor: return QStringLiteral("Diffuse");
-    case AmbientColor: return QStringLiteral("Ambient");
-    case EmissionColor: return QStringLiteral("Emission");
-    case NoColor: break;
-    }
-    return QString();
+    if (button >= CGLColorScheme::ButtonsPerSide)
+        return NegativeSide;
+    return plainTexts ? PlainSide : PositiveSide;
 }
 
-QString LongTip(ColorKind kind)
+QString ShortTip(ColorKind kind, TipSide side)
 {
+    QString word;
     switch (kind) {
-    case DiffuseAmbientColor: return QStringLiteral("Adjust Diffuse and Ambient lights");
-    case SpecularColor: return QStringLiteral("Adjust Specular light");
-    case DiffuseColor: return QStringLiteral("Adjust Diffuse light");
-    case AmbientColor: return QStringLiteral("Adjust Ambient light");
-    case EmissionColor: return QStringLiteral("Adjust Emission light");
-    case NoColor: break;
+    case DiffuseAmbientColor: word = QStringLiteral("Diffuse/Ambient"); break;
+    case SpecularColor: word = QStringLiteral("Specular"); break;
+    case DiffuseColor: word = QStringLiteral("Diffuse"); break;
+    case AmbientColor: word = QStringLiteral("Ambient"); break;
+    case EmissionColor: word = QStringLiteral("Emission"); break;
+    case NoColor: return QString();
     }
-    return QString();
+    switch (side) {
+    case PositiveSide: return QStringLiteral("positive ") + word;
+    case NegativeSide: return QStringLiteral("negative ") + word;
+    case PlainSide: break;
+    }
+    return word;
+}
+
+QString LongTip(ColorKind kind, TipSide side)
+{
+    QString light;
+    switch (kind) {
+    case DiffuseAmbientColor: light = QStringLiteral("Diffuse and Ambient lights"); break;
+    case SpecularColor: light = QStringLiteral("Specular light"); break;
+    case DiffuseColor: light = QStringLiteral("Diffuse light"); break;
+    case AmbientColor: light = QStringLiteral("Ambient light"); break;
+    case EmissionColor: light = QStringLiteral("Emission light"); break;
+    case NoColor: return QString();
+    }
+    switch (side) {
+    case PositiveSide: return QStringLiteral("Adjust Positive ") + light;
+    case NegativeSide: return QStringLiteral("Adjust Negative ") + light;
+    case PlainSide: break;
+    }
+    return QStringLiteral("Adjust ") + light;
 }
 
 const float* ColorOf(const CGLMaterial& material, ColorKind kind)
@@ -83,11 +106,12 @@ void WriteColor(CGLMaterial& material, ColorKind kind, const float* c)
     }
 }
 
+// The second side's buttons mirror the first side's.
 ColorKind KindOf(int scheme, int button)
 {
     if (scheme < 0 || scheme > 4 || button < 0 || button >= CGLColorScheme::ButtonCount)
         return NoColor;
-    return ButtonKinds[scheme][button];
+    return ButtonKinds[scheme][button % CGLColorScheme::ButtonsPerSide];
 }
 
 } // namespace
@@ -96,6 +120,7 @@ CGLColorScheme::CGLColorScheme(QWidget* parent, const char* name, Qt::WindowFlag
     : QFrame(parent, flags)
 {
     setObjectName(QLatin1String(name));
+    m_plainTexts = objectName() != QLatin1String("Surface Color Scheme");
     setFrameStyle(QFrame::Box | QFrame::Raised);
     BuildControls();
 }
@@ -128,17 +153,20 @@ void CGLColorScheme::BuildControls()
     m_group->setExclusive(true);
     auto* buttonRow = new QHBoxLayout();
     for (int i = 0; i < ButtonCount; ++i) {
+        if (i == ButtonsPerSide) {
+            // The second side's buttons stand apart at the right.
+            buttonRow->addSpacing(32);
+            buttonRow->addStretch(1);
+        }
         m_buttons[i] = new CGLColorButton(this, "color button");
         m_buttons[i]->setFixedSize(32, 32);
         m_buttons[i]->setCheckable(true);
         m_buttons[i]->setAcceptDrops(true);
+        m_buttons[i]->installEventFilter(this);
         m_group->addButton(m_buttons[i], i);
         buttonRow->addWidget(m_buttons[i]);
         connect(m_buttons[i], &CGLColorButton::colorChanged, this, &CGLColorScheme::dragDropSlot);
     }
-    // Room where a second side's buttons go.
-    buttonRow->addSpacing(32);
-    buttonRow->addStretch(1);
     layout->addLayout(buttonRow);
 
     m_statusBar = new QStatusBar(this);
@@ -157,14 +185,26 @@ void CGLColorScheme::setVisible(bool visible)
     QFrame::setVisible(visible);
 }
 
-bool CGLColorScheme::event(QEvent* event)
+bool CGLColorScheme::eventFilter(QObject* watched, QEvent* event)
 {
-    // The long texts of the buttons go to the panel's own status line.
-    if (event->type() == QEvent::StatusTip) {
+    // The long texts of the buttons go to the panel's own status line while
+    // the pointer is over them (the toolkit sends an empty tip on leaving).
+    if (event->type() == QEvent::StatusTip
+        && std::find(std::begin(m_buttons), std::end(m_buttons), watched) != std::end(m_buttons)) {
         m_statusBar->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    return QFrame::event(event);
+    return QFrame::eventFilter(watched, event);
+}
+
+CGLMaterial* CGLColorScheme::MaterialOf(int button) const
+{
+    return button < ButtonsPerSide ? m_first : m_second;
+}
+
+QString CGLColorScheme::LongText(int button) const
+{
+    return LongTip(KindOf(m_currentScheme, button), SideOf(button, m_plainTexts));
 }
 
 void CGLColorScheme::RestrictToOneColor()
@@ -174,9 +214,10 @@ void CGLColorScheme::RestrictToOneColor()
     m_combo->setCurrentIndex(0);
 }
 
-void CGLColorScheme::SetMaterials(CGLMaterial* first)
+void CGLColorScheme::SetMaterials(CGLMaterial* first, CGLMaterial* second)
 {
     m_first = first;
+    m_second = first ? second : nullptr;
     if (!m_first)
         return;
     m_previousScheme = m_currentScheme = std::clamp(m_first->scheme, 0, 4);
@@ -222,28 +263,30 @@ void CGLColorScheme::setColorScheme(int scheme)
 {
     scheme = std::clamp(scheme, 0, 4);
     m_currentScheme = scheme;
-    if (m_first) {
-        m_first->scheme = scheme;
-        ConvertMaterial(*m_first, m_previousScheme, scheme);
+    for (CGLMaterial* material : { m_first, m_second }) {
+        if (!material)
+            continue;
+        material->scheme = scheme;
+        ConvertMaterial(*material, m_previousScheme, scheme);
     }
     for (CGLColorButton* button : m_buttons) {
         button->hide();
         button->setToolTip(QString());
         button->setStatusTip(QString());
     }
-    if (m_first) {
-        for (int i = 0; i < ButtonCount; ++i) {
-            const ColorKind kind = KindOf(scheme, i);
-            if (kind == NoColor)
-                continue;
-            const float* c = ColorOf(*m_first, kind);
-            m_buttons[i]->SetColor(c[0], c[1], c[2], c[3], false);
-            m_buttons[i]->show();
-            m_buttons[i]->setToolTip(ShortTip(kind));
-            // With a selector the status line names the chosen button instead.
-            if (!m_selector)
-                m_buttons[i]->setStatusTip(LongTip(kind));
-        }
+    for (int i = 0; i < ButtonCount; ++i) {
+        const CGLMaterial* material = MaterialOf(i);
+        const ColorKind kind = KindOf(scheme, i);
+        if (!material || kind == NoColor)
+            continue;
+        const float* c = ColorOf(*material, kind);
+        m_buttons[i]->SetColor(c[0], c[1], c[2], c[3], false);
+        m_buttons[i]->show();
+        const TipSide side = SideOf(i, m_plainTexts);
+        m_buttons[i]->setToolTip(ShortTip(kind, side));
+        // With a selector the status line names the chosen button instead.
+        if (!m_selector)
+            m_buttons[i]->setStatusTip(LongTip(kind, side));
     }
     emit colorChanged();
     m_previousScheme = scheme;
@@ -273,7 +316,7 @@ void CGLColorScheme::setButton(int index)
         updateButtonColor();
         return;
     }
-    m_statusBar->showMessage(LongTip(KindOf(m_currentScheme, index)));
+    m_statusBar->showMessage(LongText(index));
     LoadSelector(index);
     const float* c = m_buttons[index]->Swatch()->ColorValues();
     m_selector->SetOriginalColor(c[0], c[1], c[2], c[3]);
@@ -281,7 +324,8 @@ void CGLColorScheme::setButton(int index)
 
 void CGLColorScheme::updateButtonColor()
 {
-    if (m_loadingSelector || !m_first)
+    CGLMaterial* material = MaterialOf(m_currentButton);
+    if (m_loadingSelector || !material)
         return;
     CGLColorButton* button = m_buttons[m_currentButton];
     float colour[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
@@ -300,7 +344,7 @@ void CGLColorScheme::updateButtonColor()
         colour[2] = float(chosen.blueF());
     }
     button->SetColor(colour[0], colour[1], colour[2], colour[3], false);
-    WriteColor(*m_first, KindOf(m_currentScheme, m_currentButton), colour);
+    WriteColor(*material, KindOf(m_currentScheme, m_currentButton), colour);
     emit colorChanged();
 }
 
@@ -308,8 +352,10 @@ void CGLColorScheme::dragDropSlot()
 {
     if (!m_first)
         return;
-    for (int i = 0; i < ButtonCount; ++i)
-        WriteColor(*m_first, KindOf(m_currentScheme, i), m_buttons[i]->Swatch()->ColorValues());
+    for (int i = 0; i < ButtonCount; ++i) {
+        if (CGLMaterial* material = MaterialOf(i))
+            WriteColor(*material, KindOf(m_currentScheme, i), m_buttons[i]->Swatch()->ColorValues());
+    }
     LoadSelector(m_currentButton);
     emit colorChanged();
 }

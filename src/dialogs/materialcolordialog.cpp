@@ -19,7 +19,8 @@ CMaterialColorDialog::CMaterialColorDialog(QWidget* parent, CGraphicDefs* graphi
     layout->setSpacing(5);
     const ColorDialogButtons buttons = AddColorDialogButtons(*this, *layout);
     // Restoring the built-in colours comes with the editing controls.
-    buttons.defaults->hide();
+    m_defaultButton = buttons.defaults;
+    m_defaultButton->hide();
     connect(buttons.okay, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -21,6 +21,20 @@ void CGLSphere::SetMaterial(const CGLMaterial* material)
     RedrawIfVisible();
 }
 
+void CGLSphere::SetSecondMaterial(const CGLMaterial* material)
+{
+    if (!material)
+        return;
+    m_secondMaterial = *material;
+    RedrawIfVisible();
+}
+
+void CGLSphere::SetTwoSpheres(bool twoSpheres)
+{
+    m_twoSpheres = twoSpheres;
+    RedrawIfVisible();
+}
+
 void CGLSphere::SetDrawStyle(int drawStyle)
 {
     m_drawStyle = drawStyle;
@@ -102,10 +116,29 @@ void CGLSphere::paintGL()
         return;
     glClearColor(m_background[0], m_background[1], m_background[2], m_background[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int detail = m_drawStyle == GLU_FILL ? width() / 4 : width() / 8;
-    GLSphere* sphere = GetSphere(0.75, detail, detail, m_drawStyle);
+    if (!m_twoSpheres) {
+        const int detail = m_drawStyle == GLU_FILL ? width() / 4 : width() / 8;
+        GLSphere* sphere = GetSphere(0.75, detail, detail, m_drawStyle);
+        if (!sphere)
+            return;
+        ApplyMaterial(m_material);
+        sphere->Draw();
+        return;
+    }
+    // Two smaller balls share the width, so each gets less detail.
+    int detail = width() / 6;
+    if (m_drawStyle != GLU_FILL)
+        detail /= 2;
+    GLSphere* sphere = GetSphere(0.4, detail, detail, m_drawStyle);
     if (!sphere)
         return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     ApplyMaterial(m_material);
+    glTranslated(-0.4, 0.0, 0.0);
     sphere->Draw();
+    ApplyMaterial(m_secondMaterial);
+    glTranslated(0.8, 0.0, 0.0);
+    sphere->Draw();
+    glPopMatrix();
 }

@@ -5,7 +5,8 @@
 #include "graphics/glwidget.h"
 
 // The lit preview ball of the colour dialogs: shows a material as the views
-// would draw it, on the view's background. Owned by its parent widget.
+// would draw it, on the view's background; the surface dialog shows the two
+// sides of a surface as two balls side by side. Owned by its parent widget.
 class CGLSphere : public RGLWidget
 {
     Q_OBJECT
@@ -15,6 +16,9 @@ public:
 
     // The record is copied; null is ignored.
     void SetMaterial(const CGLMaterial* material);
+    // The right-hand ball's material while two are shown.
+    void SetSecondMaterial(const CGLMaterial* material);
+    void SetTwoSpheres(bool twoSpheres);
     // GLU_FILL or GLU_LINE.
     void SetDrawStyle(int drawStyle);
     // A disabled widget shows the background a tenth darker (or, when it is
@@ -22,6 +26,8 @@ public:
     void SetBackgroundColor(float red, float green, float blue, float alpha);
 
     const CGLMaterial& Material() const { return m_material; }
+    const CGLMaterial& SecondMaterial() const { return m_secondMaterial; }
+    bool TwoSpheres() const { return m_twoSpheres; }
     const float* BackgroundColor() const { return m_background; }
     int DrawStyle() const { return m_drawStyle; }
 
@@ -39,7 +45,9 @@ private:
 
     float m_background[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
     CGLMaterial m_material;
+    CGLMaterial m_secondMaterial;
     int m_drawStyle;
+    bool m_twoSpheres = false;
 };
 
 #endif

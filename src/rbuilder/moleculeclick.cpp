@@ -11,13 +11,14 @@
 #include "rbuilder/atomlist.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int PlainRightClick = 3;
 constexpr int PointAtAtomClick = 4;
 
 // The click of the atom selection editor's click mode: toggles the atom, or
-// with fragmentFlag every atom connected to it, one by one.
+// with fragmentFlag every atom connected to it, as if one by one.
 bool ClickSelectionClick(CMolecule& molecule, double x, double y, double z, int clickKind, CGraphicView* view,
                          bool fragmentFlag)
 {
@@ -27,11 +28,13 @@ bool ClickSelectionClick(CMolecule& molecule, double x, double y, double z, int 
     CAtom* atom = molecule.PickAtom(x, y, z, view).atom;
     if (!atom)
         return true;
-    CAtomPointerList atoms{ atom };
-    if (fragmentFlag)
-        molecule.GetAtomList()->CollectConnected(atom, atoms, true, nullptr);
-    for (CAtom* each : atoms)
-        selection->ToggleAtom(each);
+    if (!fragmentFlag) {
+        selection->ToggleAtom(atom);
+        return true;
+    }
+    CAtomPointerList atoms;
+    molecule.GetAtomList()->CollectConnected(atom, atoms, true, nullptr);
+    selection->ToggleAtoms(std::vector<CAtom*>(atoms.begin(), atoms.end()));
     return true;
 }
 } // namespace

@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -404,6 +405,32 @@ TEST_F(AtomListEditor, BothSublistChecksOffHideEveryAtomRow)
     QMetaObject::invokeMethod(&editor, "RowViewMenuSublistSlot", Q_ARG(int, CAtomListEditor::ShowSublistItem));
     for (int row = 0; row < 5; ++row)
         EXPECT_FALSE(table->isRowHidden(row)) << row;
+}
+
+TEST_F(AtomListEditor, APlainClickSelectsOnlyItsRowAndControlAddsOne)
+{
+    Bind(5);
+    editor.show();
+    TTable* table = editor.Table();
+    auto click = [table](int row, Qt::KeyboardModifiers keys) {
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, keys, cell.center());
+    };
+    auto selectedRows = [table] {
+        std::vector<int> rows;
+        for (int row = 0; row < table->numRows(); ++row) {
+            if (table->IsVisibleRowSelected(row))
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    click(1, Qt::NoModifier);
+    click(3, Qt::NoModifier);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{ 3 }));
+    click(3, Qt::NoModifier);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{ 3 }));
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{ 1, 3 }));
 }
 
 TEST_F(AtomListEditor, GoToPastTheEndGoesToTheLastAtomRow)

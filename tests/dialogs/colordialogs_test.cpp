@@ -1,11 +1,13 @@
 // The bond and element colour dialogs: Cancel discards, OK writes back (for
 // elements only what was looked at or reset), Default, the periodic table's
-// numbers, and the selector box growing and shrinking the dialog.
+// numbers, and the selector box growing and shrinking the dialog (the
+// surface dialog's too).
 
 #include "dialogs/bondcolordialog.h"
 #include "dialogs/elementcolordialog.h"
 #include "dialogs/glcolorscheme.h"
 #include "dialogs/rgbselector.h"
+#include "dialogs/surfacecolordialog.h"
 #include "graphics/glcolorbutton.h"
 #include "graphics/glsphere.h"
 #include "rbuilder/element.h"
@@ -174,7 +176,7 @@ TEST_F(ColorDialogs, ChoosingAnElementWhileOpenKeepsTheEditsOfOthers)
     EXPECT_EQ(stored, carbon);
 }
 
-// Both dialogs: unticking the selector box hides the selector, hands the
+// Each dialog: unticking the selector box hides the selector, hands the
 // editor none and shrinks the dialog; ticking restores all three.
 template <typename Dialog>
 void CheckSelectorBox(CGraphicDefs& defs, const char* name)
@@ -202,6 +204,7 @@ TEST_F(ColorDialogs, SelectorBoxHidesTheSelectorAndShrinksTheDialog)
 {
     CheckSelectorBox<BondColorDialog>(defs, "bond color dialog - prefs");
     CheckSelectorBox<ElementColorDialog>(defs, "element color dialog - prefs");
+    CheckSelectorBox<SurfaceColorDialog>(defs, "surface color dialog - prefs");
 }
 
 TEST_F(ColorDialogs, WithoutGraphicDefaultsTheDialogsEditTheirCopiesOnly)

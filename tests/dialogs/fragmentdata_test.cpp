@@ -159,4 +159,55 @@ TEST(FragmentDataTest, CopyIntoADirectoryNeverOverwrites)
     EXPECT_EQ(ReadFile(path), "mine\n");
 }
 
+// A link planted under the fragment's name in the target folder (a shared
+// library), dangling or not, is never written through: the file lands beside
+// it under a free name and whatever the link points at stays as it was.
+struct PlantedLinkCase
+{
+    const char* what;
+    bool rename; // RenameFileToName, else ChangeDirectory into "g"
+    int mode;
+    bool dangling;
+};
+
+class FragmentPlantedLinkTest : public ::testing::TestWithParam<PlantedLinkCase>
+{
+};
+
+TEST_P(FragmentPlantedLinkTest, TheLinkIsNeverWrittenThrough)
+{
+    const PlantedLinkCase& c = GetParam();
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("g")));
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    if (!c.dangling)
+        WriteFile(outside, QStringLiteral("victim"), "theirs\n");
+    const QString folder = c.rename ? dir.path() : dir.filePath(QStringLiteral("g"));
+    const QString link = folder + QStringLiteral("/x.frg");
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QString path = WriteFile(dir, c.rename ? QStringLiteral("old.frg") : QStringLiteral("x.frg"), "mine\n");
+    CFragmentData record(QStringLiteral("x"), path, QStringLiteral("x"), QStringLiteral("x"));
+
+    ASSERT_TRUE(c.rename ? record.RenameFileToName(c.mode) : record.ChangeDirectory(folder, c.mode));
+    EXPECT_NE(record.m_Path, link);
+    EXPECT_EQ(QFileInfo(record.m_Path).absolutePath(), folder);
+    EXPECT_FALSE(QFileInfo(record.m_Path).isSymLink());
+    EXPECT_EQ(ReadFile(record.m_Path), "mine\n");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    if (c.dangling)
+        EXPECT_FALSE(QFileInfo::exists(victim));
+    else
+        EXPECT_EQ(ReadFile(victim), "theirs\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, FragmentPlantedLinkTest,
+    ::testing::Values(PlantedLinkCase{ "CopyDangling", false, CFragmentData::CopyFile, true },
+                      PlantedLinkCase{ "CopyToAFile", false, CFragmentData::CopyFile, false },
+                      PlantedLinkCase{ "MoveDangling", false, CFragmentData::MoveFile, true },
+                      PlantedLinkCase{ "RenameCopyDangling", true, CFragmentData::CopyFile, true },
+                      PlantedLinkCase{ "RenameMoveDangling", true, CFragmentData::MoveFile, true }),
+    [](const ::testing::TestParamInfo<PlantedLinkCase>& info) { return std::string(info.param.what); });
+
 } // namespace

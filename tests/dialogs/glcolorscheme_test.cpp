@@ -1,5 +1,6 @@
 // The colour-scheme editor: conversions between the schemes, re-imposed
-// fixed colours, the colour-dialog path, drops and the selector path.
+// fixed colours, the buttons and tips of one or two sides, the
+// colour-dialog path, drops and the selector path.
 
 #include "dialogs/colordrag.h"
 #include "dialogs/glcolorscheme.h"
@@ -14,6 +15,7 @@
 #include <QColorDialog>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -201,6 +203,202 @@ TEST_F(ColorSchemeEditor, DroppedColourKeepsItsAlphaWhileSelectorColoursHaveAlph
     EXPECT_EQ(Of(m.diffuse), picked);
     EXPECT_EQ(Of(m.ambient), picked);
     EXPECT_EQ(Of(editor.Button(0)->Swatch()->ColorValues()), picked);
+}
+
+// The colours a second side is given, distinct from the first side's.
+const Colour NS{ 0.15f, 0.25f, 0.35f, 1.0f };
+const Colour ND{ 0.55f, 0.65f, 0.75f, 1.0f };
+const Colour NA{ 0.05f, 0.95f, 0.5f, 1.0f };
+const Colour NE{ 0.6f, 0.3f, 0.9f, 1.0f };
+
+CGLMaterial DistinctNegative(int scheme)
+{
+    CGLMaterial m;
+    m.SetSpecular(NS[0], NS[1], NS[2], NS[3]);
+    m.SetDiffuse(ND[0], ND[1], ND[2], ND[3]);
+    m.SetAmbient(NA[0], NA[1], NA[2], NA[3]);
+    m.SetEmission(NE[0], NE[1], NE[2], NE[3]);
+    m.scheme = scheme;
+    return m;
+}
+
+struct ButtonsCase
+{
+    int scheme;
+    bool secondSide;
+    int shownPerSide;
+};
+
+class SchemeButtons : public ::testing::TestWithParam<ButtonsCase>
+{
+};
+
+// Each side shows one button per colour its scheme lets the user choose;
+// the second side's buttons appear only with a second material and show
+// its colours.
+TEST_P(SchemeButtons, ShowOneButtonPerChosenColourOfEachBoundSide)
+{
+    const ButtonsCase& c = GetParam();
+    CGLColorScheme editor(nullptr, "Surface Color Scheme");
+    editor.show();
+    CGLMaterial positive = Distinct(c.scheme);
+    CGLMaterial negative = DistinctNegative(c.scheme);
+    editor.SetMaterials(&positive, c.secondSide ? &negative : nullptr);
+    for (int i = 0; i < CGLColorScheme::ButtonCount; ++i) {
+        const bool second = i >= CGLColorScheme::ButtonsPerSide;
+        const int place = i % CGLColorScheme::ButtonsPerSide;
+        const bool shown = place < c.shownPerSide && (!second || c.secondSide);
+        EXPECT_EQ(editor.Button(i)->isVisible(), shown) << "button " << i;
+    }
+    // Four colours shaded keeps every colour as bound.
+    if (c.scheme == CGLMaterial::FourColorShaded && c.secondSide) {
+        const Colour expected[CGLColorScheme::ButtonCount] = { S, D, A, E, NS, ND, NA, NE };
+        for (int i = 0; i < CGLColorScheme::ButtonCount; ++i)
+            EXPECT_EQ(Of(editor.Button(i)->Swatch()->ColorValues()), expected[i]) << "button " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SchemeButtons,
+                         ::testing::Values(ButtonsCase{ 0, false, 1 }, ButtonsCase{ 0, true, 1 },
+                                           ButtonsCase{ 1, true, 2 }, ButtonsCase{ 2, true, 3 },
+                                           ButtonsCase{ 3, false, 4 }, ButtonsCase{ 3, true, 4 },
+                                           ButtonsCase{ 4, true, 1 }));
+
+TEST(SchemeEditorSides, FourColoursToThreeClearsTheEmissionOfBothSidesAndKeepsTheRest)
+{
+    CGLColorScheme editor(nullptr, "Surface Color Scheme");
+    editor.show();
+    CGLMaterial positive = Distinct(CGLMaterial::FourColorShaded);
+    CGLMaterial negative = DistinctNegative(CGLMaterial::ThreeColorShaded);
+    editor.SetMaterials(&positive, &negative);
+    // The second side follows the first side's scheme.
+    EXPECT_EQ(negative.scheme, CGLMaterial::FourColorShaded);
+    EXPECT_EQ(Of(negative.emission), NE);
+    QSignalSpy changed(&editor, &CGLColorScheme::colorChanged);
+
+    // Up from "4-Color Shaded" is "3-Color Shaded".
+    QTest::keyClick(editor.SchemeSelector(), Qt::Key_Up);
+    ASSERT_EQ(editor.CurrentScheme(), CGLMaterial::ThreeColorShaded);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(positive.scheme, CGLMaterial::ThreeColorShaded);
+    EXPECT_EQ(negative.scheme, CGLMaterial::ThreeColorShaded);
+    EXPECT_EQ(Of(positive.emission), Black);
+    EXPECT_EQ(Of(negative.emission), Black);
+    EXPECT_EQ(Of(positive.specular), S);
+    EXPECT_EQ(Of(positive.diffuse), D);
+    EXPECT_EQ(Of(positive.ambient), A);
+    EXPECT_EQ(Of(negative.specular), NS);
+    EXPECT_EQ(Of(negative.diffuse), ND);
+    EXPECT_EQ(Of(negative.ambient), NA);
+    EXPECT_TRUE(editor.Button(3)->isHidden());
+    EXPECT_TRUE(editor.Button(7)->isHidden());
+}
+
+struct TipCase
+{
+    const char* editorName;
+    int scheme;
+    int button;
+    const char* tip;
+    const char* longText;
+};
+
+class ButtonTips : public ::testing::TestWithParam<TipCase>
+{
+};
+
+// Without a selector each button has its short tip as a pop-up, and its
+// long text appears in the panel's status line while the pointer is over it.
+TEST_P(ButtonTips, NameTheSideAndTheColourAndFillTheStatusLineWhileHovered)
+{
+    const TipCase& c = GetParam();
+    CGLColorScheme editor(nullptr, c.editorName);
+    editor.show();
+    CGLMaterial positive = Distinct(c.scheme);
+    CGLMaterial negative = DistinctNegative(c.scheme);
+    editor.SetMaterials(&positive, &negative);
+    CGLColorButton* button = editor.Button(c.button);
+    EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.tip));
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(editor.StatusBar()->currentMessage(), QString::fromLatin1(c.longText));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_TRUE(editor.StatusBar()->currentMessage().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ButtonTips,
+    ::testing::Values(
+        TipCase{ "Surface Color Scheme", 1, 0, "positive Specular", "Adjust Positive Specular light" },
+        TipCase{ "Surface Color Scheme", 1, 4, "negative Specular", "Adjust Negative Specular light" },
+        TipCase{ "Surface Color Scheme", 1, 5, "negative Diffuse/Ambient", "Adjust Negative Diffuse and Ambient lights" },
+        TipCase{ "Surface Color Scheme", 3, 3, "positive Emission", "Adjust Positive Emission light" },
+        TipCase{ "Surface Color Scheme", 2, 6, "negative Ambient", "Adjust Negative Ambient light" },
+        TipCase{ "Color Scheme", 1, 0, "Specular", "Adjust Specular light" },
+        TipCase{ "Color Scheme", 2, 1, "Diffuse", "Adjust Diffuse light" },
+        TipCase{ "Color Scheme", 1, 4, "negative Specular", "Adjust Negative Specular light" },
+        TipCase{ "Color Scheme", 4, 0, "Emission", "Adjust Emission light" }));
+
+// With a selector, choosing a second-side button hands the selector that
+// side's colour, names it in the status line, and the selector's edits go
+// to the second material only.
+TEST(SchemeEditorSides, SelectorEditsTheSideOfTheChosenButton)
+{
+    CGLColorScheme editor(nullptr, "Surface Color Scheme");
+    editor.show();
+    RGBSelector selector(nullptr, "rgbSelector");
+    selector.show();
+    QObject::connect(&selector, &CGLColorSelector::colorChanged, &editor, &CGLColorScheme::updateButtonColor);
+    CGLMaterial positive = Distinct(CGLMaterial::ThreeColorShaded);
+    CGLMaterial negative = DistinctNegative(CGLMaterial::ThreeColorShaded);
+    editor.SetMaterials(&positive, &negative);
+    editor.SetColorSelector(&selector);
+    EXPECT_TRUE(editor.Button(0)->isChecked());
+    EXPECT_TRUE(editor.Button(4)->toolTip() == QStringLiteral("negative Specular"));
+
+    QTest::mouseClick(editor.Button(6), Qt::LeftButton);
+    EXPECT_TRUE(editor.Button(6)->isChecked());
+    EXPECT_EQ(editor.CurrentButton(), 6);
+    EXPECT_EQ(editor.StatusBar()->currentMessage(), QStringLiteral("Adjust Negative Ambient light"));
+    // Each channel times 255, truncated.
+    EXPECT_EQ(selector.Red(), 12);
+    EXPECT_EQ(selector.Green(), 242);
+    EXPECT_EQ(selector.Blue(), 127);
+
+    const CGLMaterial positiveBefore = positive;
+    selector.Slider(0)->setValue(255);
+    EXPECT_EQ(positive, positiveBefore);
+    const Colour edited{ 1.0f, 242.0f / 255.0f, 127.0f / 255.0f, 1.0f };
+    EXPECT_EQ(Of(negative.ambient), edited);
+    EXPECT_EQ(Of(negative.diffuse), ND);
+    EXPECT_EQ(Of(editor.Button(6)->Swatch()->ColorValues()), edited);
+}
+
+TEST(SchemeEditorSides, ColourDroppedOnASecondSideButtonReachesTheSecondMaterial)
+{
+    CGLColorScheme editor(nullptr, "Surface Color Scheme");
+    editor.show();
+    CGLMaterial positive = Distinct(CGLMaterial::TwoColorShaded);
+    // "2-Color Shaded" ties ambient to diffuse; a drop rewrites every shown
+    // button's colour, so the untouched side must already agree with them.
+    positive.SetAmbient(D[0], D[1], D[2], D[3]);
+    CGLMaterial negative = DistinctNegative(CGLMaterial::TwoColorShaded);
+    editor.SetMaterials(&positive, &negative);
+    const CGLMaterial positiveBefore = positive;
+
+    KColorDrag data(QColor(51, 102, 153, 102));
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.Button(5), &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.Button(5), &drop);
+
+    const Colour dropped{ 0.2f, 0.4f, 0.6f, 0.4f };
+    EXPECT_EQ(Of(negative.diffuse), dropped);
+    EXPECT_EQ(Of(negative.ambient), dropped);
+    EXPECT_EQ(Of(negative.specular), NS);
+    EXPECT_EQ(positive, positiveBefore);
 }
 
 } // namespace

@@ -45,7 +45,9 @@ std::unique_ptr<Widget> Shown(int w, int h)
 
 struct SphereDetailCase
 {
+    bool twoSpheres;
     int drawStyle;
+    double radius;
     int slices;
 };
 
@@ -53,26 +55,61 @@ class SphereDetail : public ::testing::TestWithParam<SphereDetailCase>
 {
 };
 
-// The detail follows the width: a quarter of it filled, an eighth as lines.
+// The detail follows the width: one ball gets a quarter of it filled, an
+// eighth as lines; two balls a sixth filled, half that as lines.
 TEST_P(SphereDetail, TwoHundredPixelsWideDrawsTheSliceCountOfItsStyle)
 {
     auto sphere = Shown<CGLSphere>(200, 120);
     const QGLContext* share = RGLWidget::GetShareContext(sphere->context());
     ASSERT_NE(share, nullptr);
+    sphere->SetTwoSpheres(GetParam().twoSpheres);
+    sphere->SetDrawStyle(GetParam().drawStyle);
     GLSphereFactory::Free(share);
     const int before = GLSphereFactory::Count();
-    sphere->SetDrawStyle(GetParam().drawStyle);
     sphere->updateGL();
     ASSERT_EQ(GLSphereFactory::Count(), before + 1);
     // Asking for the expected sphere finds the one drawn and makes none.
     sphere->makeCurrent();
-    GLSphere* drawn = GLSphereFactory::Get(share, 0.75, GetParam().slices, GetParam().slices, GetParam().drawStyle);
+    GLSphere* drawn
+        = GLSphereFactory::Get(share, GetParam().radius, GetParam().slices, GetParam().slices, GetParam().drawStyle);
     EXPECT_EQ(GLSphereFactory::Count(), before + 1);
     EXPECT_EQ(drawn->slices, GetParam().slices);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SphereDetail,
-                         ::testing::Values(SphereDetailCase{ GLU_FILL, 50 }, SphereDetailCase{ GLU_LINE, 25 }));
+                         ::testing::Values(SphereDetailCase{ false, GLU_FILL, 0.75, 50 },
+                                           SphereDetailCase{ false, GLU_LINE, 0.75, 25 },
+                                           SphereDetailCase{ true, GLU_FILL, 0.4, 33 },
+                                           SphereDetailCase{ true, GLU_LINE, 0.4, 16 }));
+
+CGLMaterial FlatMaterial(float red, float green, float blue)
+{
+    CGLMaterial m;
+    m.scheme = CGLMaterial::OneColorFlat;
+    m.SetEmission(red, green, blue, 1.0f);
+    return m;
+}
+
+// Two balls at x = -0.4 and +0.4 of a view two units high: 200 x 120 pixels
+// spans x from -5/3 to 5/3, so their centres fall on pixels 76 and 124. The
+// first material is on the left, and repainting does not shift them.
+TEST(TwoSpheres, ShowTheFirstMaterialLeftAndTheSecondRightOverRepaints)
+{
+    auto sphere = Shown<CGLSphere>(200, 120);
+    const CGLMaterial red = FlatMaterial(1.0f, 0.0f, 0.0f);
+    const CGLMaterial blue = FlatMaterial(0.0f, 0.0f, 1.0f);
+    sphere->SetMaterial(&red);
+    sphere->SetSecondMaterial(&blue);
+    sphere->SetSecondMaterial(nullptr);
+    sphere->SetTwoSpheres(true);
+    for (int paint = 0; paint < 3; ++paint) {
+        sphere->updateGL();
+        const QImage image = sphere->grabFrameBuffer();
+        EXPECT_EQ(QColor(image.pixel(76, 60)), QColor(255, 0, 0)) << "paint " << paint;
+        EXPECT_EQ(QColor(image.pixel(124, 60)), QColor(0, 0, 255)) << "paint " << paint;
+        EXPECT_EQ(QColor(image.pixel(100, 5)), QColor(0, 0, 0)) << "paint " << paint;
+    }
+}
 
 struct BackgroundCase
 {

@@ -93,4 +93,40 @@ TEST(GLSpectrum, AnUnsetRampPaintsSixtyRedToGreenBands)
     EXPECT_NEAR(QColor(image.pixel(59, 5)).green(), 29.0 / 30.0 * 255.0, 1.5);
 }
 
+struct RainbowRow
+{
+    int row;
+    int red, green, blue;
+};
+
+class VerticalRainbow : public ::testing::TestWithParam<RainbowRow>
+{
+};
+
+// A rainbow never given bands or channels paints sixty bands from red at the
+// top through yellow, green and cyan to blue; sixty pixels tall puts band i
+// on row i.
+TEST_P(VerticalRainbow, RunsFromRedAtTheTopToBlue)
+{
+    CGLSpectrum spectrum(nullptr, "spectrum", true);
+    spectrum.setOrientation(Qt::Vertical);
+    spectrum.resize(10, 60);
+    spectrum.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spectrum));
+    spectrum.updateGL();
+    const QImage image = spectrum.grabFrameBuffer();
+    EXPECT_EQ(spectrum.NumColors(), 60);
+    EXPECT_EQ(spectrum.Orientation(), 1);
+    const QColor shown(image.pixel(5, GetParam().row));
+    EXPECT_NEAR(shown.red(), GetParam().red, 1) << "row " << GetParam().row;
+    EXPECT_NEAR(shown.green(), GetParam().green, 1) << "row " << GetParam().row;
+    EXPECT_NEAR(shown.blue(), GetParam().blue, 1) << "row " << GetParam().row;
+}
+
+// Band 59: f = 59/60, green 1 - 4 (f - 0.75) = 1/15 of 255.
+INSTANTIATE_TEST_SUITE_P(Bands, VerticalRainbow,
+                         ::testing::Values(RainbowRow{ 0, 255, 0, 0 }, RainbowRow{ 15, 255, 255, 0 },
+                                           RainbowRow{ 30, 0, 255, 0 }, RainbowRow{ 45, 0, 255, 255 },
+                                           RainbowRow{ 59, 0, 17, 255 }));
+
 } // namespace

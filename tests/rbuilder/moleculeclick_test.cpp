@@ -285,7 +285,10 @@ TEST_F(ClickSelection, WithTheFragmentFlagTheWholeFragmentIsToggled)
 
 TEST_F(ClickSelection, OutsideTheEditorsClickModeTheClickIsNotUsed)
 {
+    // A bound editor follows the molecule into click mode, so the editor
+    // here is one bound to no molecule.
     editor->SetMouseSelectionMode(0);
+    editor->SetMolecule(nullptr);
     molecule.SetAction(CMolecule::ClickSelectionAction, false);
     EXPECT_FALSE(Click(1, LeftClick, false));
     EXPECT_FALSE(Selected(1));
