@@ -64,7 +64,13 @@ public:
     BuildQueue(const BuildQueue&) = delete;
     BuildQueue& operator=(const BuildQueue&) = delete;
 
-    void Append(Object* object) { m_Pending.push_back(object); }
+    // An object waits once: one cancelled while queued keeps its stale entry
+    // until popped, and a second entry could start two workers on it.
+    void Append(Object* object)
+    {
+        m_Pending.erase(std::remove(m_Pending.begin(), m_Pending.end(), object), m_Pending.end());
+        m_Pending.push_back(object);
+    }
 
     // Retires finished threads, then starts queued objects that still wait
     // (state 2) while threads are free; objects in any other state leave the
