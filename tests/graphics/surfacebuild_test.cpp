@@ -18,8 +18,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -360,6 +362,30 @@ TEST_F(SurfaceBuild, ASurfaceDeletedMidBuildLeavesNothingBehind)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_FALSE(doneSeen) << waitForMeshing;
     }
+    EXPECT_TRUE(answers.Asked().empty());
+}
+
+// The poll maps through the utility in a nested event loop; a surface deleted
+// from an event handled there is never touched again and leaves no thread.
+TEST_F(SurfaceBuild, ASurfaceDeletedWhileTheUtilityMapsIsNeverTouchedAgain)
+{
+    RampCube ramp;
+    VoxmakeStandIn utility(1);
+    testsupport::ScopedModalAnswers answers;
+    CSurfaceBuildManager* manager = GlobalSurfaceBuildManager();
+    QPointer<CSurface> doomed = new CSurface;
+    bool doneSeen = false;
+    QObject context;
+    QObject::connect(doomed.data(), &CSurface::Done, &context, [&] { doneSeen = true; });
+    ASSERT_TRUE(doomed->BuildMappedFromFunction(ramp.cube.get(), utility.Function(), 0.5));
+    QTimer::singleShot(900, doomed.data(), [&doomed] { delete doomed.data(); });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(doomed.isNull());
+    EXPECT_FALSE(doneSeen);
+    EXPECT_EQ(manager->RunningCount(), 0);
     EXPECT_TRUE(answers.Asked().empty());
 }
 
