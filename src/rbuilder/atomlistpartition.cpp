@@ -64,8 +64,9 @@ struct NearestSearch
                 Examine(candidate, candidate->Tag() - 1);
             return;
         }
-        CALPartitionGrid::Walk walk(*grid, atom->Position(),
-                                    [this](const CAtom* candidate) { return IsCandidate(candidate, candidate->Tag() - 1); });
+        CALPartitionGrid::Walk walk(*grid, atom->Position(), [this](const CAtom* candidate) {
+            return IsCandidate(candidate, candidate->Tag() - 1);
+        });
         CALPartitionGrid::Found found {};
         if (walk.Next(found) && found.distance2 < best2) {
             best2 = found.distance2;

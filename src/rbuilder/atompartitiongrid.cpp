@@ -88,8 +88,8 @@ int CALPartitionGrid::BinOf(double coordinate, int axis) const
     return int(quotient);
 }
 
-CALPartitionGrid::Walk::Walk(const CALPartitionGrid& grid, const double* point,
-                             std::function<bool(const CAtom*)> accept)
+CALPartitionGrid::Walk::Walk(
+    const CALPartitionGrid& grid, const double* point, std::function<bool(const CAtom*)> accept)
     : m_Grid(grid)
     , m_Accept(std::move(accept))
 {

@@ -44,8 +44,8 @@ std::vector<AtomRow> Cloud(int count, double box, unsigned seed, double spacing 
     std::uniform_int_distribution<int> pick(0, 7);
     std::vector<AtomRow> rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back(
-            { elements[pick(random)], spacing * step(random), spacing * step(random), spacing * step(random) });
+        rows.push_back({ elements[pick(random)], spacing * step(random), spacing * step(random),
+            spacing * step(random) });
     return rows;
 }
 
