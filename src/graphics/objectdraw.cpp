@@ -51,6 +51,13 @@ SavedDrawState::SavedDrawState(bool vertexArrays, bool mesaRenderer)
     if (m_Mesa) {
         m_VertexArrayOn = glIsEnabled(GL_VERTEX_ARRAY);
         m_NormalArrayOn = glIsEnabled(GL_NORMAL_ARRAY);
+        glGetIntegerv(GL_VERTEX_ARRAY_SIZE, &m_VertexSize);
+        glGetIntegerv(GL_VERTEX_ARRAY_TYPE, &m_VertexType);
+        glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &m_VertexStride);
+        glGetPointerv(GL_VERTEX_ARRAY_POINTER, &m_VertexPointer);
+        glGetIntegerv(GL_NORMAL_ARRAY_TYPE, &m_NormalType);
+        glGetIntegerv(GL_NORMAL_ARRAY_STRIDE, &m_NormalStride);
+        glGetPointerv(GL_NORMAL_ARRAY_POINTER, &m_NormalPointer);
     } else {
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     }
@@ -60,6 +67,8 @@ SavedDrawState::~SavedDrawState()
 {
     if (m_VertexArrays) {
         if (m_Mesa) {
+            glVertexPointer(m_VertexSize, GLenum(m_VertexType), m_VertexStride, m_VertexPointer);
+            glNormalPointer(GLenum(m_NormalType), m_NormalStride, m_NormalPointer);
             m_VertexArrayOn ? glEnableClientState(GL_VERTEX_ARRAY) : glDisableClientState(GL_VERTEX_ARRAY);
             m_NormalArrayOn ? glEnableClientState(GL_NORMAL_ARRAY) : glDisableClientState(GL_NORMAL_ARRAY);
         } else {

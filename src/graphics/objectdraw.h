@@ -32,8 +32,9 @@ int RunLength(int indexLimit, int perPrimitive);
 // Saves the depth-buffer, lighting and polygon attributes and the client
 // vertex and normal arrays, and puts them back when it goes. The client
 // attribute stack is kept away from the Mesa renderer; there the two arrays'
-// switches are read and restored one by one, so that no array is left
-// pointing into a mesh that may be freed before the next draw.
+// switches and pointers are saved and restored one by one, so that no
+// enabled array is left pointing into a mesh that may be freed before the
+// next draw.
 class SavedDrawState
 {
 public:
@@ -47,6 +48,13 @@ private:
     bool m_Mesa;
     GLboolean m_VertexArrayOn = GL_FALSE;
     GLboolean m_NormalArrayOn = GL_FALSE;
+    GLint m_VertexSize = 4;
+    GLint m_VertexType = GL_FLOAT;
+    GLint m_VertexStride = 0;
+    GLvoid* m_VertexPointer = nullptr;
+    GLint m_NormalType = GL_FLOAT;
+    GLint m_NormalStride = 0;
+    GLvoid* m_NormalPointer = nullptr;
 };
 
 } // namespace objectdraw
