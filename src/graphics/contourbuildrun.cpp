@@ -176,8 +176,9 @@ void CContour::MakeFunctionGrid()
         grid->MapFromFunction(function.get());
         if (!self)
             return;
-        // A build cancelled meanwhile is finished by the next poll.
-        if (BuildState() != Queued)
+        // A build cancelled meanwhile is finished by the next poll; one started
+        // again has a grid of its own, made and queued by its own poll.
+        if (BuildState() != Queued || m_CubeGrid != grid)
             return;
         if (CContourBuildManager* manager = GlobalContourBuildManager())
             manager->add(this);

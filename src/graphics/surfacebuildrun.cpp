@@ -202,7 +202,9 @@ void CSurface::MapValues()
         if (!mapFile.isEmpty())
             map->MapFromCube(mapFile, triangles.positions(), triangles.vertexCount(), m_Record->mapCubeIndex);
     }
-    if (self)
+    // A build cancelled and started again meanwhile has a map of its own:
+    // ending this mapping must not end it.
+    if (self && m_CubeMap == map)
         SetBuildState(BuildDone);
 }
 

@@ -15,18 +15,22 @@
 
 // The cube utility played by the points-mode stand-in of tests/data/graphics
 // (value x + 2y + 3z), run through a custom command, optionally after a pause
-// of delay seconds; preferences and variables come back afterwards.
+// of delay seconds or, gated, only once OpenGate was called; preferences and
+// variables come back afterwards.
 class VoxmakeStandIn
 {
 public:
-    explicit VoxmakeStandIn(int delay = 0) : m_preferences(GlobalPrefData()->record)
+    explicit VoxmakeStandIn(int delay = 0, bool gated = false) : m_preferences(GlobalPrefData()->record)
     {
         if (!GlobalJobDialog(true)->List())
             GlobalJobDialog(true)->Construct();
         const QString stub = testsupport::TestDataPath(QStringLiteral("graphics/stubvoxarray.sh"));
         const QString script = m_dir.filePath(QStringLiteral("slow.sh"));
+        m_gate = m_dir.filePath(QStringLiteral("gate"));
         QFile file(script);
         file.open(QIODevice::WriteOnly);
+        if (gated)
+            file.write("while [ ! -e \"" + QFile::encodeName(m_gate) + "\" ]; do sleep 0.05; done\n");
         file.write("sleep " + QByteArray::number(delay) + "\nexec /bin/sh \"" + QFile::encodeName(stub) + "\" \"$@\"\n");
         file.close();
         GlobalPrefData()->record.m_ExecutionMode[JobKind::Voxmake] = CustomExecution;
@@ -61,11 +65,18 @@ public:
     }
     // The stand-in leaves out its last answer line, so every mapping fails.
     static void DropLastLine() { qputenv("VX_TEST_DROP_LAST", "1"); }
+    // Lets every waiting and later run of a gated stand-in go on.
+    void OpenGate() const
+    {
+        QFile gate(m_gate);
+        gate.open(QIODevice::WriteOnly);
+    }
 
 private:
     QTemporaryDir m_dir;
     CPrefRecord m_preferences;
     QString m_sourceFile;
+    QString m_gate;
 };
 
 #endif

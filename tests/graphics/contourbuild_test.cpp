@@ -174,6 +174,46 @@ TEST_F(ContourBuild, AContourDeletedWhileTheUtilityRunsIsNeverTouchedAgain)
     EXPECT_TRUE(answers.Asked().empty());
 }
 
+// Cancelled while the utility makes its grid and started again at once with
+// another level: the old run's end does not queue the new build before its
+// own poll has made its grid, so it builds the new level.
+TEST_F(ContourBuild, AFunctionContourRestartedWhileTheUtilityRunsBuildsItsNewLevel)
+{
+    VoxmakeStandIn utility(0, true);
+    testsupport::ScopedModalAnswers answers;
+    ASSERT_TRUE(contour.BuildFromFunction(MiddlePlane(), utility.Function(), { 1.0 }));
+    // From an event handled while the poll waits for the utility, timed so
+    // that the old run's end is seen (the launcher looks once a second)
+    // before the new build's first poll.
+    QTimer watch;
+    QObject context;
+    QObject::connect(&watch, &QTimer::timeout, &context, [&] {
+        if (contour.BuildState() != CContour::Queued || !contour.CubeGrid())
+            return;
+        watch.stop();
+        QTimer::singleShot(700, &context, [&] {
+            contour.SetBuildState(CContour::Cancelled);
+            EXPECT_TRUE(contour.BuildFromFunction(MiddlePlane(), utility.Function(), { 1.5 }));
+            utility.OpenGate();
+        });
+    });
+    watch.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    while (done.isEmpty() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_TRUE(Built());
+    EXPECT_TRUE(answers.Asked().empty());
+    ASSERT_NE(contour.CubeGrid(), nullptr);
+    const CLineArray& lines = contour.CubeGrid()->Lines();
+    ASSERT_GT(lines.lineCount(), 0);
+    for (int i = 0; i < lines.vertexCount(); ++i)
+        EXPECT_EQ(lines.values()[i], 1.5f) << i;
+    while (GlobalContourBuildManager()->RunningCount() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(ContourBuild, BuildFunctionsRefuseWithoutASource)
 {
     CCube noFile(QString(), 0);

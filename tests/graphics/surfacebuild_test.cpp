@@ -389,6 +389,45 @@ TEST_F(SurfaceBuild, ASurfaceDeletedWhileTheUtilityMapsIsNeverTouchedAgain)
     EXPECT_TRUE(answers.Asked().empty());
 }
 
+// Cancelled while the utility maps its values and started again at once (a
+// new isovalue, say): the old mapping's end does not end the new build,
+// which builds and maps as asked.
+TEST_F(SurfaceBuild, ABuildRestartedWhileTheUtilityMapsBuildsAndMapsAsAsked)
+{
+    RampCube ramp;
+    VoxmakeStandIn utility(0, true);
+    testsupport::ScopedModalAnswers answers;
+    QSignalSpy done(&surface, &CSurface::Done);
+    ASSERT_TRUE(surface.BuildMappedFromFunction(ramp.cube.get(), utility.Function(), 0.5));
+    // From an event handled while the poll waits for the utility, timed so
+    // that the old run's end is seen (the launcher looks once a second)
+    // before the new build's first poll.
+    QTimer watch;
+    QObject context;
+    QObject::connect(&watch, &QTimer::timeout, &context, [&] {
+        if (!surface.CubeMap() || surface.CubeMap()->State() != CCubeMap::MappingFunction)
+            return;
+        watch.stop();
+        QTimer::singleShot(700, &context, [&] {
+            surface.SetBuildState(CSurface::Cancelled);
+            EXPECT_TRUE(surface.BuildMappedFromFunction(ramp.cube.get(), utility.Function(), 0.25));
+            utility.OpenGate();
+        });
+    });
+    watch.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    while (done.isEmpty() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_TRUE(done.at(0).at(1).toBool());
+    EXPECT_TRUE(answers.Asked().empty());
+    EXPECT_TRUE(surface.IsMapped());
+    EXPECT_EQ(surface.IsoValueAt(0), 0.25);
+    while (GlobalSurfaceBuildManager()->RunningCount() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(SurfaceBuild, BuildFunctionsRefuseAndChangeNothing)
 {
     RampCube ramp;
