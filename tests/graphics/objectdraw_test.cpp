@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -563,5 +564,72 @@ TEST_F(ObjectDraw, ContourShowsAndPicksOnlyNegativeLinesUnderSetting2)
         }
         EXPECT_EQ(found, wanted) << l;
     }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A mapped surface drawn in a view: every vertex sent takes the ramp colour
+// of its own mapped value over the view's map range, and the lobe filter
+// holds for mapped triangles too.
+TEST_F(ObjectDraw, MappedSurfaceColoursEachVertexByItsValueOverTheViewsRange)
+{
+    SheetCube sheet(10, 10, 10, -1.0);
+    CubeField mapField;
+    mapField.value = [](int, int j, int, int) { return 0.2 * (j - 4.5); };
+    CCube mapCube(mapField.Write(QStringLiteral("map.cube")), 0);
+    auto surface = std::make_unique<CSurface>(&molecule);
+    {
+        QSignalSpy done(surface.get(), &CSurface::Done);
+        testsupport::ScopedModalAnswers answers;
+        ASSERT_TRUE(surface->BuildMappedFromCube(sheet.cube.get(), &mapCube, 0.5));
+        ASSERT_TRUE(done.count() > 0 || done.wait(30000));
+    }
+    ASSERT_EQ(surface->BuildState(), CSurface::BuildDone);
+    ASSERT_TRUE(surface->IsMapped());
+    view->AddSurface(surface.get(), false);
+    display->m_SurfaceStyle = 1;
+    const double minimum = display->m_MapRangeMin, maximum = display->m_MapRangeMax;
+    ASSERT_LT(minimum, maximum);
+    const CTriMesh& mesh = surface->CubeMesh()->Mesh();
+    const std::vector<float>& mapped = surface->CubeMap()->Values();
+    ASSERT_EQ(int(mapped.size()), mesh.vertexCount());
+
+    view->makeCurrent();
+    glDisable(GL_LIGHTING); // feedback then reports the colours as sent
+    glDisable(GL_CULL_FACE);
+    view->capturing = true; // drawn directly, no list
+    for (int setting : { 0, 1 }) {
+        display->m_SurfaceIsoValue = setting;
+        std::vector<std::array<float, 4>> expected;
+        for (int t = 0; t < mesh.triangleCount(); ++t) {
+            const int* triangle = mesh.triangles() + 3 * t;
+            if (setting == 1 && mesh.values()[triangle[0]] < 0)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                expected.push_back(RampColor((mapped[size_t(triangle[c])] - minimum) / (maximum - minimum)));
+        }
+        std::vector<GLfloat> buffer(size_t(mesh.triangleCount()) * 3 * 8 + 1024);
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        surface->Draw(view.get(), view->surfaces.front());
+        const GLint size = glRenderMode(GL_RENDER);
+        ASSERT_GT(size, 0);
+        std::vector<std::array<float, 4>> sent;
+        for (GLint i = 0; i < size;) {
+            ASSERT_EQ(buffer[size_t(i)], GLfloat(GL_POLYGON_TOKEN));
+            const int corners = int(buffer[size_t(i) + 1]);
+            ASSERT_EQ(corners, 3);
+            i += 2;
+            for (int c = 0; c < corners; ++c, i += 7)
+                sent.push_back({ buffer[size_t(i) + 3], buffer[size_t(i) + 4], buffer[size_t(i) + 5],
+                                 buffer[size_t(i) + 6] });
+        }
+        ASSERT_EQ(sent.size(), expected.size()) << setting;
+        std::sort(sent.begin(), sent.end());
+        std::sort(expected.begin(), expected.end());
+        for (size_t v = 0; v < sent.size(); ++v)
+            for (int k = 0; k < 4; ++k)
+                ASSERT_NEAR(sent[v][size_t(k)], expected[v][size_t(k)], 1e-3) << setting << ' ' << v << ' ' << k;
+    }
+    view->capturing = false;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
