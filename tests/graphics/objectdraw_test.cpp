@@ -270,6 +270,24 @@ TEST_F(ObjectDraw, EachStyleChangeRecompilesTheEntrysOneList)
     }
     EXPECT_EQ(compiles, 3);
 
+    // A setting changed while the view is hidden (one of a window's views
+    // while another is shown) still reaches the list once it is shown again.
+    view->hide();
+    display->m_SurfaceIsoValue = 2;
+    display->NotifyChanged();
+    Calls().clear();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    for (int wait = 0; wait < 200 && !view->testAttribute(Qt::WA_Mapped); ++wait)
+        QTest::qWait(10);
+    view->updateGL();
+    const CTriMesh& mesh = surface->CubeMesh()->Mesh();
+    EXPECT_FALSE(Calls().empty()) << "the list compiled before the change was called";
+    for (const RunCall& call : Calls())
+        for (int t = 0; t < call.count / 3; ++t)
+            EXPECT_LT(Value(mesh, call.indices + 3 * t), 0.0f);
+    display->m_SurfaceIsoValue = 0;
+
     // Off screen and transparent: drawn directly every frame.
     view->capturing = true;
     std::vector<RunCall> calls = Frame();
