@@ -240,8 +240,9 @@ TEST_P(DataPlotPictureTest, ExportWritesTheChosenFormatWithoutTheMarker)
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), plot->size());
         // The lossless pictures keep the thin red ring if it were drawn.
-        if (QByteArray(c.format) != "jpeg")
+        if (QByteArray(c.format) != "jpeg") {
             EXPECT_FALSE(HasRedPixel(image));
+        }
     } else {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
