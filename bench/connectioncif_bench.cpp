@@ -2,11 +2,13 @@
 // (F m -3 m): every row is expanded by every operation and the copies that
 // coincide are removed afterwards, so a file of 10 000 rows makes about two
 // million atoms to sort out. Half the rows repeat an earlier row (shifted by
-// less than the tolerance), as a crafted or carelessly merged file would. The
-// duplicate search itself stays about linear in the atoms made; what still
-// grows with their square is the re-derivation of the Z-matrix rows that the
-// removal runs on the fractional positions (all in one cell of its search),
-// so 10 000 rows are left out until that step is fast too.
+// less than the tolerance), as a crafted or carelessly merged file would.
+// The removal re-derives the Z-matrix rows while the positions are still
+// fractional, so the whole crystal lies in one cell of the nearest-atom
+// partition; that cell's finer grid keeps the re-derivation about linear.
+// Before the grid (a scan of the cell per question) 50 / 200 / 500 rows took
+// about 0.1 / 3.3 / 23 s; with it about 0.04 / 0.13 / 0.6 s, and 2000 rows
+// (about 170 000 atoms kept) about 3 s.
 
 #include "io/connectioncif.h"
 #include "io/resultdata.h"
@@ -83,6 +85,6 @@ void BM_ReadCIFInCubicGroup(benchmark::State& state)
     state.counters["atoms"] = atoms;
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ReadCIFInCubicGroup)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCIFInCubicGroup)->Arg(50)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

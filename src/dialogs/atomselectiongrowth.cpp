@@ -15,6 +15,9 @@
 #include "utils/mathutil.h"
 #include "utils/slider.h"
 
+#include <limits>
+#include <map>
+
 namespace {
 
 // The members of every residue by its index, from one pass over the atoms.
@@ -54,7 +57,9 @@ void CAtomSelectionWidget::ExpandSelectionRadiusSlot()
 {
     if (!Ready())
         return;
-    const int target = m_Slider->value() + 1;
+    // "Up To:" lets the slider reach the largest int.
+    const int value = m_Slider->value();
+    const int target = value < std::numeric_limits<int>::max() ? value + 1 : value;
     bool changed = false;
     switch (m_GrowthMode->currentIndex()) {
     case DistanceGrowth:
@@ -92,14 +97,15 @@ void CAtomSelectionWidget::GrowByBonds(int target, bool wholeResidues, bool& cha
         return;
 
     // The atoms of each level still to grow from; the atoms reached join the
-    // next level's list.
+    // next level's list. Only levels that hold atoms are listed: the target
+    // may lie far beyond the last level anything reaches.
     const int first = m_GrowthLevel;
-    std::vector<std::vector<CAtom*>> byLevel(std::size_t(target - first));
+    std::map<int, std::vector<CAtom*>> byLevel;
     for (int i = 0; i < atoms->Count(); ++i) {
         CAtom* atom = atoms->AtomAt(i);
         const int level = LevelOf(atom);
         if (level >= first && level < target)
-            byLevel[std::size_t(level - first)].push_back(atom);
+            byLevel[level].push_back(atom);
     }
     std::vector<std::vector<CAtom*>> residues;
     std::vector<char> residueTaken;
@@ -107,23 +113,25 @@ void CAtomSelectionWidget::GrowByBonds(int target, bool wholeResidues, bool& cha
         residues = ResidueMembers(*atoms);
         residueTaken.assign(residues.size(), 0);
     }
-    auto reach = [&](CAtom* atom, int level) {
-        if (IsSelected(atom))
-            return false;
-        changed = SetAtom(atom, true, level) || changed;
-        if (level < target)
-            byLevel[std::size_t(level - first)].push_back(atom);
-        return true;
-    };
-    for (int level = first; level < target; ++level) {
-        std::vector<CAtom*>& current = byLevel[std::size_t(level - first)];
-        for (std::size_t i = 0; i < current.size(); ++i) {
-            CAtom* atom = current[i];
+    while (!byLevel.empty()) {
+        const int level = byLevel.begin()->first;
+        const std::vector<CAtom*> current = std::move(byLevel.begin()->second);
+        byLevel.erase(byLevel.begin());
+        std::vector<CAtom*>* next = level + 1 < target ? &byLevel[level + 1] : nullptr;
+        auto reach = [&](CAtom* atom) {
+            if (IsSelected(atom))
+                return false;
+            changed = SetAtom(atom, true, level + 1) || changed;
+            if (next)
+                next->push_back(atom);
+            return true;
+        };
+        for (CAtom* atom : current) {
             const CBondList& bonds = atom->GetBondList();
             for (int b = 0; b < bonds.CountBonds(); ++b) {
                 const CBond* bond = bonds.GetBond(b);
                 CAtom* partner = bond ? (bond->m_FirstAtom == atom ? bond->m_SecondAtom : bond->m_FirstAtom) : nullptr;
-                if (!partner || !reach(partner, level + 1) || !wholeResidues)
+                if (!partner || !reach(partner) || !wholeResidues)
                     continue;
                 // Once taken, a residue holds nothing more to take.
                 const int residue = ResidueOf(partner);
@@ -131,11 +139,11 @@ void CAtomSelectionWidget::GrowByBonds(int target, bool wholeResidues, bool& cha
                     continue;
                 residueTaken[std::size_t(residue)] = 1;
                 for (CAtom* member : residues[std::size_t(residue)])
-                    reach(member, level + 1);
+                    reach(member);
             }
         }
-        current.clear();
-        current.shrink_to_fit();
+        if (next && next->empty())
+            byLevel.erase(level + 1);
     }
     m_GrowthLevel = target;
 }

@@ -9,13 +9,19 @@
 
 namespace {
 
+// Points come as floats: one on an outer plane of the cube (a mesh vertex
+// on the box of the same grid) lands a rounding error off it, either side.
+// Within this part of a step it lies on the plane.
+const double PlaneSlack = 1e-3;
+
 // The cell of a point along an axis of count planes: the floor of its grid
-// coordinate, the last cell for a point exactly on the last plane (it lies
-// in the data); -1 outside the planes.
-int CellOnAxis(double g, int count)
+// coordinate, the last cell for a point on the last plane (it lies in the
+// data); -1 outside the planes. g is moved onto a plane it lies on.
+int CellOnAxis(double& g, int count)
 {
-    if (count < 2 || !(g >= 0.0 && g <= double(count - 1)))
+    if (count < 2 || !(g >= -PlaneSlack && g <= double(count - 1) + PlaneSlack))
         return -1;
+    g = std::clamp(g, 0.0, double(count - 1));
     return std::min(int(std::floor(g)), count - 2);
 }
 
@@ -126,7 +132,7 @@ bool CCubeMap::MapFromCube(const QString& fileName, const float* points, int poi
             placed.reserve(std::size_t(pointCount));
             for (int p = 0; p < pointCount; ++p) {
                 const float* at = points + 3 * std::size_t(p);
-                const CCubeFile::Vector3 g = file->CartesianToGrid({ double(at[0]), double(at[1]), double(at[2]) });
+                CCubeFile::Vector3 g = file->CartesianToGrid({ double(at[0]), double(at[1]), double(at[2]) });
                 const int cell[3] = { CellOnAxis(g[0], n1), CellOnAxis(g[1], n2), CellOnAxis(g[2], n3) };
                 if (cell[0] < 0 || cell[1] < 0 || cell[2] < 0)
                     continue;

@@ -188,10 +188,10 @@ void CFileAction::SaveMovieSlot(int kind)
         frameDirectory = QFileInfo(pattern).absolutePath();
     }
 
-    // Held by a guarded pointer: the dialog is the window's child, and a
-    // window deleted during an event pass takes it along.
+    // No parent: a window deleted during the box's own event pass in
+    // setValue() would take the box along while that call still uses it.
     QPointer<QProgressDialog> progress
-        = new QProgressDialog(QStringLiteral("Capturing Movie Frames"), QStringLiteral("Cancel"), 0, n + 3, window);
+        = new QProgressDialog(QStringLiteral("Capturing Movie Frames"), QStringLiteral("Cancel"), 0, n + 3);
     progress->setObjectName(QStringLiteral("progress"));
     progress->setWindowTitle(QStringLiteral("Save Molecule Group Movie"));
     progress->setWindowIcon(QIcon(AppIcon(0)));

@@ -182,8 +182,10 @@ public:
     // The atom of this fragment to join to targetAtom of target.
     CAtom* ChooseHotAtom(const CAtomList* target, CAtom* targetAtom, bool pairValences) const;
     // The least crowded turn (degrees) of g's side about the bond g-i, and
-    // its matrix (16 doubles, column-major).
-    static double FindBestTorsion(bool usePlanarRules, CAtom* g, CAtom* i, double* m);
+    // its matrix (16 doubles, column-major). The planar rules measure bonds
+    // across the faces of cell, when given, to the partners' images.
+    static double FindBestTorsion(bool usePlanarRules, CAtom* g, CAtom* i, double* m,
+                                  const CPBCData* cell = nullptr);
     // The same for a's side about the axis from a to the midpoint of b, c.
     static double FindBestTwoAnchorRotation(CAtom* a, CAtom* b, CAtom* c, double* m);
 

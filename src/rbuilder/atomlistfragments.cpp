@@ -5,6 +5,7 @@
 #include "utils/mathutil.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -281,32 +282,42 @@ bool HasThreeBonds(const CAtom* atom)
     return atom->GetBondList().CountBonds(false) == 3;
 }
 
-CAtom* FirstMultipleBondPartner(const CAtom* atom)
+// The place of the partner across an atom's first multiple bond, at the
+// image the bond reaches in a cell; false without such a bond.
+bool FirstMultipleBondPartner(const CAtom* atom, const CPBCData* cell, double* place)
 {
     const CBondList& bonds = atom->GetBondList();
     for (int b = 0; b < bonds.CountBonds(false); ++b) {
-        if (bonds.GetBond(b)->IsMultiple())
-            return bonds.GetBond(b)->m_SecondAtom;
+        const CBond* bond = bonds.GetBond(b);
+        if (!bond->IsMultiple())
+            continue;
+        if (!bond->m_SecondAtom)
+            return false;
+        const double* at = bond->SecondPosition(cell, place);
+        if (at != place)
+            std::copy(at, at + 3, place);
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 // Normal of the plane of an atom's two bonds other than the one to the
-// excluded partner, in bond-list order.
-void PlaneNormalOfOtherBonds(const CAtom* atom, const CAtom* excluded, double* normal)
+// excluded partner, in bond-list order; a bond across a cell face points to
+// the partner's image.
+void PlaneNormalOfOtherBonds(const CAtom* atom, const CAtom* excluded, const CPBCData* cell, double* normal)
 {
     double vectors[2][3] = { { 0, 0, 0 }, { 0, 0, 0 } };
     int found = 0;
     const CBondList& bonds = atom->GetBondList();
     for (int b = 0; b < bonds.CountBonds(false) && found < 2; ++b) {
         if (bonds.GetBond(b)->m_SecondAtom != excluded)
-            bonds.GetBond(b)->Vector(vectors[found++]);
+            bonds.GetBond(b)->Vector(vectors[found++], cell);
     }
     CMathUtil::CrossProduct(vectors[0], vectors[1], normal);
 }
 
 // The planar shortcuts for conjugated joins; false when they do not apply.
-bool PlanarTorsion(CAtom* g, CAtom* i, double* m, double& angle)
+bool PlanarTorsion(CAtom* g, CAtom* i, const CPBCData* cell, double* m, double& angle)
 {
     if (!HasThreeBonds(g) || !HasThreeBonds(i))
         return false;
@@ -315,8 +326,8 @@ bool PlanarTorsion(CAtom* g, CAtom* i, double* m, double& angle)
         // A double bond: bring the planes of the two ends together.
         double u[3];
         double w[3];
-        PlaneNormalOfOtherBonds(g, i, u);
-        PlaneNormalOfOtherBonds(i, g, w);
+        PlaneNormalOfOtherBonds(g, i, cell, u);
+        PlaneNormalOfOtherBonds(i, g, cell, w);
         angle = CMathUtil::VectorAngleDegrees(u, w, 3);
         // Ends whose bonds lie in a line have no plane: leave them as they are.
         if (angle == HUGE_VAL) {
@@ -333,11 +344,11 @@ bool PlanarTorsion(CAtom* g, CAtom* i, double* m, double& angle)
     if (!conjugated(g) || !conjugated(i))
         return false;
     // Two conjugated ends joined by a single bond: trans about the join.
-    const CAtom* gNext = FirstMultipleBondPartner(g);
-    const CAtom* iNext = FirstMultipleBondPartner(i);
-    const double dihedral = gNext && iNext ? CMathUtil::DihedralDegrees(iNext->Position(), i->Position(),
-                                                                        g->Position(), gNext->Position())
-                                           : HUGE_VAL;
+    double gNext[3];
+    double iNext[3];
+    const double dihedral = FirstMultipleBondPartner(g, cell, gNext) && FirstMultipleBondPartner(i, cell, iNext)
+                                ? CMathUtil::DihedralDegrees(iNext, i->Position(), g->Position(), gNext)
+                                : HUGE_VAL;
     if (dihedral == HUGE_VAL) {
         angle = 0.0;
         return true;
@@ -349,7 +360,7 @@ bool PlanarTorsion(CAtom* g, CAtom* i, double* m, double& angle)
 
 } // namespace
 
-double CAtomList::FindBestTorsion(bool usePlanarRules, CAtom* g, CAtom* i, double* m)
+double CAtomList::FindBestTorsion(bool usePlanarRules, CAtom* g, CAtom* i, double* m, const CPBCData* cell)
 {
     if (!m)
         return 0.0;
@@ -357,7 +368,7 @@ double CAtomList::FindBestTorsion(bool usePlanarRules, CAtom* g, CAtom* i, doubl
     if (!g || !i || g->GetBondList().CountBonds(false) == 0 || i->GetBondList().CountBonds(false) == 0)
         return 0.0;
     double angle = 0.0;
-    if (usePlanarRules && PlanarTorsion(g, i, m, angle))
+    if (usePlanarRules && PlanarTorsion(g, i, cell, m, angle))
         return angle;
 
     const Side gSide = CollectSide(g, { i }, {});

@@ -1,5 +1,6 @@
 #include "rbuilder/atomlist.h"
 
+#include "rbuilder/atompartition.h"
 #include "rbuilder/internalcoord.h"
 #include "utils/mathutil.h"
 
@@ -52,6 +53,26 @@ struct NearestSearch
             result = candidate;
         }
     }
+    // The atoms of one cell in the cell's order; a crowded cell answers
+    // through its grid with the atom a scan would keep, the nearest and among
+    // equally near ones the first.
+    void ExamineCell(const CALPartition* cell)
+    {
+        const CALPartitionGrid* grid = cell->Grid(terminal);
+        if (!grid) {
+            for (CAtom* candidate : cell->Atoms())
+                Examine(candidate, candidate->Tag() - 1);
+            return;
+        }
+        CALPartitionGrid::Walk walk(*grid, atom->Position(), [this](const CAtom* candidate) {
+            return IsCandidate(candidate, candidate->Tag() - 1);
+        });
+        CALPartitionGrid::Found found {};
+        if (walk.Next(found) && found.distance2 < best2) {
+            best2 = found.distance2;
+            result = found.atom;
+        }
+    }
 };
 
 } // namespace
@@ -70,14 +91,12 @@ CAtom* CAtomList::NearestEarlierAtom(double* distance, CAtom* atom, int last,
             for (bool terminal : { false, true }) {
                 NearestSearch search { atom, last, excluded, terminal };
                 if (own) {
-                    for (CAtom* candidate : own->Atoms())
-                        search.Examine(candidate, candidate->Tag() - 1);
+                    search.ExamineCell(own);
                     if (own->FaceDistanceSquared(atom) < search.best2) {
                         for (const CALPartition* cell : m_Partitions.NeighbourCells(own)) {
                             if (cell == own || cell->m_MinTag - 1 > last)
                                 continue;
-                            for (CAtom* candidate : cell->Atoms())
-                                search.Examine(candidate, candidate->Tag() - 1);
+                            search.ExamineCell(cell);
                         }
                     }
                 }

@@ -31,7 +31,19 @@ double CALPartition::FaceDistanceSquared(const CAtom* atom) const
 void CALPartition::Append(CAtom* atom)
 {
     m_Atoms.push_back(atom);
+    // A grid filed before would miss the atom.
+    m_Grids[0].reset();
+    m_Grids[1].reset();
     m_MinTag = std::min(m_MinTag, atom->Tag());
+}
+
+void CALPartition::BuildGrids()
+{
+    // A scan of a few atoms is as quick as a grid.
+    constexpr int Crowded = 48;
+    for (bool terminal : { false, true })
+        m_Grids[terminal ? 1 : 0] =
+            Count() > Crowded ? std::make_unique<CALPartitionGrid>(m_Atoms, terminal) : nullptr;
 }
 
 CALPartitionVector::CALPartitionVector() = default;
@@ -118,6 +130,8 @@ void CALPartitionVector::Rebuild()
         if (tag >= 1 && tag <= atomCount)
             m_TagToCell[size_t(tag - 1)] = position;
     }
+    for (const auto& cell : m_Cells)
+        cell->BuildGrids();
 }
 
 CALPartition* CALPartitionVector::CellOfAtom(const CAtom* atom) const

@@ -1,6 +1,8 @@
 #ifndef VELORIX_RBUILDER_ATOMPARTITION_H
 #define VELORIX_RBUILDER_ATOMPARTITION_H
 
+#include "rbuilder/atompartitiongrid.h"
+
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -21,6 +23,11 @@ public:
     void Append(CAtom* atom);
     const std::vector<CAtom*>& Atoms() const { return m_Atoms; }
     int Count() const { return int(m_Atoms.size()); }
+    // Files the atoms of a crowded cell in finer grids, one per class
+    // (hydrogen and halogens, the others), once all are appended.
+    void BuildGrids();
+    // The grid of the class, none for a cell of few atoms.
+    const CALPartitionGrid* Grid(bool terminal) const { return m_Grids[terminal ? 1 : 0].get(); }
 
     double m_Length = 6.0;
     int m_MinTag = 2147483647; // smallest tag of the cell's atoms
@@ -31,6 +38,7 @@ public:
 
 private:
     std::vector<CAtom*> m_Atoms;
+    std::unique_ptr<CALPartitionGrid> m_Grids[2];
 };
 
 // The spatial partition of one atom list, which owns it: the padded bounding

@@ -2,6 +2,7 @@
 
 #include "rbuilder/atom.h"
 #include "rbuilder/element.h"
+#include "rbuilder/pbcdata.h"
 #include "rbuilder/pdbatomdata.h"
 #include "utils/mathutil.h"
 
@@ -589,6 +590,17 @@ void CBondList::SortByPartnerBondCount(bool ascending)
 
 // Distances -------------------------------------------------------------------
 
+const double* CBond::SecondPosition(const CPBCData* cell, double* image) const
+{
+    const double* p = m_SecondAtom->Position();
+    if (!cell || m_CellCode <= 0)
+        return p;
+    double shift[3];
+    cell->LatticeVectorSum(m_CellCode, shift, false);
+    CMathUtil::VectorAdd(p, shift, image, 3);
+    return image;
+}
+
 double CBond::Length() const
 {
     if (!m_FirstAtom || !m_SecondAtom)
@@ -596,11 +608,12 @@ double CBond::Length() const
     return CMathUtil::Distance(m_FirstAtom->Position(), m_SecondAtom->Position(), 3);
 }
 
-void CBond::Vector(double* out) const
+void CBond::Vector(double* out, const CPBCData* cell) const
 {
     if (!m_FirstAtom || !m_SecondAtom || !out)
         return;
-    CMathUtil::VectorSubtract(m_SecondAtom->Position(), m_FirstAtom->Position(), out, 3);
+    double image[3];
+    CMathUtil::VectorSubtract(SecondPosition(cell, image), m_FirstAtom->Position(), out, 3);
 }
 
 bool CBond::BondedByDistance(const CAtom* atom1, const CAtom* atom2, bool loose, double scale, bool report)

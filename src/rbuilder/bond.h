@@ -6,6 +6,7 @@
 #include <vector>
 
 class CAtom;
+class CPBCData;
 
 // Factors that scale a sum of two bonding radii: the bonding cut-offs, the
 // distance bands that choose a bond type, and the ideal-length factors of
@@ -75,9 +76,16 @@ public:
 
     bool IsAromatic() const { return m_Type == Aromatic || m_Type == WeakAromatic; }
     bool IsMultiple() const;
+    // The distance between the two atoms' own positions, whatever the cell
+    // code: what a Z-matrix row, which names atoms and not images, measures.
     double Length() const;
-    // The bond vector from the first atom to the second.
-    void Vector(double* out) const;
+    // The bond vector from the first atom to the second. With a cell the
+    // second is taken at the image its cell code names; without one, or for
+    // a bond inside the cell, at its own position.
+    void Vector(double* out, const CPBCData* cell = nullptr) const;
+    // The second atom's position, or with a cell that of the image its cell
+    // code names, written to image (three values). Needs the second atom.
+    const double* SecondPosition(const CPBCData* cell, double* image) const;
 
     CAtom* m_FirstAtom = nullptr;  // the atom whose list holds the record
     CAtom* m_SecondAtom = nullptr; // the partner

@@ -8,6 +8,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/bond.h"
 #include "rbuilder/cleanminimiser.h"
+#include "rbuilder/pbcdata.h"
 #include "utils/mathutil.h"
 
 #include <algorithm>
@@ -87,19 +88,21 @@ private:
         return m_chosen ? m_chosen->count(atom) > 0 : atom->HasFlag(CAtom::CleanFixedFlag);
     }
 
-    // visit(x, first partner, second partner) for each pair of bonds of
-    // every atom x, atoms in list order and bonds in bond-list order.
+    // visit(x, first bond, second bond) for each pair of bonds of every
+    // atom x, atoms in list order and bonds in bond-list order.
     template <typename Visit> void ForEachBondPair(Visit visit) const
     {
         for (CAtom* x : m_visit) {
-            const int degree = Degree(x);
+            const CBondList& bonds = x->GetBondList();
+            const int degree = bonds.CountBonds();
             for (int j = 0; j < degree; ++j)
                 for (int k = j + 1; k < degree; ++k)
-                    visit(x, Partner(x, j), Partner(x, k));
+                    visit(x, bonds.GetBond(j), bonds.GetBond(k));
         }
     }
 
     void CollectMovableAtoms();
+    void ReserveScratch();
     void CollectMovableAtoms(const std::vector<CAtom*>& movable);
     void AddTerms();
     void AddBondTerms();
@@ -173,8 +176,7 @@ void TermBuilder::CollectMovableAtoms()
         const double* p = atom->Position();
         m_info.coordinates.insert(m_info.coordinates.end(), p, p + 3);
     }
-    Reserve(m_info.neighbourScratch, std::size_t(m_info.maxDegree));
-    m_info.neighbourScratch.assign(std::size_t(m_info.maxDegree), nullptr);
+    ReserveScratch();
 }
 
 void TermBuilder::CollectMovableAtoms(const std::vector<CAtom*>& movable)
@@ -191,8 +193,15 @@ void TermBuilder::CollectMovableAtoms(const std::vector<CAtom*>& movable)
     }
     for (const CAtom* atom : m_visit)
         m_info.maxDegree = std::max(m_info.maxDegree, Degree(atom));
+    ReserveScratch();
+}
+
+void TermBuilder::ReserveScratch()
+{
     Reserve(m_info.neighbourScratch, std::size_t(m_info.maxDegree));
     m_info.neighbourScratch.assign(std::size_t(m_info.maxDegree), nullptr);
+    Reserve(m_info.imageScratch, std::size_t(m_info.maxDegree));
+    m_info.imageScratch.assign(std::size_t(m_info.maxDegree), CleanImage());
 }
 
 void TermBuilder::AddBondTerms()
@@ -212,6 +221,7 @@ void TermBuilder::AddBondTerms()
             term.bondType = bond->m_Type;
             term.x = x;
             term.y = y;
+            term.imageY = m_info.ImageAcross(bond);
             term.indexX = IndexOf(x);
             term.indexY = IndexOf(y);
             m_info.bondTerms.push_back(term);
@@ -223,7 +233,9 @@ void TermBuilder::AddNonBondTerms()
 {
     if (!(m_record.nonBondWeight > 0.0))
         return;
-    ForEachBondPair([this](CAtom*, CAtom* a, CAtom* b) {
+    ForEachBondPair([this](CAtom*, const CBond* toA, const CBond* toB) {
+        CAtom* a = toA->m_SecondAtom;
+        CAtom* b = toB->m_SecondAtom;
         if (!AnyMovable({ a, b }))
             return; // the common neighbour's own state does not count
         CleanNonBondTerm term;
@@ -231,6 +243,8 @@ void TermBuilder::AddNonBondTerms()
         term.minimumDistance = CBond::IdealLength(a->AtomicNumber(), b->AtomicNumber(), CBond::Single);
         term.a = a;
         term.b = b;
+        term.imageA = m_info.ImageAcross(toA);
+        term.imageB = m_info.ImageAcross(toB);
         term.indexA = IndexOf(a);
         term.indexB = IndexOf(b);
         m_info.nonBondTerms.push_back(term);
@@ -239,7 +253,9 @@ void TermBuilder::AddNonBondTerms()
 
 void TermBuilder::AddAngleTerms()
 {
-    ForEachBondPair([this](CAtom* x, CAtom* y, CAtom* w) {
+    ForEachBondPair([this](CAtom* x, const CBond* toY, const CBond* toW) {
+        CAtom* y = toY->m_SecondAtom;
+        CAtom* w = toW->m_SecondAtom;
         const int degree = Degree(x);
         double weight = 0.0;
         if (degree <= 4 && m_record.hardAngleWeight > 0.0)
@@ -256,8 +272,12 @@ void TermBuilder::AddAngleTerms()
         else if (stericNumber == 4)
             term.idealAngle = CMathUtil::ArcCos(-1.0 / 3.0);
         term.weight = weight;
+        term.imageY = m_info.ImageAcross(toY);
+        term.imageW = m_info.ImageAcross(toW);
         // Decided once, from the starting geometry.
-        if (m_record.doubleLinearAngles && CMathUtil::AreCollinear(y->Position(), x->Position(), w->Position(), 3))
+        double atY[3], atW[3];
+        if (m_record.doubleLinearAngles
+            && CMathUtil::AreCollinear(term.imageY.Place(y, atY), x->Position(), term.imageW.Place(w, atW), 3))
             term.weight *= 2.0;
         term.x = x;
         term.y = y;
@@ -282,6 +302,7 @@ void TermBuilder::AddOneCentreSlots()
             slot.weight = m_record.oneCentreDihedralWeight;
             slot.x = x;
             slot.y = Partner(x, k);
+            slot.imageY = m_info.ImageAcross(x->GetBondList().GetBond(k));
             slot.indexX = IndexOf(x);
             slot.indexY = IndexOf(slot.y);
             m_info.oneCentreTerms.insert(m_info.oneCentreTerms.end(), std::size_t(degree - 1), slot);
@@ -296,6 +317,7 @@ void TermBuilder::AddTwoCentreTerms()
     for (int t = 0; t < int(m_info.bondTerms.size()); ++t) {
         CAtom* x = m_info.bondTerms[std::size_t(t)].x;
         CAtom* y = m_info.bondTerms[std::size_t(t)].y;
+        const CleanImage imageY = m_info.bondTerms[std::size_t(t)].imageY;
         const int degreeX = Degree(x);
         const int degreeY = Degree(y);
         if (degreeX < 2 || degreeY < 2)
@@ -304,11 +326,14 @@ void TermBuilder::AddTwoCentreTerms()
         bool taken = false;
         for (int j = 0; j < degreeX && !taken; ++j) {
             CAtom* n1 = Partner(x, j);
-            if (n1 == y)
+            const CleanImage imageN1 = m_info.ImageAcross(x->GetBondList().GetBond(j));
+            if (n1 == y && imageN1.SameAs(imageY))
                 continue;
             for (int k = 0; k < degreeY && !taken; ++k) {
                 CAtom* n2 = Partner(y, k);
-                if (n2 == x || n2 == n1 || !AnyMovable({ x, y, n1, n2 }))
+                const CleanImage imageN2 = m_info.ImageAcross(y->GetBondList().GetBond(k), imageY);
+                if ((n2 == x && !imageN2.away) || (n2 == n1 && imageN2.SameAs(imageN1))
+                    || !AnyMovable({ x, y, n1, n2 }))
                     continue;
                 CleanTwoCentreTerm term;
                 term.weight = m_record.twoCentreDihedralWeight;
@@ -318,6 +343,8 @@ void TermBuilder::AddTwoCentreTerms()
                 term.bondTerm = t;
                 term.n1 = n1;
                 term.n2 = n2;
+                term.imageN1 = imageN1;
+                term.imageN2 = imageN2;
                 term.indexN1 = IndexOf(n1);
                 term.indexN2 = IndexOf(n2);
                 m_info.twoCentreTerms.push_back(term);
@@ -327,14 +354,51 @@ void TermBuilder::AddTwoCentreTerms()
     }
 }
 
+// The cell's lattice for the images of the bonds across its faces.
+void TakeLattice(CleanInfo& info, const CPBCData* cell)
+{
+    if (!cell)
+        return;
+    for (int k = 0; k < cell->LatticeDimension() && k < 3; ++k) {
+        const double* vector = cell->LatticeVector(k);
+        if (!vector)
+            break;
+        std::copy(vector, vector + 3, info.latticeVectors[k]);
+        info.latticeDimension = k + 1;
+    }
+}
+
 } // namespace
 
-std::unique_ptr<CleanInfo> CleanInfo::Build(const CAtomList& list, bool allAtoms, const CCleanData* data)
+CleanImage CleanInfo::ImageAcross(const CBond* bond, const CleanImage& from) const
+{
+    CleanImage image = from;
+    const int code = bond->m_CellCode;
+    if (code <= 0)
+        return image;
+    for (int k = 0; k < latticeDimension; ++k) {
+        if (code & (CPBCData::PlusA << k))
+            ++image.steps[k];
+        if (code & (CPBCData::MinusA << k))
+            --image.steps[k];
+    }
+    image.away = image.steps[0] != 0 || image.steps[1] != 0 || image.steps[2] != 0;
+    for (int x = 0; x < 3; ++x) {
+        image.shift[x] = 0.0;
+        for (int k = 0; k < latticeDimension; ++k)
+            image.shift[x] += image.steps[k] * latticeVectors[k][x];
+    }
+    return image;
+}
+
+std::unique_ptr<CleanInfo> CleanInfo::Build(const CAtomList& list, bool allAtoms, const CCleanData* data,
+                                            const CPBCData* cell)
 {
     CheckCleanAllocation(sizeof(CleanInfo));
     auto info = std::make_unique<CleanInfo>();
     info->allAtoms = allAtoms;
     info->cleanData = data;
+    TakeLattice(*info, cell);
     if (!data || !list.HasBonds())
         return info;
     TermBuilder(*info, list).Build();
@@ -342,12 +406,13 @@ std::unique_ptr<CleanInfo> CleanInfo::Build(const CAtomList& list, bool allAtoms
 }
 
 std::unique_ptr<CleanInfo> CleanInfo::BuildAround(const CAtomList& list, const std::vector<CAtom*>& movable,
-                                                  const CCleanData* data)
+                                                  const CCleanData* data, const CPBCData* cell)
 {
     CheckCleanAllocation(sizeof(CleanInfo));
     auto info = std::make_unique<CleanInfo>();
     info->allAtoms = false;
     info->cleanData = data;
+    TakeLattice(*info, cell);
     if (!data || !list.HasBonds())
         return info;
 

@@ -9,11 +9,39 @@
 
 class CAtom;
 class CAtomList;
+class CBond;
 class CCleanData;
+class CPBCData;
+
+// The periodic image of an atom that a term reaches through bonds across
+// cell faces: whole lattice steps along a, b and c from the home cell, and
+// the translation they make. Without a cell every atom is at home.
+struct CleanImage
+{
+    int steps[3] = { 0, 0, 0 };
+    double shift[3] = { 0.0, 0.0, 0.0 };
+    bool away = false; // outside the home cell
+
+    bool SameAs(const CleanImage& other) const
+    {
+        return steps[0] == other.steps[0] && steps[1] == other.steps[1] && steps[2] == other.steps[2];
+    }
+    // The image's position: the atom's own at home, else out, filled.
+    const double* Place(const CAtom* atom, double* out) const
+    {
+        const double* p = atom->Position();
+        if (!away)
+            return p;
+        for (int k = 0; k < 3; ++k)
+            out[k] = p[k] + shift[k];
+        return out;
+    }
+};
 
 // The terms of the clean-up force field. Each names its atoms by pointer and
 // by movable-atom index (-1 for a fixed atom); only movable atoms receive
-// gradient.
+// gradient. Its first-named central atom is taken in the home cell, the
+// others at the images their bonds reach; an image moves with its atom.
 
 struct CleanBondTerm
 {
@@ -24,9 +52,11 @@ struct CleanBondTerm
     int bondType = 0;
     CAtom* x = nullptr;
     CAtom* y = nullptr;
+    CleanImage imageY;
 };
 
-// Keeps two atoms bonded to a common atom at least a single bond apart.
+// Keeps two atoms bonded to a common atom at least a single bond apart;
+// their images are those seen from the common atom.
 struct CleanNonBondTerm
 {
     double weight = 0.0;
@@ -35,6 +65,8 @@ struct CleanNonBondTerm
     int indexB = -1;
     CAtom* a = nullptr;
     CAtom* b = nullptr;
+    CleanImage imageA;
+    CleanImage imageB;
 };
 
 // The angle Y-X-W at apex X.
@@ -48,6 +80,8 @@ struct CleanAngleTerm
     CAtom* x = nullptr;
     CAtom* y = nullptr;
     CAtom* w = nullptr;
+    CleanImage imageY;
+    CleanImage imageW;
 };
 
 // The angle about the bond X-Y between the half-planes of two other
@@ -64,6 +98,9 @@ struct CleanOneCentreTerm
     CAtom* y = nullptr;
     CAtom* n1 = nullptr; // null: the slot is unused in this evaluation
     CAtom* n2 = nullptr;
+    CleanImage imageY;
+    CleanImage imageN1;
+    CleanImage imageN2;
 };
 
 // The torsion N1-X-Y-N2 about the bond of a bond term, pulled towards the
@@ -81,6 +118,8 @@ struct CleanTwoCentreTerm
     int bondTerm = -1; // position of the central bond in the bond terms
     CAtom* n1 = nullptr;
     CAtom* n2 = nullptr;
+    CleanImage imageN1; // seen from X
+    CleanImage imageN2; // seen from X, through the image of Y
 };
 
 // The force field of one clean-up run, built from the atoms and the
@@ -105,8 +144,15 @@ struct CleanInfo
     std::vector<CleanOneCentreTerm> oneCentreTerms;
     std::vector<CleanTwoCentreTerm> twoCentreTerms;
 
-    // Work space for ordering neighbours, as long as the largest degree.
+    // The lattice vectors of a periodic structure, as many as its
+    // dimension (none without a cell).
+    int latticeDimension = 0;
+    double latticeVectors[3][3] = { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } };
+
+    // Work space for ordering neighbours and their images, as long as the
+    // largest degree.
     std::vector<CAtom*> neighbourScratch;
+    std::vector<CleanImage> imageScratch;
     // By tag: the atom of the list with that tag and its movable index
     // (-1 fixed), so that the evaluations find indices without a search.
     std::vector<const CAtom*> atomOfTag;
@@ -127,12 +173,19 @@ struct CleanInfo
         return tag < atomOfTag.size() && atomOfTag[tag] == atom ? movableIndexOfTag[tag] : -1;
     }
     bool IsMovable(const CAtom* atom) const { return IndexOf(atom) >= 0; }
+    // The image of a bond's partner, as seen from the image from of the
+    // bond's owner: one lattice step further along each axis its cell code
+    // names.
+    CleanImage ImageAcross(const CBond* bond, const CleanImage& from) const;
+    CleanImage ImageAcross(const CBond* bond) const { return ImageAcross(bond, CleanImage()); }
 
     // Builds the terms over the atoms of list: every atom movable with
-    // allAtoms, else those carrying the clean-up mark. An empty bond-term
-    // list means there is nothing to clean. Throws std::bad_alloc when the
-    // arrays cannot be had.
-    static std::unique_ptr<CleanInfo> Build(const CAtomList& list, bool allAtoms, const CCleanData* data);
+    // allAtoms, else those carrying the clean-up mark. cell, when given, is
+    // the structure's periodic cell, whose lattice places the partners of
+    // bonds across its faces. An empty bond-term list means there is nothing
+    // to clean. Throws std::bad_alloc when the arrays cannot be had.
+    static std::unique_ptr<CleanInfo> Build(const CAtomList& list, bool allAtoms, const CCleanData* data,
+                                            const CPBCData* cell = nullptr);
     // The terms of Build with just the atoms in movable free to move (in any
     // order; the marks are not read), found from those atoms and their
     // bonded surroundings alone, so that cleaning a few atoms of a large
@@ -142,7 +195,7 @@ struct CleanInfo
     // there, or one-centre terms, which every atom of the list gets) it
     // makes that pass.
     static std::unique_ptr<CleanInfo> BuildAround(const CAtomList& list, const std::vector<CAtom*>& movable,
-                                                  const CCleanData* data);
+                                                  const CCleanData* data, const CPBCData* cell = nullptr);
 
     // Puts the movable atoms at coordinates (three values each).
     void MoveAtoms(const double* coordinates);

@@ -27,6 +27,20 @@ Vec3 Difference(const CAtom* to, const CAtom* from)
     return { { p[0] - q[0], p[1] - q[1], p[2] - q[2] } };
 }
 
+const CleanImage Home {};
+
+// From one atom's image to another's; an image moves with its atom, so the
+// gradient with respect to an image is the one with respect to the atom.
+Vec3 Difference(const CAtom* to, const CleanImage& toImage, const CAtom* from, const CleanImage& fromImage)
+{
+    Vec3 d = Difference(to, from);
+    for (int k = 0; toImage.away && k < 3; ++k)
+        d.v[k] += toImage.shift[k];
+    for (int k = 0; fromImage.away && k < 3; ++k)
+        d.v[k] -= fromImage.shift[k];
+    return d;
+}
+
 double Dot(const Vec3& a, const Vec3& b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -109,10 +123,10 @@ PlaneAngle AngleBetweenPlanes(const Vec3& a, const Vec3& b1, const Vec3& b2, boo
 
 // Energy k (r - r0)^2 of the distance between two atoms and its gradient;
 // only below r0 when oneSided.
-double DistanceTerm(double weight, double ideal, CAtom* p, int indexP, CAtom* q, int indexQ, bool oneSided,
-                    double* gradient)
+double DistanceTerm(double weight, double ideal, CAtom* p, const CleanImage& imageP, int indexP, CAtom* q,
+                    const CleanImage& imageQ, int indexQ, bool oneSided, double* gradient)
 {
-    const Vec3 d = Difference(p, q);
+    const Vec3 d = Difference(p, imageP, q, imageQ);
     const double squared = Dot(d, d);
     const double r = squared > 0.0 ? std::sqrt(squared) : 0.0;
     if (oneSided && r >= ideal)
@@ -131,19 +145,25 @@ int Degree(const CAtom* atom)
     return atom->GetBondList().CountBonds();
 }
 
-bool Collinear(const CAtom* p, const CAtom* q, const CAtom* r)
+bool Collinear(const CAtom* p, const CleanImage& imageP, const CAtom* q, const CleanImage& imageQ, const CAtom* r,
+               const CleanImage& imageR)
 {
-    return CMathUtil::AreCollinear(p->Position(), q->Position(), r->Position(), 3);
+    double atP[3], atQ[3], atR[3];
+    return CMathUtil::AreCollinear(imageP.Place(p, atP), imageQ.Place(q, atQ), imageR.Place(r, atR), 3);
 }
 
-// Neighbours of centre other than axisEnd that lie on the line centre-axisEnd.
-int CountCollinearNeighbours(const CAtom* centre, const CAtom* axisEnd)
+// Neighbours of centre other than axisEnd that lie on the line centre-axisEnd,
+// with the images of both ends.
+int CountCollinearNeighbours(const CleanInfo& info, const CAtom* centre, const CleanImage& imageCentre,
+                             const CAtom* axisEnd, const CleanImage& imageAxisEnd)
 {
     const CBondList& bonds = centre->GetBondList();
     int count = 0;
     for (int i = 0; i < bonds.CountBonds(); ++i) {
         const CAtom* n = bonds.GetBond(i)->m_SecondAtom;
-        if (n != axisEnd && Collinear(n, centre, axisEnd))
+        const CleanImage imageN = info.ImageAcross(bonds.GetBond(i), imageCentre);
+        if (!(n == axisEnd && imageN.SameAs(imageAxisEnd))
+            && Collinear(n, imageN, centre, imageCentre, axisEnd, imageAxisEnd))
             ++count;
     }
     return count;
@@ -175,7 +195,7 @@ double CleanInfo::BondEnergy(double* gradient) const
 {
     double energy = 0.0;
     for (const CleanBondTerm& t : bondTerms)
-        energy += DistanceTerm(t.weight, t.idealLength, t.x, t.indexX, t.y, t.indexY, false, gradient);
+        energy += DistanceTerm(t.weight, t.idealLength, t.x, Home, t.indexX, t.y, t.imageY, t.indexY, false, gradient);
     return energy;
 }
 
@@ -183,7 +203,8 @@ double CleanInfo::NonBondEnergy(double* gradient) const
 {
     double energy = 0.0;
     for (const CleanNonBondTerm& t : nonBondTerms)
-        energy += DistanceTerm(t.weight, t.minimumDistance, t.a, t.indexA, t.b, t.indexB, true, gradient);
+        energy += DistanceTerm(t.weight, t.minimumDistance, t.a, t.imageA, t.indexA, t.b, t.imageB, t.indexB, true,
+                               gradient);
     return energy;
 }
 
@@ -191,8 +212,8 @@ double CleanInfo::AngleEnergy(double* gradient) const
 {
     double energy = 0.0;
     for (const CleanAngleTerm& t : angleTerms) {
-        const Vec3 u = Difference(t.y, t.x);
-        const Vec3 v = Difference(t.w, t.x);
+        const Vec3 u = Difference(t.y, t.imageY, t.x, Home);
+        const Vec3 v = Difference(t.w, t.imageW, t.x, Home);
         const double lu = std::sqrt(Dot(u, u));
         const double lv = std::sqrt(Dot(v, v));
         if (!(lu > 0.0) || !(lv > 0.0))
@@ -216,8 +237,10 @@ void CleanInfo::PairOneCentreNeighbours()
     while (start < oneCentreTerms.size()) {
         CAtom* x = oneCentreTerms[start].x;
         CAtom* y = oneCentreTerms[start].y;
+        const CleanImage imageY = oneCentreTerms[start].imageY;
         std::size_t end = start;
-        while (end < oneCentreTerms.size() && oneCentreTerms[end].x == x && oneCentreTerms[end].y == y)
+        while (end < oneCentreTerms.size() && oneCentreTerms[end].x == x && oneCentreTerms[end].y == y
+               && oneCentreTerms[end].imageY.SameAs(imageY))
             ++end;
 
         // The neighbours of X off the axis X-Y, in bond-list order.
@@ -225,40 +248,52 @@ void CleanInfo::PairOneCentreNeighbours()
         const CBondList& bonds = x->GetBondList();
         for (int i = 0; i < bonds.CountBonds(); ++i) {
             CAtom* n = bonds.GetBond(i)->m_SecondAtom;
-            if (n != y && !Collinear(n, x, y) && count < int(neighbourScratch.size()))
+            const CleanImage imageN = ImageAcross(bonds.GetBond(i));
+            if (!(n == y && imageN.SameAs(imageY)) && !Collinear(n, imageN, x, Home, y, imageY)
+                && count < int(neighbourScratch.size())) {
+                imageScratch[std::size_t(count)] = imageN;
                 neighbourScratch[std::size_t(count++)] = n;
+            }
         }
 
         std::size_t slot = start;
         if (Degree(x) >= 3 && count >= 2) {
             // Chain them around the axis: each next member is the remaining
             // one nearest in angle to the previous (a later one on a tie).
-            const Vec3 axis = Difference(y, x);
+            const Vec3 axis = Difference(y, imageY, x, Home);
             for (int position = 1; position < count; ++position) {
-                const Vec3 previous = Difference(neighbourScratch[std::size_t(position - 1)], x);
+                const std::size_t last = std::size_t(position - 1);
+                const Vec3 previous = Difference(neighbourScratch[last], imageScratch[last], x, Home);
                 int nearest = position;
                 double nearestAngle = HUGE_VAL;
                 for (int j = position; j < count; ++j) {
-                    const PlaneAngle a = AngleBetweenPlanes(axis, previous, Difference(neighbourScratch[std::size_t(j)], x), false);
+                    const std::size_t at = std::size_t(j);
+                    const Vec3 next = Difference(neighbourScratch[at], imageScratch[at], x, Home);
+                    const PlaneAngle a = AngleBetweenPlanes(axis, previous, next, false);
                     if (a.phi <= nearestAngle) {
                         nearest = j;
                         nearestAngle = a.phi;
                     }
                 }
                 std::swap(neighbourScratch[std::size_t(position)], neighbourScratch[std::size_t(nearest)]);
+                std::swap(imageScratch[std::size_t(position)], imageScratch[std::size_t(nearest)]);
             }
             // Consecutive members of the closed chain, spread evenly over
             // the full turn that the lone pairs share.
             const double ideal = 2.0 * Pi / (x->LoneElectrons() / 2 + count);
             for (int j = 0; j < count && slot < end; ++j) {
-                CAtom* n1 = neighbourScratch[std::size_t(j)];
-                CAtom* n2 = neighbourScratch[std::size_t((j + 1) % count)];
+                const std::size_t first = std::size_t(j);
+                const std::size_t second = std::size_t((j + 1) % count);
+                CAtom* n1 = neighbourScratch[first];
+                CAtom* n2 = neighbourScratch[second];
                 if (!allAtoms && !IsMovable(x) && !IsMovable(y) && !IsMovable(n1) && !IsMovable(n2))
                     continue;
                 CleanOneCentreTerm& term = oneCentreTerms[slot++];
                 term.idealAngle = ideal;
                 term.n1 = n1;
                 term.n2 = n2;
+                term.imageN1 = imageScratch[first];
+                term.imageN2 = imageScratch[second];
                 term.indexN1 = IndexOf(n1);
                 term.indexN2 = IndexOf(n2);
             }
@@ -277,7 +312,9 @@ double CleanInfo::OneCentreEnergy(double* gradient) const
     for (const CleanOneCentreTerm& t : oneCentreTerms) {
         if (!t.n1)
             continue;
-        const PlaneAngle a = AngleBetweenPlanes(Difference(t.y, t.x), Difference(t.n1, t.x), Difference(t.n2, t.x), gradient != nullptr);
+        const PlaneAngle a = AngleBetweenPlanes(Difference(t.y, t.imageY, t.x, Home),
+                                                Difference(t.n1, t.imageN1, t.x, Home),
+                                                Difference(t.n2, t.imageN2, t.x, Home), gradient != nullptr);
         if (!a.defined)
             continue;
         const double deviation = a.phi - t.idealAngle;
@@ -301,16 +338,19 @@ void CleanInfo::RefreshTwoCentreTerms()
         const int bond = twoCentreTerms[start].bondTerm;
         const CAtom* x = bondTerms[std::size_t(bond)].x;
         const CAtom* y = bondTerms[std::size_t(bond)].y;
+        const CleanImage& imageY = bondTerms[std::size_t(bond)].imageY;
         // Electron domains on each side, less the neighbours on the axis,
         // which have no torsion.
-        const int domainsX = x->LoneElectrons() / 2 + Degree(x) - 1 - CountCollinearNeighbours(x, y);
-        const int domainsY = y->LoneElectrons() / 2 + Degree(y) - 1 - CountCollinearNeighbours(y, x);
+        const int domainsX =
+            x->LoneElectrons() / 2 + Degree(x) - 1 - CountCollinearNeighbours(*this, x, Home, y, imageY);
+        const int domainsY =
+            y->LoneElectrons() / 2 + Degree(y) - 1 - CountCollinearNeighbours(*this, y, imageY, x, Home);
         std::size_t end = start;
         for (; end < twoCentreTerms.size() && twoCentreTerms[end].bondTerm == bond; ++end) {
             CleanTwoCentreTerm& t = twoCentreTerms[end];
             t.domainsX = domainsX;
             t.domainsY = domainsY;
-            t.skip = Collinear(t.n1, x, y) || Collinear(t.n2, y, x);
+            t.skip = Collinear(t.n1, t.imageN1, x, Home, y, imageY) || Collinear(t.n2, t.imageN2, y, imageY, x, Home);
         }
         start = end;
     }
@@ -324,7 +364,9 @@ double CleanInfo::TwoCentreEnergy(double* gradient) const
         if (t.skip || n <= 0)
             continue;
         const CleanBondTerm& bond = bondTerms[std::size_t(t.bondTerm)];
-        const PlaneAngle a = AngleBetweenPlanes(Difference(bond.y, bond.x), Difference(t.n1, bond.x), Difference(t.n2, bond.y), gradient != nullptr);
+        const PlaneAngle a = AngleBetweenPlanes(Difference(bond.y, bond.imageY, bond.x, Home),
+                                                Difference(t.n1, t.imageN1, bond.x, Home),
+                                                Difference(t.n2, t.imageN2, bond.y, bond.imageY), gradient != nullptr);
         if (!a.defined)
             continue;
         const double period = 2.0 * Pi / n;

@@ -102,8 +102,8 @@ bool CMolecule::RunClean(bool allAtoms, const std::vector<CAtom*>* movable, bool
 
     std::unique_ptr<CleanInfo> info;
     try {
-        info = movable ? CleanInfo::BuildAround(*m_AtomList, *movable, data)
-                       : CleanInfo::Build(*m_AtomList, allAtoms, data);
+        info = movable ? CleanInfo::BuildAround(*m_AtomList, *movable, data, m_PBCData.get())
+                       : CleanInfo::Build(*m_AtomList, allAtoms, data, m_PBCData.get());
     } catch (const std::bad_alloc&) {
         qWarning("CMolecule::Clean: CleanInfo malloc failure");
         return outOfMemory();

@@ -113,7 +113,7 @@ void CMolecule::MergeFragment(CAtomList* fragmentAtoms, bool update, CAtom* hotA
             atom->SetPosition(p[0] + correction[0], p[1] + correction[1], p[2] + correction[2]);
         }
         if (optimizeDihedral && hotAtom && targets[0]) {
-            CAtomList::FindBestTorsion(true, hotAtom, targets[0], transform);
+            CAtomList::FindBestTorsion(true, hotAtom, targets[0], transform, GetPBCData());
             for (CAtom* atom : fragment)
                 atom->ApplyMatrix(transform, 1);
         }

@@ -122,9 +122,20 @@ const CNearestEarlierAtoms::Candidate* CNearestEarlierAtoms::Front(PassKind kind
     if (!pass.built)
         Build(pass, kind, terminal);
     // The exclusion list only grows, so an excluded candidate is gone for good.
-    while (pass.next < pass.ranked.size() && IsExcluded(pass.ranked[pass.next].atom))
-        ++pass.next;
-    return pass.next < pass.ranked.size() ? &pass.ranked[pass.next] : nullptr;
+    for (;;) {
+        if (pass.next == pass.ranked.size() && pass.walk) {
+            CALPartitionGrid::Found found {};
+            if (!pass.walk->Next(found))
+                pass.walk.reset();
+            else
+                pass.ranked.push_back({ found.distance2, found.order, found.atom });
+        }
+        if (pass.next < pass.ranked.size() && IsExcluded(pass.ranked[pass.next].atom)) {
+            ++pass.next;
+            continue;
+        }
+        return pass.next < pass.ranked.size() ? &pass.ranked[pass.next] : nullptr;
+    }
 }
 
 void CNearestEarlierAtoms::Build(Pass& pass, PassKind kind, bool terminal) const
@@ -132,6 +143,13 @@ void CNearestEarlierAtoms::Build(Pass& pass, PassKind kind, bool terminal) const
     pass.built = true;
     switch (kind) {
     case OwnCell:
+        if (const CALPartitionGrid* grid = m_Own->Grid(terminal)) {
+            pass.walk = std::make_unique<CALPartitionGrid::Walk>(
+                *grid, m_Atom->Position(), [this](const CAtom* candidate) {
+                    return candidate != m_Atom && candidate->Tag() - 1 <= m_Last;
+                });
+            return;
+        }
         for (CAtom* candidate : m_Own->Atoms())
             Consider(pass, candidate, candidate->Tag() - 1, terminal);
         break;

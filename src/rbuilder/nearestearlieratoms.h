@@ -1,7 +1,10 @@
 #ifndef VELORIX_RBUILDER_NEARESTEARLIERATOMS_H
 #define VELORIX_RBUILDER_NEARESTEARLIERATOMS_H
 
+#include "rbuilder/atompartitiongrid.h"
+
 #include <QList>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -36,11 +39,13 @@ private:
     };
     // The candidates of one pass in rank order; those before next are
     // excluded.
+    // A crowded own cell ranks its candidates as they are asked for.
     struct Pass
     {
         bool built = false;
         std::vector<Candidate> ranked;
         size_t next = 0;
+        std::unique_ptr<CALPartitionGrid::Walk> walk;
     };
     enum PassKind { OwnCell, NeighbourCells, AllEarlier };
 

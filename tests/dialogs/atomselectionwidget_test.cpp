@@ -29,6 +29,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <queue>
 #include <random>
@@ -451,6 +453,27 @@ TEST_F(SelectionEditor, UpToSetsTheSliderMaximumAndRefusesWhatIsNotAboveZero)
         EXPECT_EQ(field->text(), QStringLiteral("25")) << refused;
     }
     EXPECT_EQ(field->label(), QStringLiteral("Maximum Radius for Expanding Selection"));
+}
+
+TEST_F(SelectionEditor, TheLargestUpToLetsTheSliderGrowToItsEndAndBack)
+{
+    Chain(5);
+    RInputField* field = editor->MaximumRadiusField();
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(std::numeric_limits<int>::max()));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(editor->GrowthSlider()->maximum(), std::numeric_limits<int>::max());
+
+    editor->SelectAtoms({Atom(3)});
+    editor->GrowthSlider()->setValue(editor->GrowthSlider()->maximum());
+    // Atom 3 and every atom its bonds reach, each at its hop count plus one.
+    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 4, 5}));
+    for (int tag = 1; tag <= 5; ++tag)
+        EXPECT_EQ(Entry(tag), (CAtomSelectionEntry{1, std::abs(tag - 3) + 1})) << tag;
+    editor->GrowthSlider()->setValue(1);
+    EXPECT_EQ(MarkedTags(), (Tags{2, 3, 4}));
+    EXPECT_EQ(editor->GrowthLevel(), 2);
 }
 
 // ---- Atom groups

@@ -6,6 +6,7 @@
 // libraries.
 
 #include "dialogs/customfragmentdialog.h"
+#include "fragmentlibraryfiles.h"
 
 #include "main/appregistry.h"
 #include "rbuilder/atomlist.h"
@@ -46,25 +47,13 @@ protected:
     // A file; age in seconds before now sets the reading order (newest first).
     QString Write(const QString& relative, const QByteArray& text, int age = 0)
     {
-        const QString path = Path(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
-        return path;
+        return fragmentlibrary::WriteAgedFile(Path(relative), text, age);
     }
     QString Fragment(const QString& relative, const QString& name, int age)
     {
         return Write(relative, "desc " + name.toUtf8() + "_;_" + name.toUtf8() + "\n" + Body, age);
     }
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return fragmentlibrary::ReadWholeFile(path); }
     static void StoreLibraries(const QStringList& paths, const QString& current)
     {
         CAppRegistry* store = GlobalAppRegistry();

@@ -5,6 +5,7 @@
 // copying rows by drag and drop, and choosing a library folder.
 
 #include "dialogs/customfragmentdialog.h"
+#include "fragmentlibraryfiles.h"
 
 #include "dialogs/customfragmentitems.h"
 #include "dialogs/fragment.h"
@@ -62,15 +63,7 @@ protected:
     // A file; age in seconds before now sets the reading order (newest first).
     QString Write(const QString& relative, const QByteArray& text, int age = 0)
     {
-        const QString path = Path(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
-        return path;
+        return fragmentlibrary::WriteAgedFile(Path(relative), text, age);
     }
     // A fragment "name" described "d name"; older ones are listed later.
     QString Fragment(const QString& relative, const QString& name, int age = 0)
@@ -78,11 +71,7 @@ protected:
         return Write(relative, "d " + name.toUtf8() + "_;_" + name.toUtf8() + "\n" + Body, age);
     }
     void Group(const QString& name) { Write(name + QStringLiteral("/IsFragmentDir"), ""); }
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return fragmentlibrary::ReadWholeFile(path); }
     static QByteArray FirstLine(const QString& path) { return Read(path).split('\n').value(0); }
 
     std::unique_ptr<CCustomFragmentDialog> Open()

@@ -93,6 +93,51 @@ TEST(CubeMapTest, ALinearFieldMapsExactlyAlsoOnTheLastPlanesAndOutsideGivesZero)
     EXPECT_TRUE(map.ErrorText().isEmpty());
 }
 
+TEST(CubeMapTest, PointsOnTheFacesOfTheCubeKeepTheirValuesAsFloats)
+{
+    // Planes whose positions no float holds: a point on a face, stored as a
+    // float, lies a rounding error inside or outside it.
+    CubeField field;
+    field.counts[0] = field.counts[1] = field.counts[2] = 7;
+    field.step = 0.23;
+    field.origin[0] = 0.1;
+    field.origin[1] = -3.37;
+    field.origin[2] = 12.23;
+    field.value = [](int i, int j, int k, int) { return 1.0 + i + 2.0 * j + 3.0 * k; };
+    const QString path = field.Write();
+    std::vector<float> points;
+    std::vector<double> expected;
+    auto add = [&](const double g[3], bool inside) {
+        for (int k = 0; k < 3; ++k)
+            points.push_back(float((field.origin[k] + g[k] * field.step) * BohrToAngstrom));
+        expected.push_back(inside ? 1.0 + g[0] + 2.0 * g[1] + 3.0 * g[2] : 0.0);
+    };
+    for (int axis = 0; axis < 3; ++axis)
+        for (double plane : { 0.0, 6.0 })
+            for (double a = 0.3; a < 6.0; a += 0.7)
+                for (double b = 0.2; b < 6.0; b += 0.9) {
+                    double g[3];
+                    g[axis] = plane;
+                    g[(axis + 1) % 3] = a;
+                    g[(axis + 2) % 3] = b;
+                    add(g, true);
+                }
+    // A hundredth of a step outside is outside.
+    for (double outside : { -0.01, 6.01 }) {
+        const double g[3] = { 2.5, outside, 3.5 };
+        add(g, false);
+    }
+    CCubeMap map;
+    ASSERT_TRUE(map.MapFromCube(path, points.data(), int(expected.size()), 0)) << map.ErrorText().toStdString();
+    ASSERT_EQ(map.Values().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(map.Values()[i], expected[i], 1e-3) << i;
+    // The outside zeros are the last two and no data.
+    const auto inside = std::minmax_element(expected.begin(), expected.end() - 2);
+    EXPECT_NEAR(map.Minimum(), *inside.first, 1e-3);
+    EXPECT_NEAR(map.Maximum(), *inside.second, 1e-3);
+}
+
 TEST(CubeMapTest, ThePlanePairReadsOnlyWhatItLacks)
 {
     std::vector<int> reads;

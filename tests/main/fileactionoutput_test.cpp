@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -306,22 +307,39 @@ TEST_F(ViewOutputTest, CancelDuringCaptureLeavesNoFramesNoMovieAndTheViewAsItWas
     EXPECT_EQ(ShownNumber(), 2);
 }
 
-// The progress box is the window's child: a window that goes while the run
-// passes events takes the box along, and the run ends without touching either.
-TEST_F(ViewOutputTest, AWindowDeletedDuringCaptureEndsTheRunAndLeavesNoFrames)
+// A window that goes while the run passes events ends the run without
+// touching the window, its view or the progress box: once the first frame is
+// written, and inside the box's own update for the second frame.
+struct WindowGoneCase
 {
+    const char* label;
+    int progress; // the box's value when the window goes
+    const char* written; // the last frame file on disk by then
+};
+
+class WindowGoneTest : public ViewOutputTest, public ::testing::WithParamInterface<WindowGoneCase>
+{
+};
+
+TEST_P(WindowGoneTest, TheRunEndsAndLeavesNoFrames)
+{
+    const WindowGoneCase& c = GetParam();
     OutputPlayer player;
     player.files = {{QLatin1String(GifFilter), QStringLiteral("film")},
                     {QLatin1String(PngFrames), QStringLiteral("movie")}};
+    bool boxKept = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&]() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (progress && progress->objectName() == QLatin1String("progress") && progress->value() >= 1
-                && QFile::exists(Path("movie0000.png"))) {
+            if (progress && progress->objectName() == QLatin1String("progress") && progress->value() >= c.progress
+                && QFile::exists(Path(QLatin1String(c.written)))) {
                 closer.stop();
+                const QPointer<QProgressDialog> box(progress);
                 delete m_window;
                 m_window = nullptr;
+                // The run may be inside the box's own update: the box must outlive the window.
+                boxKept = !box.isNull();
                 return;
             }
         }
@@ -329,8 +347,16 @@ TEST_F(ViewOutputTest, AWindowDeletedDuringCaptureEndsTheRunAndLeavesNoFrames)
     closer.start(0);
     m_files.SaveMovieSlot(2);
     EXPECT_FALSE(closer.isActive()) << "the window was never deleted";
+    EXPECT_TRUE(boxKept);
     EXPECT_TRUE(Written().isEmpty()) << qPrintable(Written().join(' '));
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, WindowGoneTest,
+                         ::testing::Values(WindowGoneCase{"AfterTheFirstFrame", 1, "movie0000.png"},
+                                           WindowGoneCase{"DuringTheBoxsUpdate", 2, "movie0001.png"}),
+                         [](const ::testing::TestParamInfo<WindowGoneCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(ViewOutputTest, AnExistingMovieIsOverwrittenOnlyAfterYes)
 {

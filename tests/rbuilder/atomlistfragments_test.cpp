@@ -4,6 +4,7 @@
 // least crowded orientation.
 
 #include "atomlistsupport.h"
+#include "cellsupport.h"
 
 #include "rbuilder/element.h"
 #include "utils/mathutil.h"
@@ -352,6 +353,118 @@ TEST(AtomListTorsion, ConjugatedEndsTurnTrans)
                        180.0),
               1e-9);
 }
+
+// The planar rules on a structure in a cell whose lattice vectors point
+// out of the planes of the join: a bond of the second end across a cell face
+// reaches its partner's image, which sits where the partner sits in the
+// plain cases above, so the turn is theirs; the partner's own position in
+// the home cell would tilt the plane or flip cis and trans.
+struct PeriodicTorsionCase
+{
+    const char* name;
+    bool conjugated;  // the conjugated ends above, else the double bond
+    int partner;      // tag of the second end's partner put in the home cell
+    int code;         // the second end's cell code for that bond
+    double expected;  // the turn of the plain case
+};
+
+void PrintTo(const PeriodicTorsionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AtomListPeriodicTorsion : public ::testing::TestWithParam<PeriodicTorsionCase>
+{
+};
+
+TEST_P(AtomListPeriodicTorsion, BondsAcrossACellFaceReachThePartnersImage)
+{
+    const PeriodicTorsionCase& c = GetParam();
+    CPBCData cell;
+    cellsupport::PlaceCell(cell, { "box", 3, { -3, -3, -3 }, { 0, 9, 0 }, { 0, 0, 8 }, { 7, 0, 0 } });
+    double shift[3] = { 0, 0, 0 };
+    const double steps[3] = { c.code & CPBCData::PlusA ? 1.0 : c.code & CPBCData::MinusA ? -1.0 : 0.0,
+                              c.code & CPBCData::PlusB ? 1.0 : c.code & CPBCData::MinusB ? -1.0 : 0.0,
+                              c.code & CPBCData::PlusC ? 1.0 : c.code & CPBCData::MinusC ? -1.0 : 0.0 };
+    const double lattice[3][3] = { { 0, 9, 0 }, { 0, 0, 8 }, { 7, 0, 0 } };
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_NE(cell.LatticeVector(k), nullptr);
+        for (int x = 0; x < 3; ++x)
+            ASSERT_NEAR(cell.LatticeVector(k)[x], lattice[k][x], 1e-12);
+        for (int x = 0; x < 3; ++x)
+            shift[x] += steps[k] * lattice[k][x];
+    }
+
+    CAtomList list;
+    const double y60 = 1.3 * std::cos(Pi / 3);
+    const double z60 = 1.3 * std::sin(Pi / 3);
+    if (c.conjugated) {
+        Fill(list, { { 6, 0, 0, 0 },
+                     { 6, 1.5, 0, 0 },
+                     { 6, -0.6, y60, -z60 },
+                     { 6, 2.1, 1.3, 0 },
+                     { 1, -0.6, -0.9, 0.3 },
+                     { 1, 2.1, -0.9, 0.2 } });
+    } else {
+        Fill(list, { { 6, 0, 0, 0 },
+                     { 6, 1.3, 0, 0 },
+                     { 1, -0.5, 0.9, 0 },
+                     { 1, -0.5, -0.9, 0 },
+                     { 1, 1.8, 0, 0.9 },
+                     { 1, 1.8, 0, -0.9 } });
+    }
+    CAtom* g = list.AtomAt(0);
+    CAtom* i = list.AtomAt(1);
+    CAtom* moved = list.AtomByTag(c.partner);
+    const double image[3] = { moved->Position()[0], moved->Position()[1], moved->Position()[2] };
+    moved->SetPosition(image[0] - shift[0], image[1] - shift[1], image[2] - shift[2]);
+
+    // The second end's record names the image; the partner's the mirror.
+    auto bond = [&](int tag1, int tag2, int type) {
+        const int code = tag1 == 2 && tag2 == c.partner ? c.code : 0;
+        CAtom* a = list.AtomByTag(tag1);
+        CAtom* b = list.AtomByTag(tag2);
+        CBondList first = a->GetBondList();
+        first.AddBond(a, b, type, code);
+        a->SetBondList(first);
+        CBondList second = b->GetBondList();
+        second.AddBond(b, a, type, CPBCData::OppositeFlags(code));
+        b->SetBondList(second);
+    };
+    if (c.conjugated) {
+        bond(1, 2, CBond::Single);
+        bond(1, 3, CBond::Double);
+        bond(2, 4, CBond::Double);
+        bond(1, 5, CBond::Single);
+        bond(2, 6, CBond::Single);
+    } else {
+        bond(1, 2, CBond::Double);
+        bond(1, 3, CBond::Single);
+        bond(1, 4, CBond::Single);
+        bond(2, 5, CBond::Single);
+        bond(2, 6, CBond::Single);
+    }
+
+    double m[16];
+    EXPECT_NEAR(CAtomList::FindBestTorsion(true, g, i, m, &cell), c.expected, 1e-9);
+    if (!c.conjugated) {
+        EXPECT_NEAR(TurnAboutX(m, 1.0, 0.0), c.expected, 1e-9);
+        return;
+    }
+    // Trans to the image of the second end's double-bond partner.
+    double turned[3] = { list.AtomAt(2)->Position()[0], list.AtomAt(2)->Position()[1], list.AtomAt(2)->Position()[2] };
+    CMathUtil::TransformPoint(m, turned, 3);
+    EXPECT_LT(AngleGap(CMathUtil::DihedralDegrees(image, i->Position(), g->Position(), turned), 180.0), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Torsion, AtomListPeriodicTorsion,
+    ::testing::Values(PeriodicTorsionCase { "double_across_plus_a", false, 5, CPBCData::PlusA, 90.0 },
+                      PeriodicTorsionCase { "double_across_a_and_minus_b", false, 6,
+                                            CPBCData::PlusA | CPBCData::MinusB, 90.0 },
+                      PeriodicTorsionCase { "double_inside_the_cell", false, 5, 0, 90.0 },
+                      PeriodicTorsionCase { "conjugated_across_plus_a", true, 4, CPBCData::PlusA, -120.0 },
+                      PeriodicTorsionCase { "conjugated_across_minus_b", true, 4, CPBCData::MinusB, -120.0 }));
 
 TEST(AtomListTorsion, TwoAnchorsTurnAboutTheirMidpoint)
 {

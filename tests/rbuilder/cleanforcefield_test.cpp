@@ -3,10 +3,12 @@
 // the derivative of the energy.
 
 #include "atomlistsupport.h"
+#include "cellsupport.h"
 #include "cleansupport.h"
 
 #include "dialogs/cleandata.h"
 #include "rbuilder/cleanforcefield.h"
+#include "rbuilder/pbcdata.h"
 #include "utils/mathutil.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +29,12 @@ struct FieldFixture : public ::testing::Test
 {
     std::unique_ptr<CleanInfo> Build(bool allAtoms = true)
     {
-        return CleanInfo::Build(list, allAtoms, &settings);
+        return CleanInfo::Build(list, allAtoms, &settings, &cell);
     }
 
     CAtomList list;
     CCleanData settings;
+    CPBCData cell; // dimension 0 unless a test gives it a lattice
 };
 
 using CleanForceField = FieldFixture;
@@ -179,11 +182,33 @@ class CleanGradient : public FieldFixture, public ::testing::WithParamInterface<
 {
 };
 
+// A zig-zag carbon chain along a one-dimensional cell, two CH2 groups a
+// cell, the second carbon bonded to the +a image of the first: every kind
+// of term reaches across the face.
+void PeriodicPolyethylene(CAtomList& list, CPBCData& cell)
+{
+    cellsupport::PlaceCell(cell, { "chain", 1, { 0, 0, 0 }, { 2.54, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } });
+    Fill(list, { { 6, 0, 0, 0 }, { 6, 1.27, 0.85, 0 }, { 1, 0, -0.63, 0.89 }, { 1, 0, -0.63, -0.89 },
+                 { 1, 1.27, 1.48, 0.89 }, { 1, 1.27, 1.48, -0.89 } });
+    Bond(list, 1, 2);
+    CBondList second = list.AtomAt(1)->GetBondList();
+    second.AddBond(list.AtomAt(1), list.AtomAt(0), CBond::Single, CPBCData::PlusA);
+    list.AtomAt(1)->SetBondList(second);
+    CBondList first = list.AtomAt(0)->GetBondList();
+    first.AddBond(list.AtomAt(0), list.AtomAt(1), CBond::Single, CPBCData::MinusA);
+    list.AtomAt(0)->SetBondList(first);
+    for (auto [carbon, hydrogen] : { std::pair { 1, 3 }, std::pair { 1, 4 }, std::pair { 2, 5 }, std::pair { 2, 6 } })
+        Bond(list, carbon, hydrogen);
+    CountLoneElectrons(list);
+}
+
 TEST_P(CleanGradient, IsTheDerivativeOfTheEnergy)
 {
     const std::string which = GetParam();
     if (which == "ethylene")
         Ethylene(list);
+    else if (which == "polyethylene across a cell face")
+        PeriodicPolyethylene(list, cell);
     else
         Ethane(list, 25.0);
     // Distort every atom a little, deterministically.
@@ -213,7 +238,8 @@ TEST_P(CleanGradient, IsTheDerivativeOfTheEnergy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clean, CleanGradient,
-                         ::testing::Values("ethane", "ethylene", "ethane, first carbon fixed"));
+                         ::testing::Values("ethane", "ethylene", "ethane, first carbon fixed",
+                                           "polyethylene across a cell face"));
 
 TEST_F(CleanForceField, FixedAtomsTakePartButNeverMove)
 {

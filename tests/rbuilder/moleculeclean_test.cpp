@@ -2,12 +2,14 @@
 // cancellation, the choice of minimiser, running out of memory, and the
 // partial clean-ups after fragment reading and hydrogen addition.
 
+#include "cellsupport.h"
 #include "cleansupport.h"
 
 #include "dialogs/cleandata.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/cleanminimiser.h"
 #include "rbuilder/molecule.h"
+#include "rbuilder/pbcdata.h"
 
 #include "testsupport.h"
 
@@ -261,3 +263,83 @@ TEST_F(MoleculeCleanTest, TerminalNeighboursCleanKeepsEveryMark)
 }
 
 } // namespace
+
+// Carbons in a one-dimensional cell along x, bonded across its +a face: the
+// clean-up measures such a bond to the partner's image, so it ends at the
+// single-bond length to that image, and the two atoms, apart in the home
+// cell, do not close in on each other there.
+struct PeriodicCleanCase
+{
+    const char* name;
+    double cellLength;        // in single-bond lengths
+    double first[3];          // positions in single-bond lengths
+    double second[3];
+    bool alsoBondedInTheCell; // a chain: the first bonds the second in the cell too
+};
+
+void PrintTo(const PeriodicCleanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MoleculePeriodicClean : public MoleculeCleanTest, public ::testing::WithParamInterface<PeriodicCleanCase>
+{
+};
+
+TEST_P(MoleculePeriodicClean, BondsAcrossTheCellFaceTakeTheirLengthToTheImage)
+{
+    const PeriodicCleanCase& c = GetParam();
+    const double d = Length(6, 6);
+    cellsupport::PlaceCell(*m_molecule.GetPBCData(),
+                           { "line", 1, { 0, 0, 0 }, { c.cellLength * d, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } });
+    const double* a = m_molecule.GetPBCData()->LatticeVector(0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NEAR(a[0], c.cellLength * d, 1e-9);
+    Fill(Atoms(), { { 6, c.first[0] * d, c.first[1] * d, c.first[2] * d },
+                    { 6, c.second[0] * d, c.second[1] * d, c.second[2] * d } });
+    CAtom* first = Atoms().AtomAt(0);
+    CAtom* second = Atoms().AtomAt(1);
+    // The second's +a image is the first's partner.
+    ASSERT_TRUE(m_molecule.SetBond(CBond::Single, first, second, CPBCData::PlusA, CPBCData::MinusA, true));
+    if (c.alsoBondedInTheCell) {
+        ASSERT_TRUE(m_molecule.SetBond(CBond::Single, first, second, 0, 0, true));
+    }
+    const auto homeDistance = [&] { return CMathUtil::Distance(first->Position(), second->Position(), 3); };
+    const auto imageDistance = [&] {
+        const double* p = second->Position();
+        const double image[3] = { p[0] + a[0], p[1] + a[1], p[2] + a[2] };
+        return CMathUtil::Distance(first->Position(), image, 3);
+    };
+    const double homeBefore = homeDistance();
+
+    EXPECT_FALSE(m_molecule.Clean(true, false, m_molecule.GetCleanData()));
+
+    EXPECT_NEAR(imageDistance(), d, 1e-3);
+    if (c.alsoBondedInTheCell) {
+        EXPECT_NEAR(homeDistance(), d, 1e-3);
+    }
+    EXPECT_GE(homeDistance(), homeBefore - 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clean, MoleculePeriodicClean,
+    ::testing::Values(
+        // A pair stretched to 1.2 bonds across the face, 2 bonds apart in the cell.
+        PeriodicCleanCase { "pair", 3.2, { 2.6, 0, 0 }, { 0.6, 0, 0 }, false },
+        // A chain of two atoms a cell, kinked, whose one straight form puts
+        // every bond at its length: the cell is two bonds long.
+        PeriodicCleanCase { "chain", 2.0, { 1.7, 0.2, 0 }, { 1.0, 0.0, 0.1 }, true }));
+
+TEST_F(MoleculeCleanTest, StructureInsideACellCleansAsWithoutOne)
+{
+    // No bond reaches across a face: the cell changes nothing, to the bit.
+    CMolecule plain;
+    Ethane(*plain.GetAtomList(), -50.0);
+    plain.Clean(true, false, plain.GetCleanData());
+    cellsupport::PlaceCell(*m_molecule.GetPBCData(),
+                           { "box", 3, { -3, -3, -3 }, { 7, 0, 0 }, { 0, 7.5, 0 }, { 0.5, 0, 8 } });
+    Ethane(Atoms(), -50.0);
+    m_molecule.Clean(true, false, m_molecule.GetCleanData());
+    EXPECT_EQ(Coordinates(Atoms()), Coordinates(*plain.GetAtomList()));
+    ExpectStaggeredEthane(Atoms());
+}

@@ -3,9 +3,11 @@
 // atoms, and the multiplicity for the new electron count.
 
 #include "atomlistsupport.h"
+#include "cellsupport.h"
 
 #include "dialogs/duvardialogdata.h"
 #include "rbuilder/molecule.h"
+#include "rbuilder/pbcdata.h"
 #include "utils/mathutil.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,38 @@ TEST(MoleculeMerge, ASingleJoinBondSlidesTheFragmentToTheIdealLength)
     EXPECT_NEAR(h->Position()[0], hydrogenBefore[0] + ideal - 2.5, 1e-9);
     EXPECT_NEAR(h->Position()[1], 1.0, 1e-9);
     EXPECT_EQ(molecule.GetAtomList()->Count(), 8);
+}
+
+TEST(MoleculeMerge, ADoubleJoinMatchesThePlaneOfBondsAcrossACellFace)
+{
+    // A methylene carbon of a structure in a cell along y whose hydrogens lie
+    // in the xz plane, one of them bonded across the +a face; a methylene
+    // fragment joined to it by a double bond with its hydrogens in the xy
+    // plane turns into the xz plane, as it would without the cell.
+    CMolecule molecule;
+    cellsupport::PlaceCell(*molecule.GetPBCData(), { "line", 1, { -3, -3, -3 }, { 0, 9, 0 }, {}, {} });
+    CAtomList& list = *molecule.GetAtomList();
+    Fill(list, { { 6, 1.3, 0, 0 }, { 1, 1.8, -9.0, 0.9 }, { 1, 1.8, 0, -0.9 } });
+    Bond(list, 1, 3);
+    CAtom* target = list.AtomAt(0);
+    CAtom* acrossTheFace = list.AtomAt(1);
+    ASSERT_TRUE(molecule.SetBond(CBond::Single, target, acrossTheFace, CPBCData::PlusA, CPBCData::MinusA, true));
+    CAtomList fragment;
+    Fill(fragment, { { 6, 0, 0, 0 }, { 1, -0.5, 0.9, 0 }, { 1, -0.5, -0.9, 0 } });
+    Bond(fragment, 1, 2);
+    Bond(fragment, 1, 3);
+    CAtom* hot = fragment.AtomAt(0);
+    QList<CAtom*> targets = { target };
+    QList<CBond::BondType> types = { CBond::Double };
+    molecule.MergeFragment(&fragment, true, hot, &targets, &types, true, false, false, false, -1.0, nullptr, false);
+
+    ASSERT_EQ(hot->GetBondList().CountBonds(false), 3);
+    for (int b = 0; b < 3; ++b) {
+        const CAtom* partner = hot->GetBondList().GetBond(b)->m_SecondAtom;
+        if (partner->AtomicNumber() == 1) {
+            EXPECT_NEAR(partner->Position()[1], 0.0, 1e-9);
+        }
+    }
 }
 
 TEST(MoleculeMerge, TwoJoinBondsKeepTheFragmentWhereItWasPlaced)

@@ -36,16 +36,26 @@ void FillRows(CAtomList& list, const std::vector<AtomRow>& rows)
 
 // Mixed elements (terminal hydrogen and chlorine among them) on a coarse
 // lattice, so that many distances are exactly equal and some atoms coincide.
-std::vector<AtomRow> Cloud(int count, double box, unsigned seed)
+std::vector<AtomRow> Cloud(int count, double box, unsigned seed, double spacing = 0.5)
 {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> step(0, int(box / 0.5));
+    std::uniform_int_distribution<int> step(0, int(box / spacing));
     const int elements[] = { 6, 6, 7, 8, 1, 1, 17, 18 };
     std::uniform_int_distribution<int> pick(0, 7);
     std::vector<AtomRow> rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back(
-            { elements[pick(random)], 0.5 * step(random), 0.5 * step(random), 0.5 * step(random) });
+        rows.push_back({ elements[pick(random)], spacing * step(random), spacing * step(random),
+            spacing * step(random) });
+    return rows;
+}
+
+// A crystal in fractional coordinates crowds one partition cell: a fine
+// lattice in the unit cube, with a few atoms far out in cells of their own.
+std::vector<AtomRow> CrowdedCell(int count, unsigned seed)
+{
+    std::vector<AtomRow> rows = Cloud(count, 1.0, seed, 1.0 / 16);
+    for (int i = 7; i < count; i += 61)
+        rows[size_t(i)] = { 6, 7.0 + i % 3, -4.0, 3.5 };
     return rows;
 }
 
@@ -111,6 +121,8 @@ std::vector<Arrangement> Arrangements()
         { "SlantedMixedLine", Line(45, 1.3, 1, 2, -3, true) },
         { "SquareSheet", SquareSheet(9, 1.4) },
         { "Honeycomb", Honeycomb(4, 5) },
+        { "CrowdedCell", CrowdedCell(260, 13u) },
+        { "CrowdedCoincidentCell", Cloud(150, 1.0, 14u, 0.25) },
     };
 }
 
