@@ -26,6 +26,15 @@ void ReportCantWrite(const QString& name)
     report_error_mb(QObject::tr("Can't Write File"), name + QObject::tr(" can't be written."));
 }
 
+// A table value right-aligned in 20 characters, with at least one blank
+// before it, so that a value too wide for its column does not run into the
+// one on its left.
+QString TableColumn(double value)
+{
+    const QString text = QString::number(value, 'f', 10);
+    return text.rightJustified(std::max(20, text.size() + 1));
+}
+
 } // namespace
 
 void CDataPlot::WriteData(QIODevice* device)
@@ -37,7 +46,7 @@ void CDataPlot::WriteData(QIODevice* device)
     put(QStringLiteral("# %1%2\n").arg(QStringLiteral("X"), 18).arg(QStringLiteral("Y"), 20));
     const int count = std::min(m_plotX.size(), m_plotY.size());
     for (int i = 0; i < count; ++i)
-        put(QStringLiteral("%1%2\n").arg(m_plotX.at(i), 20, 'f', 10).arg(m_plotY.at(i), 20, 'f', 10));
+        put(TableColumn(m_plotX.at(i)) + TableColumn(m_plotY.at(i)) + QLatin1Char('\n'));
 }
 
 void CDataPlot::SaveData()

@@ -97,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TableCase{{1237.0, 2.5}, {-0.25, 7.0},
                                 Blanks(5) + "1234.5000000000" + Blanks(7) + "-0.2500000000\n" + Blanks(8) +
                                     "0.0000000000" + Blanks(8) + "7.0000000000\n"},
-                      TableCase{{}, {}, QByteArray()}));
+                      TableCase{{}, {}, QByteArray()},
+                      // Values as wide as their column, or wider, keep a blank
+                      // before them, so the columns stay apart.
+                      TableCase{{100000002.5, 2.5, 1000000002.5},
+                                {123456789.0, -12345678.5, -100000000.0},
+                                " 100000000.0000000000 123456789.0000000000\n" + Blanks(8) +
+                                    "0.0000000000 -12345678.5000000000\n"
+                                    " 1000000000.0000000000 -100000000.0000000000\n"}));
 
 // A shown plot with a current point (a red ring), in a scratch directory
 // that relative names go to.
