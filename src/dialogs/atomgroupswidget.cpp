@@ -272,9 +272,17 @@ void CAtomGroupsWidget::OnBothLists(const std::function<void(CAtomList* atoms)>&
 CAtomGroup* CAtomGroupsWidget::SnapshotGroup(int index) const
 {
     CAtomList* snapshot = SnapshotAtoms();
-    if (!snapshot || index < 0 || index >= snapshot->GetGroups().GroupCount())
+    CAtomList* atoms = Atoms();
+    if (!snapshot || !atoms || index < 0 || index >= snapshot->GetGroups().GroupCount()
+        || index >= atoms->GetGroups().GroupCount())
         return nullptr;
-    return &snapshot->GetGroups()[size_t(index)];
+    // Another group at that index (the lists went apart) is left alone: the
+    // edit is meant for this one, and a wrong group would come back on redo.
+    CAtomGroup& mirror = snapshot->GetGroups()[size_t(index)];
+    const CAtomGroup& group = atoms->GetGroups()[size_t(index)];
+    if (mirror.m_ClassName != group.m_ClassName || mirror.m_Name != group.m_Name)
+        return nullptr;
+    return &mirror;
 }
 
 void CAtomGroupsWidget::ConnectMolecule(bool on)

@@ -164,7 +164,7 @@ private:
     void UpdateActions();
     void SetGroupMenuTexts(const QString& quotedName);
     void SetActiveClassOnBoth(const QString& className);
-    // Asks for a name; false on Cancel.
+    // Asks for a name; false on Cancel or when the bound molecule changed meanwhile.
     bool AskName(const QString& caption, const QString& label, const QString& initial, QString& name);
     void ChangeSelectedMembership(bool add);
     void SelectGroupAtoms(bool select);

@@ -47,11 +47,14 @@ void WarnDuplicateClassName()
 
 bool CAtomGroupsWidget::AskName(const QString& caption, const QString& label, const QString& initial, QString& name)
 {
+    const CMolecule* asked = m_Molecule.data();
     QInputDialog dialog(this);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
     dialog.setTextValue(initial);
-    if (ExecModal(dialog) != QDialog::Accepted)
+    // A molecule that went or was swapped while the prompt was open is not
+    // the one the name was asked for.
+    if (ExecModal(dialog) != QDialog::Accepted || !m_Molecule || m_Molecule.data() != asked)
         return false;
     name = dialog.textValue().trimmed();
     return true;
@@ -312,8 +315,10 @@ void CAtomGroupsWidget::RenameAtomGroupSlot()
                           tr("Atom group names must be unique within an atom group class"), 1);
         return;
     }
+    // Matched under the old name, before it changes.
+    CAtomGroup* mirror = SnapshotGroup(index);
     groups[size_t(index)].m_Name = name;
-    if (CAtomGroup* mirror = SnapshotGroup(index))
+    if (mirror)
         mirror->m_Name = name;
     m_Table->setText(CurrentGroupRow(), GroupIdColumn, name);
     FitGroupIdColumn();

@@ -427,6 +427,78 @@ TEST_F(GroupEditor, WithoutAnUndoHistoryOnlyTheCurrentListChanges)
     EXPECT_EQ(Members(atoms(), QStringLiteral("Korvane Fragment (2)")), Tags{2});
 }
 
+TEST_F(GroupEditor, AnEditLeavesAnotherGroupAtTheSameIndexOfTheStepAlone)
+{
+    Build({6, 6, 6});
+    ChooseClass(CAtomGroupsWidget::FreezeClass);
+    const QString freeze = QStringLiteral("Freeze");
+    // The current list loses "Freeze (-2)" outside the undo step, so the
+    // step's group at the index of "Freeze (-3)" is "Freeze (-2)".
+    groups().RemoveGroup(&atoms(), groups().FindGroup(freeze, QStringLiteral("Freeze (-2)")));
+    editor->MoleculeUpdatedSlot();
+    const int row = RowOf(QStringLiteral("Freeze (-3)"));
+    ASSERT_GE(row, 0);
+    TypeInto(row, CAtomGroupsWidget::AtomTagsColumn, QStringLiteral("2"));
+    EXPECT_EQ(Members(atoms(), QStringLiteral("Freeze (-3)")), Tags{2});
+    EXPECT_EQ(Members(snapshot(), QStringLiteral("Freeze (-2)")), Tags{});
+
+    table()->setCurrentCell(row, CAtomGroupsWidget::GroupIdColumn);
+    ScopedModalAnswers answers({QDialog::Accepted});
+    AnswerPrompts(answers, {QStringLiteral("Rigid")});
+    editor->RenameAtomGroupSlot();
+    EXPECT_EQ(Cell(row, CAtomGroupsWidget::GroupIdColumn), QStringLiteral("Rigid"));
+    EXPECT_GE(snapshot().GetGroups().FindGroup(freeze, QStringLiteral("Freeze (-2)")), 0);
+
+    GroupItem(1)->trigger();
+    EXPECT_EQ(groups().FindGroup(freeze, QStringLiteral("Rigid")), -1);
+    EXPECT_GE(snapshot().GetGroups().FindGroup(freeze, QStringLiteral("Freeze (-2)")), 0);
+}
+
+// A molecule deleted while a name prompt is open: the answer is dropped.
+struct PromptCase
+{
+    const char* name;
+    void (CAtomGroupsWidget::*slot)();
+};
+
+class MoleculeGoneDuringPrompt : public GroupEditor, public ::testing::WithParamInterface<PromptCase>
+{
+};
+
+TEST_P(MoleculeGoneDuringPrompt, DropsTheAnswer)
+{
+    auto* doomed = new CMolecule;
+    CAtomList& list = *doomed->GetAtomList();
+    list.Reset(1);
+    list.AtomAt(0)->Set(8, 0, 0, 0);
+    list.AtomAt(0)->SetTag(1);
+    doomed->SaveUndo(CMolecule::UndoCopyFlags);
+    editor = std::make_unique<CAtomGroupsWidget>();
+    editor->SetMolecule(doomed);
+    ChooseClass(CAtomGroupsWidget::FragmentClass);
+    table()->setCurrentCell(1, CAtomGroupsWidget::GroupIdColumn);
+    ScopedModalAnswers answers({QDialog::Accepted, QDialog::Accepted});
+    answers.SetInspector([&doomed](QDialog& dialog) {
+        if (auto* prompt = qobject_cast<QInputDialog*>(&dialog)) {
+            prompt->setTextValue(QStringLiteral("Ligand"));
+            delete doomed;
+            doomed = nullptr;
+        }
+    });
+    (editor.get()->*GetParam().slot)();
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(editor->Molecule(), nullptr);
+    EXPECT_EQ(answers.Asked().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupEditor, MoleculeGoneDuringPrompt,
+    ::testing::Values(PromptCase{"NewClass", &CAtomGroupsWidget::NewAtomGroupClassSlot},
+                      PromptCase{"RenameClass", &CAtomGroupsWidget::RenameAtomGroupClassSlot},
+                      PromptCase{"NewGroup", &CAtomGroupsWidget::NewAtomGroupSlot},
+                      PromptCase{"RenameGroup", &CAtomGroupsWidget::RenameAtomGroupSlot}),
+    [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+
 // ---- Display and highlight
 
 TEST_F(GroupEditor, HideOthersHidesTheRestOfTheClassAndShowsThisGroup)
