@@ -305,7 +305,9 @@ void CAtomGroupsWidget::ConnectMolecule(bool on)
 
 void CAtomGroupsWidget::SetMolecule(CMolecule* molecule)
 {
-    if (molecule != m_Molecule.data()) {
+    // A bound molecule that was deleted reads as none: its classes still
+    // fill the combo box and are cleared here.
+    if (molecule != m_Molecule.data() || (!molecule && m_ClassCombo->count() > 0)) {
         ConnectMolecule(false);
         m_Molecule = molecule;
         ConnectMolecule(true);
@@ -391,6 +393,21 @@ void CAtomGroupsWidget::MoleculeUpdatedSlot()
 {
     if (!Ready())
         return;
+    // An undo, a redo or a file read may bring other classes than the combo
+    // box holds: the shown class stays by name, else by position.
+    QStringList shown;
+    for (int i = 0; i < m_ClassCombo->count(); ++i)
+        shown.append(m_ClassCombo->itemText(i));
+    if (shown != Atoms()->GetGroups().GetClassNames()) {
+        const QString current = m_ClassCombo->currentText();
+        const int position = m_ClassCombo->currentIndex();
+        FillClassCombo();
+        const int found = m_ClassCombo->findText(current);
+        if (found >= 0)
+            m_ClassCombo->setCurrentIndex(found);
+        else if (position >= 0 && position < m_ClassCombo->count())
+            m_ClassCombo->setCurrentIndex(position);
+    }
     FillGroupTable();
     UpdateActions();
 }

@@ -24,9 +24,9 @@ class TTable;
 // group class of the bound molecule's current atom list, edits classes,
 // groups, membership, fragment charge and spin, and switches the highlight
 // and hide states that the views honour. It keeps no group data: the model is
-// read again at every refresh. Every change to classes, groups, membership
-// and visual states is mirrored into the molecule's current undo snapshot, so
-// that undo and redo keep it. Owned by its view window; the molecule is only
+// read again at every refresh. Every change to classes, groups, membership,
+// charge and spin and visual states is mirrored into the molecule's current
+// undo snapshot, so that undo and redo keep it. Owned by its view window; the molecule is only
 // watched.
 //
 // The implementation is spread over files by concern: atomgroupswidget.cpp

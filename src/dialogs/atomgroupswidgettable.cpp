@@ -94,13 +94,15 @@ void CAtomGroupsWidget::FitClassComboWidth()
 
 void CAtomGroupsWidget::FillGroupTable()
 {
-    if (!Ready())
+    // Without a molecule (it may have gone under the editor) every row is
+    // emptied, so no group of it stays on show.
+    if (!m_Built)
         return;
     CAtomList* atoms = Atoms();
-    CAtomGroupList& groups = atoms->GetGroups();
     const QString className = CurrentClass();
     std::vector<int> indices;
-    if (IsValidClass()) {
+    if (atoms && IsValidClass()) {
+        const CAtomGroupList& groups = atoms->GetGroups();
         for (int i = 0; i < groups.GroupCount(); ++i) {
             if (groups[size_t(i)].m_ClassName == className)
                 indices.push_back(i);
@@ -116,7 +118,7 @@ void CAtomGroupsWidget::FillGroupTable()
     }
     bool multiplicityChanged = false;
     for (int row = 0; row < count; ++row) {
-        CAtomGroup& group = groups[size_t(indices[size_t(row)])];
+        CAtomGroup& group = atoms->GetGroups()[size_t(indices[size_t(row)])];
         auto* id = static_cast<TTableItem*>(m_Table->item(row, GroupIdColumn));
         id->setText(group.m_Name);
         id->Commit();
@@ -139,7 +141,11 @@ void CAtomGroupsWidget::FillGroupTable()
 
         const int multiplicity = group.m_SpinMultiplicity;
         const int electrons = group.ElectronCount(atoms);
-        multiplicityChanged = multiplicityChanged || multiplicity != group.m_SpinMultiplicity;
+        if (multiplicity != group.m_SpinMultiplicity) {
+            multiplicityChanged = true;
+            if (CAtomGroup* mirror = SnapshotGroup(indices[size_t(row)]))
+                mirror->m_SpinMultiplicity = group.m_SpinMultiplicity;
+        }
         m_Table->item(row, ElectronsColumn)->setText(QString::number(electrons));
         const QStringList& choices = electrons % 2 == 0 ? OddMultiplicityNames() : EvenMultiplicityNames();
         auto* spin = static_cast<TComboTableItem*>(m_Table->item(row, SpinMultColumn));
@@ -448,6 +454,9 @@ void CAtomGroupsWidget::ChargeAtomGroupSlot()
         return;
     }
     group.m_Charge = charge;
+    // Into the undo step as well: undoing a later edit must not drop it.
+    if (CAtomGroup* mirror = SnapshotGroup(index))
+        mirror->m_Charge = charge;
     FillGroupTable();
     m_Molecule->Update(false);
 }
@@ -464,6 +473,8 @@ void CAtomGroupsWidget::SpinMultAtomGroupSlot()
     if (m < 1 || m == group.m_SpinMultiplicity)
         return;
     group.m_SpinMultiplicity = m;
+    if (CAtomGroup* mirror = SnapshotGroup(index))
+        mirror->m_SpinMultiplicity = m;
     FillGroupTable();
     m_Molecule->Update(false);
 }
@@ -473,7 +484,10 @@ void CAtomGroupsWidget::BetaUnpairedAtomGroupSlot()
     if (!Ready())
         return;
     const int index = CurrentGroupIndex();
-    if (index >= 0)
-        Atoms()->GetGroups()[size_t(index)].m_BetaUnpaired =
-            m_Table->text(CurrentGroupRow(), UnpairedSpinsColumn) == tr("Beta");
+    if (index < 0)
+        return;
+    const bool beta = m_Table->text(CurrentGroupRow(), UnpairedSpinsColumn) == tr("Beta");
+    Atoms()->GetGroups()[size_t(index)].m_BetaUnpaired = beta;
+    if (CAtomGroup* mirror = SnapshotGroup(index))
+        mirror->m_BetaUnpaired = beta;
 }

@@ -357,8 +357,35 @@ TEST_F(GroupEditor, AFragmentOfOneOxygenFitsItsMultiplicityToTheCharge)
     EXPECT_EQ(Group(atoms(), QStringLiteral("Korvane Fragment (2)")).m_SpinMultiplicity, 4);
     Choose(row, CAtomGroupsWidget::UnpairedSpinsColumn, QStringLiteral("Beta"));
     EXPECT_TRUE(Group(atoms(), QStringLiteral("Korvane Fragment (2)")).m_BetaUnpaired);
-    // Charge and spin are the current geometry's only.
-    EXPECT_EQ(Group(snapshot(), QStringLiteral("Korvane Fragment (2)")).m_Charge, 0);
+}
+
+TEST_F(GroupEditor, FragmentChargeAndSpinSurviveUndoingALaterEdit)
+{
+    Build({6, 8, 1});
+    ChooseClass(CAtomGroupsWidget::FragmentClass);
+    const QString name = QStringLiteral("Korvane Fragment (2)");
+    const int row = RowOf(name);
+    TypeInto(row, CAtomGroupsWidget::AtomTagsColumn, QStringLiteral("2"));
+    TypeInto(row, CAtomGroupsWidget::ChargeColumn, QStringLiteral("1"));
+    // The multiplicity fitted to seven electrons is the step's too, for an
+    // input written with the editor closed.
+    EXPECT_EQ(Group(snapshot(), name).m_SpinMultiplicity, 2);
+    Choose(row, CAtomGroupsWidget::UnpairedSpinsColumn, QStringLiteral("Beta"));
+    TypeInto(RowOf(QStringLiteral("Korvane Fragment (3)")), CAtomGroupsWidget::ChargeColumn, QStringLiteral("-2"));
+    Choose(RowOf(QStringLiteral("Korvane Fragment (3)")), CAtomGroupsWidget::SpinMultColumn, QStringLiteral("Quintet"));
+
+    // A later edit, undone.
+    molecule.SaveUndo(CMolecule::UndoCopyFlags);
+    ASSERT_TRUE(molecule.Undo());
+    for (CAtomList* list : {&atoms(), &snapshot()}) {
+        EXPECT_EQ(Group(*list, name).m_Charge, 1);
+        EXPECT_EQ(Group(*list, name).m_SpinMultiplicity, 2);
+        EXPECT_TRUE(Group(*list, name).m_BetaUnpaired);
+        EXPECT_EQ(Group(*list, QStringLiteral("Korvane Fragment (3)")).m_Charge, -2);
+        EXPECT_EQ(Group(*list, QStringLiteral("Korvane Fragment (3)")).m_SpinMultiplicity, 5);
+    }
+    EXPECT_EQ(Cell(row, CAtomGroupsWidget::ChargeColumn), QStringLiteral("1"));
+    EXPECT_EQ(Cell(row, CAtomGroupsWidget::UnpairedSpinsColumn), QStringLiteral("Beta"));
 }
 
 TEST_F(GroupEditor, TheMultiplicityIsFittedInWhicheverClassIsShown)
@@ -452,6 +479,58 @@ TEST_F(GroupEditor, AnEditLeavesAnotherGroupAtTheSameIndexOfTheStepAlone)
     GroupItem(1)->trigger();
     EXPECT_EQ(groups().FindGroup(freeze, QStringLiteral("Rigid")), -1);
     EXPECT_GE(snapshot().GetGroups().FindGroup(freeze, QStringLiteral("Freeze (-2)")), 0);
+}
+
+TEST_F(GroupEditor, TheClassesFollowAnUndoAndARedo)
+{
+    Build({6, 6});
+    ScopedModalAnswers answers({QDialog::Accepted, QDialog::Accepted, QDialog::Accepted});
+    AnswerPrompts(answers, {QStringLiteral("Site"), QStringLiteral("Pocket")});
+    editor->NewAtomGroupClassSlot();
+    const int position = editor->ClassCombo()->currentIndex();
+    molecule.SaveUndo(CMolecule::UndoCopyFlags);
+    editor->RenameAtomGroupClassSlot();
+    ASSERT_EQ(editor->ClassCombo()->currentText(), QStringLiteral("Pocket"));
+    auto comboNames = [this] {
+        QStringList names;
+        for (int i = 0; i < editor->ClassCombo()->count(); ++i)
+            names.append(editor->ClassCombo()->itemText(i));
+        return names;
+    };
+
+    // The step before the rename knows the class as "Site": a group made now
+    // goes into it, not into a stray class "Pocket".
+    ASSERT_TRUE(molecule.Undo());
+    EXPECT_EQ(comboNames(), groups().GetClassNames());
+    EXPECT_EQ(editor->ClassCombo()->currentIndex(), position);
+    EXPECT_EQ(editor->ClassCombo()->currentText(), QStringLiteral("Site"));
+    AnswerPrompts(answers, {QStringLiteral("Site (0)")});
+    editor->NewAtomGroupSlot();
+    EXPECT_FALSE(groups().GetClassNames().contains(QStringLiteral("Pocket")));
+    EXPECT_EQ(groups().CountGroupsOfClass(QStringLiteral("Site")), 1);
+    EXPECT_EQ(RowOf(QStringLiteral("Site (0)")), 0);
+
+    ASSERT_TRUE(molecule.Redo());
+    EXPECT_EQ(comboNames(), groups().GetClassNames());
+    EXPECT_EQ(editor->ClassCombo()->currentText(), QStringLiteral("Pocket"));
+}
+
+TEST_F(GroupEditor, AMoleculeDeletedUnderTheEditorLeavesNothingOnShow)
+{
+    auto* doomed = new CMolecule;
+    CAtomList& list = *doomed->GetAtomList();
+    list.Reset(1);
+    list.AtomAt(0)->Set(8, 0, 0, 0);
+    list.AtomAt(0)->SetTag(1);
+    editor = std::make_unique<CAtomGroupsWidget>();
+    editor->SetMolecule(doomed);
+    ChooseClass(CAtomGroupsWidget::FragmentClass);
+    ASSERT_GE(table()->LastVisibleRow(), 0);
+    delete doomed;
+    // What the view window does when its molecule goes.
+    editor->SetMolecule(nullptr);
+    EXPECT_EQ(editor->ClassCombo()->count(), 0);
+    EXPECT_EQ(table()->LastVisibleRow(), -1);
 }
 
 // A molecule deleted while a name prompt is open: the answer is dropped.
