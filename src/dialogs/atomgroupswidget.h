@@ -12,6 +12,7 @@
 class CAtomGroup;
 class CAtomGroupList;
 class CAtomList;
+class CGraphicView;
 class CMolecule;
 class QCheckBox;
 class QMenu;
@@ -169,6 +170,8 @@ private:
     void ChangeSelectedMembership(bool add);
     void SelectGroupAtoms(bool select);
     void ClearSelectionAfterUse();
+    // The view window that owns this editor; the active one for none.
+    CGraphicView* SelectionView() const;
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CAtomList> m_ConnectedAtoms;

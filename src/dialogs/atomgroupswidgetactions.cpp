@@ -297,20 +297,26 @@ void CAtomGroupsWidget::RenameAtomGroupSlot()
 {
     if (!Ready())
         return;
-    const int index = CurrentGroupIndex();
+    int index = CurrentGroupIndex();
     if (index < 0)
         return;
     CAtomGroupList& groups = Atoms()->GetGroups();
+    const QString className = groups[size_t(index)].m_ClassName;
     const QString oldName = groups[size_t(index)].m_Name;
     QString name;
     if (!AskName(tr(GroupNameCaption), tr(GroupNameLabel), oldName, name))
+        return;
+    // The groups may have changed while the prompt was open (results read
+    // into the molecule meanwhile): the index may now hold another group.
+    index = groups.FindGroup(className, oldName);
+    if (index < 0)
         return;
     // A group without a name could no longer be found from its row.
     if (name.isEmpty()) {
         report_warning_mb(tr("Invalid Atom Group Name"), tr("An atom group name cannot be empty"), 1);
         return;
     }
-    if (name != oldName && groups.GetGroupNames(CurrentClass()).contains(name)) {
+    if (name != oldName && groups.GetGroupNames(className).contains(name)) {
         report_warning_mb(tr("Duplicate Atom Group Name"),
                           tr("Atom group names must be unique within an atom group class"), 1);
         return;
@@ -320,8 +326,7 @@ void CAtomGroupsWidget::RenameAtomGroupSlot()
     groups[size_t(index)].m_Name = name;
     if (mirror)
         mirror->m_Name = name;
-    m_Table->setText(CurrentGroupRow(), GroupIdColumn, name);
-    FitGroupIdColumn();
+    FillGroupTable();
     UpdateActions();
 }
 
@@ -391,9 +396,20 @@ void CAtomGroupsWidget::ChangeSelectedMembership(bool add)
     ClearSelectionAfterUse();
 }
 
+CGraphicView* CAtomGroupsWidget::SelectionView() const
+{
+    // Another view window's selection editor works on another molecule: its
+    // selection is not the one these members came from.
+    for (CGraphicView* view : GlobalViewCtrl()->Views()) {
+        if (view->AtomGroupsWidget() == this)
+            return view;
+    }
+    return GlobalViewCtrl()->ActiveView();
+}
+
 void CAtomGroupsWidget::ClearSelectionAfterUse()
 {
-    CGraphicView* view = GlobalViewCtrl()->ActiveView();
+    CGraphicView* view = SelectionView();
     CAtomSelectionWidget* selection = view ? view->AtomSelectionWidget() : nullptr;
     if (selection && selection->ClearSelectionsAfterUse())
         selection->DeselectAllAtomsSlot();
@@ -414,7 +430,7 @@ void CAtomGroupsWidget::SelectGroupAtoms(bool select)
     if (!Ready() || !IsValidClass() || Atoms()->GetGroups().CountGroupsOfClass(CurrentClass()) == 0)
         return;
     const int index = CurrentGroupIndex();
-    CGraphicView* view = GlobalViewCtrl()->ActiveView();
+    CGraphicView* view = SelectionView();
     CAtomSelectionWidget* selection = view ? view->AtomSelectionWidget() : nullptr;
     if (index < 0 || !selection)
         return;

@@ -578,6 +578,47 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"RenameGroup", &CAtomGroupsWidget::RenameAtomGroupSlot}),
     [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
 
+// Groups changed while the rename prompt is open (results read into the
+// molecule): the name goes to the group asked about, or to none when it went.
+struct RenameCase
+{
+    const char* name;
+    const char* removed;  // group taken out of the current list during the prompt
+    const char* renamed;  // group expected to carry the new name, or null
+};
+
+class GroupsChangedDuringRename : public GroupEditor, public ::testing::WithParamInterface<RenameCase>
+{
+};
+
+TEST_P(GroupsChangedDuringRename, NamesOnlyTheGroupAskedAbout)
+{
+    Build({6, 6});
+    ChooseClass(CAtomGroupsWidget::FreezeClass);
+    const QString freeze = QStringLiteral("Freeze");
+    table()->setCurrentCell(RowOf(QStringLiteral("Freeze (-3)")), CAtomGroupsWidget::GroupIdColumn);
+    const QStringList before = groups().GetAllGroupNames();
+    ScopedModalAnswers answers({QDialog::Accepted});
+    answers.SetInspector([this, &freeze](QDialog& dialog) {
+        if (auto* prompt = qobject_cast<QInputDialog*>(&dialog)) {
+            prompt->setTextValue(QStringLiteral("Rigid"));
+            groups().RemoveGroup(&atoms(), groups().FindGroup(freeze, QLatin1String(GetParam().removed)));
+        }
+    });
+    editor->RenameAtomGroupSlot();
+    QStringList expected = before;
+    expected.removeOne(QLatin1String(GetParam().removed));
+    if (GetParam().renamed)
+        expected[expected.indexOf(QLatin1String(GetParam().renamed))] = QStringLiteral("Rigid");
+    EXPECT_EQ(groups().GetAllGroupNames(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupEditor, GroupsChangedDuringRename,
+    ::testing::Values(RenameCase{"AnEarlierGroupWent", "Freeze (-2)", "Freeze (-3)"},
+                      RenameCase{"TheGroupWent", "Freeze (-3)", nullptr}),
+    [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
+
 // ---- Display and highlight
 
 TEST_F(GroupEditor, HideOthersHidesTheRestOfTheClassAndShowsThisGroup)

@@ -4,14 +4,18 @@
 
 #include "dialogs/atomgroupswidget.h"
 #include "dialogs/atomselectionwidget.h"
+#include "dialogs/table.h"
 #include "rbuilder/atom.h"
+#include "rbuilder/atomgroup.h"
 #include "rbuilder/atomlist.h"
 #include "main/molgroup.h"
 #include "rbuilder/molecule.h"
 #include "utils/showhidegroup.h"
 #include "viewsupport.h"
 
+#include <QCheckBox>
 #include <QPointer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +69,43 @@ TEST_F(ViewWindows, TheAtomGroupEditorOpensOnceFollowsTheMoleculeAndItsSelection
     QPointer<CAtomGroupsWidget> watched = editor;
     GlobalViewCtrl()->CloseWindow(view);
     EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(ViewWindows, TheAtomGroupEditorUsesItsOwnWindowsSelectionWhenAnotherIsActive)
+{
+    CMolGroup* first = Group(1);
+    CMolGroup* second = Group(1);
+    TwoCarbons(first->MoleculeAt(0));
+    TwoCarbons(second->MoleculeAt(0));
+    CGraphicView* own = Open(first);
+    CGraphicView* other = Open(second);
+    own->ShowAtomSelectionEditor();
+    own->ShowAtomGroupsEditor();
+    other->ShowAtomSelectionEditor();
+    GlobalViewCtrl()->SetActiveView(other, false, true);
+    CAtomGroupsWidget* editor = own->AtomGroupsWidget();
+    CAtomSelectionWidget* ownSelection = own->AtomSelectionWidget();
+    CAtomSelectionWidget* otherSelection = other->AtomSelectionWidget();
+    CAtomList* atoms = own->Molecule()->GetAtomList();
+    CAtomGroupList& groups = atoms->GetGroups();
+    groups[size_t(groups.FindGroup(QStringLiteral("Korvane Fragment"), QStringLiteral("Korvane Fragment (2)")))]
+        .SetAtomsMember(atoms, {2}, true);
+    editor->MoleculeUpdatedSlot();
+    editor->Table()->setCurrentCell(1, CAtomGroupsWidget::GroupIdColumn);
+
+    // "Select Atoms of": marked in the editor's own window.
+    editor->SelectAtomGroupSlot();
+    EXPECT_EQ(ownSelection->CountSelectedAtoms(true), 1);
+    EXPECT_EQ(otherSelection->CountSelectedAtoms(true), 0);
+
+    // "+" clears the selection it used, not the other window's.
+    otherSelection->SelectAtoms({other->Molecule()->GetAtomList()->AtomAt(0)});
+    ownSelection->SelectAtoms({atoms->AtomAt(0)});
+    ownSelection->ClearAfterUseBox()->setChecked(true);
+    otherSelection->ClearAfterUseBox()->setChecked(true);
+    editor->AddButton(2)->click();
+    EXPECT_EQ(ownSelection->CountSelectedAtoms(true), 0);
+    EXPECT_EQ(otherSelection->CountSelectedAtoms(true), 1);
 }
 
 TEST_F(ViewWindows, TheAtomGroupEditorOpensWithoutAMolecule)
