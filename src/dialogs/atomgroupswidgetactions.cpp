@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -48,15 +49,23 @@ void WarnDuplicateClassName()
 bool CAtomGroupsWidget::AskName(const QString& caption, const QString& label, const QString& initial, QString& name)
 {
     const CMolecule* asked = m_Molecule.data();
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(label);
-    dialog.setTextValue(initial);
+    // The view window closing while the prompt runs deletes this editor and,
+    // as its child, the prompt: neither may be touched afterwards.
+    const QPointer<CAtomGroupsWidget> self(this);
+    const QPointer<QInputDialog> dialog = new QInputDialog(this);
+    dialog->setWindowTitle(caption);
+    dialog->setLabelText(label);
+    dialog->setTextValue(initial);
+    const int answer = ExecModal(*dialog);
+    if (!self || !dialog)
+        return false;
+    const QString text = dialog->textValue();
+    delete dialog.data();
     // A molecule that went or was swapped while the prompt was open is not
     // the one the name was asked for.
-    if (ExecModal(dialog) != QDialog::Accepted || !m_Molecule || m_Molecule.data() != asked)
+    if (answer != QDialog::Accepted || !m_Molecule || m_Molecule.data() != asked)
         return false;
-    name = dialog.textValue().trimmed();
+    name = text.trimmed();
     return true;
 }
 

@@ -570,13 +570,46 @@ TEST_P(MoleculeGoneDuringPrompt, DropsTheAnswer)
     EXPECT_EQ(answers.Asked().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GroupEditor, MoleculeGoneDuringPrompt,
-    ::testing::Values(PromptCase{"NewClass", &CAtomGroupsWidget::NewAtomGroupClassSlot},
-                      PromptCase{"RenameClass", &CAtomGroupsWidget::RenameAtomGroupClassSlot},
-                      PromptCase{"NewGroup", &CAtomGroupsWidget::NewAtomGroupSlot},
-                      PromptCase{"RenameGroup", &CAtomGroupsWidget::RenameAtomGroupSlot}),
-    [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+const PromptCase PromptCases[] = {{"NewClass", &CAtomGroupsWidget::NewAtomGroupClassSlot},
+                                  {"RenameClass", &CAtomGroupsWidget::RenameAtomGroupClassSlot},
+                                  {"NewGroup", &CAtomGroupsWidget::NewAtomGroupSlot},
+                                  {"RenameGroup", &CAtomGroupsWidget::RenameAtomGroupSlot}};
+
+std::string PromptCaseName(const ::testing::TestParamInfo<PromptCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupEditor, MoleculeGoneDuringPrompt, ::testing::ValuesIn(PromptCases), PromptCaseName);
+
+// The editor deleted (its view window closed) while a name prompt is open:
+// the prompt goes with it and nothing of the editor is touched afterwards.
+class EditorGoneDuringPrompt : public GroupEditor, public ::testing::WithParamInterface<PromptCase>
+{
+};
+
+TEST_P(EditorGoneDuringPrompt, EndsTheAction)
+{
+    Build({8});
+    ChooseClass(CAtomGroupsWidget::FragmentClass);
+    table()->setCurrentCell(1, CAtomGroupsWidget::GroupIdColumn);
+    const QStringList classes = groups().GetClassNames();
+    const QStringList names = groups().GetAllGroupNames();
+    ScopedModalAnswers answers({QDialog::Accepted});
+    answers.SetInspector([this](QDialog& dialog) {
+        if (auto* prompt = qobject_cast<QInputDialog*>(&dialog)) {
+            prompt->setTextValue(QStringLiteral("Ligand"));
+            editor.reset();
+        }
+    });
+    CAtomGroupsWidget* doomed = editor.get();
+    (doomed->*GetParam().slot)();
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_EQ(groups().GetClassNames(), classes);
+    EXPECT_EQ(groups().GetAllGroupNames(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupEditor, EditorGoneDuringPrompt, ::testing::ValuesIn(PromptCases), PromptCaseName);
 
 // Groups changed while the rename prompt is open (results read into the
 // molecule): the name goes to the group asked about, or to none when it went.
