@@ -34,7 +34,8 @@ class TTable;
 // atomlisteditorrows.cpp (binding, row order, refresh, go-to and sublist),
 // atomlisteditorcells.cpp (cell texts and items), atomlisteditorwindow.cpp
 // (caption, show, hide, close, print, help, icons), atomlisteditorcolumns.cpp
-// (Columns menu, column views and availability), atomlisteditorhighlight.cpp
+// (Columns menu and column toggles), atomlisteditorviews.cpp (column views,
+// availability and visibility), atomlisteditorhighlight.cpp
 // (View menu and highlight marks) and atomlisteditorsettings.cpp (the
 // settings shared by all editors of a run).
 class CAtomListEditor : public QMainWindow, public TTableDataOwner
@@ -191,22 +192,26 @@ private:
     CAtom* LiveAtomOfRow(int row) const;
     void SetSortActionTexts(const QString& title, bool enabled);
 
-    // Column menus and views (atomlisteditorcolumns.cpp).
+    // Column menus (atomlisteditorcolumns.cpp).
     void CreateColumnsMenu();
     void CreateColumnViewToolBar();
     QMenu* AddColumnGroup(QMenu* menu, const QString& text, int id);
     void SetGroupItemsEnabled(int group, bool on);
+    // The toggle of a group item, or ToggleCount when it has none.
+    static ColumnToggle ToggleOfGroup(int id);
+    void SetToggle(ColumnToggle toggle, bool on);
+    void SetChecked(int id, bool on);
+    bool IsChecked(int id) const;
+
+    // Column views and visibility (atomlisteditorviews.cpp).
     void UpdateColumnAvailability();
     void UpdateColumnMenus();
     void UpdateGroupMenu(int group, int firstItem, int firstColumn, int count, ColumnToggle toggle);
     void ApplyColumnVisibility(bool record);
     bool RecordsShownColumns() const;
     bool IsColumnChecked(int col) const;
-    void SetToggle(ColumnToggle toggle, bool on);
     void RefreshColumnView();
     void RefreshTable();
-    void SetChecked(int id, bool on);
-    bool IsChecked(int id) const;
 
     // View menu and highlights (atomlisteditorhighlight.cpp).
     void CreateViewMenu();
