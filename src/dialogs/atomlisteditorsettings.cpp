@@ -31,13 +31,18 @@ QString FlagText(const bool* flags, int count)
     return text;
 }
 
-// A stored value of another length counts as absent.
+// A stored value of another length, or with a character other than '0' and
+// '1', counts as absent: a damaged value must not hide every column.
 bool ReadFlags(const char* key, bool* flags, int count)
 {
     QString text;
     if (!GlobalAppRegistry()->ReadGroupString(QLatin1String(SettingsGroup), QLatin1String(key), text)
         || text.size() != count)
         return false;
+    for (const QChar c : text) {
+        if (c != QLatin1Char('0') && c != QLatin1Char('1'))
+            return false;
+    }
     for (int i = 0; i < count; ++i)
         flags[i] = text.at(i) == QLatin1Char('1');
     return true;

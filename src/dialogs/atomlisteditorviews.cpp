@@ -142,10 +142,16 @@ void CAtomListEditor::SetColumnView(int view)
 
 void CAtomListEditor::ShowColumnGroup(int view)
 {
-    if (view == 3)
+    // The group's tool-bar toggle follows it, or a press on the toggle would
+    // hide the columns it shows as off; the mass items become choosable.
+    if (view == 3) {
         SetChecked(FractionalGroupItem, true);
-    else if (view == 7)
+        SetToggle(FractionalToggle, true);
+    } else if (view == 7) {
         SetChecked(MassGroupItem, true);
+        SetToggle(MassToggle, true);
+        SetGroupItemsEnabled(MassGroupItem, true);
+    }
     RefreshColumnView();
 }
 

@@ -97,17 +97,23 @@ const std::set<int> Basic = Range(0, 4);
 
 // ---- settings ----
 
-class StoredColumnValues : public ColumnViews, public ::testing::WithParamInterface<int>
+struct StoredValues
+{
+    QString columns; // empty: none stored
+    QString options;
+};
+
+class StoredColumnValues : public ColumnViews, public ::testing::WithParamInterface<StoredValues>
 {
 };
 
-// A stored value that is not exactly 44 characters long counts as absent.
-TEST_P(StoredColumnValues, WrongLengthGivesTheDefaultViewAndIsReplacedAtExit)
+// A stored value that is not exactly 44 (3) characters of '0' and '1' counts
+// as absent.
+TEST_P(StoredColumnValues, DamagedValuesGiveTheDefaultViewAndAreReplacedAtExit)
 {
-    const int length = GetParam();
-    if (length > 0)
-        Store(ColumnsKey, QString(length, QLatin1Char('1')));
-    Store(HiliteKey, QStringLiteral("1111"));
+    if (!GetParam().columns.isEmpty())
+        Store(ColumnsKey, GetParam().columns);
+    Store(HiliteKey, GetParam().options);
     CMolecule molecule;
     Fill(molecule, 2);
     {
@@ -128,7 +134,14 @@ TEST_P(StoredColumnValues, WrongLengthGivesTheDefaultViewAndIsReplacedAtExit)
     EXPECT_EQ(CAtomListEditor::SharedHighlightOptions(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, StoredColumnValues, ::testing::Values(0, 43, 45));
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredColumnValues,
+    ::testing::Values(StoredValues{ QString(), QStringLiteral("1111") },
+                      StoredValues{ QString(43, QLatin1Char('1')), QStringLiteral("11") },
+                      StoredValues{ QString(45, QLatin1Char('1')), QStringLiteral("1111") },
+                      // Right lengths, wrong characters.
+                      StoredValues{ QString(43, QLatin1Char('1')) + QLatin1Char('x'), QStringLiteral("1 1") },
+                      StoredValues{ QString(44, QChar(0x263A)), QString(3, QChar(0xD800)) }));
 
 TEST_F(ColumnViews, StoredColumnsAndOptionsComeBackInTheNextRun)
 {
@@ -265,6 +278,48 @@ TEST_F(ColumnViews, AClickOnAnOniomGroupItemTogglesItsColumns)
     Click(editor.ColumnsMenu(), CAtomListEditor::FreezeItem);
     EXPECT_EQ(Shown(editor), Basic + Range(20, 20) + Range(24, 31));
 }
+
+struct GroupShownCase
+{
+    int view;
+    int group;
+    CAtomListEditor::ColumnToggle toggle;
+    std::set<int> columns; // the group's columns then shown
+};
+
+class ShownGroups : public ColumnViews, public ::testing::WithParamInterface<GroupShownCase>
+{
+};
+
+// A group shown by its owner reads as on in the tool bar: one press on the
+// toggle hides it again.
+TEST_P(ShownGroups, KeepTheirToggleInStep)
+{
+    const GroupShownCase& c = GetParam();
+    CMolecule molecule;
+    Fill(molecule, 2);
+    molecule.GetPBCData()->SetLatticeDimension(3, true);
+    CAtomListEditor editor(nullptr, "atom_list_editor", true);
+    editor.SetMolecule(&molecule);
+    ASSERT_EQ(Shown(editor), Basic + Range(11, 19));
+
+    editor.ShowColumnGroup(c.view);
+    EXPECT_EQ(Shown(editor), Basic + Range(11, 19) + c.columns);
+    TAction* toggle = editor.ColumnToggleAction(c.toggle);
+    EXPECT_TRUE(toggle->isChecked());
+    for (QAction* item : editor.ColumnItem(c.group)->menu()->actions())
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+
+    toggle->trigger();
+    EXPECT_FALSE(editor.ColumnItem(c.group)->isChecked());
+    EXPECT_EQ(Shown(editor), Basic + Range(11, 19));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, ShownGroups,
+    ::testing::Values(GroupShownCase{ 3, CAtomListEditor::FractionalGroupItem, CAtomListEditor::FractionalToggle,
+                                      Range(21, 23) },
+                      GroupShownCase{ 7, CAtomListEditor::MassGroupItem, CAtomListEditor::MassToggle, Range(5, 5) }));
 
 TEST_F(ColumnViews, AnIdNoColumnMenuHoldsIsIgnored)
 {
