@@ -15,7 +15,6 @@
 #include "rbuilder/internalcoord.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/oniomdata.h"
-#include "utils/intvectorutil.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -133,8 +132,7 @@ void CAtomListEditor::HighlightCrowdedAtoms()
     if (!list)
         return;
     std::vector<int> tags;
-    list->FindCloseContacts(CrowdedDistance, tags);
-    RemoveDuplicates(tags);
+    list->FindAtomsInCloseContact(CrowdedDistance, tags);
     // New entries follow the editor: drawn only while it shows.
     const bool active = isVisible();
     for (int tag : tags) {
