@@ -208,6 +208,7 @@ public:
     virtual void ShowVibDialog();
     virtual void ShowAtomListEditor(int columnView);
     void ShowPointGroupDialog();
+    void ShowScanGridPlot();
 
 public slots:
     void SetMolNum(int n);
@@ -281,6 +282,7 @@ private:
     void FollowPointGroupDialog();
     void FollowDuvarDialog();
     void FollowAtomListEditor();
+    void FollowScanGridPlot(bool group);
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

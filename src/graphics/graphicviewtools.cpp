@@ -3,6 +3,7 @@
 #include "dialogs/atomselectionwidget.h"
 #include "dialogs/chargedata.h"
 #include "dialogs/chargedialog.h"
+#include "dialogs/dataplot3ddialog.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
@@ -123,6 +124,7 @@ void CGraphicView::FollowMolecule()
     FollowPointGroupDialog();
     FollowDuvarDialog();
     FollowAtomListEditor();
+    FollowScanGridPlot(false);
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -189,6 +191,10 @@ void CGraphicView::DeleteToolWindows()
             format->SetDisplayData(nullptr);
         if (auto* charges = qobject_cast<CChargeDialog*>(window))
             charges->SetMolecule(nullptr, true);
+        if (auto* grid = qobject_cast<CDataPlot3dDialog*>(window)) {
+            grid->SetMolGroup(nullptr);
+            grid->SetMolecule(nullptr);
+        }
         m_ToolWindows[kind] = nullptr;
         delete window;
     }
