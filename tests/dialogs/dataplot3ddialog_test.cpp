@@ -53,8 +53,8 @@ struct StoredGeometryCase
     const char* y;
     const char* width;
     const char* height;
-    int expectedWidth;
-    int expectedHeight;
+    int expectedWidth; // 0: the available area's
+    int expectedHeight; // 0: the available area's
     int expectedXOffset; // from the area's left edge
     int expectedYOffset; // from the area's top edge
 };
@@ -90,16 +90,19 @@ TEST_P(DataPlot3dDialogGeometry, StoredValuesAreReadWithTheirFallbacks)
                                                   Resolve(texts[i], area.left(), area.top()));
     }
 
+    const int expectedWidth = c.expectedWidth ? c.expectedWidth : area.width();
+    const int expectedHeight = c.expectedHeight ? c.expectedHeight : area.height();
+
     CDuvarScanGridDialog dialog(nullptr, "grid");
-    EXPECT_EQ(dialog.sizeHint(), QSize(c.expectedWidth, c.expectedHeight));
+    EXPECT_EQ(dialog.sizeHint(), QSize(expectedWidth, expectedHeight));
     EXPECT_EQ(dialog.minimumSizeHint(), QSize(200, 200));
 
     // What was read goes back at exit as it stands.
     CDataPlot3dDialog::SaveGeometry();
     EXPECT_EQ(Stored(QStringLiteral("X")), QString::number(area.left() + c.expectedXOffset));
     EXPECT_EQ(Stored(QStringLiteral("Y")), QString::number(area.top() + c.expectedYOffset));
-    EXPECT_EQ(Stored(QStringLiteral("Width")), QString::number(c.expectedWidth));
-    EXPECT_EQ(Stored(QStringLiteral("Height")), QString::number(c.expectedHeight));
+    EXPECT_EQ(Stored(QStringLiteral("Width")), QString::number(expectedWidth));
+    EXPECT_EQ(Stored(QStringLiteral("Height")), QString::number(expectedHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredGeometryCase{ "text_height", "30", "20", "640", "abc", 640, 600, 30, 20 },
                       StoredGeometryCase{ "negative_sizes", "30", "20", "-5", "-1", 800, 600, 30, 20 },
                       StoredGeometryCase{ "left_of_area", "left-40", "top-40", "640", "480", 640, 480, 0, 0 },
-                      StoredGeometryCase{ "all_good", "35", "45", "700", "500", 700, 500, 35, 45 }),
+                      StoredGeometryCase{ "all_good", "35", "45", "700", "500", 700, 500, 35, 45 },
+                      // Such a window cannot get its drawing buffers.
+                      StoredGeometryCase{ "beyond_any_screen", "30", "20", "100000", "2147483647", 0, 0, 30, 20 }),
     [](const ::testing::TestParamInfo<StoredGeometryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DataPlot3dDialogGeometry, ReadOnceForTheWholeRun)
