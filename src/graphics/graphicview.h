@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class CAtomGroupsWidget;
 class CAtomSelectionWidget;
 class CChargeData;
 class CDisplayData;
@@ -209,6 +210,8 @@ public:
     virtual void ShowAtomListEditor(int columnView);
     void ShowPointGroupDialog();
     void ShowScanGridPlot();
+    void ShowAtomGroupsEditor();
+    CAtomGroupsWidget* AtomGroupsWidget() const;
 
 public slots:
     void SetMolNum(int n);
@@ -283,6 +286,7 @@ private:
     void FollowDuvarDialog();
     void FollowAtomListEditor();
     void FollowScanGridPlot(bool group);
+    void FollowAtomGroupsEditor();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;
