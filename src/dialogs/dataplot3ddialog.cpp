@@ -90,10 +90,9 @@ void CDataPlot3dDialog::LoadGeometry()
         s_Width = 800;
     if (s_Height <= 0)
         s_Height = 600;
-    // A damaged store can ask for a window far beyond any screen, whose
-    // drawing buffers cannot be had: no larger than the available area.
-    s_Width = std::min(s_Width, std::max(area.width(), 200));
-    s_Height = std::min(s_Height, std::max(area.height(), 200));
+    const QSize fitted = FitStoredWindowSize(QSize(s_Width, s_Height));
+    s_Width = fitted.width();
+    s_Height = fitted.height();
 }
 
 void CDataPlot3dDialog::SaveGeometry()
