@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class CDisplayData;
@@ -250,7 +251,7 @@ private:
     // The copy of the group taken when bound (owned) and, position by
     // position, the molecule each copy was taken from: molecules may join or
     // leave the group while the editor is open.
-    CMolGroup* m_SavedCopy = nullptr;
+    std::unique_ptr<CMolGroup> m_SavedCopy;
     std::vector<QPointer<CMolecule>> m_SavedFrom;
     QPointer<CDisplayData> m_DisplayData;
     bool m_SavedShowHydrogens = true;

@@ -46,7 +46,7 @@ void CConnectionEditor::SetMolGroup(CMolGroup* group)
         group->SetConnectionEditorMode(true);
         connect(group, &CMolGroup::Updated, this, &CConnectionEditor::UpdateSlot);
         connect(group, &QObject::destroyed, this, &CConnectionEditor::MolGroupDestroyedSlot);
-        m_SavedCopy = CMolGroup::CloneGroup(group, SavedCopyFlags);
+        m_SavedCopy.reset(CMolGroup::CloneGroup(group, SavedCopyFlags));
         for (int i = 0; i < group->MoleculeCount(); ++i)
             m_SavedFrom.emplace_back(group->MoleculeAt(i));
         m_Modified = false;
@@ -95,8 +95,7 @@ void CConnectionEditor::MolGroupDestroyedSlot()
 
 void CConnectionEditor::DeleteSavedCopy()
 {
-    delete m_SavedCopy;
-    m_SavedCopy = nullptr;
+    m_SavedCopy.reset();
     m_SavedFrom.clear();
 }
 
