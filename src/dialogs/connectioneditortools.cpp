@@ -83,7 +83,7 @@ void CConnectionEditor::ZMatActionSlot(int id)
         return;
     // The group-wide forms, or the same step on the current molecule only.
     const bool wholeGroup = !m_GroupFlag || m_GroupFlag->isChecked();
-    const std::vector<CMolecule*> current = ToolMolecules();
+    std::vector<CMolecule*> current = ToolMolecules();
     switch (id) {
     case SortHydrogens:
         SetStatusMessage(tr("Moving Hydrogens to the bottom of the list"), false, ToolMessageTime);
@@ -97,10 +97,16 @@ void CConnectionEditor::ZMatActionSlot(int id)
         SetAutoFix();
         break;
     case Reorder:
-        if (m_Modified
-            && report_warning_mb(tr("Reorder Warning"), tr("Reorder may undo previous changes.  Continue?"), 2)
-                   != MessageBoxYes)
-            return;
+        if (m_Modified) {
+            // The question runs an event loop: a finished job may take
+            // molecules, the group or this editor away meanwhile.
+            const QPointer<CConnectionEditor> self(this);
+            if (report_warning_mb(tr("Reorder Warning"), tr("Reorder may undo previous changes.  Continue?"), 2)
+                    != MessageBoxYes
+                || !self || !m_MolGroup)
+                return;
+            current = ToolMolecules();
+        }
         SetStatusMessage(tr("Reorder atoms based on connectivity"), false, ToolMessageTime);
         if (wholeGroup)
             m_MolGroup->ReorderAtomsByBonding();

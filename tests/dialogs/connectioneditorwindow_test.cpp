@@ -433,6 +433,26 @@ TEST_F(ConnectionEditorWindowTest, ReorderAfterAChangeAsksFirst)
     EXPECT_EQ(Atoms(Molecule(1)), other);
 }
 
+// The Reorder question lets events run: a Cancel that reaches the editor
+// meanwhile (a builder-action change) leaves nothing for the tool to change.
+TEST_F(ConnectionEditorWindowTest, ReorderCancelledDuringItsQuestionChangesNothing)
+{
+    Open({Shuffled, Shuffled});
+    const std::vector<AtomRecord> shuffled = Atoms(Molecule(0));
+    Click(AtomAt(0, 1), 3);
+    Click(AtomAt(0, 9), 3);
+    ASSERT_TRUE(editor->IsModified());
+    Child<QCheckBox>("group_flag")->setChecked(false);
+
+    ScopedModalAnswers answers({MessageBoxYes});
+    answers.SetInspector([this](QDialog&) { editor->CancelSlot(); });
+    ChooseTool(2);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(editor->MolGroup(), nullptr);
+    EXPECT_EQ(Atoms(Molecule(0)), shuffled); // restored, and left so
+    EXPECT_FALSE(editor->IsModified());
+}
+
 // The tools on the current molecule alone when "Apply to Molecule Group" is
 // off, on every molecule when it is on.
 TEST_F(ConnectionEditorWindowTest, ZMatrixToolsFollowTheGroupFlag)
