@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -424,13 +425,19 @@ TEST_F(ConnectionEditorWindowTest, ReorderAfterAChangeAsksFirst)
     ASSERT_TRUE(editor->IsModified());
     const std::vector<AtomRecord> before = Atoms(Molecule(0));
     const std::vector<AtomRecord> other = Atoms(Molecule(1));
-    ScopedModalAnswers answers({MessageBoxNo});
+    ScopedModalAnswers answers({QMessageBox::No});
     ChooseTool(2);
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].caption, "Reorder Warning");
     EXPECT_EQ(answers.Asked()[0].text, "Reorder may undo previous changes.  Continue?");
     EXPECT_EQ(Atoms(Molecule(0)), before);
     EXPECT_EQ(Atoms(Molecule(1)), other);
+
+    // Yes goes on and renumbers along the bonds again.
+    ScopedModalAnswers yes({QMessageBox::Yes});
+    ChooseTool(2);
+    ASSERT_EQ(yes.Asked().size(), 1u);
+    EXPECT_NE(Atoms(Molecule(0)), before);
 }
 
 // The Reorder question lets events run: a Cancel that reaches the editor
@@ -444,7 +451,7 @@ TEST_F(ConnectionEditorWindowTest, ReorderCancelledDuringItsQuestionChangesNothi
     ASSERT_TRUE(editor->IsModified());
     Child<QCheckBox>("group_flag")->setChecked(false);
 
-    ScopedModalAnswers answers({MessageBoxYes});
+    ScopedModalAnswers answers({QMessageBox::Yes});
     answers.SetInspector([this](QDialog&) { editor->CancelSlot(); });
     ChooseTool(2);
     ASSERT_EQ(answers.Asked().size(), 1u);
