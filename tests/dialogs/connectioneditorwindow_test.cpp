@@ -460,6 +460,34 @@ TEST_F(ConnectionEditorWindowTest, ReorderCancelledDuringItsQuestionChangesNothi
     EXPECT_FALSE(editor->IsModified());
 }
 
+// A current molecule that leaves the group while the question is open is not
+// the one Reorder works on afterwards: the group's new current one is.
+TEST_F(ConnectionEditorWindowTest, ReorderWorksOnTheCurrentMoleculeAfterItsQuestion)
+{
+    Open({Shuffled, Shuffled});
+    Click(AtomAt(0, 1), 3);
+    Click(AtomAt(0, 9), 3);
+    ASSERT_TRUE(editor->IsModified());
+    Child<QCheckBox>("group_flag")->setChecked(false);
+    ASSERT_EQ(group->CurrentMolecule(), Molecule(0));
+    CMolecule* second = Molecule(1);
+    const std::vector<AtomRecord> secondBefore = Atoms(second);
+    std::unique_ptr<CMolecule> first;
+
+    ScopedModalAnswers answers({QMessageBox::Yes});
+    answers.SetInspector([&](QDialog&) {
+        view.SetMolecule(second);
+        first.reset(Molecule(0));
+        group->RemoveMolecule(first.get());
+    });
+    const std::vector<AtomRecord> firstBefore = Atoms(Molecule(0));
+    ChooseTool(2);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    ASSERT_EQ(group->CurrentMolecule(), second);
+    EXPECT_EQ(Atoms(first.get()), firstBefore);
+    EXPECT_NE(Atoms(second), secondBefore);
+}
+
 // The tools on the current molecule alone when "Apply to Molecule Group" is
 // off, on every molecule when it is on.
 TEST_F(ConnectionEditorWindowTest, ZMatrixToolsFollowTheGroupFlag)
