@@ -36,6 +36,9 @@ public:
     // How many orbital lists hold this cube: each list that takes it raises
     // the count and lowers it on removal; 0 after construction.
     int flag = 0;
+    // One more holder; the last holder's release deletes the cube.
+    static void AddReference(CCube* cube);
+    static void ReleaseReference(CCube* cube);
 
 private:
     CCubeFile* file = nullptr;
