@@ -88,6 +88,9 @@ void CCustomFragmentDialog::ReadWindowGeometry()
         s_Width = 400;
     if (s_Height < 1)
         s_Height = 300;
+    const QSize fitted = FitStoredWindowSize(QSize(s_Width, s_Height));
+    s_Width = fitted.width();
+    s_Height = fitted.height();
 }
 
 void CCustomFragmentDialog::BuildWidgets()

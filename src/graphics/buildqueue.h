@@ -2,6 +2,7 @@
 #define VELORIX_GRAPHICS_BUILDQUEUE_H
 
 #include <QObject>
+#include <QString>
 #include <QThread>
 #include <QtGlobal>
 
@@ -12,6 +13,17 @@
 // The worker thread of one surface or contour build. Holds the object it
 // builds; the object outlives the thread because its destructor withdraws it
 // from the queue, which stops and deletes its thread first.
+// Shows a build's progress in its view's message line, once per new text:
+// the poll asks every tick.
+template <class Display>
+void ShowBuildProgress(Display* display, QString& lastShown, const QString& text)
+{
+    if (display && text != lastShown) {
+        lastShown = text;
+        display->ShowMessage(text, 0);
+    }
+}
+
 template <class Object>
 class BuildThread : public QThread
 {

@@ -91,7 +91,3 @@ long long CContour::MemoryReport() const
     qDebug("  Total Memory   = %d Kb", int((grid + self) / 1024));
     return grid + self;
 }
-
-void CContour::Draw(CGLViewWidget*, CGLObjectEntry&)
-{
-}

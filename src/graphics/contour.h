@@ -45,7 +45,14 @@ public:
     // lines or no grid.
     double IsoValueAt(int element) const;
     void SetDisplayData(CDisplayData* data);
+
+    // Drawing in a view (contourdraw.cpp): the lines in the view's style,
+    // directly every frame (contours hold few vertices).
     void Draw(CGLViewWidget* view, CGLObjectEntry& entry);
+    void DrawLines();
+    // Every line of a shown lobe under its own name (1-based, stored order).
+    void DrawForSelection();
+    int IndexLimit() const { return m_IndexLimit; }
 
     // No levels, colour 12, orbital 0, idle; frees the record and the grid.
     void Reset();
@@ -102,6 +109,10 @@ private:
     int m_ColourIndex = 12;
     int m_MONumber = 0;
     std::atomic<bool> m_WorkerInside { false };
+    // The direction of the view that drew last (its negative is the lines'
+    // normal) and that view's index limit.
+    double m_ViewDir[3] = { 0.0, 0.0, 0.0 };
+    int m_IndexLimit = 1000;
 };
 
 #endif

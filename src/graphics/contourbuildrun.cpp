@@ -127,10 +127,7 @@ void CContour::RunBuild()
 
 void CContour::ShowProgress(const QString& text)
 {
-    if (m_DisplayData && text != m_Record->lastProgressText) {
-        m_Record->lastProgressText = text;
-        m_DisplayData->ShowMessage(text, 0);
-    }
+    ShowBuildProgress(m_DisplayData.data(), m_Record->lastProgressText, text);
 }
 
 void CContour::TimeEvent()

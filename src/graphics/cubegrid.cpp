@@ -10,7 +10,6 @@
 namespace {
 
 const double Tiny = 1e-11;
-const double SameCoordinate = 2.220446049250313e-15;
 
 long long IndexCount(int first, int last, int step)
 {
@@ -194,22 +193,7 @@ void CCubeGrid::ContourAndProcess(const std::vector<double>& levels)
 
 double CCubeGrid::BoundingRadius(const double* centre) const
 {
-    if (m_Done.load() == Built && m_Radius > 0.0 && std::fabs(centre[0] - m_RadiusCentre[0]) <= SameCoordinate
-        && std::fabs(centre[1] - m_RadiusCentre[1]) <= SameCoordinate
-        && std::fabs(centre[2] - m_RadiusCentre[2]) <= SameCoordinate)
-        return m_Radius;
-    double largest = 0.0;
-    for (int i = 0; i < m_PointCount; ++i) {
-        double squared = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const double d = double(m_Points[3 * std::size_t(i) + std::size_t(k)]) - centre[k];
-            squared += d * d;
-        }
-        largest = std::max(largest, squared);
-    }
-    m_Radius = std::sqrt(largest);
-    std::copy(centre, centre + 3, m_RadiusCentre);
-    return m_Radius;
+    return m_RadiusCache.Radius(m_Done.load() == Built, m_Points, m_PointCount, centre);
 }
 
 long long CCubeGrid::MemorySize() const

@@ -5,6 +5,7 @@
 #include "graphics/linearray.h"
 #include "graphics/marchingcubes.h"
 #include "graphics/safestring.h"
+#include "graphics/vertexarrays.h"
 
 #include <QString>
 
@@ -113,8 +114,7 @@ private:
     CLineArray m_Lines;
     std::vector<float> m_Points;
     std::vector<int> m_Triangles;
-    mutable double m_RadiusCentre[3] = { 0, 0, 0 };
-    mutable double m_Radius = 0.0;
+    mutable BoundingRadiusCache m_RadiusCache;
     CSafeString m_Text;
     int m_PointCount = 0;
     int m_TriangleCount = 0;

@@ -183,15 +183,8 @@ bool CCubeMap::MapFromCube(const QString& fileName, const float* points, int poi
     }
 
     // A cancelled mapping says nothing: its owner reports the cancel.
-    const bool cancelled = IsCancelRequested();
-    if (failure && !cancelled)
-        m_Text.appendText(QString::fromLatin1(failure));
-    if (file) {
-        const QString fileError = file->ErrorText();
-        if (!cancelled && !fileError.isEmpty())
-            m_Text.appendText(fileError);
-        file->DeleteDataStream(stream);
-        CCubeFileFactory::Release(file);
-    }
+    const QString report = EndCubeFileRead(file, stream, failure, IsCancelRequested());
+    if (!report.isEmpty())
+        m_Text.appendText(report);
     return m_State.load() == Done;
 }

@@ -77,15 +77,9 @@ bool CCubeMesh::BuildFromCube(const QString& fileName, double isovalue, int inde
     const bool cancelled = IsCancelRequested();
     if (cancelled)
         m_Mesh.clear();
-    if (failure && !cancelled)
-        m_Text.appendText(QString::fromLatin1(failure));
-    if (file) {
-        const QString fileError = file->ErrorText();
-        if (!cancelled && !fileError.isEmpty())
-            m_Text.appendText(fileError);
-        file->DeleteDataStream(stream);
-        CCubeFileFactory::Release(file);
-    }
+    const QString report = EndCubeFileRead(file, stream, failure, cancelled);
+    if (!report.isEmpty())
+        m_Text.appendText(report);
     return m_Status.load() == Built;
 }
 

@@ -266,15 +266,17 @@ void CGLViewWidget::SetPreview(bool on)
 
 void CGLViewWidget::Refresh(bool rebuild)
 {
+    // A hidden view draws nothing now, but the lists it compiled before the
+    // change must not come back when it is shown again.
+    if (rebuild)
+        InvalidateSurfaceLists();
     if (!isVisible())
         return;
     makeCurrent();
-    if (rebuild) {
-        InvalidateSurfaceLists();
+    if (rebuild)
         UpdateViewVolume();
-    } else {
+    else
         update();
-    }
 }
 
 void CGLViewWidget::RefreshSlot()

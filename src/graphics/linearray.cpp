@@ -2,6 +2,7 @@
 
 #include "graphics/glviewwidget.h"
 #include "graphics/linearraybuilddata.h"
+#include "graphics/vertexarrays.h"
 
 #include <QDebug>
 
@@ -10,23 +11,6 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
-
-namespace {
-
-const double SameCoordinate = 2.220446049250313e-15;
-
-// The order of the final arrays: level, then layer, then column (the row is
-// not compared), so the negative level of a pass comes before the positive.
-bool KeyLess(const LineVertex* a, const LineVertex* b)
-{
-    if (a->level != b->level)
-        return a->level < b->level;
-    if (a->layer != b->layer)
-        return a->layer < b->layer;
-    return a->column < b->column;
-}
-
-} // namespace
 
 CLineArray::CLineArray() = default;
 
@@ -39,8 +23,7 @@ void CLineArray::clear()
     decltype(m_Positions)().swap(m_Positions);
     decltype(m_Values)().swap(m_Values);
     decltype(m_Lines)().swap(m_Lines);
-    std::fill(m_RadiusCentre, m_RadiusCentre + 3, 0.0);
-    m_Radius = 0.0;
+    m_RadiusCache.Clear();
     m_ShortestLine = 0.0;
     m_VertexCount = 0;
     m_LineCount = 0;
@@ -54,7 +37,7 @@ void CLineArray::addSegment(const double* p0, const double* p1, double level, in
         m_BuildData = std::make_unique<LineArrayBuildData>();
     const double* const points[2] = { p0, p1 };
     LineVertex* found[2] = { nullptr, nullptr };
-    findVertices(level, layer, row, column, points, found);
+    FindSharedVertices(m_BuildData->vertices(), level, layer, row, column, points, found);
     for (int k = 0; k < 2; ++k) {
         if (found[k])
             continue;
@@ -75,28 +58,6 @@ void CLineArray::addSegment(const double* p0, const double* p1, double level, in
     line->second = found[1];
     found[0]->addLine(line);
     found[1]->addLine(line);
-}
-
-void CLineArray::findVertices(double level, int a, int b, int c, const double* const points[2],
-                              LineVertex* found[2]) const
-{
-    const auto& vertices = m_BuildData->vertices();
-    for (auto entry = vertices.rbegin(); entry != vertices.rend(); ++entry) {
-        LineVertex* vertex = entry->get();
-        if (!vertex)
-            continue;
-        const long long da = a == -1 ? 0 : std::llabs(static_cast<long long>(vertex->layer) - a);
-        const long long db = b == -1 ? 0 : std::llabs(static_cast<long long>(vertex->row) - b);
-        const long long dc = c == -1 ? 0 : std::llabs(static_cast<long long>(vertex->column) - c);
-        if (da > 1 || (a == -1 && db > 1) || (a == -1 && b == -1 && dc > 1))
-            return;
-        if (vertex->level != level || db > 1 || dc > 1)
-            continue;
-        // Walking backwards, the earliest made of several matches wins.
-        for (int k = 0; k < 2; ++k)
-            if (CGLViewWidget::SamePoint(vertex->position, points[k]))
-                found[k] = vertex;
-    }
 }
 
 bool CLineArray::process(double tolerance)
@@ -223,9 +184,9 @@ bool CLineArray::buildArrayData()
     if (!allocateArrayData(int(vertices.size()), int(lines.size())))
         return false;
 
-    std::stable_sort(vertices.begin(), vertices.end(), KeyLess);
+    std::stable_sort(vertices.begin(), vertices.end(), VertexKeyLess<LineVertex>);
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const LineSegment* a, const LineSegment* b) { return KeyLess(a->first, b->first); });
+                     [](const LineSegment* a, const LineSegment* b) { return VertexKeyLess(a->first, b->first); });
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         LineVertex* vertex = vertices[i];
         vertex->number = int(i);
@@ -242,22 +203,7 @@ bool CLineArray::buildArrayData()
 
 double CLineArray::boundingRadius(const double* centre) const
 {
-    if (m_State == Done && m_Radius > 0.0 && std::fabs(centre[0] - m_RadiusCentre[0]) <= SameCoordinate
-        && std::fabs(centre[1] - m_RadiusCentre[1]) <= SameCoordinate
-        && std::fabs(centre[2] - m_RadiusCentre[2]) <= SameCoordinate)
-        return m_Radius;
-    double largest = 0.0;
-    for (int i = 0; i < m_VertexCount; ++i) {
-        double squared = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const double d = double(m_Positions[3 * std::size_t(i) + std::size_t(k)]) - centre[k];
-            squared += d * d;
-        }
-        largest = std::max(largest, squared);
-    }
-    m_Radius = std::sqrt(largest);
-    std::copy(centre, centre + 3, m_RadiusCentre);
-    return m_Radius;
+    return m_RadiusCache.Radius(m_State == Done, m_Positions, m_VertexCount, centre);
 }
 
 long long CLineArray::memorySize() const

@@ -1,6 +1,8 @@
 #ifndef VELORIX_GRAPHICS_LINEARRAY_H
 #define VELORIX_GRAPHICS_LINEARRAY_H
 
+#include "graphics/vertexarrays.h"
+
 #include <memory>
 #include <vector>
 
@@ -54,9 +56,6 @@ public:
     LineArrayBuildData* buildData() const { return m_BuildData.get(); }
 
 private:
-    // Searches backwards over the vertices for those of points[0] and points[1].
-    void findVertices(double level, int layer, int row, int column, const double* const points[2],
-                      LineVertex* found[2]) const;
     void removeInitiallyBrokenLines();
     void removeBrokenLines();
     void removeLooseVertices();
@@ -70,8 +69,7 @@ private:
     std::vector<float> m_Positions;
     std::vector<float> m_Values;
     std::vector<int> m_Lines;
-    mutable double m_RadiusCentre[3] = { 0, 0, 0 };
-    mutable double m_Radius = 0.0;
+    mutable BoundingRadiusCache m_RadiusCache;
     double m_ShortestLine = 0.0;
     int m_VertexCount = 0;
     int m_LineCount = 0;

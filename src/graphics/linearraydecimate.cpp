@@ -79,12 +79,5 @@ void CLineArray::finishPass()
         if (lines[i] && lines[i]->deleted)
             m_BuildData->deleteLine(i);
     m_BuildData->compactLines();
-    auto& vertices = m_BuildData->vertices();
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-        if (vertices[i] && vertices[i]->deleted)
-            m_BuildData->deleteVertex(i);
-    for (const auto& vertex : vertices)
-        if (vertex)
-            vertex->cleanLineList();
-    m_BuildData->compactVertices();
+    RemoveDeletedVertices(*m_BuildData, [](LineVertex& vertex) { vertex.cleanLineList(); });
 }

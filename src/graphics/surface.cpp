@@ -34,6 +34,7 @@ CSurface::~CSurface()
 void CSurface::Reset()
 {
     m_IsoValue = 0.0;
+    m_BucketCount = 0;
     m_Mapped = false;
     m_MONumber = 0;
     m_ColourIndex = 12;
@@ -152,8 +153,4 @@ long long CSurface::MemoryReport() const
     qDebug("  m_TriSortArray = %d", int(order));
     qDebug("  Total Memory   = %d Kb", int(total / 1024));
     return total;
-}
-
-void CSurface::Draw(CGLViewWidget*, CGLObjectEntry&)
-{
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -57,7 +58,23 @@ public:
     double MapValueAt(int element) const;
     // Takes its colours from the display data of the view it is shown in.
     void SetDisplayData(CDisplayData* data);
+
+    // Drawing in a view (surfacedraw.cpp): the whole surface in the view's
+    // style, through the entry's display list where one may be used.
     void Draw(CGLViewWidget* view, CGLObjectEntry& entry);
+    // The triangles in drawing order with the lobes' materials or the map's
+    // colours; called by Draw.
+    void DrawTriangles();
+    // Every triangle of a shown lobe under its own name (1-based, in stored
+    // order); called by Draw in selection mode.
+    void DrawForSelection();
+    // The current colour of a vertex with mapped value v.
+    void SetMapColor(double value);
+    // Depth buckets for a mesh of the given bounding radius, shortest edge
+    // and vertex count: 10 r / e, or the vertex count when that is 0 or more.
+    static unsigned int BucketCountFor(double radius, double shortestEdge, int vertexCount);
+    unsigned int BucketCount() const { return m_BucketCount; }
+    int IndexLimit() const { return m_IndexLimit; }
 
     // Set by creators that give values without a build (and by tests).
     void SetMapping(bool mapped, double minimum, double maximum);
@@ -141,6 +158,16 @@ private:
     int m_MONumber = 0;
     bool m_Mapped = false;
     std::atomic<bool> m_WorkerInside { false };
+    // Drawing state: the direction of the view that drew last, the depth
+    // buckets chosen at the first transparent draw, the view's index limit.
+    double m_ViewDir[3] = { 0.0, 0.0, 0.0 };
+    unsigned int m_BucketCount = 0;
+    int m_IndexLimit = 1000;
+    bool m_UseDisplayLists = true;
 };
+
+// The map colour ramp: red at 0, yellow at 0.25, green at 0.5, cyan at 0.75,
+// blue at 1 (and beyond); alpha 1.
+std::array<float, 4> RampColor(double t);
 
 #endif

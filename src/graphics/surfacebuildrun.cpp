@@ -149,10 +149,7 @@ void CSurface::RunBuild()
 
 void CSurface::ShowProgress(const QString& text)
 {
-    if (m_DisplayData && text != m_Record->lastProgressText) {
-        m_Record->lastProgressText = text;
-        m_DisplayData->ShowMessage(text, 0);
-    }
+    ShowBuildProgress(m_DisplayData.data(), m_Record->lastProgressText, text);
 }
 
 void CSurface::TimeEvent()

@@ -1,6 +1,7 @@
 #include "graphics/triindexarray.h"
 
 #include "graphics/trimesh.h"
+#include "graphics/vertexarrays.h"
 
 #include <QDebug>
 
@@ -9,14 +10,6 @@
 #include <new>
 
 namespace {
-
-const double SameCoordinate = 2.220446049250313e-15;
-
-bool SameDirection(const double* a, const double* b)
-{
-    return std::fabs(a[0] - b[0]) <= SameCoordinate && std::fabs(a[1] - b[1]) <= SameCoordinate
-        && std::fabs(a[2] - b[2]) <= SameCoordinate;
-}
 
 double Depth(const float* position, const double* direction)
 {
@@ -32,7 +25,7 @@ void CTriIndexArray::setUnsorted(const CTriMesh& mesh)
     m_Buckets.clear();
     const double zero[3] = { 0, 0, 0 };
     const std::size_t count = 3 * std::size_t(mesh.triangleCount());
-    if (SameDirection(m_Direction, zero) && m_Order.size() == count)
+    if (SameCoordinates(m_Direction, zero) && m_Order.size() == count)
         return;
     m_Order.assign(mesh.triangles(), mesh.triangles() + count);
     std::fill(m_Direction, m_Direction + 3, 0.0);
@@ -41,7 +34,7 @@ void CTriIndexArray::setUnsorted(const CTriMesh& mesh)
 bool CTriIndexArray::isCurrent(const CTriMesh& mesh, const double* direction, int buckets, bool exact) const
 {
     const std::size_t triangles = std::size_t(mesh.triangleCount());
-    return SameDirection(direction, m_Direction) && exact == m_Exact && m_Buckets.size() == std::size_t(buckets)
+    return SameCoordinates(direction, m_Direction) && exact == m_Exact && m_Buckets.size() == std::size_t(buckets)
         && m_VertexDepths.size() == std::size_t(mesh.vertexCount()) && m_TriangleKeys.size() == triangles
         && m_Pairs.size() == triangles && m_Order.size() == 3 * triangles;
 }

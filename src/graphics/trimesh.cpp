@@ -2,29 +2,13 @@
 
 #include "graphics/glviewwidget.h"
 #include "graphics/meshbuilddata.h"
+#include "graphics/vertexarrays.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
-
-namespace {
-
-const double SameCoordinate = 2.220446049250313e-15;
-
-// The order of the final arrays: level, then layer, then column (the row is
-// not compared), so each lobe comes out whole and in layer order.
-bool KeyLess(const MeshVertex* a, const MeshVertex* b)
-{
-    if (a->level != b->level)
-        return a->level < b->level;
-    if (a->layer != b->layer)
-        return a->layer < b->layer;
-    return a->column < b->column;
-}
-
-} // namespace
 
 CTriMesh::CTriMesh() = default;
 
@@ -38,8 +22,7 @@ void CTriMesh::clear()
     m_Normals = {};
     m_Values = {};
     m_Triangles = {};
-    std::fill(m_RadiusCentre, m_RadiusCentre + 3, 0.0);
-    m_Radius = 0.0;
+    m_RadiusCache.Clear();
     m_ShortestEdge = 0.0;
     m_VertexCount = 0;
     m_TriangleCount = 0;
@@ -60,7 +43,7 @@ void CTriMesh::addTriangle(const double* p0, const double* p1, const double* p2,
     if (m_VertexIndex.answers(layer, row, column))
         m_VertexIndex.find(m_BuildData->vertices(), level, layer, row, column, points, found);
     else
-        walkForVertices(level, layer, row, column, points, found);
+        FindSharedVertices(m_BuildData->vertices(), level, layer, row, column, points, found);
 
     for (int k = 0; k < 3; ++k) {
         if (found[k])
@@ -84,28 +67,6 @@ void CTriMesh::addTriangle(const double* p0, const double* p1, const double* p2,
         found[k]->addTriangle(triangle);
     }
     triangle->computeNormal();
-}
-
-void CTriMesh::walkForVertices(double level, int a, int b, int c, const double* const points[3],
-                               MeshVertex* found[3]) const
-{
-    const auto& vertices = m_BuildData->vertices();
-    for (auto entry = vertices.rbegin(); entry != vertices.rend(); ++entry) {
-        const MeshVertex* vertex = entry->get();
-        if (!vertex)
-            continue;
-        const long long da = a == -1 ? 0 : std::llabs(static_cast<long long>(vertex->layer) - a);
-        const long long db = b == -1 ? 0 : std::llabs(static_cast<long long>(vertex->row) - b);
-        const long long dc = c == -1 ? 0 : std::llabs(static_cast<long long>(vertex->column) - c);
-        if (da > 1 || (a == -1 && db > 1) || (a == -1 && b == -1 && dc > 1))
-            return;
-        if (vertex->level != level || db > 1 || dc > 1)
-            continue;
-        // Walking backwards, the earliest made of several matches wins.
-        for (int k = 0; k < 3; ++k)
-            if (CGLViewWidget::SamePoint(vertex->position, points[k]))
-                found[k] = entry->get();
-    }
 }
 
 bool CTriMesh::allocateArrayData(int vertexCount, int triangleCount)
@@ -151,9 +112,9 @@ bool CTriMesh::buildArrayData()
     if (!allocateArrayData(int(vertices.size()), int(triangles.size())))
         return false;
 
-    std::stable_sort(vertices.begin(), vertices.end(), KeyLess);
+    std::stable_sort(vertices.begin(), vertices.end(), VertexKeyLess<MeshVertex>);
     std::stable_sort(triangles.begin(), triangles.end(),
-                     [](const MeshTriangle* a, const MeshTriangle* b) { return KeyLess(a->vertex[0], b->vertex[0]); });
+                     [](const MeshTriangle* a, const MeshTriangle* b) { return VertexKeyLess(a->vertex[0], b->vertex[0]); });
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         MeshVertex* vertex = vertices[i];
         vertex->number = int(i);
@@ -171,22 +132,7 @@ bool CTriMesh::buildArrayData()
 
 double CTriMesh::boundingRadius(const double* centre) const
 {
-    if (m_State == Done && m_Radius > 0.0 && std::fabs(centre[0] - m_RadiusCentre[0]) <= SameCoordinate
-        && std::fabs(centre[1] - m_RadiusCentre[1]) <= SameCoordinate
-        && std::fabs(centre[2] - m_RadiusCentre[2]) <= SameCoordinate)
-        return m_Radius;
-    double largest = 0.0;
-    for (int i = 0; i < m_VertexCount; ++i) {
-        double squared = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const double d = double(m_Positions[3 * std::size_t(i) + std::size_t(k)]) - centre[k];
-            squared += d * d;
-        }
-        largest = std::max(largest, squared);
-    }
-    m_Radius = std::sqrt(largest);
-    std::copy(centre, centre + 3, m_RadiusCentre);
-    return m_Radius;
+    return m_RadiusCache.Radius(m_State == Done, m_Positions, m_VertexCount, centre);
 }
 
 long long CTriMesh::memorySize() const

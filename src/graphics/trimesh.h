@@ -2,6 +2,7 @@
 #define VELORIX_GRAPHICS_TRIMESH_H
 
 #include "graphics/meshvertexindex.h"
+#include "graphics/vertexarrays.h"
 
 #include <functional>
 #include <memory>
@@ -62,9 +63,6 @@ public:
     MeshBuildData* buildData() const { return m_BuildData.get(); }
 
 private:
-    // The backward search over the vertex list, as the index must answer it.
-    void walkForVertices(double level, int layer, int row, int column, const double* const points[3],
-                         MeshVertex* found[3]) const;
     void markLockedVertices();
     void removeInitiallyBrokenTriangles();
     void removeBrokenTriangles();
@@ -84,8 +82,7 @@ private:
     std::vector<float> m_Normals;
     std::vector<float> m_Values;
     std::vector<int> m_Triangles;
-    mutable double m_RadiusCentre[3] = { 0, 0, 0 };
-    mutable double m_Radius = 0.0;
+    mutable BoundingRadiusCache m_RadiusCache;
     double m_ShortestEdge = 0.0;
     int m_VertexCount = 0;
     int m_TriangleCount = 0;

@@ -192,12 +192,5 @@ void CTriMesh::finishPass()
         if (triangles[i] && triangles[i]->deleted)
             m_BuildData->deleteTriangle(i);
     m_BuildData->compactTriangles();
-    auto& vertices = m_BuildData->vertices();
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-        if (vertices[i] && vertices[i]->deleted)
-            m_BuildData->deleteVertex(i);
-    for (const auto& vertex : vertices)
-        if (vertex)
-            vertex->cleanTriangleList();
-    m_BuildData->compactVertices();
+    RemoveDeletedVertices(*m_BuildData, [](MeshVertex& vertex) { vertex.cleanTriangleList(); });
 }

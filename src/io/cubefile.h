@@ -204,4 +204,10 @@ private:
     CCubeFile* m_CubeFile;
 };
 
+// Ends a reader's use of a shared cube file (from CCubeFileFactory::Get):
+// gives back its data stream and the file, and returns what the reader
+// reports: its own failure, then the file's error text; nothing for a
+// cancelled read, whose owner reports the cancel.
+QString EndCubeFileRead(CCubeFile* file, CCubeFile::DataStream* stream, const char* failure, bool cancelled);
+
 #endif

@@ -98,3 +98,17 @@ int CCubeFileFactory::UseCount(const CCubeFile* cubeFile)
     }
     return 0;
 }
+
+QString EndCubeFileRead(CCubeFile* file, CCubeFile::DataStream* stream, const char* failure, bool cancelled)
+{
+    QString report;
+    if (failure && !cancelled)
+        report = QString::fromLatin1(failure);
+    if (file) {
+        if (!cancelled)
+            report += file->ErrorText();
+        file->DeleteDataStream(stream);
+        CCubeFileFactory::Release(file);
+    }
+    return report;
+}

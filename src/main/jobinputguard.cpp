@@ -11,17 +11,36 @@ CJobInputGuard::CJobInputGuard() : m_modalBefore(QApplication::activeModalWidget
 {
     qApp->installEventFilter(this);
     // Quick runs end unseen; a long or hung one gets its Kill within reach.
-    QTimer::singleShot(JobManagerDelay, this, [] {
-        if (CJobDialog* manager = GlobalJobDialog(false)) {
-            manager->show();
-            manager->raise();
-        }
-    });
+    QTimer::singleShot(JobManagerDelay, this, [this] { ShowJobManager(); });
 }
 
 CJobInputGuard::~CJobInputGuard()
 {
     qApp->removeEventFilter(this);
+    if (QWidget* manager = m_madeModal.data()) {
+        const bool shown = manager->isVisible();
+        manager->hide();
+        manager->setWindowModality(Qt::NonModal);
+        if (shown)
+            manager->show();
+    }
+}
+
+void CJobInputGuard::ShowJobManager()
+{
+    CJobDialog* manager = GlobalJobDialog(false);
+    if (!manager)
+        return;
+    // A modal window open meanwhile blocks every other window at the window
+    // system, whatever this filter lets through; a modal Job Manager is not.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != manager && manager->windowModality() == Qt::NonModal) {
+        manager->hide();
+        manager->setWindowModality(Qt::ApplicationModal);
+        m_madeModal = manager;
+    }
+    manager->show();
+    manager->raise();
 }
 
 bool CJobInputGuard::IsUserInput(int eventType)

@@ -11,7 +11,8 @@
 // user command re-enters it half-done, not even through a modal window of the
 // requester that was open before the wait. A wait that lasts shows the Job
 // Manager: with it closed, no input could reach anything and a hung child
-// would hold the program for good.
+// would hold the program for good. Under a modal window the Job Manager is
+// shown modal for the wait, since the window system would block it otherwise.
 class CJobInputGuard : public QObject
 {
 public:
@@ -22,12 +23,16 @@ public:
     static bool IsUserInput(int eventType);
     // How long a wait goes on before the Job Manager is shown.
     static constexpr int JobManagerDelay = 2000; // ms
+    // Shows and raises the Job Manager; its timer calls it after the delay.
+    void ShowJobManager();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QWidget> m_modalBefore;
+    // The Job Manager, when this guard made it modal.
+    QPointer<QWidget> m_madeModal;
 };
 
 #endif

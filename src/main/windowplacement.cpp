@@ -34,6 +34,12 @@ QRect DesktopAvailableRect()
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
+QSize FitStoredWindowSize(const QSize& stored)
+{
+    const QRect area = DesktopAvailableRect();
+    return QSize(qMin(stored.width(), qMax(area.width(), 200)), qMin(stored.height(), qMax(area.height(), 200)));
+}
+
 void CenterWidgetOnDesktop(QWidget* widget)
 {
     if (!widget || !QCoreApplication::instance())

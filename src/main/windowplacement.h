@@ -2,11 +2,17 @@
 #define VELORIX_MAIN_WINDOWPLACEMENT_H
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
 // The available area of the default screen: the desktop less its panels.
 QRect DesktopAvailableRect();
+
+// A stored window size made no larger than the available area (and that no
+// smaller than 200 x 200): a damaged store can ask for a window beyond any
+// screen, whose drawing buffers cannot be had.
+QSize FitStoredWindowSize(const QSize& stored);
 
 // Moves a top-level window to the middle of the available desktop area.
 void CenterWidgetOnDesktop(QWidget* widget);

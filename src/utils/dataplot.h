@@ -146,6 +146,10 @@ private:
     void PopupMenu(const QPoint& globalPosition);
     void BuildMenu();
     void ShowOutline(const QRect& rect);
+    // Pictures of the plot, written whole or not at all; false when the file
+    // could not be written.
+    bool WriteSvg(const QString& name);
+    bool WriteRaster(const QString& name, const char* format);
 
     QMenu* m_menu = nullptr;
     bool m_rightAxisOn = false;

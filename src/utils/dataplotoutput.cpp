@@ -1,19 +1,149 @@
-// Output of CDataPlot: text, pictures and printing. The least form: the menu
-// entries exist and do nothing until the output routines are built.
+// Output of CDataPlot: the text table, pictures and printing. Files are
+// written whole or not at all, so a failed save leaves an existing file as
+// it was, and a failure is reported.
 #include "utils/dataplot.h"
 
-void CDataPlot::WriteData(QIODevice* /*device*/)
+#include "dialogs/filenameinquire.h"
+#include "main/product.h"
+#include "utils/dataplotprintfilter.h"
+#include "utils/messagebox.h"
+#include "utils/modalanswer.h"
+#include "utils/textlist.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+namespace {
+
+void ReportCantWrite(const QString& name)
 {
+    report_error_mb(QObject::tr("Can't Write File"), name + QObject::tr(" can't be written."));
 }
 
-void CDataPlot::Print()
+// A table value right-aligned in 20 characters, with at least one blank
+// before it, so that a value too wide for its column does not run into the
+// one on its left.
+QString TableColumn(double value)
 {
+    const QString text = QString::number(value, 'f', 10);
+    return text.rightJustified(std::max(20, text.size() + 1));
+}
+
+} // namespace
+
+void CDataPlot::WriteData(QIODevice* device)
+{
+    const auto put = [device](const QString& line) { device->write(line.toLatin1()); };
+    put(QStringLiteral("# %1\n").arg(title().text()));
+    put(QStringLiteral("# X-Axis:  %1\n").arg(RemoveSupSubTags(axisTitle(xBottom).text())));
+    put(QStringLiteral("# Y-Axis:  %1\n").arg(RemoveSupSubTags(axisTitle(yLeft).text())));
+    put(QStringLiteral("# %1%2\n").arg(QStringLiteral("X"), 18).arg(QStringLiteral("Y"), 20));
+    const int count = std::min(m_plotX.size(), m_plotY.size());
+    for (int i = 0; i < count; ++i)
+        put(TableColumn(m_plotX.at(i)) + TableColumn(m_plotY.at(i)) + QLatin1Char('\n'));
 }
 
 void CDataPlot::SaveData()
 {
+    CFileNameInquire inquire(CFileNameInquire::TextFile);
+    const QString name = inquire.GetFileName(QString());
+    if (name.isEmpty())
+        return;
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ReportCantWrite(name);
+        return;
+    }
+    WriteData(&file);
+    if (!file.commit())
+        ReportCantWrite(name);
+}
+
+bool CDataPlot::WriteSvg(const QString& name)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(size());
+    generator.setViewBox(rect());
+    generator.setTitle(title().text());
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    QwtPlotRenderer().render(this, &painter, QRectF(rect()));
+    painter.end();
+    return file.commit();
+}
+
+bool CDataPlot::WriteRaster(const QString& name, const char* format)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QPixmap pixmap = grab();
+    if (!pixmap.save(&file, format, 100)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 void CDataPlot::ExportPicture()
 {
+    CFileNameInquire inquire(CFileNameInquire::AnyImage);
+    const QString name = inquire.GetFileName(QString());
+    if (name.isEmpty())
+        return;
+    // The current point belongs to the screen, not to the picture.
+    RemoveCurrentPoint();
+    replot();
+    bool written = true;
+    switch (inquire.ChosenKind()) {
+    case CFileNameInquire::SVGKind:
+        written = WriteSvg(name);
+        break;
+    case CFileNameInquire::PNGKind:
+        written = WriteRaster(name, "PNG");
+        break;
+    case CFileNameInquire::JPEGKind:
+        written = WriteRaster(name, "JPEG");
+        break;
+    case CFileNameInquire::BMPKind:
+        written = WriteRaster(name, "BMP");
+        break;
+    default:
+        break;
+    }
+    ShowCurrentPoint(false);
+    replot();
+    if (!written)
+        ReportCantWrite(name);
+}
+
+void CDataPlot::Print()
+{
+    RemoveCurrentPoint();
+    replot();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(title().text());
+        printer.setCreator(ProductFullVersionString());
+        printer.setFromTo(1, 1);
+        printer.setCopyCount(1);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, 1);
+        if (ExecModal(dialog) == QDialog::Accepted)
+            TPlotPrintFilter().Print(this, printer);
+    }
+    ShowCurrentPoint(false);
+    replot();
 }

@@ -128,6 +128,9 @@ void CFileStreamViewer::ReadSettings()
         last.height = ReadSetting(QStringLiteral("Height")).toInt(&ok);
         if (!ok || last.height < 1)
             last.height = 300;
+        const QSize fitted = FitStoredWindowSize(QSize(last.width, last.height));
+        last.width = fitted.width();
+        last.height = fitted.height();
     }
 
     const QStringList history = ReadSetting(QStringLiteral("FindHistory")).split(Separator, Qt::SkipEmptyParts);

@@ -391,6 +391,16 @@ TEST_F(CustomFragmentTest, FirstShowIsAtTheDesktopCornerAndOkKeepsThePlace)
     EXPECT_EQ(width, QStringLiteral("520"));
 }
 
+TEST_F(CustomFragmentTest, AStoredSizeBeyondAnyScreenIsCutToTheAvailableArea)
+{
+    // A damaged store: such a window could not get its drawing buffers.
+    const QString group = QStringLiteral("Builder/Custom Fragments Window");
+    GlobalAppRegistry()->WriteGroupString(group, QStringLiteral("Width"), QStringLiteral("100000"));
+    GlobalAppRegistry()->WriteGroupString(group, QStringLiteral("Height"), QStringLiteral("2147483647"));
+    auto dialog = Open();
+    EXPECT_EQ(dialog->sizeHint(), DesktopAvailableRect().size());
+}
+
 struct LookCase
 {
     const char* key;

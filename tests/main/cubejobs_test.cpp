@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTextStream>
 
 namespace {
@@ -608,6 +610,34 @@ TEST(JobInputGuardTest, AModalWindowOpenBeforeTheWaitIsHeldButABoxShownMeanwhile
         EXPECT_EQ(box.keys, 1);
     }
     EXPECT_EQ(requester.keys, 0) << "the requester's window took input during the wait";
+    requester.hide();
+}
+
+TEST(JobInputGuardTest, UnderAModalWindowTheJobManagerShownDuringTheWaitTakesClicks)
+{
+    InputCounter requester;
+    requester.setWindowModality(Qt::ApplicationModal);
+    requester.show();
+    CJobDialog* manager = GlobalJobDialog(true);
+    {
+        CJobInputGuard guard;
+        guard.ShowJobManager();
+        ASSERT_TRUE(manager->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager));
+        auto* close = manager->findChild<QPushButton*>(QStringLiteral("close_button"));
+        ASSERT_NE(close, nullptr);
+        // Through the window system, as a real click comes: a window blocked
+        // by a modal one never sees it. The move lets the layout settle first.
+        QTest::mouseMove(manager->windowHandle(), close->mapTo(manager, close->rect().center()));
+        QTest::mouseClick(manager->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          close->mapTo(manager, close->rect().center()));
+        EXPECT_FALSE(manager->isVisible()) << "Close was out of reach under the requester's modal window";
+        manager->show();
+    }
+    EXPECT_EQ(manager->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(manager->isVisible()) << "the wait's end keeps the Job Manager where the user left it";
+    EXPECT_EQ(QApplication::activeModalWidget(), &requester);
+    manager->hide();
     requester.hide();
 }
 

@@ -28,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -145,7 +146,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
         m_window->SetMolNum(2);
         m_view = m_window->CurrentGLView();
-        ASSERT_TRUE(m_view && m_view->viewWidth > 0 && m_view->viewHeight > 0);
+        ASSERT_TRUE(m_view);
+        // A slow X server may still be sizing the window after it is exposed;
+        // a capture takes the view's size of that moment, so wait until the
+        // size has held for a while.
+        QElapsedTimer settling;
+        settling.start();
+        QSize last;
+        for (int steady = 0; steady < 5 && settling.elapsed() < 10000;) {
+            QTest::qWait(20);
+            const QSize now(m_view->viewWidth, m_view->viewHeight);
+            steady = now == last && now == m_view->size() ? steady + 1 : 0;
+            last = now;
+        }
+        ASSERT_TRUE(m_view->viewWidth > 0 && m_view->viewHeight > 0);
     }
     void TearDown() override
     {
@@ -461,10 +475,11 @@ TEST_F(ViewOutputTest, SaveImageRefusesAnUnknownTypeAndAsksBeforeOverwriting)
     EXPECT_EQ(Head(Path("picture.png"), 32), QByteArray("older picture"));
 
     overwrite = QMessageBox::Yes;
+    const QSize viewSize(m_view->viewWidth, m_view->viewHeight);
     m_files.SaveImage(m_view);
     const QImage saved(Path("picture.png"), "PNG");
     const int factor = GlobalPrefData()->record.m_ImageCaptureResolution;
-    EXPECT_EQ(saved.size(), QSize(m_view->viewWidth * factor, m_view->viewHeight * factor));
+    EXPECT_EQ(saved.size(), viewSize * factor);
     EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
 }
 

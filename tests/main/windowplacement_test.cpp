@@ -59,4 +59,15 @@ TEST(WindowPlacement, WithoutAReferenceTheWindowIsCentred)
                                    desktop.top() + (desktop.height() - 50) / 2));
 }
 
+TEST(StoredWindowSize, IsCutToTheAvailableAreaAndOtherwiseKept)
+{
+    const QSize area = DesktopAvailableRect().size();
+    ASSERT_GE(area.width(), 200);
+    ASSERT_GE(area.height(), 200);
+    EXPECT_EQ(FitStoredWindowSize(QSize(400, 300)), QSize(400, 300));
+    EXPECT_EQ(FitStoredWindowSize(area), area);
+    EXPECT_EQ(FitStoredWindowSize(QSize(100000, 300)), QSize(area.width(), 300));
+    EXPECT_EQ(FitStoredWindowSize(QSize(400, 2147483647)), QSize(400, area.height()));
+}
+
 } // namespace

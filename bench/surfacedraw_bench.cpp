@@ -1,0 +1,211 @@
+// Surface drawing in an 800 x 600 molecule view: the two-lobe surface of the
+// isosurface benchmark (a generated 200^3 cube at 0.05) in frames per second,
+// solid through its display list, transparent at rest (exact depth order)
+// and while the view turns (depth buckets), and the time of one hover pick
+// over it. Needs an X display with OpenGL:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./bin/velorix_bench --benchmark_filter=SurfaceDraw
+// VELORIX_BENCH_CUBE_POINTS sets another edge length.
+
+#include "benchapp.h"
+
+#include "graphics/cube.h"
+#include "graphics/cubemesh.h"
+#include "graphics/displaydata.h"
+#include "graphics/glviewwidget.h"
+#include "graphics/surface.h"
+#include "rbuilder/atom.h"
+#include "rbuilder/atomlist.h"
+#include "rbuilder/molecule.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Two opposite bell-shaped lobes on an n^3 grid, as the isosurface benchmark.
+double Lobes(int n, int i, int j, int k)
+{
+    const double s = 200.0 / n;
+    const double c[2][3] = { { 62, 101, 98 }, { 138, 99, 102 } };
+    double value = 0.0;
+    for (int lobe = 0; lobe < 2; ++lobe) {
+        const double d[3] = { i * s - c[lobe][0], j * s - c[lobe][1], k * s - c[lobe][2] };
+        value += (lobe == 0 ? 1.0 : -1.0) * std::exp(-(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / 1200.0);
+    }
+    return value;
+}
+
+QString WriteLobeCube(const QString& path, int n)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write the cube");
+    char line[256];
+    QByteArray text = "benchmark cube\nMO coefficients\n";
+    text.append(line, std::snprintf(line, sizeof line, "%5d %11.6f %11.6f %11.6f\n", 1, -10.0, -10.0, -10.0));
+    for (int axis = 0; axis < 3; ++axis)
+        text.append(line, std::snprintf(line, sizeof line, "%5d %11.6f %11.6f %11.6f\n", n, axis == 0 ? 0.1 : 0.0,
+                                        axis == 1 ? 0.1 : 0.0, axis == 2 ? 0.1 : 0.0));
+    text += "    8    8.000000    0.000000    0.000000    0.000000\n";
+    out.write(text);
+    QByteArray block;
+    int onLine = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            for (int k = 0; k < n; ++k) {
+                block.append(line, std::snprintf(line, sizeof line, " %12.5E", Lobes(n, i, j, k)));
+                if (++onLine == 6) {
+                    block.append('\n');
+                    onLine = 0;
+                }
+            }
+            if (block.size() > (1 << 20)) {
+                out.write(block);
+                block.clear();
+            }
+        }
+    block.append('\n');
+    out.write(block);
+    return QString();
+}
+
+// The view, its molecule and the finished surface, made once; left to the
+// end of the process like the application.
+struct Scene
+{
+    QTemporaryDir dir;
+    std::unique_ptr<CMolecule> molecule;
+    std::unique_ptr<CCube> cube;
+    std::unique_ptr<CSurface> surface;
+    std::unique_ptr<CGLViewWidget> view;
+    QString error;
+};
+
+Scene& GetScene()
+{
+    static Scene& scene = *new Scene;
+    static bool made = false;
+    if (made)
+        return scene;
+    made = true;
+    PrepareBenchApplication("xcb");
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        scene.error = QStringLiteral("needs an X display; run this benchmark on its own under xvfb-run");
+        return scene;
+    }
+    const char* size = std::getenv("VELORIX_BENCH_CUBE_POINTS");
+    const int n = size ? std::atoi(size) : 200;
+    const QString path = scene.dir.filePath(QStringLiteral("lobes.cube"));
+    scene.error = WriteLobeCube(path, n);
+    if (!scene.error.isEmpty())
+        return scene;
+    scene.molecule = std::make_unique<CMolecule>();
+    CAtomList atoms;
+    atoms.AddAtom(new CAtom(6, -10.0, -10.0, -10.0), false, false);
+    atoms.AddAtom(new CAtom(6, 0.6, 0.6, 0.6), false, false);
+    scene.molecule->AssignAtomList(&atoms, false);
+    scene.molecule->SetModified(false, false);
+
+    scene.cube = std::make_unique<CCube>(path, 0);
+    scene.surface = std::make_unique<CSurface>(scene.molecule.get());
+    QEventLoop loop;
+    bool built = false;
+    QObject::connect(scene.surface.get(), &CSurface::Done, &loop, [&](CSurface*, bool ok) {
+        built = ok;
+        loop.quit();
+    });
+    if (!scene.surface->BuildFromCube(scene.cube.get(), 0.05)) {
+        scene.error = QStringLiteral("the surface build was refused");
+        return scene;
+    }
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!built) {
+        scene.error = QStringLiteral("the surface was not built");
+        return scene;
+    }
+    scene.view = std::make_unique<CGLViewWidget>();
+    scene.view->resize(800, 600);
+    scene.view->SetMolecule(scene.molecule.get());
+    scene.view->AddSurface(scene.surface.get(), false);
+    scene.view->show();
+    for (int i = 0; i < 200 && !scene.view->isVisible(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    if (!scene.view->isVisible())
+        scene.error = QStringLiteral("the view was never shown");
+    return scene;
+}
+
+// Frames in one style; turning, the view is dragged and rotated a little
+// before every frame, so the depth order is made again each time.
+void DrawFrames(benchmark::State& state, int style, bool turning)
+{
+    Scene& scene = GetScene();
+    if (!scene.error.isEmpty()) {
+        state.SkipWithError(scene.error.toUtf8().constData());
+        return;
+    }
+    CGLViewWidget& view = *scene.view;
+    view.GetDisplayData()->m_SurfaceStyle = style;
+    view.dragging = turning;
+    view.updateGL();
+    const double axis[3] = { 0.0, 1.0, 0.0 };
+    for (auto _ : state) {
+        if (turning)
+            view.Rotate(axis, 2.0, true);
+        view.updateGL();
+        view.makeCurrent();
+        glFinish();
+    }
+    view.dragging = false;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = scene.surface->CubeMesh()->Mesh().triangleCount();
+}
+
+void BM_SurfaceDrawSolidList(benchmark::State& state)
+{
+    DrawFrames(state, 1, false);
+}
+
+void BM_SurfaceDrawTransparentAtRest(benchmark::State& state)
+{
+    DrawFrames(state, 2, false);
+}
+
+void BM_SurfaceDrawTransparentTurning(benchmark::State& state)
+{
+    DrawFrames(state, 2, true);
+}
+
+void BM_SurfaceDrawHoverPick(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    if (!scene.error.isEmpty()) {
+        state.SkipWithError(scene.error.toUtf8().constData());
+        return;
+    }
+    CGLViewWidget& view = *scene.view;
+    view.GetDisplayData()->m_SurfaceStyle = 1;
+    view.updateGL();
+    for (auto _ : state) {
+        view.Pick(400, 300, view.pickSize);
+        benchmark::DoNotOptimize(view.HoverText());
+    }
+}
+
+BENCHMARK(BM_SurfaceDrawSolidList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SurfaceDrawTransparentAtRest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SurfaceDrawTransparentTurning)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SurfaceDrawHoverPick)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace

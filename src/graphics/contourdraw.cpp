@@ -1,0 +1,148 @@
+// Drawing and picking of a finished contour in an OpenGL view.
+#include "graphics/contour.h"
+
+#include "dialogs/prefdata.h"
+#include "graphics/cubegrid.h"
+#include "graphics/displaydata.h"
+#include "graphics/glviewwidget.h"
+#include "graphics/graphicdefs.h"
+#include "graphics/linearray.h"
+#include "graphics/objectdraw.h"
+#include "rbuilder/molecule.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+enum ContourStyle { MeshStyle = 0, SolidStyle = 1, TransparentStyle = 2 };
+
+bool PositiveLobe(const float* values, const int* line)
+{
+    return values[line[0]] >= 0.0f;
+}
+
+} // namespace
+
+void CContour::Draw(CGLViewWidget* view, CGLObjectEntry& entry)
+{
+    // Only a grid whose build ended well holds final lines; a failed one
+    // waits here for the poll to delete it.
+    if (!view || BuildState() != BuildDone || !m_CubeGrid || m_CubeGrid->Done() != CCubeGrid::Built || !m_Molecule
+        || !view->GetDisplayData())
+        return;
+    CDisplayData* display = view->GetDisplayData();
+    SetDisplayData(display);
+    const int style = display->m_SurfaceStyle;
+    const bool vertexArrays = RGLWidget::VertexArraysEnabled();
+    for (int i = 0; i < 3; ++i)
+        entry.listViewDir[i] = m_ViewDir[i] = view->viewDir[i];
+    entry.listStyle = style;
+    m_IndexLimit = view->maxElementsIndices;
+
+    // Never through a display list: contours hold few vertices.
+    objectdraw::SavedDrawState saved(vertexArrays, view->mesaRenderer);
+    glDisable(GL_COLOR_MATERIAL);
+    if (vertexArrays) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
+    glDisable(GL_CULL_FACE);
+    if (view->renderMode == GL_SELECT) {
+        DrawForSelection();
+    } else if (style == MeshStyle) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        DrawLines();
+    } else if (style == SolidStyle) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        DrawLines();
+    } else if (style == TransparentStyle) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glDepthMask(GL_FALSE);
+        DrawLines();
+    }
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+void CContour::DrawLines()
+{
+    if (!m_CubeGrid || !m_DisplayData)
+        return;
+    const CLineArray& lines = m_CubeGrid->Lines();
+    if (lines.vertexCount() <= 0 || lines.lineCount() <= 0)
+        return;
+    const CDisplayData& display = *m_DisplayData;
+    const int lobes = display.m_SurfaceIsoValue;
+    // Copies: the transparent alpha is this draw's only.
+    const CGraphicDefs::SurfacePair pair = GlobalPrefData()->GetGraphicDefs()->SurfaceMaterials(m_ColourIndex);
+    CGLMaterial materials[2] = { pair.negative, pair.positive };
+    if (display.m_SurfaceStyle == TransparentStyle) {
+        for (CGLMaterial& material : materials)
+            material.diffuse[3] = float(display.m_AlphaBlend);
+    }
+    glNormal3d(-m_ViewDir[0], -m_ViewDir[1], -m_ViewDir[2]);
+    const float* values = lines.values();
+    const float* positions = lines.positions();
+    const int* indices = lines.lines();
+    const int count = lines.lineCount();
+
+    if (RGLWidget::VertexArraysEnabled()) {
+        glVertexPointer(3, GL_FLOAT, 0, positions);
+        const int longest = objectdraw::RunLength(m_IndexLimit, 2);
+        for (int start = 0; start < count;) {
+            const bool positive = PositiveLobe(values, indices + 2 * start);
+            int length = 1;
+            while (start + length < count && length < longest
+                   && PositiveLobe(values, indices + 2 * (start + length)) == positive)
+                ++length;
+            if (!objectdraw::LobeExcluded(lobes, positive)) {
+                objectdraw::ApplyMaterial(materials[positive]);
+                objectdraw::DrawElements(GL_LINES, 2 * length, GL_UNSIGNED_INT, indices + 2 * start);
+            }
+            start += length;
+        }
+        return;
+    }
+
+    int currentLobe = -1;
+    bool open = false;
+    for (int l = 0; l < count; ++l) {
+        const int* line = indices + 2 * l;
+        const bool positive = PositiveLobe(values, line);
+        if (objectdraw::LobeExcluded(lobes, positive))
+            continue;
+        if (int(positive) != currentLobe) {
+            if (open)
+                glEnd();
+            objectdraw::ApplyMaterial(materials[positive]);
+            currentLobe = int(positive);
+            glBegin(GL_LINES);
+            open = true;
+        }
+        glVertex3fv(positions + 3 * line[0]);
+        glVertex3fv(positions + 3 * line[1]);
+    }
+    if (open)
+        glEnd();
+}
+
+void CContour::DrawForSelection()
+{
+    if (!m_CubeGrid || !m_DisplayData)
+        return;
+    const CLineArray& lines = m_CubeGrid->Lines();
+    const int lobes = m_DisplayData->m_SurfaceIsoValue;
+    const float* values = lines.values();
+    const float* positions = lines.positions();
+    const int* indices = lines.lines();
+    for (int l = 0; l < lines.lineCount(); ++l) {
+        const int* line = indices + 2 * l;
+        if (objectdraw::LobeExcluded(lobes, PositiveLobe(values, line)))
+            continue;
+        glPushName(GLuint(l + 1));
+        glBegin(GL_LINES);
+        glVertex3fv(positions + 3 * line[0]);
+        glVertex3fv(positions + 3 * line[1]);
+        glEnd();
+        glPopName();
+    }
+}

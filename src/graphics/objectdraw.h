@@ -1,0 +1,62 @@
+#ifndef VELORIX_GRAPHICS_OBJECTDRAW_H
+#define VELORIX_GRAPHICS_OBJECTDRAW_H
+
+#include <GL/gl.h>
+
+struct CGLMaterial;
+
+// What the drawing of surfaces and contours shares: the lobe filter, the
+// materials, the index runs and the saved GL state.
+namespace objectdraw {
+
+// The one door through which index runs reach the driver, so that a test can
+// watch them; null sends them straight to glDrawElements.
+using DrawElementsFunction = void (*)(GLenum mode, GLsizei count, GLenum type, const void* indices);
+void SetDrawElementsHook(DrawElementsFunction hook);
+void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+
+// "Surface IsoValue": 1 leaves out the negative lobe, 2 the positive one.
+inline bool LobeExcluded(int isoValueSetting, bool positive)
+{
+    return (isoValueSetting == 1 && !positive) || (isoValueSetting == 2 && positive);
+}
+
+// Ambient, diffuse, specular and emission for both faces.
+void ApplyMaterial(const CGLMaterial& material);
+
+// The largest number of primitives of perPrimitive indices in one run: the
+// run's k-th primitive is taken while perPrimitive * k < limit, and a run
+// always holds one.
+int RunLength(int indexLimit, int perPrimitive);
+
+// Saves the depth-buffer, lighting and polygon attributes and the client
+// vertex and normal arrays, and puts them back when it goes. The client
+// attribute stack is kept away from the Mesa renderer; there the two arrays'
+// switches and pointers are saved and restored one by one, so that no
+// enabled array is left pointing into a mesh that may be freed before the
+// next draw.
+class SavedDrawState
+{
+public:
+    SavedDrawState(bool vertexArrays, bool mesaRenderer);
+    ~SavedDrawState();
+    SavedDrawState(const SavedDrawState&) = delete;
+    SavedDrawState& operator=(const SavedDrawState&) = delete;
+
+private:
+    bool m_VertexArrays;
+    bool m_Mesa;
+    GLboolean m_VertexArrayOn = GL_FALSE;
+    GLboolean m_NormalArrayOn = GL_FALSE;
+    GLint m_VertexSize = 4;
+    GLint m_VertexType = GL_FLOAT;
+    GLint m_VertexStride = 0;
+    GLvoid* m_VertexPointer = nullptr;
+    GLint m_NormalType = GL_FLOAT;
+    GLint m_NormalStride = 0;
+    GLvoid* m_NormalPointer = nullptr;
+};
+
+} // namespace objectdraw
+
+#endif
