@@ -76,8 +76,8 @@ public:
     // wfnTypeChanged(), also when a missing list kept the type.
     void SetWfnType(int type);
     void SetOpenShell(bool open);
-    // Electrons in, out or across the lists; occChanged(true) for any
-    // change asked, also when a list could not carry it out.
+    // Electrons in, out or across the lists; both lists change or neither.
+    // occChanged(true) for any change asked, also when it could not be made.
     void SetElectronCount(int count, bool withFrozen);
     void SetMultiplicity(int multiplicity);
     void SelectActiveSpace(int electrons, int orbitals);

@@ -8,6 +8,18 @@
 
 #include <QList>
 
+namespace {
+
+// Whether a list of one electron per orbital can gain (or, negative, lose)
+// change electrons: the open-shell changes move both lists or neither, so a
+// refused half never alters the electron count or the spin on its own.
+bool CanCarry(const CMOList* list, int change)
+{
+    return !list || (change >= 0 ? list->EmptyCount() >= change : list->SinglyOccupiedCount() >= -change);
+}
+
+} // namespace
+
 template <typename Operation>
 void CMOData::ForEachList(Operation operation)
 {
@@ -55,9 +67,11 @@ void CMOData::SetElectronCount(int count, bool withFrozen)
     } else {
         alphaChange = change;
     }
-    alpha->ChangeElectronCount(alphaChange, false);
-    if (beta)
-        beta->ChangeElectronCount(betaChange, false);
+    if (CanCarry(alpha, alphaChange) && CanCarry(beta, betaChange)) {
+        alpha->ChangeElectronCount(alphaChange, false);
+        if (beta)
+            beta->ChangeElectronCount(betaChange, false);
+    }
     emit occChanged(true);
 }
 
@@ -79,9 +93,11 @@ void CMOData::SetMultiplicity(int multiplicity)
     if (change == 0)
         return;
     // An odd change moves the excess by one less, keeping the electron count.
-    alpha->ChangeElectronCount(change / 2, false);
-    if (beta)
-        beta->ChangeElectronCount(-(change / 2), false);
+    if (CanCarry(alpha, change / 2) && CanCarry(beta, -(change / 2))) {
+        alpha->ChangeElectronCount(change / 2, false);
+        if (beta)
+            beta->ChangeElectronCount(-(change / 2), false);
+    }
     emit occChanged(true);
 }
 

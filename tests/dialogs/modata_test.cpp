@@ -291,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, MODataElectronTest,
                                            ElectronCase { "ThreeFewer", 3, 2, 2, 1, 1 },
                                            ElectronCase { "OneFewerWithoutExcess", 2, 2, 3, 2, 1 },
                                            ElectronCase { "BetaExcessTakesTheAddedOnesToo", 1, 3, 6, 3, 3 },
-                                           ElectronCase { "MoreThanTheListCanTake", 3, 2, 13, 3, 6 }),
+                                           // The beta list could take its share, the alpha list not: a
+                                           // half-made change would leave a spin nobody asked for.
+                                           ElectronCase { "MoreThanTheListsCanTake", 3, 2, 13, 3, 2 },
+                                           ElectronCase { "MoreRemovedThanHeld", 3, 2, -1, 3, 2 }),
                          [](const ::testing::TestParamInfo<ElectronCase>& info) { return std::string(info.param.name); });
 
 TEST(MODataTest, RestrictedElectronCountCountsTheFrozenCore)
@@ -321,6 +324,16 @@ TEST(MODataTest, MultiplicityMovesElectronsBetweenSpinsOrUnpairsThem)
     EXPECT_EQ(data->Multiplicity(), 3);
     data->SetMultiplicity(3);
     EXPECT_EQ(occChanged.count(), 2);
+
+    // No alpha orbital is left for the unpaired electron: the beta list
+    // keeps its electron instead of losing it.
+    std::unique_ptr<CMOData> full(Unrestricted(6, 5));
+    QSignalSpy fullChanged(full.get(), &CMOData::occChanged);
+    full->SetMultiplicity(4);
+    EXPECT_EQ(full->AlphaList()->OccupiedCount(), 6);
+    EXPECT_EQ(full->BetaList()->OccupiedCount(), 5);
+    EXPECT_EQ(full->ElectronCount(false), 11);
+    EXPECT_EQ(fullChanged.count(), 1);
 
     CMOList list = Orbitals(4, 2, CMOList::Double);
     CMOData restricted(&list, nullptr);

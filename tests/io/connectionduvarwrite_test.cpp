@@ -340,3 +340,25 @@ TEST_F(WriterTest, EditedOrbitalOrderIsWrittenPerSpinAfterTheMolecule)
     EXPECT_FALSE(FileText(Path()).contains("1-7"));
     EXPECT_TRUE(FileText(Path()).endsWith("\n\n\n")) << FileText(Path()).constData();
 }
+
+TEST_F(WriterTest, ActiveSpaceFromTheSelectedOrbitalsWritesItsOrder)
+{
+    CMolecule molecule;
+    Fill(molecule, { { 8, 0, 0, 0.117 }, { 1, 0, 0.757, -0.467 }, { 1, 0, -0.757, -0.467 } });
+    molecule.RecountElectrons();
+    CDuvarDialogData* job = SetJob(molecule, "# casscf(4,4)/sto-3g", "water", "0 1");
+    ASSERT_TRUE(job->IsCASSCF());
+    job->SetUseSelectedMOsForCAS(true);
+    const CMOList natural = WaterOrbitals({ 2, 2, 2, 2, 2, 0, 0 });
+    const CMOData orbitals(&natural, nullptr);
+    molecule.SetMOData(&orbitals);
+    // Orbital 3 instead of 4 in the active space: by occupancy nothing moves,
+    // the active-space order puts 3 behind 4.
+    CMOList* alpha = molecule.GetMOData()->AlphaList();
+    for (int i = 0; i < 7; ++i)
+        alpha->SetSelected(i, i == 2 || i >= 4);
+    job->m_guessPermute = true;
+    ASSERT_EQ(Write(&molecule), nullptr);
+    const QByteArray text = FileText(Path());
+    EXPECT_TRUE(text.contains("\n\n1-2,4,3,5-7\n\n")) << text.constData();
+}

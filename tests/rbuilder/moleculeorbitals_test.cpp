@@ -56,6 +56,22 @@ TEST(MoleculeOrbitalsTest, ANewChargeAndSpinMoveTheElectronsAndStayInTheSetup)
     EXPECT_EQ(job->Multiplicity(), 1);
 }
 
+TEST(MoleculeOrbitalsTest, ASpinTheOrbitalsCannotHoldKeepsTheCharge)
+{
+    CMolecule molecule;
+    MakeWater(molecule);
+    CDuvarDialogData* job = molecule.GetDuvarDialogData();
+    job->m_layer[0].m_scfConstraint = 2; // unrestricted
+    // Six unpaired electrons need three empty alpha orbitals; there are two.
+    job->SetChargeAndMultiplicity(0, 7);
+
+    const CMOData* orbitals = molecule.GetMOData();
+    EXPECT_EQ(orbitals->ElectronCount(true), 10);
+    EXPECT_EQ(orbitals->AlphaElectronCount(true), 5);
+    EXPECT_EQ(orbitals->BetaElectronCount(true), 5);
+    EXPECT_EQ(job->Charge(), 0);
+}
+
 TEST(MoleculeOrbitalsTest, OrbitalsOfTheSecondEngineOrOfAnotherGeometryAreLeftAlone)
 {
     CMolecule second;
