@@ -3,6 +3,9 @@
 #include "graphics/cube.h"
 #include "graphics/surface.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 void CCube::AddReference(CCube* cube)
 {
     if (cube)
@@ -17,8 +20,13 @@ void CCube::ReleaseReference(CCube* cube)
 
 void CSurface::AddReference(CSurface* surface)
 {
-    if (surface)
-        ++surface->flag;
+    if (!surface)
+        return;
+    // Taken again after its last holder let go, before the event loop ran:
+    // the pending deletion would free it under its new holder.
+    if (surface->flag <= 0)
+        QCoreApplication::removePostedEvents(surface, QEvent::DeferredDelete);
+    ++surface->flag;
 }
 
 void CSurface::ReleaseReference(CSurface* surface)

@@ -344,6 +344,12 @@ TEST(MOListHoldingsTest, ASurfaceGoesWithItsLastHolderAfterTheEventLoop)
     ASSERT_FALSE(surface.isNull()); // the copy still holds it
     holder.RemoveSurface(surface);
     EXPECT_FALSE(surface.isNull()); // not under a caller that may still use it
+    // Taken again before the event loop ran: the new holder keeps it.
+    list.AddSurface(surface);
+    RunDeferredDeletes();
+    ASSERT_FALSE(surface.isNull());
+    EXPECT_EQ(surface->flag, 1);
+    list.RemoveSurface(surface);
     RunDeferredDeletes();
     EXPECT_TRUE(surface.isNull());
 }
