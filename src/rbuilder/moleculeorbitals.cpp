@@ -21,7 +21,10 @@ void CMolecule::PushSetupToOrbitals()
     const int casOrbitals = job->m_layer[0].m_casOrbitals;
     m_MOData->SetOpenShell(unrestricted);
     m_MOData->SetElectronCount(electrons, true);
-    m_MOData->SetMultiplicity(multiplicity);
+    // A count the orbitals could not take leaves the old parity, and a spin
+    // of the other parity would take an electron out of a closed shell.
+    if (m_MOData->ElectronCount(true) == electrons)
+        m_MOData->SetMultiplicity(multiplicity);
     if (useSelected)
         m_MOData->SelectActiveSpace(casElectrons, casOrbitals);
 }

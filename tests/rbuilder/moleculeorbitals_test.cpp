@@ -56,20 +56,29 @@ TEST(MoleculeOrbitalsTest, ANewChargeAndSpinMoveTheElectronsAndStayInTheSetup)
     EXPECT_EQ(job->Multiplicity(), 1);
 }
 
-TEST(MoleculeOrbitalsTest, ASpinTheOrbitalsCannotHoldKeepsTheCharge)
+TEST(MoleculeOrbitalsTest, AChargeOrSpinTheOrbitalsCannotHoldLeavesThemAndTheCharge)
 {
-    CMolecule molecule;
-    MakeWater(molecule);
-    CDuvarDialogData* job = molecule.GetDuvarDialogData();
-    job->m_layer[0].m_scfConstraint = 2; // unrestricted
-    // Six unpaired electrons need three empty alpha orbitals; there are two.
-    job->SetChargeAndMultiplicity(0, 7);
+    struct Case
+    {
+        int scfConstraint;
+        int charge;
+        int multiplicity;
+    };
+    // Six unpaired electrons need three empty alpha orbitals, there are two;
+    // fifteen electrons need room for five, there is room for four.
+    for (const Case& c : { Case { 2, 0, 7 }, Case { 1, -5, 2 }, Case { 2, -5, 2 } }) {
+        CMolecule molecule;
+        MakeWater(molecule);
+        CDuvarDialogData* job = molecule.GetDuvarDialogData();
+        job->m_layer[0].m_scfConstraint = c.scfConstraint;
+        job->SetChargeAndMultiplicity(c.charge, c.multiplicity);
 
-    const CMOData* orbitals = molecule.GetMOData();
-    EXPECT_EQ(orbitals->ElectronCount(true), 10);
-    EXPECT_EQ(orbitals->AlphaElectronCount(true), 5);
-    EXPECT_EQ(orbitals->BetaElectronCount(true), 5);
-    EXPECT_EQ(job->Charge(), 0);
+        const CMOData* orbitals = molecule.GetMOData();
+        EXPECT_EQ(orbitals->ElectronCount(true), 10) << c.charge << " " << c.multiplicity;
+        EXPECT_EQ(orbitals->AlphaElectronCount(true), 5) << c.charge << " " << c.multiplicity;
+        EXPECT_EQ(orbitals->BetaElectronCount(true), 5) << c.charge << " " << c.multiplicity;
+        EXPECT_EQ(job->Charge(), 0) << c.charge << " " << c.multiplicity;
+    }
 }
 
 TEST(MoleculeOrbitalsTest, OrbitalsOfTheSecondEngineOrOfAnotherGeometryAreLeftAlone)
