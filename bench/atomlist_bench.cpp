@@ -119,6 +119,26 @@ void BM_CloseContacts(benchmark::State& state)
 }
 BENCHMARK(BM_CloseContacts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A damaged file with every atom at one point: the crowded atoms are found
+// without a list of all their pairs.
+void BM_CrowdedAtomsAtOnePoint(benchmark::State& state)
+{
+    CAtomList list;
+    const int count = int(state.range(0));
+    list.Reset(count);
+    for (int i = 0; i < count; ++i) {
+        list.AtomAt(i)->Set(6, 0.0, 0.0, 0.0);
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    std::vector<int> tags;
+    for (auto _ : state) {
+        list.FindAtomsInCloseContact(0.75, tags);
+        benchmark::DoNotOptimize(tags.data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CrowdedAtomsAtOnePoint)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // An input file that selects every atom of a large structure for a group.
 void BM_GroupMembershipOfAllAtoms(benchmark::State& state)
 {

@@ -6,8 +6,12 @@
 #include "dialogs/atomlisteditor.h"
 #include "dialogs/table.h"
 #include "rbuilder/atomlist.h"
+#include "rbuilder/atommarks.h"
+#include "rbuilder/internalcoord.h"
 #include "rbuilder/molecule.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -74,5 +78,44 @@ void BM_AtomListEditorPaintScreen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AtomListEditorPaintScreen)->Unit(benchmark::kMillisecond);
+
+// Every atom highlighted and referring to the three atoms before it: the
+// View menu's Z-matrix and exclusive options then run both highlight passes
+// over all atoms, and Highlight Crowded Atoms runs on the whole list.
+void BM_AtomListEditorHighlightPasses(benchmark::State& state)
+{
+    PrepareBenchApplication();
+    std::unique_ptr<CMolecule> molecule = BigMolecule();
+    CAtomList& atoms = *molecule->GetAtomList();
+    CAtomListEditor editor(nullptr, "atom_list_editor", true);
+    editor.SetMolecule(molecule.get());
+    for (int i = 3; i < Atoms; ++i) {
+        CInternalCoord row;
+        row.m_Atom = atoms.AtomAt(i);
+        row.m_NA = atoms.AtomAt(i - 1);
+        row.m_NB = atoms.AtomAt(i - 2);
+        row.m_NC = atoms.AtomAt(i - 3);
+        atoms.AtomAt(i)->SetInternalCoord(row);
+    }
+    auto choose = [&editor](int id) { CAtomListEditor::MenuItem(editor.ViewMenu(), id)->trigger(); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < Atoms; ++i) {
+            CAtomMarkMap marks = atoms.AtomAt(i)->GetMarks();
+            marks.SetHighlighted(true, editor.MarksClient());
+            marks.SetZMatrixHighlight(true, editor.MarksClient());
+            atoms.AtomAt(i)->SetMarks(marks);
+        }
+        state.ResumeTiming();
+        choose(CAtomListEditor::ZMatrixLinksItem);
+        choose(CAtomListEditor::CrowdedItem);
+        choose(CAtomListEditor::ExclusiveItem);
+        state.PauseTiming();
+        choose(CAtomListEditor::ExclusiveItem);
+        choose(CAtomListEditor::ZMatrixLinksItem);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AtomListEditorHighlightPasses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -23,10 +23,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-void SaveAtomListEditorSettings()
-{
-}
-
 namespace {
 
 Qt::WindowFlags EditorWindowFlags(bool topLevel)
@@ -50,6 +46,7 @@ QAction* AddMenuItem(QMenu* menu, const QString& text, int id)
 CAtomListEditor::CAtomListEditor(QWidget* parent, const char* name, bool topLevel)
     : QMainWindow(parent, EditorWindowFlags(topLevel)), m_MarksClient(true), m_TopLevel(topLevel)
 {
+    InitSharedSettings();
     // The main window makes itself a window; an embedded editor is a child.
     if (!topLevel)
         setWindowFlags(Qt::Widget);
@@ -59,6 +56,7 @@ CAtomListEditor::CAtomListEditor(QWidget* parent, const char* name, bool topLeve
     connect(m_FilterData, &CAtomFilterData::dataChanged, this, &CAtomListEditor::FilterDataChangedSlot);
     if (!m_Built)
         BuildInterface();
+    LoadSettings();
     setWindowIcon(QIcon(AppIcon(0)));
     setCaption(QString());
     MoleculeUpdatedSlot();
@@ -85,6 +83,7 @@ void CAtomListEditor::BuildInterface()
     CreateActions();
     CreateMenuBarDock();
     CreateRowViewToolBar();
+    CreateColumnViewToolBar();
 
     auto* central = new QFrame(this);
     auto* layout = new QVBoxLayout(central);
@@ -140,6 +139,7 @@ void CAtomListEditor::CreateMenuBarDock()
     m_FileMenu->addAction(m_PrintAction);
     m_FileMenu->addAction(m_CloseAction);
     m_MenuBar->addMenu(m_FileMenu)->setData(int(FileMenuId));
+    CreateViewMenu();
 
     m_RowsMenu = new QMenu(QStringLiteral("&Rows"), this);
     m_RowsMenu->setObjectName(QStringLiteral("rows_menu"));
@@ -165,6 +165,7 @@ void CAtomListEditor::CreateMenuBarDock()
     sublist->setData(int(SublistItem));
     sublist->setEnabled(false);
     m_MenuBar->addMenu(m_RowsMenu)->setData(int(RowsMenuId));
+    CreateColumnsMenu();
 
     m_HelpMenu = new QMenu(QStringLiteral("&Help"), this);
     m_HelpMenu->setObjectName(QStringLiteral("help_menu"));

@@ -23,10 +23,6 @@ class TBaseTableItem;
 class TSpinBox;
 class TTable;
 
-// Stores the atom list editor's recorded highlight options and shown
-// columns; nothing to store until the editor records any.
-void SaveAtomListEditorSettings();
-
 // The spreadsheet of one molecule's atoms: a row per atom in a row order of
 // its own, then the add row through which a new atom is composed. The table
 // keeps no items; every cell is made on request from the atom it shows. A
@@ -37,7 +33,11 @@ void SaveAtomListEditorSettings();
 // (construction, actions, menus, tool bars, table set-up),
 // atomlisteditorrows.cpp (binding, row order, refresh, go-to and sublist),
 // atomlisteditorcells.cpp (cell texts and items), atomlisteditorwindow.cpp
-// (caption, show, hide, close, print, help, icons).
+// (caption, show, hide, close, print, help, icons), atomlisteditorcolumns.cpp
+// (Columns menu and column toggles), atomlisteditorviews.cpp (column views,
+// availability and visibility), atomlisteditorhighlight.cpp
+// (View menu and highlight marks) and atomlisteditorsettings.cpp (the
+// settings shared by all editors of a run).
 class CAtomListEditor : public QMainWindow, public TTableDataOwner
 {
     Q_OBJECT
@@ -50,6 +50,20 @@ public:
     enum RowsItemId { SublistFiltersItem = 0, SortSelectedItem = 1, SublistItem = 4, ShowSublistItem = 5,
                       ShowNonSublistItem = 6, SelectAllItem = 7, InvertSelectionItem = 8,
                       SelectRowsOfSelectedAtomsItem = 9, SelectAtomsOfSelectedRowsItem = 10 };
+    // Item ids of the Columns menu and its group submenus, unique across them.
+    enum ColumnItemId { RowItem = 0, HighlightItem = 1, DisplayItem = 2, TagItem = 3, SymbolItem = 4,
+                        MassGroupItem = 5, FirstMassItem = 6, ZMatrixGroupItem = 12, ConnectivityItem = 13,
+                        ZCoordinatesItem = 14, CartesianItem = 15, FreezeItem = 16, FractionalGroupItem = 17,
+                        FractionalAItem = 18, OniomGroupItem = 21, LayerItem = 22, ModelSymbolItem = 23,
+                        ModelMMTypesGroupItem = 24, FirstModelMMItem = 25, LinkItem = 29, ModelDistanceItem = 30,
+                        MMTypesGroupItem = 31, FirstMMItem = 32, AmberFragmentItem = 36, PDBGroupItem = 37,
+                        FirstPDBItem = 38, KorvaneFragmentItem = 44, ColumnItemCount = 45 };
+    // Item ids of the View menu.
+    enum ViewItemId { ExclusiveItem = 0, ZMatrixLinksItem = 1, OniomLinkItem = 2, CenterItem = 3,
+                      SelectHighlightedItem = 4, DeselectHighlightedItem = 5, CrowdedItem = 6 };
+    // The column groups that have a tool-bar toggle.
+    enum ColumnToggle { MassToggle, ZMatrixToggle, CartesianToggle, FractionalToggle, OniomToggle, MMTypesToggle,
+                        PDBToggle, ToggleCount };
 
     CAtomListEditor(QWidget* parent, const char* name, bool topLevel);
     ~CAtomListEditor() override;
@@ -90,6 +104,25 @@ public:
 
     QSize sizeHint() const override;
 
+    // Column views 0 .. 8: presets 0 .. 7, 8 the columns last shown in this
+    // run (or stored from the last one).
+    void SetColumnView(int view);
+    // 3 switches the fractional columns on, 7 the masses.
+    void ShowColumnGroup(int view);
+    // Stores the shared highlight options and shown columns and frees them;
+    // run once at program exit.
+    static void SaveSettings();
+    // The shared flags, made by the first editor; null before and after.
+    static const bool* SharedHighlightOptions();
+    static const bool* SharedShownColumns();
+    QMenu* ColumnsMenu() const { return m_ColumnsMenu; }
+    QMenu* ViewMenu() const { return m_ViewMenu; }
+    // The checkable action of a Columns item id (group items are their
+    // submenus' actions), or none.
+    QAction* ColumnItem(int id) const;
+    TAction* ColumnToggleAction(ColumnToggle toggle) const { return m_ColumnToggles[toggle]; }
+    QToolBar* ColumnViewToolBar() const { return m_ColumnViewToolBar; }
+
 public slots:
     // The caption of the show/hide group: the text followed by "Atom List
     // Editor" becomes the window's caption and titles its tool bars.
@@ -114,6 +147,15 @@ protected slots:
     void ReturnPressedSlot(int row, int col);
     void ValueChangedSlot(int row, int col);
     void AddApplySlot() {}
+    void ColumnViewMenuActivatedSlot(int id);
+    void ColumnViewActionSlot_ZMat();
+    void ColumnViewActionSlot_Cart();
+    void ColumnViewActionSlot_Fract();
+    void ColumnViewActionSlot_Oniom();
+    void ColumnViewActionSlot_MMTypes();
+    void ColumnViewActionSlot_PDB();
+    void ColumnViewActionSlot_Mass();
+    void ViewMenuActivatedSlot(int id);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,6 +164,8 @@ protected:
     // the editor's highlight marks on in the views.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // A click on a group item of the Columns menu toggles its group.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildInterface();
@@ -148,6 +192,40 @@ private:
     CAtom* LiveAtomOfRow(int row) const;
     void SetSortActionTexts(const QString& title, bool enabled);
 
+    // Column menus (atomlisteditorcolumns.cpp).
+    void CreateColumnsMenu();
+    void CreateColumnViewToolBar();
+    QMenu* AddColumnGroup(QMenu* menu, const QString& text, int id);
+    void SetGroupItemsEnabled(int group, bool on);
+    // The toggle of a group item, or ToggleCount when it has none.
+    static ColumnToggle ToggleOfGroup(int id);
+    void SetToggle(ColumnToggle toggle, bool on);
+    void SetChecked(int id, bool on);
+    bool IsChecked(int id) const;
+
+    // Column views and visibility (atomlisteditorviews.cpp).
+    void UpdateColumnAvailability();
+    void UpdateColumnMenus();
+    void UpdateGroupMenu(int group, int firstItem, int firstColumn, int count, ColumnToggle toggle);
+    void ApplyColumnVisibility(bool record);
+    bool RecordsShownColumns() const;
+    bool IsColumnChecked(int col) const;
+    void RefreshColumnView();
+    void RefreshTable();
+
+    // View menu and highlights (atomlisteditorhighlight.cpp).
+    void CreateViewMenu();
+    void ApplyHighlightMarks();
+    void SetHighlightEditScope();
+    // The atoms carrying any mark of this editor, in atom order.
+    std::vector<CAtom*> MarkedAtoms() const;
+    bool MoleculeInActiveView() const;
+    void HighlightCrowdedAtoms();
+
+    // Shared settings (atomlisteditorsettings.cpp).
+    static void InitSharedSettings();
+    void LoadSettings();
+
     // Cells (atomlisteditorcells.cpp).
     QString CellText(int row, int col, const CAtom* atom, TBaseTableItem** item, bool forEdit);
 
@@ -171,6 +249,11 @@ private:
     QMenu* m_SublistMenu = nullptr;
     QMenu* m_HelpMenu = nullptr;
     TTable* m_Table = nullptr;
+    QMenu* m_ViewMenu = nullptr;
+    QMenu* m_ColumnsMenu = nullptr;
+    QToolBar* m_ColumnViewToolBar = nullptr;
+    QAction* m_ColumnItems[ColumnItemCount] = {};
+    TAction* m_ColumnToggles[ToggleCount] = {};
     // Entry r is the atom of table row r (not owned), with the list position
     // it had at the last refresh.
     std::vector<CAtom*> m_RowAtoms;

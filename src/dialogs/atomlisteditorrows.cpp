@@ -64,8 +64,12 @@ void CAtomListEditor::MoleculeDestroyedSlot()
 void CAtomListEditor::MoleculeUpdatedSlot()
 {
     ResynchroniseRows();
+    UpdateColumnAvailability();
     UpdateRows();
+    UpdateColumnMenus();
+    ApplyColumnVisibility(RecordsShownColumns());
     UpdateAddRow();
+    ApplyHighlightMarks();
 }
 
 void CAtomListEditor::ResynchroniseRows()

@@ -25,6 +25,8 @@ void CAtomListEditor::setCaption(const QString& caption)
         m_MenuBarDock->setWindowTitle(title + QStringLiteral(" - Menu Bar"));
     if (m_RowViewToolBar)
         m_RowViewToolBar->setWindowTitle(title + QStringLiteral(" - Row View Tools"));
+    if (m_ColumnViewToolBar)
+        m_ColumnViewToolBar->setWindowTitle(title + QStringLiteral(" - Column View Tools"));
 }
 
 void CAtomListEditor::setIcon(const QPixmap& icon)
@@ -103,8 +105,17 @@ void CAtomListEditor::LoadIconsSlot()
     m_PrintAction->setIcon(iconOf("print"));
     m_AscendingAction->setIcon(iconOf("movedown"));
     m_DescendingAction->setIcon(iconOf("moveup"));
+    const char* groupIcons[ToggleCount] = { "editor_i", "editor_z", "editor_c", "editor_f",
+                                            "editor_l", "editor_m", "editor_p" };
+    const int groupItems[ToggleCount] = { MassGroupItem, ZMatrixGroupItem, CartesianItem, FractionalGroupItem,
+                                          OniomGroupItem, MMTypesGroupItem, PDBGroupItem };
+    for (int toggle = 0; toggle < ToggleCount; ++toggle) {
+        const QIcon icon = iconOf(groupIcons[toggle]);
+        m_ColumnToggles[toggle]->setIcon(icon);
+        m_ColumnItems[groupItems[toggle]]->setIcon(icon);
+    }
     // Tool bars take the new icon size only when shown again.
-    for (QToolBar* bar : { m_MenuBarDock, m_RowViewToolBar }) {
+    for (QToolBar* bar : { m_MenuBarDock, m_RowViewToolBar, m_ColumnViewToolBar }) {
         if (bar && bar->isVisible()) {
             bar->hide();
             bar->show();

@@ -16,11 +16,6 @@ namespace {
 
 enum ContourStyle { MeshStyle = 0, SolidStyle = 1, TransparentStyle = 2 };
 
-bool PositiveLobe(const float* values, const int* line)
-{
-    return values[line[0]] >= 0.0f;
-}
-
 } // namespace
 
 void CContour::Draw(CGLViewWidget* view, CGLObjectEntry& entry)
@@ -87,19 +82,7 @@ void CContour::DrawLines()
 
     if (RGLWidget::VertexArraysEnabled()) {
         glVertexPointer(3, GL_FLOAT, 0, positions);
-        const int longest = objectdraw::RunLength(m_IndexLimit, 2);
-        for (int start = 0; start < count;) {
-            const bool positive = PositiveLobe(values, indices + 2 * start);
-            int length = 1;
-            while (start + length < count && length < longest
-                   && PositiveLobe(values, indices + 2 * (start + length)) == positive)
-                ++length;
-            if (!objectdraw::LobeExcluded(lobes, positive)) {
-                objectdraw::ApplyMaterial(materials[positive]);
-                objectdraw::DrawElements(GL_LINES, 2 * length, GL_UNSIGNED_INT, indices + 2 * start);
-            }
-            start += length;
-        }
+        objectdraw::DrawLobeRuns(GL_LINES, 2, indices, count, values, lobes, materials, m_IndexLimit);
         return;
     }
 
@@ -107,7 +90,7 @@ void CContour::DrawLines()
     bool open = false;
     for (int l = 0; l < count; ++l) {
         const int* line = indices + 2 * l;
-        const bool positive = PositiveLobe(values, line);
+        const bool positive = objectdraw::PositiveLobe(values, line);
         if (objectdraw::LobeExcluded(lobes, positive))
             continue;
         if (int(positive) != currentLobe) {
@@ -136,7 +119,7 @@ void CContour::DrawForSelection()
     const int* indices = lines.lines();
     for (int l = 0; l < lines.lineCount(); ++l) {
         const int* line = indices + 2 * l;
-        if (objectdraw::LobeExcluded(lobes, PositiveLobe(values, line)))
+        if (objectdraw::LobeExcluded(lobes, objectdraw::PositiveLobe(values, line)))
             continue;
         glPushName(GLuint(l + 1));
         glBegin(GL_LINES);

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class CAtomGroupsWidget;
 class CAtomSelectionWidget;
 class CChargeData;
 class CDisplayData;
@@ -208,6 +209,8 @@ public:
     virtual void ShowVibDialog();
     virtual void ShowAtomListEditor(int columnView);
     void ShowPointGroupDialog();
+    void ShowAtomGroupsEditor();
+    CAtomGroupsWidget* AtomGroupsWidget() const;
 
 public slots:
     void SetMolNum(int n);
@@ -281,6 +284,7 @@ private:
     void FollowPointGroupDialog();
     void FollowDuvarDialog();
     void FollowAtomListEditor();
+    void FollowAtomGroupsEditor();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -9,9 +9,9 @@
 
 void CGraphicView::ShowAtomListEditor(int columnView)
 {
-    // Every column shows until the editor has its column views; the request
-    // is applied there once they exist.
-    Q_UNUSED(columnView);
+    // An editor already open keeps the user's columns, except that the
+    // isotopologue masses are asked for explicitly.
+    const bool created = !m_ToolWindows[AtomListWindow];
     OpenToolWindow(
         AtomListWindow, "atom_list_editor",
         [](QWidget* parent) {
@@ -19,7 +19,12 @@ void CGraphicView::ShowAtomListEditor(int columnView)
             Q_CHECK_PTR(editor);
             return editor;
         },
-        [this](QWidget* window) { static_cast<CAtomListEditor*>(window)->SetMolecule(m_Molecule.data()); });
+        [this, created, columnView](QWidget* window) {
+            auto* editor = static_cast<CAtomListEditor*>(window);
+            editor->SetMolecule(m_Molecule.data());
+            if (created || columnView == 7)
+                editor->SetColumnView(columnView);
+        });
 }
 
 void CGraphicView::FollowAtomListEditor()

@@ -1,5 +1,6 @@
 #include "graphics/graphicview.h"
 
+#include "dialogs/atomgroupswidget.h"
 #include "dialogs/atomselectionwidget.h"
 #include "dialogs/chargedata.h"
 #include "dialogs/chargedialog.h"
@@ -106,10 +107,12 @@ void CGraphicView::CreateAtomSelectionWidget()
 
 void CGraphicView::ShowAtomSelectionEditor()
 {
-    // The atom group editor learns the selection identity once it exists.
     OpenToolWindow(
         AtomSelectionWindow, nullptr, [](QWidget* parent) { return new CAtomSelectionWidget(parent); },
         [this](QWidget* window) { static_cast<CAtomSelectionWidget*>(window)->SetMolecule(m_Molecule.data()); });
+    // The atom group editor takes its members from this selection.
+    if (CAtomGroupsWidget* groups = AtomGroupsWidget(); groups && m_Molecule)
+        groups->FollowSelectionId(m_Molecule->ID());
 }
 
 void CGraphicView::FollowMolecule()
@@ -123,6 +126,7 @@ void CGraphicView::FollowMolecule()
     FollowPointGroupDialog();
     FollowDuvarDialog();
     FollowAtomListEditor();
+    FollowAtomGroupsEditor();
 }
 
 bool CGraphicView::ResultsShowing() const

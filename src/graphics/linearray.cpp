@@ -173,14 +173,10 @@ bool CLineArray::buildArrayData()
 {
     if (m_State != Processing || !m_BuildData)
         return false;
-    std::vector<LineVertex*> vertices;
-    for (const auto& vertex : m_BuildData->vertices())
-        if (vertex && !vertex->deleted)
-            vertices.push_back(vertex.get());
-    std::vector<LineSegment*> lines;
-    for (const auto& line : m_BuildData->lines())
-        if (line && !line->deleted && line->isValid())
-            lines.push_back(line.get());
+    std::vector<LineVertex*> vertices
+        = KeptElements(m_BuildData->vertices(), [](const LineVertex& vertex) { return !vertex.deleted; });
+    std::vector<LineSegment*> lines = KeptElements(
+        m_BuildData->lines(), [](const LineSegment& line) { return !line.deleted && line.isValid(); });
     if (!allocateArrayData(int(vertices.size()), int(lines.size())))
         return false;
 

@@ -42,6 +42,24 @@ int RunLength(int indexLimit, int perPrimitive)
     return std::max(1, (indexLimit - 1) / perPrimitive);
 }
 
+void DrawLobeRuns(GLenum mode, int perPrimitive, const int* indices, int count, const float* values,
+                  int isoValueSetting, const CGLMaterial (&materials)[2], int indexLimit)
+{
+    const int longest = RunLength(indexLimit, perPrimitive);
+    for (int start = 0; start < count;) {
+        const bool positive = PositiveLobe(values, indices + perPrimitive * start);
+        int length = 1;
+        while (start + length < count && length < longest
+               && PositiveLobe(values, indices + perPrimitive * (start + length)) == positive)
+            ++length;
+        if (!LobeExcluded(isoValueSetting, positive)) {
+            ApplyMaterial(materials[positive]);
+            DrawElements(mode, perPrimitive * length, GL_UNSIGNED_INT, indices + perPrimitive * start);
+        }
+        start += length;
+    }
+}
+
 SavedDrawState::SavedDrawState(bool vertexArrays, bool mesaRenderer)
     : m_VertexArrays(vertexArrays), m_Mesa(mesaRenderer)
 {

@@ -29,6 +29,19 @@ void ApplyMaterial(const CGLMaterial& material);
 // always holds one.
 int RunLength(int indexLimit, int perPrimitive);
 
+// A primitive's lobe: the sign of its first vertex's value.
+inline bool PositiveLobe(const float* values, const int* primitive)
+{
+    return values[primitive[0]] >= 0.0f;
+}
+
+// Draws count primitives of perPrimitive indices from the bound arrays, in
+// runs of one lobe no longer than the index limit allows, each run in its
+// lobe's material (materials[1] positive), the lobe the setting leaves out
+// skipped.
+void DrawLobeRuns(GLenum mode, int perPrimitive, const int* indices, int count, const float* values,
+                  int isoValueSetting, const CGLMaterial (&materials)[2], int indexLimit);
+
 // Saves the depth-buffer, lighting and polygon attributes and the client
 // vertex and normal arrays, and puts them back when it goes. The client
 // attribute stack is kept away from the Mesa renderer; there the two arrays'

@@ -21,11 +21,6 @@ namespace {
 
 enum SurfaceStyle { MeshStyle = 0, SolidStyle = 1, TransparentStyle = 2 };
 
-bool PositiveLobe(const float* values, const int* triangle)
-{
-    return values[triangle[0]] >= 0.0f;
-}
-
 } // namespace
 
 std::array<float, 4> RampColor(double t)
@@ -153,19 +148,7 @@ void CSurface::DrawTriangles()
     if (RGLWidget::VertexArraysEnabled() && !m_Mapped) {
         glVertexPointer(3, GL_FLOAT, 0, mesh.positions());
         glNormalPointer(GL_FLOAT, 0, mesh.normals());
-        const int longest = objectdraw::RunLength(m_IndexLimit, 3);
-        for (int start = 0; start < count;) {
-            const bool positive = PositiveLobe(values, order + 3 * start);
-            int length = 1;
-            while (start + length < count && length < longest
-                   && PositiveLobe(values, order + 3 * (start + length)) == positive)
-                ++length;
-            if (!objectdraw::LobeExcluded(lobes, positive)) {
-                objectdraw::ApplyMaterial(materials[positive]);
-                objectdraw::DrawElements(GL_TRIANGLES, 3 * length, GL_UNSIGNED_INT, order + 3 * start);
-            }
-            start += length;
-        }
+        objectdraw::DrawLobeRuns(GL_TRIANGLES, 3, order, count, values, lobes, materials, m_IndexLimit);
         return;
     }
 
@@ -179,7 +162,7 @@ void CSurface::DrawTriangles()
     bool open = false;
     for (int t = 0; t < count; ++t) {
         const int* triangle = order + 3 * t;
-        const bool positive = PositiveLobe(values, triangle);
+        const bool positive = objectdraw::PositiveLobe(values, triangle);
         if (int(positive) != currentLobe) {
             if (objectdraw::LobeExcluded(lobes, positive))
                 continue;
@@ -218,7 +201,7 @@ void CSurface::DrawForSelection()
     const int* triangles = mesh.triangles();
     for (int t = 0; t < mesh.triangleCount(); ++t) {
         const int* triangle = triangles + 3 * t;
-        if (objectdraw::LobeExcluded(lobes, PositiveLobe(values, triangle)))
+        if (objectdraw::LobeExcluded(lobes, objectdraw::PositiveLobe(values, triangle)))
             continue;
         glPushName(GLuint(t + 1));
         glBegin(GL_TRIANGLES);

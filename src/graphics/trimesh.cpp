@@ -101,14 +101,10 @@ bool CTriMesh::buildArrayData()
 {
     if (m_State != Processing || !m_BuildData)
         return false;
-    std::vector<MeshVertex*> vertices;
-    for (const auto& vertex : m_BuildData->vertices())
-        if (vertex && !vertex->deleted)
-            vertices.push_back(vertex.get());
-    std::vector<MeshTriangle*> triangles;
-    for (const auto& triangle : m_BuildData->triangles())
-        if (triangle && !triangle->deleted && triangle->isValid())
-            triangles.push_back(triangle.get());
+    std::vector<MeshVertex*> vertices
+        = KeptElements(m_BuildData->vertices(), [](const MeshVertex& vertex) { return !vertex.deleted; });
+    std::vector<MeshTriangle*> triangles = KeptElements(
+        m_BuildData->triangles(), [](const MeshTriangle& triangle) { return !triangle.deleted && triangle.isValid(); });
     if (!allocateArrayData(int(vertices.size()), int(triangles.size())))
         return false;
 

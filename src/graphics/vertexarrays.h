@@ -66,6 +66,18 @@ void FindSharedVertices(const std::vector<std::unique_ptr<Vertex>>& vertices, do
     }
 }
 
+// The elements of a list of the linked form that keep() accepts, in list
+// order (removed entries are null).
+template <class Element, class Keep>
+std::vector<Element*> KeptElements(const std::vector<std::unique_ptr<Element>>& list, Keep keep)
+{
+    std::vector<Element*> kept;
+    for (const auto& element : list)
+        if (element && keep(*element))
+            kept.push_back(element.get());
+    return kept;
+}
+
 // The end of a pass over the linked form: the vertices marked deleted go,
 // the others drop the emptied entries of their element lists (cleanList),
 // and the vertex list closes its gaps.

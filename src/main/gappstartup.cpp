@@ -259,7 +259,7 @@ void GApp::CleanUp()
         GlobalAppRegistry()->WriteFinalDirectory();
         GlobalConnCtrl()->WriteRecentFiles();
         GlobalViewCtrl()->CloseViews(nullptr);
-        SaveAtomListEditorSettings();
+        CAtomListEditor::SaveSettings();
         SavePDBResidueEditorSettings();
         SavePDBSecondaryStructureEditorSettings();
         CFlexnudgerDialog::WriteRegData();

@@ -362,6 +362,10 @@ public:
     CAtom* FirstAtom() const { return m_Atoms.empty() ? nullptr : m_Atoms.front().get(); }
     // How often the atoms were replaced as a whole (Reset, and copies and undo through it).
     int ResetCount() const { return m_ResetCount; }
+    // Tags, in atom order, of the atoms that have another atom not farther
+    // away than the distance (at most the partition's cell edge of 6): each
+    // atom once, so many atoms at one point cost no list of all their pairs.
+    void FindAtomsInCloseContact(double distance, std::vector<int>& tags);
 
 signals:
     void SelectionChangedSignal(const BRUtil_UniqueID& client);

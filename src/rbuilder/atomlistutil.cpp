@@ -205,6 +205,42 @@ void CAtomList::FindCloseContacts(double distance, std::vector<int>& pairs)
     ClearPartitions();
 }
 
+void CAtomList::FindAtomsInCloseContact(double distance, std::vector<int>& tags)
+{
+    tags.clear();
+    if (m_Atoms.empty())
+        return;
+    RebuildPartitions();
+    if (m_Partitions.NonEmptyCount() > 0) {
+        const double limit = distance * distance;
+        auto counts = [](const CAtom* atom) {
+            return atom->AtomicNumber() != DummyAtomElement && atom->AtomicNumber() != GhostAtomElement;
+        };
+        for (const auto& owned : m_Atoms) {
+            const CAtom* q = owned.get();
+            if (!counts(q))
+                continue;
+            // The first contact settles it: a crowd at one point costs one
+            // look per atom, not one per pair.
+            bool found = false;
+            for (const CALPartition* cell : m_Partitions.NeighbourCells(m_Partitions.CellOfAtom(q))) {
+                for (const CAtom* p : cell->Atoms()) {
+                    if (p != q && counts(p)
+                        && CMathUtil::DistanceSquared(q->Position(), p->Position(), 3) <= limit) {
+                        found = true;
+                        break;
+                    }
+                }
+                if (found)
+                    break;
+            }
+            if (found)
+                tags.push_back(q->Tag());
+        }
+    }
+    ClearPartitions();
+}
+
 bool CAtomList::HasSelectionMembers(bool all, const BRUtil_UniqueID& key) const
 {
     for (const auto& atom : m_Atoms) {

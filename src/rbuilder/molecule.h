@@ -519,6 +519,8 @@ public:
     // kind 0 live change (HUGE_VAL: the bond type changed), 1 OK, 2 Cancel.
     void ApplyFlexnudgerValue(double value, int kind);
     CFlexnudgerDialog* Flexnudger() const;
+    // The atoms of the current undo step's snapshot, for edits that must survive undo and redo (moleculeundosnapshot.cpp).
+    CAtomList* CurrentUndoSnapshotAtoms();
 
 signals:
     void signalUpdate(CMolecule* molecule);

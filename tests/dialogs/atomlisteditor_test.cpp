@@ -174,7 +174,7 @@ TEST_F(AtomListEditor, CoordinateCellsShowTheValueFormat)
 TEST_F(AtomListEditor, ATwoDimensionalCellLeavesColumnCEmpty)
 {
     Bind(2);
-    molecule.GetPBCData()->SetLatticeDimension(2, false);
+    molecule.GetPBCData()->SetLatticeDimension(2, true);
     EXPECT_FALSE(Text(0, 21).isEmpty());
     EXPECT_FALSE(Text(0, 22).isEmpty());
     EXPECT_TRUE(Text(0, 23).isEmpty());

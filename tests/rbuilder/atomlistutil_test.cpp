@@ -257,3 +257,53 @@ TEST(AtomListContacts, SameAsEveryPairWithinTheDistance)
     }
     EXPECT_EQ(list.Partitions().NonEmptyCount(), 0);
 }
+
+TEST(AtomListContacts, CrowdedAtomsAreTheAtomsOfEveryCloseEnoughPair)
+{
+    // Random atoms with ghosts and dummies among them, and a crowd at one
+    // point (as a damaged file with equal coordinates gives).
+    std::mt19937 random(11u);
+    std::uniform_real_distribution<double> inBox(0.0, 40.0);
+    CAtomList list;
+    list.Reset(1500);
+    for (int i = 0; i < list.Count(); ++i) {
+        const int element = i % 7 == 0 ? GhostAtomElement : (i % 11 == 0 ? DummyAtomElement : 6);
+        if (i >= 1200)
+            list.AtomAt(i)->Set(element, 20.0, 20.0, 20.0);
+        else
+            list.AtomAt(i)->Set(element, inBox(random), inBox(random), inBox(random));
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    auto counts = [](const CAtom* atom) {
+        return atom->AtomicNumber() != GhostAtomElement && atom->AtomicNumber() != DummyAtomElement;
+    };
+    for (double distance : { 0.75, 2.5, 5.9 }) {
+        std::vector<int> expected;
+        for (int q = 0; q < list.Count(); ++q) {
+            const CAtom* a = list.AtomAt(q);
+            for (int p = 0; p < list.Count() && counts(a); ++p) {
+                const CAtom* b = list.AtomAt(p);
+                if (p != q && counts(b) && CMathUtil::Distance(a->Position(), b->Position(), 3) <= distance) {
+                    expected.push_back(q + 1);
+                    break;
+                }
+            }
+        }
+        std::vector<int> tags { 99 };
+        list.FindAtomsInCloseContact(distance, tags);
+        EXPECT_EQ(tags, expected) << "distance " << distance;
+        EXPECT_GT(expected.size(), 250u);
+    }
+    EXPECT_EQ(list.Partitions().NonEmptyCount(), 0);
+
+    // Ghosts and dummies are nobody's contact; an empty list has none.
+    Fill(list, { { GhostAtomElement, 0, 0, 0 }, { 6, 0, 0, 0 }, { DummyAtomElement, 0, 0, 0 },
+                 { GhostAtomElement, 0.1, 0, 0 } });
+    std::vector<int> tags { 99 };
+    list.FindAtomsInCloseContact(0.75, tags);
+    EXPECT_TRUE(tags.empty());
+    CAtomList empty;
+    tags = { 99 };
+    empty.FindAtomsInCloseContact(0.75, tags);
+    EXPECT_TRUE(tags.empty());
+}
