@@ -629,6 +629,7 @@ private:
     std::vector<std::unique_ptr<CCube>> m_Cubes;
     std::vector<std::unique_ptr<CSurface>> m_Surfaces;
     std::vector<std::unique_ptr<CContour>> m_Contours;
+    bool m_UndoSnapshot = false; // an undo entry's copy: keeps its orbitals as they were
 };
 
 // Marks a molecule busy for the length of a long edit (one that processes

@@ -32,7 +32,8 @@ void CMolecule::PushSetupToOrbitals()
 void CMolecule::SelectSetupActiveSpace()
 {
     const CDuvarDialogData* job = GetDuvarDialogData();
-    if (job && m_MOData && m_MOData->SourceType() == 1 && job->UseSelectedMOsForCAS() && m_MOData->WfnType() == 1
-        && m_MOData->SelectedMOCount() == 0 && m_MOData->SelectedElectronCount() == 0)
+    if (!m_UndoSnapshot && job && m_MOData && m_MOData->SourceType() == 1 && job->UseSelectedMOsForCAS()
+        && m_MOData->WfnType() == 1 && m_MOData->SelectedMOCount() == 0
+        && m_MOData->SelectedElectronCount() == 0)
         m_MOData->SelectActiveSpace(job->m_layer[0].m_casElectrons, job->m_layer[0].m_casOrbitals);
 }

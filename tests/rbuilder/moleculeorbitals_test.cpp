@@ -120,4 +120,18 @@ TEST(MoleculeOrbitalsTest, TheSetupsActiveSpaceIsSelectedInFreshOrbitals)
     EXPECT_EQ(selected, QList<int>({ 4, 5 }));
 }
 
+TEST(MoleculeOrbitalsTest, AnUndoGivesBackTheOrbitalsWithTheirSelection)
+{
+    // A setup that does not take its active space from the orbitals: nothing
+    // is selected, and a fresh snapshot's own setup must not select anything
+    // either.
+    CMolecule molecule;
+    molecule.GetDuvarDialogData()->SetUseSelectedMOsForCAS(false);
+    MakeWater(molecule);
+    molecule.SaveUndo(CMolecule::UndoCopyFlags);
+    molecule.SaveUndo(CMolecule::UndoCopyFlags);
+    ASSERT_TRUE(molecule.Undo());
+    EXPECT_EQ(molecule.GetMOData()->SelectedMOCount(), 0);
+}
+
 } // namespace
