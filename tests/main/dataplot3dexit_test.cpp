@@ -3,14 +3,10 @@
 // case draws with OpenGL, so it runs on the X display.
 
 #include "dialogs/dataplot3ddialog.h"
-#include "main/appregistry.h"
-#include "main/gapp.h"
+#include "isolatedrun.h"
 #include "testsupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,48 +14,23 @@ namespace {
 
 const QString Group = QStringLiteral("3D Plot");
 
-class DataPlot3dExit : public ::testing::Test
+class DataPlot3dExit : public IsolatedRunTest
 {
 protected:
     void SetUp() override
     {
-        m_previousDir = QDir::currentPath();
-        m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-        QDir::setCurrent(m_work.path());
-        GApp::ForgetRun();
+        IsolatedRunTest::SetUp();
         CDataPlot3dDialog::ForgetGeometry();
     }
     void TearDown() override
     {
-        GApp::CleanUp();
-        GApp::ForgetRun();
-        GApp::SetDisplayFactsSource(nullptr);
-        QDir::setCurrent(m_previousDir);
-        qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
+        IsolatedRunTest::TearDown();
         CDataPlot3dDialog::ForgetGeometry();
     }
 
-    static bool RunStartUp()
-    {
-        GApp::SetDisplayFactsSource([]() { return GApp::DisplayFacts { true, 32 }; });
-        GApp::StartUp();
-        return GApp::RunState() == GApp::Running;
-    }
-
-    static QString Stored(const QString& key)
-    {
-        QString text;
-        GlobalAppRegistry()->ReadGroupString(Group, key, text);
-        return text;
-    }
+    static QString Stored(const QString& key) { return StoredText(Group, key); }
 
     testsupport::ScopedSettingsStore m_store;
-    QTemporaryDir m_work;
-    QTemporaryDir m_runtime;
-    QString m_previousDir;
-    QByteArray m_previousRuntime;
     testsupport::ScopedModalAnswers m_answers;
     testsupport::ScopedMessageCapture m_quiet;
 };

@@ -2,62 +2,33 @@
 // slider was made during the run, and leaves the stored ones alone otherwise.
 
 #include "dialogs/flexnudgerdialog.h"
-#include "main/appregistry.h"
-#include "main/gapp.h"
+#include "isolatedrun.h"
 #include "testsupport.h"
 #include "utils/combobox.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString Group = QStringLiteral("Brintova Flexnudge");
 
-class FlexnudgerExitTest : public ::testing::Test
+class FlexnudgerExitTest : public IsolatedRunTest
 {
 protected:
     void SetUp() override
     {
-        m_previousDir = QDir::currentPath();
-        m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-        QDir::setCurrent(m_work.path());
-        GApp::ForgetRun();
+        IsolatedRunTest::SetUp();
         CFlexnudgerDialog::ResetDisplacementTable();
     }
     void TearDown() override
     {
-        GApp::CleanUp();
-        GApp::ForgetRun();
-        GApp::SetDisplayFactsSource(nullptr);
-        QDir::setCurrent(m_previousDir);
-        qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
+        IsolatedRunTest::TearDown();
         CFlexnudgerDialog::ResetDisplacementTable();
     }
 
-    static bool RunStartUp()
-    {
-        GApp::SetDisplayFactsSource([]() { return GApp::DisplayFacts { true, 32 }; });
-        GApp::StartUp();
-        return GApp::RunState() == GApp::Running;
-    }
-
-    static QString Stored(const QString& key)
-    {
-        QString text;
-        GlobalAppRegistry()->ReadGroupString(Group, key, text);
-        return text;
-    }
+    static QString Stored(const QString& key) { return StoredText(Group, key); }
 
     testsupport::ScopedSettingsStore m_store;
-    QTemporaryDir m_work;
-    QTemporaryDir m_runtime;
-    QString m_previousDir;
-    QByteArray m_previousRuntime;
     testsupport::ScopedModalAnswers m_answers;
     testsupport::ScopedMessageCapture m_quiet;
 };

@@ -1,5 +1,6 @@
 #include "main/gapp.h"
 
+#include "isolatedrun.h"
 #include "main/appwindow.h"
 #include "main/singleinstance.h"
 #include "testsupport.h"
@@ -12,42 +13,14 @@
 
 namespace {
 
-// A run that has not started, in a directory and a runtime folder of its own.
-class StartUpTest : public ::testing::Test
+class StartUpTest : public IsolatedRunTest
 {
 protected:
-    void SetUp() override
-    {
-        m_previousDir = QDir::currentPath();
-        m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-        QDir::setCurrent(m_work.path());
-        GApp::ForgetRun();
-    }
-    void TearDown() override
-    {
-        GApp::CleanUp();
-        GApp::ForgetRun();
-        GApp::SetDisplayFactsSource(nullptr);
-        QDir::setCurrent(m_previousDir);
-        qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
-    }
-
     QString Touch(const QString& name)
     {
         QFile file(m_work.filePath(name));
         file.open(QIODevice::WriteOnly);
         return file.fileName();
-    }
-
-    // Runs the start-up as the event loop would; true when it went through
-    // (a failure returns early after asking the event loop to end).
-    static bool RunStartUp(int depth)
-    {
-        GApp::SetDisplayFactsSource([depth]() { return GApp::DisplayFacts{true, depth}; });
-        GApp::StartUp();
-        return GApp::RunState() == GApp::Running;
     }
 
     static QStringList LoadRequests(const testsupport::ScopedMessageCapture& capture)
@@ -61,10 +34,6 @@ protected:
         return requests;
     }
 
-    QTemporaryDir m_work;
-    QTemporaryDir m_runtime;
-    QString m_previousDir;
-    QByteArray m_previousRuntime;
     testsupport::ScopedModalAnswers m_answers;
 };
 
