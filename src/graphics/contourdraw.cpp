@@ -14,7 +14,9 @@
 
 namespace {
 
-enum ContourStyle { MeshStyle = 0, SolidStyle = 1, TransparentStyle = 2 };
+using objectdraw::MeshStyle;
+using objectdraw::SolidStyle;
+using objectdraw::TransparentStyle;
 
 } // namespace
 
@@ -67,13 +69,8 @@ void CContour::DrawLines()
         return;
     const CDisplayData& display = *m_DisplayData;
     const int lobes = display.m_SurfaceIsoValue;
-    // Copies: the transparent alpha is this draw's only.
-    const CGraphicDefs::SurfacePair pair = GlobalPrefData()->GetGraphicDefs()->SurfaceMaterials(m_ColourIndex);
-    CGLMaterial materials[2] = { pair.negative, pair.positive };
-    if (display.m_SurfaceStyle == TransparentStyle) {
-        for (CGLMaterial& material : materials)
-            material.diffuse[3] = float(display.m_AlphaBlend);
-    }
+    CGLMaterial materials[2];
+    objectdraw::LobeMaterials(m_ColourIndex, display, materials);
     glNormal3d(-m_ViewDir[0], -m_ViewDir[1], -m_ViewDir[2]);
     const float* values = lines.values();
     const float* positions = lines.positions();

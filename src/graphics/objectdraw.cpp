@@ -1,6 +1,9 @@
 #include "graphics/objectdraw.h"
 
+#include "dialogs/prefdata.h"
+#include "graphics/displaydata.h"
 #include "graphics/glmaterial.h"
+#include "graphics/graphicdefs.h"
 
 #include <algorithm>
 
@@ -27,6 +30,17 @@ void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
         hook(mode, count, type, indices);
     else
         glDrawElements(mode, count, type, indices);
+}
+
+void LobeMaterials(int colourIndex, const CDisplayData& display, CGLMaterial (&materials)[2])
+{
+    const CGraphicDefs::SurfacePair pair = GlobalPrefData()->GetGraphicDefs()->SurfaceMaterials(colourIndex);
+    materials[0] = pair.negative;
+    materials[1] = pair.positive;
+    if (display.m_SurfaceStyle == TransparentStyle) {
+        for (CGLMaterial& material : materials)
+            material.diffuse[3] = float(display.m_AlphaBlend);
+    }
 }
 
 void ApplyMaterial(const CGLMaterial& material)

@@ -3,11 +3,15 @@
 
 #include <GL/gl.h>
 
+class CDisplayData;
 struct CGLMaterial;
 
 // What the drawing of surfaces and contours shares: the lobe filter, the
 // materials, the index runs and the saved GL state.
 namespace objectdraw {
+
+// "Surface Style": how surfaces and contours are drawn.
+enum DrawStyle { MeshStyle = 0, SolidStyle = 1, TransparentStyle = 2 };
 
 // The one door through which index runs reach the driver, so that a test can
 // watch them; null sends them straight to glDrawElements.
@@ -20,6 +24,11 @@ inline bool LobeExcluded(int isoValueSetting, bool positive)
 {
     return (isoValueSetting == 1 && !positive) || (isoValueSetting == 2 && positive);
 }
+
+// The negative and positive lobes' materials of a colour scheme
+// (materials[1] positive): copies, so that a transparent draw's alpha is its
+// own and the graphic defaults keep theirs.
+void LobeMaterials(int colourIndex, const CDisplayData& display, CGLMaterial (&materials)[2]);
 
 // Ambient, diffuse, specular and emission for both faces.
 void ApplyMaterial(const CGLMaterial& material);

@@ -19,7 +19,9 @@
 
 namespace {
 
-enum SurfaceStyle { MeshStyle = 0, SolidStyle = 1, TransparentStyle = 2 };
+using objectdraw::MeshStyle;
+using objectdraw::SolidStyle;
+using objectdraw::TransparentStyle;
 
 } // namespace
 
@@ -134,14 +136,8 @@ void CSurface::DrawTriangles()
         return;
     const CDisplayData& display = *m_DisplayData;
     const int lobes = display.m_SurfaceIsoValue;
-    // Copies: the transparent alpha is this draw's only, the graphic
-    // defaults keep theirs.
-    const CGraphicDefs::SurfacePair pair = GlobalPrefData()->GetGraphicDefs()->SurfaceMaterials(m_ColourIndex);
-    CGLMaterial materials[2] = { pair.negative, pair.positive };
-    if (display.m_SurfaceStyle == TransparentStyle) {
-        for (CGLMaterial& material : materials)
-            material.diffuse[3] = float(display.m_AlphaBlend);
-    }
+    CGLMaterial materials[2];
+    objectdraw::LobeMaterials(m_ColourIndex, display, materials);
     const float* values = mesh.values();
     const int* order = m_TriSortArray->order();
 
