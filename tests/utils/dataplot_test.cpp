@@ -1,6 +1,7 @@
 #include "utils/dataplot.h"
 
 #include "dialogs/plotpropdialog.h"
+#include "stickplot.h"
 #include "utils/beep.h"
 #include "utils/dataplotoutline.h"
 #include "utils/dataplotscaledraw.h"
@@ -25,35 +26,6 @@
 #include <string>
 
 namespace {
-
-// The smallest plot kind: one stick per data point.
-class CStickPlot : public CDataPlot
-{
-public:
-    using CDataPlot::CDataPlot;
-    using CDataPlot::m_currentPointCurve;
-    using CDataPlot::m_labelsAvailable;
-    using CDataPlot::m_plotX;
-    using CDataPlot::m_plotY;
-    using CDataPlot::ItemOfPoint;
-
-    QwtPlotCurve::CurveStyle style = QwtPlotCurve::Sticks;
-
-protected:
-    void BuildCurves() override
-    {
-        m_plotX.clear();
-        m_plotY.clear();
-        for (int i = 0; i < m_dataX.size() && i < m_dataY.size(); ++i) {
-            m_plotX.append(TransformX(m_dataX.at(i)));
-            m_plotY.append(TransformY(m_dataY.at(i)));
-        }
-        m_mainCurve = new QwtPlotCurve(QStringLiteral("sticks"));
-        m_mainCurve->setStyle(style);
-        m_mainCurve->setSamples(m_plotX, m_plotY);
-        m_mainCurve->attach(this);
-    }
-};
 
 const QVector<double> kX{1.0, 2.0, 3.0, 4.0};
 const QVector<double> kY{2.0, -1.0, 3.0, 0.5};

@@ -5,6 +5,7 @@
 #include "utils/dataplot.h"
 
 #include "main/product.h"
+#include "stickplot.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -31,29 +32,6 @@
 namespace {
 
 using testsupport::ScopedModalAnswers;
-
-// The smallest plot kind: one stick per data point.
-class CStickPlot : public CDataPlot
-{
-public:
-    using CDataPlot::CDataPlot;
-    using CDataPlot::m_currentPointCurve;
-
-protected:
-    void BuildCurves() override
-    {
-        m_plotX.clear();
-        m_plotY.clear();
-        for (int i = 0; i < m_dataX.size() && i < m_dataY.size(); ++i) {
-            m_plotX.append(TransformX(m_dataX.at(i)));
-            m_plotY.append(TransformY(m_dataY.at(i)));
-        }
-        m_mainCurve = new QwtPlotCurve(QStringLiteral("sticks"));
-        m_mainCurve->setStyle(QwtPlotCurve::Sticks);
-        m_mainCurve->setSamples(m_plotX, m_plotY);
-        m_mainCurve->attach(this);
-    }
-};
 
 QByteArray Blanks(int count)
 {
