@@ -50,7 +50,7 @@ void SetMarker(QwtPlotCurve* marker, QwtSymbol::Style style, double x, double y,
     const QPen pen = hidden ? QPen(Qt::NoPen) : QPen(Qt::red, 0, Qt::SolidLine);
     marker->setSymbol(new QwtSymbol(style, brush, pen, QSize(7, 7)));
     marker->setAxes(QwtPlot::xBottom, yAxis);
-    marker->setSamples(QVector<double> { x }, QVector<double> { y });
+    marker->setSamples(QVector<double> {x}, QVector<double> {y});
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
-#include <qwt_scale_engine.h>
 
 CUVVisDataPlot::CUVVisDataPlot(QWidget* parent, const char* name)
     : CDataPlot(parent, name)
@@ -108,14 +107,12 @@ void CUVVisDataPlot::BuildCurves()
     m_bandCurve->setSamples(m_plotX.mid(0, bandCount), m_plotZ);
 }
 
-void CUVVisDataPlot::UpdateAxisTitles()
+bool CUVVisDataPlot::XAxisInverted() const
 {
-    CDataPlot::UpdateAxisTitles();
     // Without "Invert Axis" the energy grows to the right on every unit, so
     // a wavelength axis runs from long to short.
     const JPlotPropData& p = PlotPropData();
-    const bool inverted = p.IsXReciprocal() ? p.XInvert() : !p.XInvert();
-    axisScaleEngine(xBottom)->setAttribute(QwtScaleEngine::Inverted, inverted);
+    return p.IsXReciprocal() ? p.XInvert() : !p.XInvert();
 }
 
 void CUVVisDataPlot::UpdateCurrentPoint(double x, double y, bool hidden)

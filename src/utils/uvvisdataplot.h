@@ -51,7 +51,7 @@ protected:
     void RemoveCurrentPoint() override;
     void BuildMarkers() override;
     void RemoveMarkers() override;
-    void UpdateAxisTitles() override;
+    bool XAxisInverted() const override;
 
     CustomPlotCurve* m_bandCurve = nullptr;
     QwtPlotCurve* m_secondPointCurve = nullptr;

@@ -80,15 +80,15 @@ TEST_P(MGDataPlotFixTest, PlottedAbscissasLoseTheirBackwardStepsOnlyWithTheFix)
 }
 
 INSTANTIATE_TEST_SUITE_P(Abscissas, MGDataPlotFixTest,
-    ::testing::Values(FixCase { { 0, 1, 2, 1, 2, 3 }, true, { 0, 1, 2, 2, 3, 4 } },
+    ::testing::Values(FixCase { {0, 1, 2, 1, 2, 3}, true, {0, 1, 2, 2, 3, 4} },
         // A second restart keeps the first one's shift.
-        FixCase { { 0, 1, 2, 1, 2, 1, 2 }, true, { 0, 1, 2, 2, 3, 3, 4 } },
+        FixCase { {0, 1, 2, 1, 2, 1, 2}, true, {0, 1, 2, 2, 3, 3, 4} },
         // A scan run backwards, and one that restarts.
-        FixCase { { 5, 4, 3, 2 }, true, { 5, 4, 3, 2 } },
-        FixCase { { 3, 2, 1, 2, 1, 0 }, true, { 3, 2, 1, 1, 0, -1 } },
+        FixCase { {5, 4, 3, 2}, true, {5, 4, 3, 2} },
+        FixCase { {3, 2, 1, 2, 1, 0}, true, {3, 2, 1, 1, 0, -1} },
         // The direction is that of the first step that moves.
-        FixCase { { 1, 1, 2, 1 }, true, { 1, 1, 2, 2 } }, FixCase { { 7 }, true, { 7 } },
-        FixCase { { 0, 1, 2, 1, 2, 3 }, false, { 0, 1, 2, 1, 2, 3 } }));
+        FixCase { {1, 1, 2, 1}, true, {1, 1, 2, 2} }, FixCase { {7}, true, {7} },
+        FixCase { {0, 1, 2, 1, 2, 3}, false, {0, 1, 2, 1, 2, 3} }));
 
 TEST(MGDataPlotTest, TheFixWorksOnThePlottedAbscissas)
 {
@@ -98,10 +98,10 @@ TEST(MGDataPlotTest, TheFixWorksOnThePlottedAbscissas)
     plot.SetXAxisUnits(QStringLiteral("a;b=&12"));
     plot.PlotPropData().SetXUnitIndex(1);
     plot.SetFixDiscontinuity(true);
-    plot.SetDataXY({ 1, 2, 3, 2, 3 }, { 0, 0, 0, 0, 0 });
+    plot.SetDataXY({1, 2, 3, 2, 3}, {0, 0, 0, 0, 0});
     const QVector<QPointF> points = Samples(*LineCurve(plot));
     ASSERT_EQ(points.size(), 5);
-    const double expected[] = { 12, 6, 4, 4, 2 };
+    const double expected[] = {12, 6, 4, 4, 2};
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ(points.at(i).x(), expected[i]) << "point " << i;
 }
@@ -112,10 +112,10 @@ TEST(MGDataPlotTest, UnequalArraysDrawNoCurveAndOfferNoPoint)
     plot.resize(400, 300);
     plot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
-    plot.SetDataXY({ 0, 1, 2 }, { 5, 6, 7 });
+    plot.SetDataXY({0, 1, 2}, {5, 6, 7});
     ASSERT_NE(LineCurve(plot), nullptr);
     plot.SetXAxisTitle(QStringLiteral("Step"));
-    plot.SetDataXY({ 0, 1, 2 }, { 5, 6 });
+    plot.SetDataXY({0, 1, 2}, {5, 6});
     EXPECT_EQ(LineCurve(plot), nullptr);
     QSignalSpy items(&plot, &CDataPlot::pointSelected);
     emit plot.clicked(1.0, 6.0);
@@ -131,8 +131,8 @@ TEST(MGDataPlotTest, AClickReportsTheGroupPositionOfTheClickedGeometry)
     plot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
     // Geometries 0..4 of the group; 1 and 3 have no value.
-    plot.SetDataXY({ 0.0, 2.0, 4.0 }, { -1.0, -3.0, -2.0 });
-    plot.SetIndexArrays({ 0, -1, 1, -1, 2 }, { 0, 2, 4 });
+    plot.SetDataXY({0.0, 2.0, 4.0}, {-1.0, -3.0, -2.0});
+    plot.SetIndexArrays({0, -1, 1, -1, 2}, {0, 2, 4});
     ASSERT_EQ(Samples(*LineCurve(plot)).size(), 3);
     QSignalSpy items(&plot, &CDataPlot::pointSelected);
     const auto pixel = [&plot](double x, double y) {

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
@@ -70,7 +71,7 @@ TEST_P(UVVisDataPlotUnitTest, TheBandHalvesWhereTheEnergyDiffersByTheWidth)
 {
     const UnitCase& c = GetParam();
     auto plot = MakeSpectrum(c.unitIndex);
-    plot->SetDataXYZ({ 300.0 }, { 0.2 }, { 1.5 });
+    plot->SetDataXYZ({300.0}, {0.2}, {1.5});
     auto* band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*plot, QLatin1String(c.bandTitle)));
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(dynamic_cast<NormalModPlotCurve*>(band) != nullptr, c.unitIndex == 0);
@@ -105,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(Units, UVVisDataPlotUnitTest,
 TEST(UVVisDataPlotTest, OnNanometresTheWidthIsAbout24AndOnWavenumbersTheRatioIsOne)
 {
     auto nm = MakeSpectrum(0);
-    nm->SetDataXYZ({ 300.0 }, { 0.2 }, { 1.0 });
+    nm->SetDataXYZ({300.0}, {0.2}, {1.0});
     auto* band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*nm, QStringLiteral("NormalMod Curve")));
     ASSERT_NE(band, nullptr);
     EXPECT_NEAR(band->HalfWidth(), 24.17, 0.005);
 
     auto cm = MakeSpectrum(1);
-    cm->SetDataXYZ({ 300.0 }, { 0.2 }, { 1.0 });
+    cm->SetDataXYZ({300.0}, {0.2}, {1.0});
     band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*cm, QStringLiteral("Normal Curve")));
     ASSERT_NE(band, nullptr);
     EXPECT_NEAR(band->sample(0).y(), 1.0, 1e-5);
@@ -121,6 +122,7 @@ struct DirectionCase
 {
     int unitIndex;
     bool invert;
+    bool storedRange; // a fixed x range instead of autoscaling
 };
 
 class UVVisDataPlotDirectionTest : public ::testing::TestWithParam<DirectionCase>
@@ -134,9 +136,14 @@ TEST_P(UVVisDataPlotDirectionTest, WithoutInvertAxisLongWavelengthsAreOnTheLeft)
     plot->resize(600, 400);
     plot->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
-    plot->SetDataXYZ({ 200.0, 400.0 }, { 0.5, 0.5 }, { 1.0, 1.0 });
+    plot->SetDataXYZ({200.0, 400.0}, {0.5, 0.5}, {1.0, 1.0});
     QwtPlotCurve* sticks = CurveTitled(*plot, QStringLiteral("Stick Curve"));
     ASSERT_NE(sticks, nullptr);
+    if (GetParam().storedRange) {
+        const double a = sticks->sample(0).x();
+        const double b = sticks->sample(1).x();
+        plot->SetXRange(0.5 * std::min(a, b), 1.5 * std::max(a, b));
+    }
     const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);
     const double short200 = map.transform(sticks->sample(0).x());
     const double long400 = map.transform(sticks->sample(1).x());
@@ -144,15 +151,17 @@ TEST_P(UVVisDataPlotDirectionTest, WithoutInvertAxisLongWavelengthsAreOnTheLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UVVisDataPlotDirectionTest,
-    ::testing::Values(DirectionCase { 0, false }, DirectionCase { 0, true }, DirectionCase { 1, false },
-        DirectionCase { 2, false }, DirectionCase { 2, true }));
+                         ::testing::Values(DirectionCase{0, false, false}, DirectionCase{0, true, false},
+                                           DirectionCase{1, false, false}, DirectionCase{2, false, false},
+                                           DirectionCase{2, true, false}, DirectionCase{0, false, true},
+                                           DirectionCase{2, false, true}, DirectionCase{2, true, true}));
 
 TEST(UVVisDataPlotTest, LabelsStandOverTheHigherOfStickAndBand)
 {
     auto plot = MakeSpectrum(2);
     // A tall stick, and a low one under a negative band.
     plot->SetDataXYZLabels(
-        { 300.0, 200.0 }, { 100.0, -1.0 }, { 1.0, -1.0 }, { QStringLiteral(" S1 "), QStringLiteral("S2\n") });
+        {300.0, 200.0}, {100.0, -1.0}, {1.0, -1.0}, {QStringLiteral(" S1 "), QStringLiteral("S2\n")});
     EXPECT_TRUE(plot->LabelsAvailable());
     auto* band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*plot, QStringLiteral("Normal Curve")));
     ASSERT_NE(band, nullptr);
@@ -186,7 +195,7 @@ TEST(UVVisDataPlotTest, LabelsStandOverTheHigherOfStickAndBand)
 TEST(UVVisDataPlotTest, LabelsOfTheWrongCountOrPlainDataDropTheLabelsButKeepTheData)
 {
     auto plot = MakeSpectrum(0);
-    plot->SetDataXYZLabels({ 300.0, 250.0 }, { 1.0, 2.0 }, { 1.0, 1.0 }, { QStringLiteral("S1") });
+    plot->SetDataXYZLabels({300.0, 250.0}, {1.0, 2.0}, {1.0, 1.0}, {QStringLiteral("S1")});
     EXPECT_FALSE(plot->LabelsAvailable());
     EXPECT_TRUE(plot->Labels().isEmpty());
     EXPECT_TRUE(Markers(*plot).isEmpty());
@@ -195,9 +204,9 @@ TEST(UVVisDataPlotTest, LabelsOfTheWrongCountOrPlainDataDropTheLabelsButKeepTheD
     EXPECT_EQ(sticks->dataSize(), 2u);
 
     plot->SetDataXYZLabels(
-        { 300.0, 250.0 }, { 1.0, 2.0 }, { 1.0, 1.0 }, { QStringLiteral("S1"), QStringLiteral("S2") });
+        {300.0, 250.0}, {1.0, 2.0}, {1.0, 1.0}, {QStringLiteral("S1"), QStringLiteral("S2")});
     EXPECT_EQ(Markers(*plot).size(), 2);
-    plot->SetDataXYZ({ 300.0, 250.0, 200.0 }, { 1.0, 2.0, 3.0 }, { 1.0, 1.0, 1.0 });
+    plot->SetDataXYZ({300.0, 250.0, 200.0}, {1.0, 2.0, 3.0}, {1.0, 1.0, 1.0});
     EXPECT_FALSE(plot->LabelsAvailable());
     EXPECT_TRUE(Markers(*plot).isEmpty());
 }
@@ -205,7 +214,7 @@ TEST(UVVisDataPlotTest, LabelsOfTheWrongCountOrPlainDataDropTheLabelsButKeepTheD
 TEST(UVVisDataPlotTest, TheCurrentStickIsMarkedOnTheRightAxis)
 {
     auto plot = MakeSpectrum(2);
-    plot->SetDataXYZ({ 300.0, 250.0 }, { 1.0, 2.0 }, { 1.0, 1.0 });
+    plot->SetDataXYZ({300.0, 250.0}, {1.0, 2.0}, {1.0, 1.0});
     plot->SetCurrentPoint(1, false);
     QwtPlotCurve* down = CurveTitled(*plot, QStringLiteral("Current Point"));
     QwtPlotCurve* up = CurveTitled(*plot, QStringLiteral("Current Point2"));
@@ -227,7 +236,7 @@ TEST(UVVisDataPlotTest, TheTableNeedsABand)
 
     auto plot = MakeSpectrum(2);
     plot->setTitle(QStringLiteral("UV-Vis"));
-    plot->SetDataXYZ({ 300.0 }, { 1.0 }, { 1.0 });
+    plot->SetDataXYZ({300.0}, {1.0}, {1.0});
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     plot->WriteSpectrum(&buffer, 4.0, 4.5, 0.25);
@@ -241,7 +250,7 @@ TEST(UVVisDataPlotTest, TheTableNeedsABand)
 TEST(UVVisDataPlotTest, PropertiesShowTheUVWidthAndLockTheYOrigin)
 {
     auto plot = MakeSpectrum(0);
-    plot->SetDataXYZ({ 300.0 }, { 1.0 }, { 1.0 });
+    plot->SetDataXYZ({300.0}, {1.0}, {1.0});
     plot->Properties();
     JPlotPropDialog* dialog = plot->PropertyDialog();
     ASSERT_NE(dialog, nullptr);

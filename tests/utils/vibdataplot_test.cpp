@@ -63,7 +63,7 @@ std::unique_ptr<CVibDataPlot> MakeSpectrum()
     plot->SetXAxisUnits(QStringLiteral("cm<sup>-1</sup>;GHz=29.97925"));
     plot->SetYAxisTitle(QStringLiteral("Intensity <sub>rel</sub>"));
     plot->SetY2AxisTitle(QStringLiteral("Sticks"));
-    plot->SetDataXYZ({ 1005.0 }, { 1.0 }, { 2.0 });
+    plot->SetDataXYZ({1005.0}, {1.0}, {2.0});
     return plot;
 }
 
@@ -92,7 +92,7 @@ TEST_P(VibDataPlotUnitTest, TheBandIsWWideInThePlottedUnitAndScaledByTheRatio)
     CVibDataPlot plot;
     plot.SetXAxisUnits(QStringLiteral("cm-1;GHz=29.97925"));
     plot.PlotPropData().SetXUnitIndex(c.unitIndex);
-    plot.SetDataXYZ({ 1000.0, 1600.0 }, { 0.5, 0.25 }, { 2.0, 3.0 });
+    plot.SetDataXYZ({1000.0, 1600.0}, {0.5, 0.25}, {2.0, 3.0});
 
     QwtPlotCurve* sticks = CurveTitled(plot, QStringLiteral("Stick Curve"));
     auto* band = dynamic_cast<LorentzianPlotCurve*>(CurveTitled(plot, QStringLiteral("Lorentzian Curve")));
@@ -102,9 +102,9 @@ TEST_P(VibDataPlotUnitTest, TheBandIsWWideInThePlottedUnitAndScaledByTheRatio)
     EXPECT_EQ(band->yAxis(), int(QwtPlot::yLeft));
     EXPECT_DOUBLE_EQ(band->HalfWidth(), 4.0);
     ASSERT_EQ(band->dataSize(), 2u);
-    const double z[] = { 2.0, 3.0 };
-    const double y[] = { 0.5, 0.25 };
-    const double x[] = { 1000.0, 1600.0 };
+    const double z[] = {2.0, 3.0};
+    const double y[] = {0.5, 0.25};
+    const double x[] = {1000.0, 1600.0};
     for (int i = 0; i < 2; ++i) {
         EXPECT_NEAR(band->sample(i).x(), x[i] * c.factor, 1e-9 * x[i] * c.factor);
         EXPECT_NEAR(band->sample(i).y(), z[i] * c.factor, 1e-12 * c.factor);
@@ -117,7 +117,7 @@ TEST_P(VibDataPlotUnitTest, TheBandIsWWideInThePlottedUnitAndScaledByTheRatio)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Units, VibDataPlotUnitTest, ::testing::Values(UnitCase { 0, 1.0 }, UnitCase { 1, 29.97925 }));
+    Units, VibDataPlotUnitTest, ::testing::Values(UnitCase {0, 1.0}, UnitCase {1, 29.97925}));
 
 TEST(VibDataPlotTest, SingleAxisShowsBlackSticksAloneAndWritesThePlainTable)
 {
@@ -153,7 +153,7 @@ TEST_P(VibDataPlotGridTest, WritesBandAndSlopeFromTheLowerBoundBelowTheUpper)
     auto plot = MakeSpectrum();
     const double w = 4.0;
     QByteArray rows;
-    for (double x : { 1000.0, 1002.0, 1004.0, 1006.0, 1008.0 }) {
+    for (double x : {1000.0, 1002.0, 1004.0, 1006.0, 1008.0}) {
         const double d = x - 1005.0;
         const double value = 2.0 * w * w / (d * d + w * w) / (Pi * w);
         const double slope = 2.0 * -2.0 * d * w * w / ((d * d + w * w) * (d * d + w * w)) / (Pi * w);
@@ -163,8 +163,8 @@ TEST_P(VibDataPlotGridTest, WritesBandAndSlopeFromTheLowerBoundBelowTheUpper)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotGridTest,
-    ::testing::Values(GridCase { 1000.0, 1010.0, 2.0 }, GridCase { 1010.0, 1000.0, 2.0 },
-        GridCase { 1000.0, 1010.0, -2.0 }, GridCase { 1010.0, 1000.0, -2.0 }));
+    ::testing::Values(GridCase {1000.0, 1010.0, 2.0}, GridCase {1010.0, 1000.0, 2.0},
+        GridCase {1000.0, 1010.0, -2.0}, GridCase {1010.0, 1000.0, -2.0}));
 
 class VibDataPlotEndlessGridTest : public ::testing::TestWithParam<GridCase>
 {
@@ -179,9 +179,9 @@ TEST_P(VibDataPlotEndlessGridTest, WritesTheHeaderAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotEndlessGridTest,
-    ::testing::Values(GridCase { 1000.0, 1010.0, 0.0 }, GridCase { 1000.0, 1000.0, 2.0 },
-        GridCase { 1e17, 1e17 + 1e3, 1.0 }, GridCase { 0.0, 10.0, 1e-6 },
-        GridCase { 1000.0, 1010.0, std::nan("") }, GridCase { 1000.0, HUGE_VAL, 2.0 }));
+    ::testing::Values(GridCase {1000.0, 1010.0, 0.0}, GridCase {1000.0, 1000.0, 2.0},
+        GridCase {1e17, 1e17 + 1e3, 1.0}, GridCase {0.0, 10.0, 1e-6},
+        GridCase {1000.0, 1010.0, std::nan("")}, GridCase {1000.0, HUGE_VAL, 2.0}));
 
 struct MarkerCase
 {
@@ -203,7 +203,7 @@ TEST_P(VibDataPlotMarkerTest, TheCurrentStickGetsATriangleAtEachEnd)
     if (c.singleAxis)
         plot.UseSingleAxis();
     plot.PlotPropData().SetYInvert(c.yInverted);
-    plot.SetDataXYZ({ 900.0, 1200.0 }, { 0.5, c.stick }, { 1.0, 1.0 });
+    plot.SetDataXYZ({900.0, 1200.0}, {0.5, c.stick}, {1.0, 1.0});
     plot.SetCurrentPoint(1, false);
     QwtPlotCurve* down = CurveTitled(plot, QStringLiteral("Current Point"));
     QwtPlotCurve* up = CurveTitled(plot, QStringLiteral("Current Point2"));
@@ -228,9 +228,9 @@ TEST_P(VibDataPlotMarkerTest, TheCurrentStickGetsATriangleAtEachEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, VibDataPlotMarkerTest,
-    ::testing::Values(MarkerCase { 2.0, false, false, 2.0, 0.0 },
-        MarkerCase { -2.0, false, false, 0.0, -2.0 }, MarkerCase { 2.0, true, false, 0.0, 2.0 },
-        MarkerCase { -2.0, true, true, -2.0, 0.0 }));
+    ::testing::Values(MarkerCase {2.0, false, false, 2.0, 0.0},
+        MarkerCase {-2.0, false, false, 0.0, -2.0}, MarkerCase {2.0, true, false, 0.0, 2.0},
+        MarkerCase {-2.0, true, true, -2.0, 0.0}));
 
 TEST(VibDataPlotTest, PropertiesShowTheIRWidthAndLockTheOrigins)
 {
@@ -241,7 +241,7 @@ TEST(VibDataPlotTest, PropertiesShowTheIRWidthAndLockTheOrigins)
     auto* width = dialog->findChild<QWidget*>(QStringLiteral("get_ir_peak_width"));
     ASSERT_NE(width, nullptr);
     EXPECT_TRUE(width->isVisible());
-    for (const char* origin : { "origin_xaxis", "origin_yaxis" }) {
+    for (const char* origin : {"origin_xaxis", "origin_yaxis"}) {
         auto* field = dialog->findChild<QWidget*>(QLatin1String(origin));
         ASSERT_NE(field, nullptr) << origin;
         EXPECT_FALSE(field->isEnabled()) << origin;
@@ -282,7 +282,7 @@ protected:
             auto* save = qobject_cast<CVibSpecSaveDialog*>(&dialog);
             if (!save)
                 return;
-            m_offered = { save->StartBoundary(), save->EndBoundary(), save->Increment() };
+            m_offered = {save->StartBoundary(), save->EndBoundary(), save->Increment()};
             save->findChild<QLineEdit*>(QStringLiteral("first"))->setText(first);
             save->findChild<QLineEdit*>(QStringLiteral("last"))->setText(last);
             save->findChild<QLineEdit*>(QStringLiteral("step"))->setText(step);
@@ -292,7 +292,7 @@ protected:
 
     std::unique_ptr<CVibDataPlot> plot;
     QTemporaryDir m_dir;
-    GridCase m_offered { 0.0, 0.0, 0.0 };
+    GridCase m_offered {0.0, 0.0, 0.0};
 };
 
 TEST_F(VibDataPlotSaveTest, OffersTheVisibleRangeAndWritesTheGridTheUserLeft)
@@ -301,7 +301,7 @@ TEST_F(VibDataPlotSaveTest, OffersTheVisibleRangeAndWritesTheGridTheUserLeft)
     plot->setAxisScale(QwtPlot::xBottom, 1200.0, 1100.0);
     plot->replot();
     {
-        ScopedModalAnswers answers({ QDialog::Accepted });
+        ScopedModalAnswers answers({QDialog::Accepted});
         AnswerRangeDialog(answers, PathOf(QStringLiteral("band.txt")), QStringLiteral("1010"),
             QStringLiteral("1000"), QStringLiteral("2"));
         plot->SaveData();
@@ -319,7 +319,7 @@ TEST_F(VibDataPlotSaveTest, SingleAxisSavesThePlainTable)
 {
     plot->UseSingleAxis();
     {
-        ScopedModalAnswers answers({ QDialog::Accepted });
+        ScopedModalAnswers answers({QDialog::Accepted});
         AnswerRangeDialog(answers, PathOf(QStringLiteral("sticks.txt")), QStringLiteral("1000"),
             QStringLiteral("1010"), QStringLiteral("2"));
         plot->SaveData();
@@ -335,14 +335,14 @@ TEST_F(VibDataPlotSaveTest, SingleAxisSavesThePlainTable)
 TEST_F(VibDataPlotSaveTest, CancelWritesNothingAndAFailedWriteIsReported)
 {
     {
-        ScopedModalAnswers answers({ QDialog::Rejected });
+        ScopedModalAnswers answers({QDialog::Rejected});
         AnswerRangeDialog(answers, PathOf(QStringLiteral("none.txt")), QStringLiteral("1000"),
             QStringLiteral("1010"), QStringLiteral("2"));
         plot->SaveData();
     }
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("none.txt"))));
     {
-        ScopedModalAnswers answers({ QDialog::Accepted, QMessageBox::Ok });
+        ScopedModalAnswers answers({QDialog::Accepted, QMessageBox::Ok});
         AnswerRangeDialog(answers, PathOf(QStringLiteral("missing/band.txt")), QStringLiteral("1000"),
             QStringLiteral("1010"), QStringLiteral("2"));
         plot->SaveData();
