@@ -6,6 +6,7 @@
 #include "utils/textlist.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -83,8 +84,11 @@ void Save(QwtPlot& plot, const std::function<void(QIODevice*, double, double, do
     const double lo = std::min(visible.lowerBound(), visible.upperBound());
     const double hi = std::max(visible.lowerBound(), visible.upperBound());
     CVibFileNameInquire inquire(lo, hi, (hi - lo) / 500.0);
+    // The window may close the plot while the questions are open; its band
+    // is then gone and nothing is written.
+    const QPointer<QwtPlot> alive(&plot);
     const QString name = inquire.GetFileName(QString());
-    if (name.isEmpty())
+    if (name.isEmpty() || !alive)
         return;
     QSaveFile file(name);
     if (file.open(QIODevice::WriteOnly)) {

@@ -351,4 +351,19 @@ TEST_F(VibDataPlotSaveTest, CancelWritesNothingAndAFailedWriteIsReported)
     }
 }
 
+TEST_F(VibDataPlotSaveTest, APlotClosedWhileTheRangeDialogIsOpenWritesNothing)
+{
+    // The window goes, and the plot with it, while the user fills the dialog.
+    ScopedModalAnswers answers({QDialog::Accepted});
+    CVibDataPlot* saving = plot.get();
+    answers.SetInspector([&](QDialog& dialog) {
+        auto* save = qobject_cast<CVibSpecSaveDialog*>(&dialog);
+        ASSERT_NE(save, nullptr);
+        save->selectFile(PathOf(QStringLiteral("gone.txt")));
+        plot.reset();
+    });
+    saving->SaveData();
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("gone.txt"))));
+}
+
 } // namespace
