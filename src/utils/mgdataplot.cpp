@@ -3,6 +3,7 @@
 #include "dialogs/molpropdata.h"
 
 #include <QMenu>
+#include <cmath>
 #include <qwt_plot_curve.h>
 #include <qwt_symbol.h>
 
@@ -56,6 +57,16 @@ void CMGDataPlot::RemoveBackwardSteps(QVector<double>& p)
     double correction = 0.0;
     int direction = 0;
     for (int i = 1; i < p.size(); ++i) {
+        // An abscissa that cannot be plotted (a damaged value) stays as it
+        // is and takes no part: as the previous value it would turn every
+        // later one into the same infinity or hide a restart behind it.
+        if (!std::isfinite(p.at(i)))
+            continue;
+        if (!std::isfinite(previous)) {
+            previous = p.at(i) + correction;
+            p[i] = previous;
+            continue;
+        }
         double shifted = p.at(i) + correction;
         const int step = shifted > previous ? 1 : (shifted < previous ? -1 : 0);
         if (direction == 0)

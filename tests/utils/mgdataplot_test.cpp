@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <qwt_plot_curve.h>
@@ -49,6 +50,8 @@ void OpenMenu(CDataPlot& plot)
     plot.ContextMenu()->hide();
 }
 
+const double kNaN = std::nan("");
+
 struct FixCase
 {
     QVector<double> x;
@@ -74,7 +77,10 @@ TEST_P(MGDataPlotFixTest, PlottedAbscissasLoseTheirBackwardStepsOnlyWithTheFix)
     const QVector<QPointF> points = Samples(*curve);
     ASSERT_EQ(points.size(), c.plotted.size());
     for (int i = 0; i < points.size(); ++i) {
-        EXPECT_DOUBLE_EQ(points.at(i).x(), c.plotted.at(i)) << "point " << i;
+        if (std::isnan(c.plotted.at(i)))
+            EXPECT_TRUE(std::isnan(points.at(i).x())) << "point " << i;
+        else
+            EXPECT_DOUBLE_EQ(points.at(i).x(), c.plotted.at(i)) << "point " << i;
         EXPECT_DOUBLE_EQ(points.at(i).y(), y.at(i)) << "the values stay, point " << i;
     }
 }
@@ -88,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Abscissas, MGDataPlotFixTest,
         FixCase { {3, 2, 1, 2, 1, 0}, true, {3, 2, 1, 1, 0, -1} },
         // The direction is that of the first step that moves.
         FixCase { {1, 1, 2, 1}, true, {1, 1, 2, 2} }, FixCase { {7}, true, {7} },
+        // A damaged abscissa stays, and neither hides a restart nor carries
+        // over to the points after it.
+        FixCase { {0, 1, HUGE_VAL, 2, 3}, true, {0, 1, HUGE_VAL, 2, 3} },
+        FixCase { {0, 1, -HUGE_VAL, 2, 1, 2}, true, {0, 1, -HUGE_VAL, 2, 2, 3} },
+        FixCase { {0, 1, 2, kNaN, 1, 2}, true, {0, 1, 2, kNaN, 2, 3} },
+        FixCase { {kNaN, 0, 1, 0}, true, {kNaN, 0, 1, 1} },
         FixCase { {0, 1, 2, 1, 2, 3}, false, {0, 1, 2, 1, 2, 3} }));
 
 TEST(MGDataPlotTest, TheFixWorksOnThePlottedAbscissas)
