@@ -31,8 +31,11 @@ bool GridIsWritable(double lo, double hi, double step)
 {
     if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(step) || step <= 0.0)
         return false;
+    // The step must exceed half the spacing of numbers at the largest
+    // abscissa: x + step of exactly half of it rounds back to x for every
+    // other x, and the table would never end.
     const double largest = std::max(std::fabs(lo), std::fabs(hi));
-    if (largest + step == largest)
+    if (std::nextafter(largest, HUGE_VAL) - largest >= 2.0 * step)
         return false;
     return (hi - lo) / step <= DataPlotSpectrum::MaximumRows;
 }

@@ -181,7 +181,9 @@ TEST_P(VibDataPlotEndlessGridTest, WritesTheHeaderAlone)
 INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotEndlessGridTest,
     ::testing::Values(GridCase {1000.0, 1010.0, 0.0}, GridCase {1000.0, 1000.0, 2.0},
         GridCase {1e17, 1e17 + 1e3, 1.0}, GridCase {0.0, 10.0, 1e-6},
-        GridCase {1000.0, 1010.0, std::nan("")}, GridCase {1000.0, HUGE_VAL, 2.0}));
+        GridCase {1000.0, 1010.0, std::nan("")}, GridCase {1000.0, HUGE_VAL, 2.0},
+        // Half the spacing of numbers near 1: 1 + step rounds back to 1.
+        GridCase {1.0, std::nextafter(1.0, 2.0), std::ldexp(1.0, -53)}));
 
 struct MarkerCase
 {
