@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
@@ -123,6 +124,7 @@ struct DirectionCase
     int unitIndex;
     bool invert;
     bool storedRange; // a fixed x range instead of autoscaling
+    bool zeroEnergyState = false; // an infinite wavelength, left out of the fit
 };
 
 class UVVisDataPlotDirectionTest : public ::testing::TestWithParam<DirectionCase>
@@ -136,7 +138,10 @@ TEST_P(UVVisDataPlotDirectionTest, WithoutInvertAxisLongWavelengthsAreOnTheLeft)
     plot->resize(600, 400);
     plot->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
-    plot->SetDataXYZ({200.0, 400.0}, {0.5, 0.5}, {1.0, 1.0});
+    if (GetParam().zeroEnergyState)
+        plot->SetDataXYZ({200.0, 400.0, HUGE_VAL}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0});
+    else
+        plot->SetDataXYZ({200.0, 400.0}, {0.5, 0.5}, {1.0, 1.0});
     QwtPlotCurve* sticks = CurveTitled(*plot, QStringLiteral("Stick Curve"));
     ASSERT_NE(sticks, nullptr);
     if (GetParam().storedRange) {
@@ -148,13 +153,16 @@ TEST_P(UVVisDataPlotDirectionTest, WithoutInvertAxisLongWavelengthsAreOnTheLeft)
     const double short200 = map.transform(sticks->sample(0).x());
     const double long400 = map.transform(sticks->sample(1).x());
     EXPECT_EQ(long400 < short200, !GetParam().invert);
+    EXPECT_TRUE(std::isfinite(plot->axisScaleDiv(QwtPlot::xBottom).range()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UVVisDataPlotDirectionTest,
                          ::testing::Values(DirectionCase{0, false, false}, DirectionCase{0, true, false},
                                            DirectionCase{1, false, false}, DirectionCase{2, false, false},
                                            DirectionCase{2, true, false}, DirectionCase{0, false, true},
-                                           DirectionCase{2, false, true}, DirectionCase{2, true, true}));
+                                           DirectionCase{2, false, true}, DirectionCase{2, true, true},
+                                           DirectionCase{0, false, false, true}, DirectionCase{0, true, false, true},
+                                           DirectionCase{2, false, false, true}));
 
 TEST(UVVisDataPlotTest, LabelsStandOverTheHigherOfStickAndBand)
 {
