@@ -114,6 +114,9 @@ protected:
     virtual double TransformY(double y) const;
     virtual double InverseTransformX(double x) const;
     virtual double InverseTransformY(double y) const;
+    // Whether the bottom axis runs right to left; kinds whose units run
+    // against the data's sense override it.
+    virtual bool XAxisInverted() const;
 
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -118,7 +118,7 @@ QString CDataPlot::TitleWithNotes(const QString& title, double shift, const QStr
 void CDataPlot::UpdateAxisTitles()
 {
     const JPlotPropData& p = m_properties;
-    axisScaleEngine(xBottom)->setAttribute(QwtScaleEngine::Inverted, p.XInvert());
+    axisScaleEngine(xBottom)->setAttribute(QwtScaleEngine::Inverted, XAxisInverted());
     axisScaleEngine(yLeft)->setAttribute(QwtScaleEngine::Inverted, p.YInvert());
     axisScaleEngine(yRight)->setAttribute(QwtScaleEngine::Inverted, p.YInvert());
     // Only a free factor that is in force scales the data.
@@ -167,10 +167,15 @@ void CDataPlot::SetSymmetricYAxes(bool on)
     replot();
 }
 
+bool CDataPlot::XAxisInverted() const
+{
+    return m_properties.XInvert();
+}
+
 void CDataPlot::ApplyStoredRange(int axis, double minimum, double maximum)
 {
     if (maximum > minimum) {
-        const bool inverted = axis == xBottom ? m_properties.XInvert() : m_properties.YInvert();
+        const bool inverted = axis == xBottom ? XAxisInverted() : m_properties.YInvert();
         if (inverted)
             setAxisScale(axis, maximum, minimum);
         else

@@ -52,8 +52,10 @@ void CDataPlot::WriteData(QIODevice* device)
 void CDataPlot::SaveData()
 {
     CFileNameInquire inquire(CFileNameInquire::TextFile);
+    // The window may close the plot while the questions are open.
+    const QPointer<CDataPlot> alive(this);
     const QString name = inquire.GetFileName(QString());
-    if (name.isEmpty())
+    if (name.isEmpty() || !alive)
         return;
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -99,8 +101,9 @@ bool CDataPlot::WriteRaster(const QString& name, const char* format)
 void CDataPlot::ExportPicture()
 {
     CFileNameInquire inquire(CFileNameInquire::AnyImage);
+    const QPointer<CDataPlot> alive(this);
     const QString name = inquire.GetFileName(QString());
-    if (name.isEmpty())
+    if (name.isEmpty() || !alive)
         return;
     // The current point belongs to the screen, not to the picture.
     RemoveCurrentPoint();

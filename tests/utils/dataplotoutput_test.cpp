@@ -194,6 +194,34 @@ TEST_F(DataPlotOutputTest, CancelledOrRefusedSavesWriteNothingAndKeepTheMarker)
         EXPECT_TRUE(text.at(0).toString().isEmpty()) << "the point's text is not sent again";
 }
 
+// The window closes, and the plot with it, while the file dialog is open:
+// nothing is written and nothing touches the plot afterwards.
+class DataPlotClosedTest : public DataPlotOutputTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DataPlotClosedTest, APlotClosedDuringTheFileDialogWritesNothing)
+{
+    const bool picture = GetParam();
+    ScopedModalAnswers answers({QDialog::Accepted});
+    CStickPlot* saving = plot.get();
+    answers.SetInspector([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectNameFilter(
+                picture ? QStringLiteral("PNG Raster Image File (*.png)") : QStringLiteral("Text File (*.txt)"));
+            files->selectFile(QStringLiteral("gone"));
+        }
+        plot.reset();
+    });
+    if (picture)
+        saving->ExportPicture();
+    else
+        saving->SaveData();
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, DataPlotClosedTest, ::testing::Values(false, true));
+
 struct PictureCase
 {
     const char* filter;
