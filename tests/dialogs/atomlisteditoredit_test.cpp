@@ -205,6 +205,24 @@ TEST_F(CellEdits, ReferenceAlreadyHeldElsewhereExchangesPlaces)
                 1e-9);
 }
 
+// A refusal after some atoms of the edit moved keeps them moved, and records
+// them: one undo step and the modified mark, while the refusal is shown.
+TEST_F(CellEdits, BondEditFailingHalfwayRecordsTheAtomsItMoved)
+{
+    Bind(6);
+    CAtom* late = Atom(6);
+    const CAtom* partner = late->GetInternalCoord().m_NA;
+    ASSERT_NE(partner, nullptr);
+    late->SetPosition(partner->Position());
+    Select({ 3, 5 });
+    const int undoSteps = own.UndoCount();
+    Type(3, 14, QStringLiteral("2.5"));
+    EXPECT_EQ(Status(), QStringLiteral("Invalid atoms for changing bond length"));
+    EXPECT_NEAR(Atom(4)->GetInternalCoord().MeasuredValue(0), 2.5, 1e-9);
+    EXPECT_EQ(own.UndoCount(), undoSteps + 1);
+    EXPECT_TRUE(own.IsModified());
+}
+
 // ---- which rows an edit takes ----
 
 TEST_F(CellEdits, SymbolTakesSelectedRowsButCoordinatesOnlyAnEditedSelectedRow)
