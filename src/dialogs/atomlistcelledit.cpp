@@ -157,6 +157,17 @@ void CAtomListCellEdit::BuildEditSet()
     }
 }
 
+// The atoms of the rows as the list holds them now: a row whose atom has left
+// the list (deleted before the table caught up) gives none, so the column's
+// edit never reaches it.
+std::vector<CAtom*> CAtomListCellEdit::LiveRowAtoms() const
+{
+    std::vector<CAtom*> atoms(m_Editor.RowAtoms().size(), nullptr);
+    for (size_t row = 0; row < atoms.size(); ++row)
+        atoms[row] = m_Editor.AtomOfRow(int(row));
+    return atoms;
+}
+
 QString CAtomListCellEdit::ReadInput() const
 {
     const TBaseTableItem* item = m_Table->item(m_Row, m_Col);
@@ -222,7 +233,7 @@ void CAtomListCellEdit::EditHighlight()
         return CAtomListEditor::MenuItem(m_Editor.ViewMenu(), id)->isChecked();
     };
     const int count = m_Editor.m_Columns[1].ApplyEdit(
-        m_Atom, QVariant(on), false, &m_Editor, m_Editor.RowAtoms(), QVariant(option(CAtomListEditor::ExclusiveItem)),
+        m_Atom, QVariant(on), false, &m_Editor, LiveRowAtoms(), QVariant(option(CAtomListEditor::ExclusiveItem)),
         QVariant(option(CAtomListEditor::ZMatrixLinksItem)), QVariant(option(CAtomListEditor::OniomLinkItem)));
     m_Editor.ApplyHighlightMarks();
     m_Outcome.status = QString::asprintf(on ? "Highlighting atom %d" : "Unhighlighting atom %d", m_Tag) + Others(count)
@@ -337,7 +348,7 @@ void CAtomListCellEdit::EditSymbol()
         return;
     const QString old = QLatin1String(m_Atom->GetSymbol());
     const int changed =
-        m_Editor.m_Columns[4].ApplyEdit(m_Atom, QVariant(element), false, &m_Editor, m_Editor.RowAtoms());
+        m_Editor.m_Columns[4].ApplyEdit(m_Atom, QVariant(element), false, &m_Editor, LiveRowAtoms());
     if (changed == 0) {
         Fail(invalid);
         return;
@@ -369,7 +380,7 @@ void CAtomListCellEdit::EditMass()
     }
     const QString old = m_Atom->massData.MassText(isotopologue, 1, true);
     const int changed =
-        m_Editor.m_Columns[m_Col].ApplyEdit(m_Atom, QVariant(mass), false, &m_Editor, m_Editor.RowAtoms());
+        m_Editor.m_Columns[m_Col].ApplyEdit(m_Atom, QVariant(mass), false, &m_Editor, LiveRowAtoms());
     if (changed == 0) {
         Fail(invalid);
         return;
@@ -410,7 +421,7 @@ void CAtomListCellEdit::EditGroup()
         return;
     }
     const int changed =
-        m_Editor.m_Columns[m_Col].ApplyEdit(m_Atom, QVariant(value), false, &m_Editor, m_Editor.RowAtoms());
+        m_Editor.m_Columns[m_Col].ApplyEdit(m_Atom, QVariant(value), false, &m_Editor, LiveRowAtoms());
     if (changed == 0) {
         Fail(invalid);
         return;

@@ -42,6 +42,7 @@ private:
 
     void BuildEditSet();
     QString ReadInput() const;
+    std::vector<CAtom*> LiveRowAtoms() const;
     void Report();
     void Fail(const QString& error);
     // The update that records an undo step and marks the molecule modified.

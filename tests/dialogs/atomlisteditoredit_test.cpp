@@ -425,6 +425,23 @@ TEST_F(CellEdits, HighlightAtomRowTogglesOnlyAVisibleRow)
     EXPECT_EQ(editor.HighlightAtomRow(&stranger), -1);
 }
 
+// An atom that left the list before the table caught up is not touched by
+// an edit that takes the selected rows, nor counted among them.
+TEST_F(CellEdits, EditOfSelectedRowsSkipsAnAtomDeletedMeanwhile)
+{
+    Bind(5);
+    Select({ 4 });
+    own.GetAtomList()->RemoveAtom(Atom(5), false);
+    emit Table()->ReturnPressed(1, 1);
+    EXPECT_EQ(Status(), QStringLiteral("Highlighting atom 2 (Shift + Right Click)"));
+    EXPECT_TRUE(Highlighted(2));
+
+    Select({ 4 });
+    own.GetAtomList()->RemoveAtom(Atom(4), false);
+    Type(1, 4, QStringLiteral("N"));
+    EXPECT_EQ(Status(), QStringLiteral("Changing element symbol from C to N for atom 2"));
+}
+
 // ---- results showing ----
 
 class CellEditsWithResults : public CellEditsBase, public ::testing::Test
