@@ -271,6 +271,23 @@ TEST_F(CellEdits, MassOfALaterIsotopologueTakesSelectedAtomsOfTheSameElement)
     EXPECT_DOUBLE_EQ(Atom(2)->massData.GetMass(2, true, true), -13.5);
 }
 
+// Promethium's default weight is 145.0: its mass number 145 is still a change.
+TEST_F(CellEdits, MassNumberEqualToTheElementsDefaultWeightIsStored)
+{
+    Bind(3);
+    Atom(2)->SetAtomicNumber(61);
+    Atom(3)->SetAtomicNumber(61);
+    own.Update(false);
+    own.SetModified(false, false);
+    Select({ 1, 2 });
+    Type(1, 5, QStringLiteral("145"));
+    EXPECT_EQ(Status(), QStringLiteral("Changing mass from Default to 145 for atom 2 of Isotopologue 0 (and other "
+                                       "selected atoms with the same atomic number)"));
+    EXPECT_EQ(Text(1, 5), QStringLiteral("145"));
+    EXPECT_EQ(Text(2, 5), QStringLiteral("145"));
+    EXPECT_TRUE(own.IsModified());
+}
+
 struct BadMassCase
 {
     bool addRow;
