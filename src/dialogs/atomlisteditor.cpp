@@ -298,6 +298,7 @@ void CAtomListEditor::ConnectTable()
     connect(m_Table, &TTable::clicked, this,
             [this](int row, int col, int button, const QPoint&) { CellClickedSlot(row, col, button); });
     connect(m_Table, &TTable::valueChanged, this, &CAtomListEditor::ValueChangedSlot);
+    connect(m_Table, &TTable::cellUpdated, this, &CAtomListEditor::CellUpdatedSlot);
     connect(m_Table, &TTable::ReturnPressed, this, &CAtomListEditor::ReturnPressedSlot);
     connect(m_Table, QOverload<int, int>::of(&TTable::currentChanged), this,
             &CAtomListEditor::CurrentCellChangedSlot);

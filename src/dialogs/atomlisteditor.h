@@ -36,8 +36,9 @@ class TTable;
 // (caption, show, hide, close, print, help, icons), atomlisteditorcolumns.cpp
 // (Columns menu and column toggles), atomlisteditorviews.cpp (column views,
 // availability and visibility), atomlisteditorhighlight.cpp
-// (View menu and highlight marks) and atomlisteditorsettings.cpp (the
-// settings shared by all editors of a run).
+// (View menu and highlight marks), atomlisteditorsettings.cpp (the
+// settings shared by all editors of a run) and atomlisteditoredit.cpp with
+// CAtomListCellEdit (cell edits).
 class CAtomListEditor : public QMainWindow, public TTableDataOwner
 {
     Q_OBJECT
@@ -122,6 +123,8 @@ public:
     QAction* ColumnItem(int id) const;
     TAction* ColumnToggleAction(ColumnToggle toggle) const { return m_ColumnToggles[toggle]; }
     QToolBar* ColumnViewToolBar() const { return m_ColumnViewToolBar; }
+    // Makes the atom's row current and toggles its highlight: 1 when it toggled, 0 for a hidden row, -1 for no row.
+    int HighlightAtomRow(CAtom* atom);
 
 public slots:
     // The caption of the show/hide group: the text followed by "Atom List
@@ -156,6 +159,7 @@ protected slots:
     void ColumnViewActionSlot_PDB();
     void ColumnViewActionSlot_Mass();
     void ViewMenuActivatedSlot(int id);
+    void CellUpdatedSlot(int row, int col);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -168,6 +172,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class CAtomListCellEdit;
     void BuildInterface();
     void CreateActions();
     void CreateMenuBarDock();

@@ -301,35 +301,3 @@ void CAtomListEditor::FilterDataChangedSlot()
         sublist->setEnabled(m_FilterData->HasActiveFilter());
     m_FilterLine->setText(m_FilterData->Description());
 }
-
-void CAtomListEditor::CellClickedSlot(int row, int col, int button)
-{
-    // A left click on a Highlight cell toggles the highlight through the
-    // cell edits, which come with them.
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-    Q_UNUSED(button);
-}
-
-void CAtomListEditor::ReturnPressedSlot(int row, int col)
-{
-    // Return on a Highlight cell toggles it with the cell edits.
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-}
-
-void CAtomListEditor::ValueChangedSlot(int row, int col)
-{
-    // A changed Display or Layer combo of an atom row applies with the cell
-    // edits; the add row's symbol decides whether Add is possible.
-    if (row != m_Table->numRows() - 1 || col != 4)
-        return;
-    const TBaseTableItem* item = m_Table->item(row, col);
-    QString symbol;
-    if (item && item->rtti() == 1001)
-        symbol = static_cast<const TComboTableItem*>(item)->currentText();
-    else
-        symbol = m_Table->text(row, col);
-    const int z = AtomicNumberFromSymbol(symbol.trimmed());
-    m_AddButton->setEnabled(z >= 1 && z <= 115);
-}

@@ -2,6 +2,7 @@
 
 #include "rbuilder/molecule.h"
 
+#include "dialogs/atomlisteditor.h"
 #include "dialogs/atomselectionwidget.h"
 #include "dialogs/connectioneditor.h"
 #include "graphics/glviewwidget.h"
@@ -53,9 +54,12 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
 {
     if (view && clickKind == PointAtAtomClick) {
         // The click only points the view's atom tables and spectra at the
-        // atom; none of them is part of the view yet, so the pick goes no
-        // further. It is used whether or not an atom was hit.
-        PickAtom(x, y, z, view);
+        // atom: the open atom list editor toggles the atom's highlight in its
+        // row. It is used whether or not an atom was hit.
+        CAtom* atom = PickAtom(x, y, z, view).atom;
+        auto* editor = qobject_cast<CAtomListEditor*>(view->ToolWindow(CGraphicView::AtomListWindow));
+        if (atom && editor && editor->isVisible())
+            editor->HighlightAtomRow(atom);
         return true;
     }
     switch (CurrentActionMode()) {

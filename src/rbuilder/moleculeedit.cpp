@@ -83,7 +83,13 @@ void CMolecule::SetElement(CAtom* atom, int atomicNumber)
 
 void CMolecule::SetIsotopeMass(CAtom* atom, int isotopologue, double mass)
 {
-    if (!atom || atom->massData.GetMass(isotopologue, true, false) == mass || !m_AtomList->Contains(atom))
+    if (!atom || !m_AtomList->Contains(atom))
+        return;
+    // Compared with what is stored, not with the element's default: an
+    // element whose default weight is a whole number (145 for Pm) must still
+    // take that mass number.
+    const CMassData& masses = atom->massData;
+    if ((masses.HasMass(isotopologue) ? masses.GetMass(isotopologue, true, false) : HUGE_VAL) == mass)
         return;
     ChangeWithImages(*this, atom,
                      [isotopologue, mass](CAtom* target) { target->massData.SetMass(isotopologue, mass); });

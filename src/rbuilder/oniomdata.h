@@ -21,6 +21,8 @@ public:
     bool IsDefault() const { return *this == CONIOMData(); }
     void Reset() { *this = CONIOMData(); }
     void ClearLinkMMData();
+    // A new link element or partner invalidates the link atom's MM types and charge.
+    void ResetLinkTypes() { ClearLinkMMData(); }
 
     // "Low", "Medium", "High" or "?"; with firstLetterOnly its first letter.
     QString LayerText(bool firstLetterOnly) const;

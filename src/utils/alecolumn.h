@@ -4,6 +4,11 @@
 #include "dialogs/tablecolumn.h"
 
 #include <QList>
+#include <QVariant>
+#include <vector>
+
+class CAtom;
+class CAtomListEditor;
 
 // One column kind of the atom list editor: the table's column descriptor with
 // the flag that an edit in the column changes the molecule. The editor keeps
@@ -32,6 +37,12 @@ public:
     virtual bool EqualColumn(const CALEColumn& other) const;
     // The base inequality only: the molecule flag is not compared.
     virtual bool NotEqualColumn(const CALEColumn& other) const;
+    // Applies an edited value to the row's atom and, for a multi-row column,
+    // the other selected (or all) rows; the number of atoms concerned.
+    virtual int ApplyEdit(CAtom* atom, const QVariant& value, bool allRows, CAtomListEditor* editor, const std::vector<CAtom*>& rowAtoms, const QVariant& option1 = QVariant(), const QVariant& option2 = QVariant(), const QVariant& option3 = QVariant());
+    // The mass stored for an isotopologue as it is coded (mass number, or
+    // an explicit mass held negative), HUGE_VAL when none is stored.
+    static double StoredMass(const CAtom* atom, int isotopologue);
 
     bool m_ModifiesMolecule = false;
 };
