@@ -457,3 +457,16 @@ QString RemoveSupSubTags(const QString& text)
         plain.remove(QLatin1String(tag), Qt::CaseInsensitive);
     return plain;
 }
+
+bool IntListContains(const QString& text, const QStringList& separators, int value)
+{
+    if (separators.isEmpty())
+        return false;
+    bool found = false;
+    // Every field is read even after a hit: a text that does not read holds nothing.
+    const bool ok = ReadIntSpans(text, separators, [&found, value](int low, int high) {
+        if (low <= value && value <= high)
+            found = true;
+    });
+    return ok && found;
+}

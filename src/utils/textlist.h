@@ -97,5 +97,8 @@ void WrapText(QString& text, int width);
 QString LongestString(const QStringList& list);
 // text without "<sup>", "</sup>", "<sub>" and "</sub>" in any letter case.
 QString RemoveSupSubTags(const QString& text);
+// Whether value is one of the numbers that StringToIntList reads from text,
+// found without expanding the ranges; false when the text cannot be read.
+bool IntListContains(const QString& text, const QStringList& separators, int value);
 
 #endif
