@@ -31,6 +31,15 @@ CAtomFilterWidget::CAtomFilterWidget(QWidget* parent, const char* name, Qt::Wind
     Refresh();
 }
 
+CAtomFilterWidget::~CAtomFilterWidget()
+{
+    // The lists empty themselves as they go, after some of the buttons their
+    // signals would update are gone.
+    m_FilterList->disconnect(this);
+    m_DescriptorList->disconnect(this);
+    m_TagEditor->disconnect(this);
+}
+
 void CAtomFilterWidget::setCaption(const QString& prefix)
 {
     setWindowTitle(prefix + QStringLiteral(" - Sublist Filters"));

@@ -32,6 +32,7 @@ class CAtomFilterWidget : public QWidget
 
 public:
     CAtomFilterWidget(QWidget* parent, const char* name, Qt::WindowFlags flags);
+    ~CAtomFilterWidget() override;
 
     void SetMolecule(CMolecule* molecule);
     void SetFilterData(CAtomFilterData* filterData);
