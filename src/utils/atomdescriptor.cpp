@@ -209,8 +209,23 @@ bool CAtomDescriptorGroup::Matches(int id, const CAtom* atom, const QString& tex
     if (id == TagList) {
         if (!text.startsWith(TagListPrefix))
             return false;
-        // Read in place: a typed "1-2000000000" must not become a list.
-        return IntListContains(text.mid(TagListPrefix.size()), ListSeparators, atom->Tag());
+        // Read as spans, never expanded: a typed "1-2000000000" must not
+        // become a list. A filter asks for every atom with the same text, so
+        // the last text read is kept.
+        thread_local QString lastText;
+        thread_local bool lastRead = false;
+        thread_local std::vector<std::pair<int, int>> spans;
+        if (text != lastText) {
+            lastText = text;
+            lastRead = ReadIntListSpans(text.mid(TagListPrefix.size()), ListSeparators, spans);
+        }
+        if (!lastRead)
+            return false;
+        const int tag = atom->Tag();
+        for (const auto& span : spans)
+            if (span.first <= tag && tag <= span.second)
+                return true;
+        return false;
     }
     return DescriptorTextsOfAtom(id, atom).contains(text, Qt::CaseSensitive);
 }

@@ -458,15 +458,14 @@ QString RemoveSupSubTags(const QString& text)
     return plain;
 }
 
-bool IntListContains(const QString& text, const QStringList& separators, int value)
+bool ReadIntListSpans(const QString& text, const QStringList& separators, std::vector<std::pair<int, int>>& spans)
 {
+    spans.clear();
     if (separators.isEmpty())
         return false;
-    bool found = false;
-    // Every field is read even after a hit: a text that does not read holds nothing.
-    const bool ok = ReadIntSpans(text, separators, [&found, value](int low, int high) {
-        if (low <= value && value <= high)
-            found = true;
-    });
-    return ok && found;
+    std::vector<std::pair<int, int>> read;
+    if (!ReadIntSpans(text, separators, [&read](int low, int high) { read.emplace_back(low, high); }))
+        return false;
+    spans.swap(read);
+    return true;
 }
