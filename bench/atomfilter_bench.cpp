@@ -5,6 +5,8 @@
 #include "rbuilder/atomlist.h"
 #include "utils/atomfilterdata.h"
 
+#include <QStringList>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -20,26 +22,28 @@ void FillAtoms(CAtomList& atoms)
     }
 }
 
-CAtomFilterData& FilterOf(CAtomFilterData& data, const char* text)
+CAtomFilterData& FilterOf(CAtomFilterData& data, const QStringList& texts)
 {
     CAtomFilter filter;
     filter.SetName(QStringLiteral("Bench"));
-    CAtomDescriptor descriptor;
-    descriptor.SetText(QString::fromLatin1(text), true);
-    filter.AppendDescriptor(descriptor);
+    for (const QString& text : texts) {
+        CAtomDescriptor descriptor;
+        descriptor.SetText(text, true);
+        filter.AppendDescriptor(descriptor);
+    }
     CAtomFilterList filters;
     filters.Append(filter);
     data.SetFilters(filters, false);
     return data;
 }
 
-void RunFilter(benchmark::State& state, const char* text)
+void RunFilter(benchmark::State& state, const QStringList& texts)
 {
     PrepareBenchApplication();
     CAtomList atoms;
     FillAtoms(atoms);
     CAtomFilterData data;
-    FilterOf(data, text);
+    FilterOf(data, texts);
     for (auto _ : state) {
         int kept = 0;
         for (int i = 0; i < Atoms; ++i)
@@ -51,14 +55,29 @@ void RunFilter(benchmark::State& state, const char* text)
 
 void BM_AtomFilterTagList(benchmark::State& state)
 {
-    RunFilter(state, "Tag List:  1-20000,40000-2000000000");
+    RunFilter(state, { QStringLiteral("Tag List:  1-20000,40000-2000000000") });
 }
 BENCHMARK(BM_AtomFilterTagList)->Unit(benchmark::kMillisecond);
 
 void BM_AtomFilterElement(benchmark::State& state)
 {
-    RunFilter(state, "Element:  O");
+    RunFilter(state, { QStringLiteral("Element:  O") });
 }
 BENCHMARK(BM_AtomFilterElement)->Unit(benchmark::kMillisecond);
+
+// Two long typed lists in one filter (the odd and the even tags up to 4000,
+// as picked one by one): each list is read once, not once per atom.
+void BM_AtomFilterTwoLongTagLists(benchmark::State& state)
+{
+    QStringList odd;
+    QStringList even;
+    for (int tag = 1; tag <= 4000; tag += 2) {
+        odd.append(QString::number(tag));
+        even.append(QString::number(tag + 1));
+    }
+    RunFilter(state, { QStringLiteral("Tag List:  ") + odd.join(QLatin1Char(',')),
+                       QStringLiteral("Tag List:  ") + even.join(QLatin1Char(',')) });
+}
+BENCHMARK(BM_AtomFilterTwoLongTagLists)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "rbuilder/oniomdata.h"
 #include "utils/textlist.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -44,6 +46,32 @@ const GroupLists& Lists()
     if (!Storage().built)
         CAtomDescriptorGroup::BuildLists();
     return Storage();
+}
+
+// A tag list as spans, never expanded (a typed "1-2000000000" must not
+// become a list), sorted and merged so that a tag is found by halving.
+bool ReadTagSpans(const QString& list, std::vector<std::pair<int, int>>& spans)
+{
+    if (!ReadIntListSpans(list, ListSeparators, spans))
+        return false;
+    std::sort(spans.begin(), spans.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (kept > 0 && static_cast<long long>(spans[i].first) <= static_cast<long long>(spans[kept - 1].second) + 1)
+            spans[kept - 1].second = std::max(spans[kept - 1].second, spans[i].second);
+        else
+            spans[kept++] = spans[i];
+    }
+    spans.resize(kept);
+    return true;
+}
+
+bool TagInSpans(int tag, const std::vector<std::pair<int, int>>& spans)
+{
+    // The first span that starts after the tag; the one before it may hold it.
+    const auto after = std::upper_bound(spans.begin(), spans.end(), tag,
+                                        [](int value, const std::pair<int, int>& span) { return value < span.first; });
+    return after != spans.begin() && tag <= std::prev(after)->second;
 }
 
 int AtomCount(const CMolecule* molecule)
@@ -209,23 +237,8 @@ bool CAtomDescriptorGroup::Matches(int id, const CAtom* atom, const QString& tex
     if (id == TagList) {
         if (!text.startsWith(TagListPrefix))
             return false;
-        // Read as spans, never expanded: a typed "1-2000000000" must not
-        // become a list. A filter asks for every atom with the same text, so
-        // the last text read is kept.
-        thread_local QString lastText;
-        thread_local bool lastRead = false;
-        thread_local std::vector<std::pair<int, int>> spans;
-        if (text != lastText) {
-            lastText = text;
-            lastRead = ReadIntListSpans(text.mid(TagListPrefix.size()), ListSeparators, spans);
-        }
-        if (!lastRead)
-            return false;
-        const int tag = atom->Tag();
-        for (const auto& span : spans)
-            if (span.first <= tag && tag <= span.second)
-                return true;
-        return false;
+        std::vector<std::pair<int, int>> spans;
+        return ReadTagSpans(text.mid(TagListPrefix.size()), spans) && TagInSpans(atom->Tag(), spans);
     }
     return DescriptorTextsOfAtom(id, atom).contains(text, Qt::CaseSensitive);
 }
@@ -244,6 +257,7 @@ void CAtomDescriptor::Reset()
 {
     m_Text.clear();
     m_Kind = CAtomDescriptorGroup::NoGroup;
+    ReadTagList();
 }
 
 void CAtomDescriptor::SetText(const QString& text, bool parseKind)
@@ -251,9 +265,20 @@ void CAtomDescriptor::SetText(const QString& text, bool parseKind)
     m_Text = text;
     if (parseKind)
         m_Kind = CAtomDescriptorGroup::GroupIDFromText(text);
+    ReadTagList();
+}
+
+void CAtomDescriptor::ReadTagList()
+{
+    m_TagSpans.clear();
+    m_TagListRead = m_Text.startsWith(TagListPrefix) && ReadTagSpans(m_Text.mid(TagListPrefix.size()), m_TagSpans);
 }
 
 bool CAtomDescriptor::Matches(const CAtom* atom) const
 {
-    return atom && CAtomDescriptorGroup::Matches(m_Kind, atom, m_Text);
+    if (!atom)
+        return false;
+    if (m_Kind == CAtomDescriptorGroup::TagList)
+        return m_TagListRead && TagInSpans(atom->Tag(), m_TagSpans);
+    return CAtomDescriptorGroup::Matches(m_Kind, atom, m_Text);
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class CAtom;
 class CMolecule;
@@ -46,7 +48,7 @@ class CAtomDescriptor
 {
 public:
     CAtomDescriptor() = default;
-    CAtomDescriptor(const QString& text, int kind) : m_Kind(kind), m_Text(text) {}
+    CAtomDescriptor(const QString& text, int kind) : m_Kind(kind), m_Text(text) { ReadTagList(); }
 
     void Reset();
     // With parseKind the kind follows from the text.
@@ -59,8 +61,14 @@ public:
     bool operator!=(const CAtomDescriptor& other) const { return !(*this == other); }
 
 private:
+    void ReadTagList();
+
     int m_Kind = CAtomDescriptorGroup::NoGroup;
     QString m_Text;
+    // A tag-list text is read once here, not again for every atom a filter
+    // asks about: sorted, merged spans; false when the text cannot be read.
+    bool m_TagListRead = false;
+    std::vector<std::pair<int, int>> m_TagSpans;
 };
 
 #endif

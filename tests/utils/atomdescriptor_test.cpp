@@ -6,6 +6,7 @@
 #include "rbuilder/molecule.h"
 #include "rbuilder/oniomdata.h"
 #include "utils/atomdescriptor.h"
+#include "utils/atomfilter.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
                     // Read in place: expanded, this range would take gigabytes.
                     MatchCase{ 1, "Tag List:  1-2000000000", 1999999999, true },
                     MatchCase{ 1, "Tag List:  1-2000000000", 2000000001, false },
+                    // Fields out of order, overlapping, nested and touching.
+                    MatchCase{ 1, "Tag List:  9 7-5 2,1 12-10", 1, true },
+                    MatchCase{ 1, "Tag List:  9 7-5 2,1 12-10", 3, false },
+                    MatchCase{ 1, "Tag List:  9 7-5 2,1 12-10", 6, true },
+                    MatchCase{ 1, "Tag List:  9 7-5 2,1 12-10", 8, false },
+                    MatchCase{ 1, "Tag List:  9 7-5 2,1 12-10", 11, true },
+                    MatchCase{ 1, "Tag List:  9 7-5 2,1 12-10", 13, false },
+                    MatchCase{ 1, "Tag List:  1-20,5-8", 15, true }, MatchCase{ 1, "Tag List:  5-8,1-20", 15, true },
+                    MatchCase{ 1, "Tag List:  1-10;3-4;20", 7, true },
+                    MatchCase{ 1, "Tag List:  1-10;3-4;20", 15, false },
+                    MatchCase{ 1, "Tag List:  1 2147483646-2147483647", 2147483647, true },
+                    MatchCase{ 1, "Tag List:  ", 1, false },
                     MatchCase{ 0, "Tag:  12", 12, true }, MatchCase{ 0, "Tag:  12", 1, false },
                     MatchCase{ 2, "Element:  C", 1, true }, MatchCase{ 2, "Element:  c", 1, false },
                     MatchCase{ 2, "Element:  N", 1, false }, MatchCase{ 5, "Element:  C", 1, false },
@@ -235,6 +248,31 @@ TEST(AtomDescriptor, RecordKindAndEquality)
     EXPECT_NE(descriptor, CAtomDescriptor(QStringLiteral("Element:  C"), 5));
     descriptor.Reset();
     EXPECT_EQ(descriptor, CAtomDescriptor());
+}
+
+TEST(AtomDescriptor, TagListFollowsTheTextItHoldsNow)
+{
+    CAtom two(6, 0, 0, 0);
+    two.SetTag(2);
+    CAtom five(6, 0, 0, 0);
+    five.SetTag(5);
+    CAtomDescriptor descriptor(QStringLiteral("Tag List:  1-3"), 1);
+    EXPECT_TRUE(descriptor.Matches(&two));
+    descriptor.SetText(QStringLiteral("Tag List:  5"), false);
+    EXPECT_FALSE(descriptor.Matches(&two));
+    EXPECT_TRUE(descriptor.Matches(&five));
+    descriptor.SetText(QStringLiteral("Tag List:  1-3,x"), true);
+    EXPECT_FALSE(descriptor.Matches(&two));
+    // A copy reads like its original; two lists in one filter each keep their own.
+    CAtomFilter filter;
+    filter.AppendDescriptor(CAtomDescriptor(QStringLiteral("Tag List:  1-3"), 1));
+    filter.AppendDescriptor(CAtomDescriptor(QStringLiteral("Tag List:  4-6"), 1));
+    const CAtomFilter copy = filter;
+    EXPECT_TRUE(copy.Matches(&two));
+    EXPECT_TRUE(copy.Matches(&five));
+    CAtom seven(6, 0, 0, 0);
+    seven.SetTag(7);
+    EXPECT_FALSE(copy.Matches(&seven));
 }
 
 } // namespace
