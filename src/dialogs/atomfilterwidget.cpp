@@ -436,10 +436,10 @@ void CAtomFilterWidget::OkaySlot()
 
 void CAtomFilterWidget::CancelSlot()
 {
-    CAtomFilterData* target = m_Target;
-    if (target)
+    if (CAtomFilterData* target = m_Target)
         target->Assign(*m_Backup, true);
-    SetFilterData(target);
+    // A listener may have deleted the filter data meanwhile: the guarded one.
+    SetFilterData(m_Target);
     hide();
 }
 

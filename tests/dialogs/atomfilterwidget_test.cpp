@@ -248,6 +248,28 @@ TEST_F(AtomFilterWidgetTest, ApplyWritesEveryFilterAndCancelRestoresTheBoundOnes
     EXPECT_FALSE(widget->isVisible());
 }
 
+TEST_F(AtomFilterWidgetTest, CancelWhoseRestoreDeletesTheFilterDataClearsTheRows)
+{
+    auto* doomed = new CAtomFilterData;
+    CAtomFilterList old;
+    CAtomFilter filter;
+    filter.SetName(QStringLiteral("Old"));
+    old.Append(filter);
+    doomed->SetFilters(old, false);
+    widget->SetFilterData(doomed);
+    ASSERT_EQ(FilterNames(widget->FilterList()), (QStringList{ "Old" }));
+    // A listener of the restore lets the filter data go.
+    QObject::connect(doomed, &CAtomFilterData::dataChanged, [doomed] { delete doomed; });
+
+    Click(widget->findChild<QPushButton*>(QStringLiteral("cancel_button")));
+    EXPECT_EQ(widget->FilterList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(widget->isVisible());
+    // Opened again, later writes go nowhere.
+    widget->show();
+    Click(widget->NewFilterButton());
+    Click(widget->findChild<QPushButton*>(QStringLiteral("apply_button")));
+}
+
 TEST_F(AtomFilterWidgetTest, OkWritesAndHides)
 {
     Click(widget->NewFilterButton());
