@@ -143,9 +143,8 @@ void CAtomListEditor::CreateMenuBarDock()
 
     m_RowsMenu = new QMenu(QStringLiteral("&Rows"), this);
     m_RowsMenu->setObjectName(QStringLiteral("rows_menu"));
-    // The filter window comes with the sublist filters; until then the chain
-    // stays empty and the entry waits.
-    AddMenuItem(m_RowsMenu, QStringLiteral("Sublist &Filters ..."), SublistFiltersItem)->setEnabled(false);
+    QAction* filters = AddMenuItem(m_RowsMenu, QStringLiteral("Sublist &Filters ..."), SublistFiltersItem);
+    connect(filters, &QAction::triggered, this, &CAtomListEditor::ShowAtomFilterWidgetSlot);
     m_SortMenu = new QMenu(QStringLiteral("&Sort Selected"), m_RowsMenu);
     m_SortMenu->addAction(m_AscendingAction);
     m_SortMenu->addAction(m_DescendingAction);

@@ -131,6 +131,7 @@ public slots:
     // Editor" becomes the window's caption and titles its tool bars.
     void setCaption(const QString& caption);
     void setIcon(const QPixmap& icon);
+    void ShowAtomFilterWidgetSlot();
 
 protected slots:
     void NeedTmpCellItemSlot(int row, int col, bool forEdit, QString* text) override;

@@ -3,6 +3,7 @@
 
 #include "dialogs/atomlisteditor.h"
 
+#include "dialogs/atomfilterwidget.h"
 #include "dialogs/table.h"
 #include "dialogs/tableitems.h"
 #include "main/gapp.h"
@@ -32,6 +33,8 @@ void CAtomListEditor::SetMolecule(CMolecule* molecule)
     m_Molecule = molecule;
     if (molecule)
         ConnectMolecule(molecule);
+    if (auto* filterWindow = findChild<CAtomFilterWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        filterWindow->SetMolecule(molecule);
     MoleculeUpdatedSlot();
 }
 

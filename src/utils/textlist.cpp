@@ -457,3 +457,15 @@ QString RemoveSupSubTags(const QString& text)
         plain.remove(QLatin1String(tag), Qt::CaseInsensitive);
     return plain;
 }
+
+bool ReadIntListSpans(const QString& text, const QStringList& separators, std::vector<std::pair<int, int>>& spans)
+{
+    spans.clear();
+    if (separators.isEmpty())
+        return false;
+    std::vector<std::pair<int, int>> read;
+    if (!ReadIntSpans(text, separators, [&read](int low, int high) { read.emplace_back(low, high); }))
+        return false;
+    spans.swap(read);
+    return true;
+}

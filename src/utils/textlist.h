@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 // The usual separators of the list readers: blank, comma, semicolon, line
@@ -97,5 +98,8 @@ void WrapText(QString& text, int width);
 QString LongestString(const QStringList& list);
 // text without "<sup>", "</sup>", "<sub>" and "</sub>" in any letter case.
 QString RemoveSupSubTags(const QString& text);
+// What StringToIntList reads, as spans (low, high) in field order without
+// expanding the ranges; false, with spans empty, when the text cannot be read.
+bool ReadIntListSpans(const QString& text, const QStringList& separators, std::vector<std::pair<int, int>>& spans);
 
 #endif
