@@ -6,6 +6,7 @@
 #include "graphics/syncview.h"
 #include "graphics/viewctrl.h"
 #include "icons/iconfactory.h"
+#include "main/appwindow.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 #include "utils/accel.h"
@@ -140,7 +141,8 @@ void CViewAction::Update()
     m_Center->setEnabled(hasAtoms);
     m_Synchronize->setEnabled(hasAtoms);
 
-    RBuilderDialog* palette = GlobalBuilderDialog();
+    // No palette is made while the program shuts down.
+    RBuilderDialog* palette = AppShuttingDown() ? ExistingBuilderDialog() : GlobalBuilderDialog();
     m_ShowBuilder->setEnabled(palette != nullptr);
     m_ShowBuilder->setChecked(palette && palette->isVisible());
 

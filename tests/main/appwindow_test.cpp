@@ -278,7 +278,7 @@ TEST_F(AppWindowTest, TheToolBarMenuListsTheBarsThenLineUpAndDefault)
     QStringList texts;
     for (QAction* action : menu->actions())
         texts.append(action->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("View"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
                                   QStringLiteral("Line Up"), QStringLiteral("Default")}));
     EXPECT_TRUE(menu->actions().first()->isCheckable());
 

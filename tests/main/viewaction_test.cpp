@@ -32,8 +32,13 @@ const char* const AtomEntries[] = {"center_action", "synchronize_action"};
 class ViewActionTest : public testviews::ViewWindows
 {
 protected:
-    // The main window first: view windows take its shortcuts when made.
-    void SetUp() override { GlobalAppWindow(); }
+    // The main window first: view windows and the palette take its
+    // shortcuts when made.
+    void SetUp() override
+    {
+        GlobalAppWindow();
+        GlobalBuilderDialog();
+    }
     void TearDown() override
     {
         CSyncView* sync = Actions()->SyncView();
@@ -203,8 +208,8 @@ TEST_F(ViewActionTest, AddViewOpensAnotherWindowOnTheMolecule)
 
 TEST_F(ViewActionTest, BuilderShowsAndHidesThePaletteAndFollowsItsClosing)
 {
-    Actions()->Update();
     RBuilderDialog* palette = GlobalBuilderDialog();
+    Actions()->Update();
     QAction* builder = Entry("show_builder_action");
     ASSERT_FALSE(palette->isVisible());
     ASSERT_FALSE(builder->isChecked());
