@@ -6,6 +6,7 @@
 // steps one by one; VELORIX_BENCH_CUBE_POINTS sets another edge length.
 
 #include "benchapp.h"
+#include "benchcube.h"
 
 #include "graphics/cubemesh.h"
 #include "graphics/marchingcubes.h"
@@ -13,15 +14,12 @@
 #include "io/cubefile.h"
 #include "io/cubefilefactory.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -34,57 +32,15 @@ struct LobeCube
     CCubeFile* file = nullptr; // held so the cache stays written
 };
 
-double Lobes(int n, int i, int j, int k)
-{
-    const double s = 200.0 / n;
-    const double c[2][3] = { { 62, 101, 98 }, { 138, 99, 102 } };
-    double value = 0.0;
-    for (int lobe = 0; lobe < 2; ++lobe) {
-        const double d[3] = { i * s - c[lobe][0], j * s - c[lobe][1], k * s - c[lobe][2] };
-        value += (lobe == 0 ? 1.0 : -1.0) * std::exp(-(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / 1200.0);
-    }
-    return value;
-}
-
 LobeCube& TestCube()
 {
     static LobeCube made;
     static const bool written = [] {
         PrepareBenchApplication();
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        const char* size = std::getenv("VELORIX_BENCH_CUBE_POINTS");
-        const int n = size ? std::atoi(size) : 200;
-        made.points = n;
+        made.points = BenchCubePoints();
         made.path = made.dir.filePath(QStringLiteral("lobes.cube"));
-        QFile out(made.path);
-        out.open(QIODevice::WriteOnly);
-        char line[256];
-        QByteArray text = "benchmark cube\nMO coefficients\n";
-        text.append(line, std::snprintf(line, sizeof line, "%5d %11.6f %11.6f %11.6f\n", 1, -10.0, -10.0, -10.0));
-        for (int axis = 0; axis < 3; ++axis)
-            text.append(line, std::snprintf(line, sizeof line, "%5d %11.6f %11.6f %11.6f\n", n,
-                                            axis == 0 ? 0.1 : 0.0, axis == 1 ? 0.1 : 0.0, axis == 2 ? 0.1 : 0.0));
-        text += "    8    8.000000    0.000000    0.000000    0.000000\n";
-        out.write(text);
-        QByteArray block;
-        int onLine = 0;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                for (int k = 0; k < n; ++k) {
-                    block.append(line, std::snprintf(line, sizeof line, " %12.5E", Lobes(n, i, j, k)));
-                    if (++onLine == 6) {
-                        block.append('\n');
-                        onLine = 0;
-                    }
-                }
-                if (block.size() > (1 << 20)) {
-                    out.write(block);
-                    block.clear();
-                }
-            }
-        block.append('\n');
-        out.write(block);
-        out.close();
+        WriteBenchCube(made.path, made.points, Lobes);
         made.file = CCubeFileFactory::Get(made.path);
         CCubeFile::DataStream* stream = nullptr;
         if (made.file && made.file->CreateDataStream(stream, true))

@@ -7,6 +7,7 @@
 // VELORIX_BENCH_CUBE_POINTS sets another edge length.
 
 #include "benchapp.h"
+#include "benchcube.h"
 
 #include "graphics/cube.h"
 #include "graphics/cubemesh.h"
@@ -18,65 +19,14 @@
 #include "rbuilder/molecule.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
-
-// Two opposite bell-shaped lobes on an n^3 grid, as the isosurface benchmark.
-double Lobes(int n, int i, int j, int k)
-{
-    const double s = 200.0 / n;
-    const double c[2][3] = { { 62, 101, 98 }, { 138, 99, 102 } };
-    double value = 0.0;
-    for (int lobe = 0; lobe < 2; ++lobe) {
-        const double d[3] = { i * s - c[lobe][0], j * s - c[lobe][1], k * s - c[lobe][2] };
-        value += (lobe == 0 ? 1.0 : -1.0) * std::exp(-(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / 1200.0);
-    }
-    return value;
-}
-
-QString WriteLobeCube(const QString& path, int n)
-{
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write the cube");
-    char line[256];
-    QByteArray text = "benchmark cube\nMO coefficients\n";
-    text.append(line, std::snprintf(line, sizeof line, "%5d %11.6f %11.6f %11.6f\n", 1, -10.0, -10.0, -10.0));
-    for (int axis = 0; axis < 3; ++axis)
-        text.append(line, std::snprintf(line, sizeof line, "%5d %11.6f %11.6f %11.6f\n", n, axis == 0 ? 0.1 : 0.0,
-                                        axis == 1 ? 0.1 : 0.0, axis == 2 ? 0.1 : 0.0));
-    text += "    8    8.000000    0.000000    0.000000    0.000000\n";
-    out.write(text);
-    QByteArray block;
-    int onLine = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            for (int k = 0; k < n; ++k) {
-                block.append(line, std::snprintf(line, sizeof line, " %12.5E", Lobes(n, i, j, k)));
-                if (++onLine == 6) {
-                    block.append('\n');
-                    onLine = 0;
-                }
-            }
-            if (block.size() > (1 << 20)) {
-                out.write(block);
-                block.clear();
-            }
-        }
-    block.append('\n');
-    out.write(block);
-    return QString();
-}
 
 // The view, its molecule and the finished surface, made once; left to the
 // end of the process like the application.
@@ -102,12 +52,11 @@ Scene& GetScene()
         scene.error = QStringLiteral("needs an X display; run this benchmark on its own under xvfb-run");
         return scene;
     }
-    const char* size = std::getenv("VELORIX_BENCH_CUBE_POINTS");
-    const int n = size ? std::atoi(size) : 200;
     const QString path = scene.dir.filePath(QStringLiteral("lobes.cube"));
-    scene.error = WriteLobeCube(path, n);
-    if (!scene.error.isEmpty())
+    if (!WriteBenchCube(path, BenchCubePoints(), Lobes)) {
+        scene.error = QStringLiteral("cannot write the cube");
         return scene;
+    }
     scene.molecule = std::make_unique<CMolecule>();
     CAtomList atoms;
     atoms.AddAtom(new CAtom(6, -10.0, -10.0, -10.0), false, false);

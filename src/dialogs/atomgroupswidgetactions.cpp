@@ -32,16 +32,36 @@ const char* const ClassNameLabel = "Enter a unique atom group class name";
 const char* const GroupNameCaption = "Atom Group Name";
 const char* const GroupNameLabel = "Enter a unique atom group name";
 
-void WarnInvalidClassName()
+// Whether a typed class name may be used: not empty and not taken by another
+// class; warns when not.
+bool AcceptClassName(const QString& name, bool taken)
 {
-    report_warning_mb(QStringLiteral("Invalid Atom Group Class Name"),
-                      QStringLiteral("An atom group class name cannot be empty"), 1);
+    if (name.isEmpty()) {
+        report_warning_mb(QStringLiteral("Invalid Atom Group Class Name"),
+                          QStringLiteral("An atom group class name cannot be empty"), 1);
+        return false;
+    }
+    if (taken) {
+        report_warning_mb(QStringLiteral("Duplicate Atom Group Class Name"),
+                          QStringLiteral("Atom group class names must be unique"), 1);
+        return false;
+    }
+    return true;
 }
 
-void WarnDuplicateClassName()
+// The same for a group name; duplicateText tells where it must be unique.
+bool AcceptGroupName(const QString& name, bool taken, const QString& duplicateText)
 {
-    report_warning_mb(QStringLiteral("Duplicate Atom Group Class Name"),
-                      QStringLiteral("Atom group class names must be unique"), 1);
+    if (name.isEmpty()) {
+        report_warning_mb(CAtomGroupsWidget::tr("Invalid Atom Group Name"),
+                          CAtomGroupsWidget::tr("An atom group name cannot be empty"), 1);
+        return false;
+    }
+    if (taken) {
+        report_warning_mb(CAtomGroupsWidget::tr("Duplicate Atom Group Name"), duplicateText, 1);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -139,16 +159,9 @@ void CAtomGroupsWidget::NewAtomGroupClassSlot()
     if (!Ready())
         return;
     QString name;
-    if (!AskName(tr(ClassNameCaption), tr(ClassNameLabel), QString(), name))
+    if (!AskName(tr(ClassNameCaption), tr(ClassNameLabel), QString(), name)
+        || !AcceptClassName(name, Atoms()->GetGroups().GetClassNames().contains(name)))
         return;
-    if (name.isEmpty()) {
-        WarnInvalidClassName();
-        return;
-    }
-    if (Atoms()->GetGroups().GetClassNames().contains(name)) {
-        WarnDuplicateClassName();
-        return;
-    }
     OnBothLists([&](CAtomList* atoms) { atoms->GetGroups().AddClass(name, false, true, true); });
     m_ClassCombo->insertItem(name);
     m_ClassCombo->setCurrentIndex(m_ClassCombo->count() - 1);
@@ -184,16 +197,9 @@ void CAtomGroupsWidget::RenameAtomGroupClassSlot()
         return;
     const QString oldName = CurrentClass();
     QString name;
-    if (!AskName(tr(ClassNameCaption), tr(ClassNameLabel), oldName, name) || name == oldName)
+    if (!AskName(tr(ClassNameCaption), tr(ClassNameLabel), oldName, name) || name == oldName
+        || !AcceptClassName(name, Atoms()->GetGroups().GetClassNames().contains(name)))
         return;
-    if (name.isEmpty()) {
-        WarnInvalidClassName();
-        return;
-    }
-    if (Atoms()->GetGroups().GetClassNames().contains(name)) {
-        WarnDuplicateClassName();
-        return;
-    }
     const int position = CurrentClassPosition();
     OnBothLists([&](CAtomList* atoms) { atoms->GetGroups().RenameClass(oldName, name); });
     FillClassCombo();
@@ -249,16 +255,10 @@ void CAtomGroupsWidget::NewAtomGroupSlot()
         break;
     }
     QString name;
-    if (!AskName(tr(GroupNameCaption), tr(GroupNameLabel), QStringLiteral("%1 (%2)").arg(className).arg(value), name))
+    if (!AskName(tr(GroupNameCaption), tr(GroupNameLabel), QStringLiteral("%1 (%2)").arg(className).arg(value), name)
+        || !AcceptGroupName(name, groups.GetGroupNames(className).contains(name),
+                            tr("Atom group names must be unique within a class")))
         return;
-    if (name.isEmpty()) {
-        report_warning_mb(tr("Invalid Atom Group Name"), tr("An atom group name cannot be empty"), 1);
-        return;
-    }
-    if (groups.GetGroupNames(className).contains(name)) {
-        report_warning_mb(tr("Duplicate Atom Group Name"), tr("Atom group names must be unique within a class"), 1);
-        return;
-    }
     OnBothLists([&](CAtomList* atoms) { atoms->GetGroups().AddGroup(className, name, kind, value, 0, 0); });
     FillGroupTable();
     const int row = groups.CountGroupsOfClass(className) - 1;
@@ -321,15 +321,9 @@ void CAtomGroupsWidget::RenameAtomGroupSlot()
     if (index < 0)
         return;
     // A group without a name could no longer be found from its row.
-    if (name.isEmpty()) {
-        report_warning_mb(tr("Invalid Atom Group Name"), tr("An atom group name cannot be empty"), 1);
+    if (!AcceptGroupName(name, name != oldName && groups.GetGroupNames(className).contains(name),
+                         tr("Atom group names must be unique within an atom group class")))
         return;
-    }
-    if (name != oldName && groups.GetGroupNames(className).contains(name)) {
-        report_warning_mb(tr("Duplicate Atom Group Name"),
-                          tr("Atom group names must be unique within an atom group class"), 1);
-        return;
-    }
     // Matched under the old name, before it changes.
     CAtomGroup* mirror = SnapshotGroup(index);
     groups[size_t(index)].m_Name = name;

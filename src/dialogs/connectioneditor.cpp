@@ -5,47 +5,79 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+
 CConnectionEditor::CConnectionEditor(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
 {
+    setModal(false);
+    setCaption(QString());
     ResetMatching();
 }
 
-CConnectionEditor::~CConnectionEditor() = default;
-
-void CConnectionEditor::SetMolGroup(CMolGroup* group)
+CConnectionEditor::~CConnectionEditor()
 {
-    m_MolGroup = group;
-    m_RefAtom = 0;
-    m_Modified = false;
-    ResetMatching();
+    DeleteSavedCopy();
 }
 
 void CConnectionEditor::SetAutoFixing(bool on)
 {
     m_AutoFixOn = on;
+    if (m_AutoFixButton) {
+        const QSignalBlocker blocker(m_AutoFixButton);
+        m_AutoFixButton->setChecked(on);
+    }
 }
 
 void CConnectionEditor::SetGroupMessage(const QString& text, bool bold)
 {
     m_GroupMessage = text;
     m_GroupMessageBold = bold;
+    if (m_GroupMessageLine) {
+        QFont font = m_GroupMessageLine->font();
+        font.setWeight(bold ? 75 : 50);
+        m_GroupMessageLine->setFont(font);
+        m_GroupMessageLine->showMessage(text);
+    }
 }
 
-void CConnectionEditor::SetStatusMessage(const QString& text, bool bold, int /*milliseconds*/)
+void CConnectionEditor::SetStatusMessage(const QString& text, bool bold, int milliseconds)
 {
     m_StatusMessage = text;
     m_StatusBold = bold;
+    if (!m_StatusLine)
+        return;
+    QFont font = m_StatusLine->font();
+    font.setWeight(bold ? 75 : 50);
+    m_StatusLine->setFont(font);
+    m_StatusLine->showMessage(text, milliseconds > 0 ? milliseconds : 0);
+    // A long search follows some messages: the line is painted now, without
+    // handing user input to the editor meanwhile.
+    if (m_StatusLine->isVisible())
+        m_StatusLine->repaint();
 }
 
 void CConnectionEditor::SetAutoFix()
 {
     if (!m_MolGroup)
         return;
-    if (CheckConnections(m_AutoFixOn) == 0) {
-        ResetMatching();
-        m_AutoFixOn = false;
+    if (m_AutoFixButton) {
+        m_AutoFixOn = m_AutoFixButton->isChecked();
+        m_AutoFixButton->setText(m_AutoFixOn ? tr("Disable Autofixing") : tr("Enable Autofixing"));
     }
+    const int verdict = CheckConnections(m_AutoFixOn);
+    if (verdict == 0) {
+        ResetMatching();
+        SetAutoFixing(false);
+        if (m_AutoFixButton)
+            m_AutoFixButton->setText(tr("No Autofixing"));
+    }
+    if (m_AutoFixButton)
+        m_AutoFixButton->setEnabled(verdict != 0);
     ApplyRefAtom();
 }
 
@@ -53,8 +85,11 @@ void CConnectionEditor::SetRefAtomSlot(int tag)
 {
     if (!m_MolGroup)
         return;
-    const int count = m_MolGroup->NumAtoms(true);
-    m_RefAtom = tag < 0 || tag > count ? 0 : tag;
+    m_RefAtom = tag < 0 || tag > m_AtomCount ? 0 : tag;
+    if (m_AtomSelector) {
+        const QSignalBlocker blocker(m_AtomSelector);
+        m_AtomSelector->setValue(m_RefAtom);
+    }
     ApplyRefAtom();
 }
 

@@ -5,10 +5,20 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class CDisplayData;
+class CGraphicView;
 class CMolecule;
 class CMolGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QCheckBox;
+class QCloseEvent;
+class QSpinBox;
+class QStatusBar;
 
 // One entry of the bond table: a bond treated as present (add) or absent in
 // one molecule only, so that a bond stretched or moved in one geometry does
@@ -48,11 +58,16 @@ using CBondListEntries = std::vector<bl_str>;
 
 // The connection editor: checks that the molecules of a group (geometries of
 // one molecule) list the same atoms in one order and, with autofixing,
-// renumbers every molecule but the reference one until they agree. The
-// window around it shows the two message lines; the matching itself works
-// without it.
+// renumbers every molecule but the reference one until they agree. In its
+// window the user also sets a reference atom and swaps tags by clicking in
+// the group's view, and runs a few Z-matrix tools. It works on the group in
+// place; Cancel puts back what the molecules held when the group was bound.
+// The matching itself works without the window.
 //
-// Files: connectioneditor.cpp (binding, messages, reference atom),
+// Files: connectioneditor.cpp (reference atom, messages),
+// connectioneditorwindow.cpp (widgets, caption, showing, help),
+// connectioneditorbinding.cpp (group and display binding, OK, Cancel),
+// connectioneditortools.cpp (view clicks, Z-matrix tools),
 // connectionmatching.cpp (neighbour lists, bond table, tag swaps, element
 // index, verdict), connectionbondtable.cpp (the bond-list repair steps),
 // connectionrecursive.cpp (graph matching and atom groups),
@@ -65,8 +80,22 @@ public:
     explicit CConnectionEditor(QWidget* parent = nullptr);
     ~CConnectionEditor() override;
 
-    // Binds the group (or none); the matching state starts afresh.
+    // Binds the group (or none): its molecules go into the editor's click
+    // mode and a copy of them is kept for Cancel.
     void SetMolGroup(CMolGroup* group);
+    // Binds the view settings whose hydrogens, dummies and tags are shown
+    // while the editor is open (or none).
+    void SetDisplayData(CDisplayData* data);
+    CDisplayData* DisplayData() const;
+    // A click in the group's view in the editor's mode; true when an atom was
+    // hit.
+    bool HandleClick(double x, double y, double z, int clickKind, CGraphicView* view);
+    // Invokable, so the group's window group hands it its caption prefix.
+    Q_INVOKABLE void setCaption(const QString& text);
+    void setVisible(bool visible) override;
+    bool IsActive() const { return m_Active; }
+    // The largest atom count of the group's molecules, as bound.
+    int AtomCount() const { return m_AtomCount; }
     CMolGroup* MolGroup() const { return m_MolGroup; }
 
     // The check the window runs after every change: its verdict 0..3, with
@@ -91,12 +120,24 @@ public:
     bool StatusMessageBold() const { return m_StatusBold; }
 
 public slots:
+    void CancelSlot();
+    void UpdateSlot();
+    void MolGroupDestroyedSlot();
     // Runs the check with the toggle's setting; a check that finds nothing to
     // compare resets the matching and switches autofixing off.
     void SetAutoFix();
+    void ZMatActionSlot(int id);
+    void dataUpdatedSlot();
+    void dataDestroyedSlot();
+    void SetRefAtomSlot() { SetRefAtomSlot(0); }
     void SetRefAtomSlot(int tag);
+    void OkaySlot();
+    void HelpSlot();
+    void reject() override;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
+
     // The two message lines of the window; time 0 or less keeps the status
     // until it is replaced.
     virtual void SetGroupMessage(const QString& text, bool bold);
@@ -179,6 +220,17 @@ protected:
     bool m_Modified = false;
 
 private:
+    void BuildWidgets();
+    void ReleaseDisplayData();
+    // Puts every molecule taken into the saved copy back, each into the
+    // molecule it was taken from.
+    void RestoreSavedCopy();
+    void DeleteSavedCopy();
+    // Lets go of the bound group: editor flags and click mode off.
+    void UnbindGroup();
+    // The current molecule, for a Z-matrix tool on it alone.
+    std::vector<CMolecule*> ToolMolecules() const;
+
     // What one repair step computes many times over while the molecules stay
     // as they are (connectionbondtable.cpp).
     struct ScanCache;
@@ -195,6 +247,30 @@ private:
     bool InVisited2(int tag) const;
     std::vector<int> m_VisitedCount1;
     std::vector<int> m_VisitedCount2;
+
+    // The copy of the group taken when bound (owned) and, position by
+    // position, the molecule each copy was taken from: molecules may join or
+    // leave the group while the editor is open.
+    std::unique_ptr<CMolGroup> m_SavedCopy;
+    std::vector<QPointer<CMolecule>> m_SavedFrom;
+    QPointer<CDisplayData> m_DisplayData;
+    bool m_SavedShowHydrogens = true;
+    bool m_SavedShowDummies = true;
+    bool m_SavedShowTags = false;
+    int m_AtomCount = 0;
+    bool m_Built = false;
+    bool m_Active = false;
+    int m_BindDepth = 0;
+    int m_Spacing = 5;
+
+    QSpinBox* m_AtomSelector = nullptr;
+    QLabel* m_AtomCountLabel = nullptr;
+    QPushButton* m_AutoFixButton = nullptr;
+    QPushButton* m_ZMatButton = nullptr;
+    QMenu* m_ZMatMenu = nullptr;
+    QCheckBox* m_GroupFlag = nullptr;
+    QStatusBar* m_GroupMessageLine = nullptr;
+    QStatusBar* m_StatusLine = nullptr;
 
     int m_RefAtom = 0;
     bool m_AutoFixOn = false;

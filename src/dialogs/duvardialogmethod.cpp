@@ -54,6 +54,15 @@ QHBoxLayout* LabelledRow(QLabel* label, QWidget* field)
     return row;
 }
 
+// The borderless column every option frame of a layer stacks its controls in.
+QVBoxLayout* OptionColumn(QFrame* frame, int spacing)
+{
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 } // namespace
 
 void CDuvarDialog::BuildMethodRow(QFrame* frame, int layer)
@@ -147,9 +156,7 @@ void CDuvarDialog::BuildChargeSpinRow(QFrame* frame, int layer)
 void CDuvarDialog::BuildMMOptions(QFrame* frame, int layer)
 {
     CDuvarLayerControls& c = Layer(layer);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(m_dialogSpacing);
+    QVBoxLayout* column = OptionColumn(frame, m_dialogSpacing);
 
     auto* qeqRow = new QHBoxLayout;
     qeqRow->addWidget(new QLabel(QStringLiteral("QEq Charges:  "), frame));
@@ -168,9 +175,7 @@ void CDuvarDialog::BuildMMOptions(QFrame* frame, int layer)
 void CDuvarDialog::BuildSparseOptions(QFrame* frame, int layer)
 {
     CDuvarLayerControls& c = Layer(layer);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(m_dialogSpacing);
+    QVBoxLayout* column = OptionColumn(frame, m_dialogSpacing);
     c.sparse = LayerCheckBox(tr("Use sparse matrices"), frame, "sparse%d", layer);
     column->addWidget(c.sparse, 0, LeftCentred);
 }
@@ -178,9 +183,7 @@ void CDuvarDialog::BuildSparseOptions(QFrame* frame, int layer)
 void CDuvarDialog::BuildMP2Options(QFrame* frame, int layer)
 {
     CDuvarLayerControls& c = Layer(layer);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(m_dialogSpacing);
+    QVBoxLayout* column = OptionColumn(frame, m_dialogSpacing);
     c.mp2All = LayerCheckBox(tr("Include all electrons"), frame, "mp2all%d", layer);
     column->addWidget(c.mp2All, 0, LeftCentred);
 }
@@ -188,9 +191,7 @@ void CDuvarDialog::BuildMP2Options(QFrame* frame, int layer)
 void CDuvarDialog::BuildMP4Options(QFrame* frame, int layer)
 {
     CDuvarLayerControls& c = Layer(layer);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(m_dialogSpacing);
+    QVBoxLayout* column = OptionColumn(frame, m_dialogSpacing);
     c.mp4Triples = LayerCombo(frame, "mp4trip%d", layer, {"Exclude Triples", "Include Triples"});
     c.mp4All = LayerCheckBox(tr("Include all electrons"), frame, "mp4all%d", layer);
     column->addWidget(c.mp4Triples, 0, LeftCentred);
@@ -226,9 +227,7 @@ void CDuvarDialog::BuildCASOptions(QFrame* frame, int layer)
 void CDuvarDialog::BuildExcitedStateOptions(QFrame* frame, int layer)
 {
     CDuvarLayerControls& c = Layer(layer);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(m_dialogSpacing);
+    QVBoxLayout* column = OptionColumn(frame, m_dialogSpacing);
 
     c.ccsdTriples = LayerCombo(frame, "ccsdtrip%d", layer,
                                {"Exclude Triples", "Include Triples", "Include MP4 Triples"});

@@ -1,18 +1,17 @@
 #ifndef VELORIX_GRAPHICS_BUILDQUEUE_H
 #define VELORIX_GRAPHICS_BUILDQUEUE_H
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
-// The worker thread of one surface or contour build. Holds the object it
-// builds; the object outlives the thread because its destructor withdraws it
-// from the queue, which stops and deletes its thread first.
 // Shows a build's progress in its view's message line, once per new text:
 // the poll asks every tick.
 template <class Display>
@@ -24,6 +23,33 @@ void ShowBuildProgress(Display* display, QString& lastShown, const QString& text
     }
 }
 
+// Clears a build's worker mark as the worker leaves its build, on every path
+// and after the record's mutex is released (declare it before the locker).
+class BuildWorkerExit
+{
+public:
+    explicit BuildWorkerExit(std::atomic<bool>& inside) : m_Inside(inside) {}
+    ~BuildWorkerExit() { m_Inside.store(false); }
+    BuildWorkerExit(const BuildWorkerExit&) = delete;
+    BuildWorkerExit& operator=(const BuildWorkerExit&) = delete;
+
+private:
+    std::atomic<bool>& m_Inside;
+};
+
+// The worker has left a finished or cancelled build when its mark is clear
+// and the record's mutex is free; only then may the poll free the record.
+inline bool BuildWorkerHasLeft(bool workerInside, QMutex& mutex)
+{
+    if (workerInside || !mutex.tryLock())
+        return false;
+    mutex.unlock();
+    return true;
+}
+
+// The worker thread of one surface or contour build. Holds the object it
+// builds; the object outlives the thread because its destructor withdraws it
+// from the queue, which stops and deletes its thread first.
 template <class Object>
 class BuildThread : public QThread
 {

@@ -16,24 +16,6 @@
 
 #include <new>
 
-namespace {
-
-// Clears the contour's worker mark as the worker leaves RunBuild, on every
-// path and after the record's mutex is released.
-class WorkerExit
-{
-public:
-    explicit WorkerExit(std::atomic<bool>& inside) : m_Inside(inside) {}
-    ~WorkerExit() { m_Inside.store(false); }
-    WorkerExit(const WorkerExit&) = delete;
-    WorkerExit& operator=(const WorkerExit&) = delete;
-
-private:
-    std::atomic<bool>& m_Inside;
-};
-
-} // namespace
-
 bool CContour::StartBuild(std::unique_ptr<CGridPlaneDef> definition, bool hasSource,
                           const std::vector<double>& levels)
 {
@@ -103,7 +85,7 @@ void CContour::SetBuildState(int state)
 
 void CContour::RunBuild()
 {
-    WorkerExit exit(m_WorkerInside);
+    BuildWorkerExit exit(m_WorkerInside);
     if (!m_Record || !m_Record->planeDefinition || BuildState() == Cancelled)
         return;
     QMutexLocker locker(&m_Record->mutex);
@@ -144,10 +126,8 @@ void CContour::TimeEvent()
         break;
     case BuildDone:
     case Cancelled:
-        // The worker has left when its mark is clear and the mutex is free.
-        if (WorkerInside() || !m_Record->mutex.tryLock())
+        if (!BuildWorkerHasLeft(WorkerInside(), m_Record->mutex))
             return;
-        m_Record->mutex.unlock();
         if (BuildState() == BuildDone)
             FinishBuild();
         else

@@ -113,19 +113,6 @@ void CContour::DrawForSelection()
     if (!m_CubeGrid || !m_DisplayData)
         return;
     const CLineArray& lines = m_CubeGrid->Lines();
-    const int lobes = m_DisplayData->m_SurfaceIsoValue;
-    const float* values = lines.values();
-    const float* positions = lines.positions();
-    const int* indices = lines.lines();
-    for (int l = 0; l < lines.lineCount(); ++l) {
-        const int* line = indices + 2 * l;
-        if (objectdraw::LobeExcluded(lobes, objectdraw::PositiveLobe(values, line)))
-            continue;
-        glPushName(GLuint(l + 1));
-        glBegin(GL_LINES);
-        glVertex3fv(positions + 3 * line[0]);
-        glVertex3fv(positions + 3 * line[1]);
-        glEnd();
-        glPopName();
-    }
+    objectdraw::DrawNamedPrimitives(GL_LINES, 2, lines.positions(), lines.lines(), lines.lineCount(), lines.values(),
+                                    m_DisplayData->m_SurfaceIsoValue);
 }

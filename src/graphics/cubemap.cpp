@@ -86,6 +86,16 @@ void CCubeMap::Widen(float value, bool first)
     }
 }
 
+bool CCubeMap::ResetValues(const float* points, int pointCount)
+{
+    if (!points || pointCount <= 0)
+        return false;
+    m_Values.assign(std::size_t(pointCount), 0.0f);
+    m_Minimum = 0.0f;
+    m_Maximum = 0.0f;
+    return true;
+}
+
 long long CCubeMap::MemorySize() const
 {
     return static_cast<long long>(sizeof(CCubeMap) + m_Values.capacity() * sizeof(float));
@@ -102,12 +112,9 @@ bool CCubeMap::MapFromCube(const QString& fileName, const float* points, int poi
     CCubeFile::DataStream* stream = nullptr;
     const char* failure = nullptr;
     try {
-        if (!points || pointCount <= 0) {
+        if (!ResetValues(points, pointCount)) {
             failure = "No data to generate map\n";
         } else {
-            m_Values.assign(std::size_t(pointCount), 0.0f);
-            m_Minimum = 0.0f;
-            m_Maximum = 0.0f;
             file = CCubeFileFactory::Get(fileName);
             if (!file)
                 failure = "Creating map cube object\n";

@@ -110,6 +110,9 @@ private:
     void Finish();
     // Widens the range by value; the first value sets both ends.
     void Widen(float value, bool first);
+    // Zeroes the values and the range for a mapping of pointCount points;
+    // false when there are no points to map.
+    bool ResetValues(const float* points, int pointCount);
 
     CSafeString m_Text;
     std::vector<float> m_Values;

@@ -134,12 +134,9 @@ bool CCubeMap::MapThroughVoxmake(const CCubeFuncDef* function, const float* poin
     QString outputFile;
     const char* failure = nullptr;
     try {
-        if (!points || pointCount <= 0) {
+        if (!ResetValues(points, pointCount)) {
             failure = "No data to generate map\n";
         } else {
-            m_Values.assign(std::size_t(pointCount), 0.0f);
-            m_Minimum = 0.0f;
-            m_Maximum = 0.0f;
             // Both files are made exclusively and private in the run's own
             // temporary directory; from then on they are only opened.
             const QString directory = GApp::AppTempDir();

@@ -209,6 +209,7 @@ public:
     virtual void ShowVibDialog();
     virtual void ShowAtomListEditor(int columnView);
     void ShowPointGroupDialog();
+    void ShowScanGridPlot();
     void ShowAtomGroupsEditor();
     CAtomGroupsWidget* AtomGroupsWidget() const;
 
@@ -284,6 +285,7 @@ private:
     void FollowPointGroupDialog();
     void FollowDuvarDialog();
     void FollowAtomListEditor();
+    void FollowScanGridPlot(bool group);
     void FollowAtomGroupsEditor();
 
     QPointer<CMolecule> m_Molecule;

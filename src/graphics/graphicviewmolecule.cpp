@@ -214,6 +214,7 @@ void CGraphicView::SetMolGroup(CMolGroup* group)
     }
     MolGroupUpdatedSlot();
     // The multi-geometry plots follow the group once they exist.
+    FollowScanGridPlot(true);
     m_ShowHideGroup->setCaption(CaptionPrefix());
     m_ShowHideGroup->setIcon(WindowIcon());
 }

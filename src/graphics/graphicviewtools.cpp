@@ -4,6 +4,7 @@
 #include "dialogs/atomselectionwidget.h"
 #include "dialogs/chargedata.h"
 #include "dialogs/chargedialog.h"
+#include "dialogs/dataplot3ddialog.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
@@ -126,6 +127,7 @@ void CGraphicView::FollowMolecule()
     FollowPointGroupDialog();
     FollowDuvarDialog();
     FollowAtomListEditor();
+    FollowScanGridPlot(false);
     FollowAtomGroupsEditor();
 }
 
@@ -193,6 +195,10 @@ void CGraphicView::DeleteToolWindows()
             format->SetDisplayData(nullptr);
         if (auto* charges = qobject_cast<CChargeDialog*>(window))
             charges->SetMolecule(nullptr, true);
+        if (auto* grid = qobject_cast<CDataPlot3dDialog*>(window)) {
+            grid->SetMolGroup(nullptr);
+            grid->SetMolecule(nullptr);
+        }
         m_ToolWindows[kind] = nullptr;
         delete window;
     }

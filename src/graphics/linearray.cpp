@@ -19,10 +19,7 @@ CLineArray::~CLineArray() = default;
 void CLineArray::clear()
 {
     m_BuildData.reset();
-    // Swapped with empty vectors: assigning {} would keep the storage.
-    decltype(m_Positions)().swap(m_Positions);
-    decltype(m_Values)().swap(m_Values);
-    decltype(m_Lines)().swap(m_Lines);
+    FreeArrays(m_Positions, m_Values, m_Lines);
     m_RadiusCache.Clear();
     m_ShortestLine = 0.0;
     m_VertexCount = 0;
@@ -146,9 +143,7 @@ void CLineArray::removeLooseVertices()
 
 bool CLineArray::allocateArrayData(int vertexCount, int lineCount)
 {
-    decltype(m_Positions)().swap(m_Positions);
-    decltype(m_Values)().swap(m_Values);
-    decltype(m_Lines)().swap(m_Lines);
+    FreeArrays(m_Positions, m_Values, m_Lines);
     m_VertexCount = 0;
     m_LineCount = 0;
     if (vertexCount <= 0 || lineCount <= 0)
@@ -159,9 +154,7 @@ bool CLineArray::allocateArrayData(int vertexCount, int lineCount)
         m_Lines.resize(2 * std::size_t(lineCount));
     } catch (const std::bad_alloc&) {
         qDebug() << "CLineArray::allocateArrayData() failed!";
-        decltype(m_Positions)().swap(m_Positions);
-        decltype(m_Values)().swap(m_Values);
-        decltype(m_Lines)().swap(m_Lines);
+        FreeArrays(m_Positions, m_Values, m_Lines);
         return false;
     }
     m_VertexCount = vertexCount;
@@ -180,16 +173,8 @@ bool CLineArray::buildArrayData()
     if (!allocateArrayData(int(vertices.size()), int(lines.size())))
         return false;
 
-    std::stable_sort(vertices.begin(), vertices.end(), VertexKeyLess<LineVertex>);
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const LineSegment* a, const LineSegment* b) { return VertexKeyLess(a->first, b->first); });
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        LineVertex* vertex = vertices[i];
-        vertex->number = int(i);
-        for (int k = 0; k < 3; ++k)
-            m_Positions[3 * i + std::size_t(k)] = float(vertex->position[k]);
-        m_Values[i] = float(vertex->level);
-    }
+    const auto firstVertex = [](const LineSegment& line) { return line.first; };
+    FillVertexArrays(vertices, lines, firstVertex, m_Positions, m_Values);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         m_Lines[2 * l] = lines[l]->first->number;
         m_Lines[2 * l + 1] = lines[l]->second->number;

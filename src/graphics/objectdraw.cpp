@@ -60,6 +60,22 @@ void DrawLobeRuns(GLenum mode, int perPrimitive, const int* indices, int count, 
     }
 }
 
+void DrawNamedPrimitives(GLenum mode, int perPrimitive, const float* positions, const int* indices, int count,
+                         const float* values, int isoValueSetting)
+{
+    for (int p = 0; p < count; ++p) {
+        const int* primitive = indices + perPrimitive * p;
+        if (LobeExcluded(isoValueSetting, PositiveLobe(values, primitive)))
+            continue;
+        glPushName(GLuint(p + 1));
+        glBegin(mode);
+        for (int corner = 0; corner < perPrimitive; ++corner)
+            glVertex3fv(positions + 3 * primitive[corner]);
+        glEnd();
+        glPopName();
+    }
+}
+
 SavedDrawState::SavedDrawState(bool vertexArrays, bool mesaRenderer)
     : m_VertexArrays(vertexArrays), m_Mesa(mesaRenderer)
 {

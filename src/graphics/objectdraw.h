@@ -42,6 +42,11 @@ inline bool PositiveLobe(const float* values, const int* primitive)
 void DrawLobeRuns(GLenum mode, int perPrimitive, const int* indices, int count, const float* values,
                   int isoValueSetting, const CGLMaterial (&materials)[2], int indexLimit);
 
+// Draws each of count primitives of perPrimitive indices alone, named by its
+// number plus one, for picking; the lobe the setting leaves out is skipped.
+void DrawNamedPrimitives(GLenum mode, int perPrimitive, const float* positions, const int* indices, int count,
+                         const float* values, int isoValueSetting);
+
 // Saves the depth-buffer, lighting and polygon attributes and the client
 // vertex and normal arrays, and puts them back when it goes. The client
 // attribute stack is kept away from the Mesa renderer; there the two arrays'

@@ -24,20 +24,6 @@ bool HasCubeFile(const CCube* cube)
     return cube && cube->CubeFile();
 }
 
-// Clears the surface's worker mark as the worker leaves RunBuild, on every
-// path and after the record's mutex is released.
-class WorkerExit
-{
-public:
-    explicit WorkerExit(std::atomic<bool>& inside) : m_Inside(inside) {}
-    ~WorkerExit() { m_Inside.store(false); }
-    WorkerExit(const WorkerExit&) = delete;
-    WorkerExit& operator=(const WorkerExit&) = delete;
-
-private:
-    std::atomic<bool>& m_Inside;
-};
-
 } // namespace
 
 bool CSurface::StartBuild(const CCube* cube, double isovalue, bool mapped)
@@ -123,7 +109,7 @@ void CSurface::SetBuildState(int state)
 
 void CSurface::RunBuild()
 {
-    WorkerExit exit(m_WorkerInside);
+    BuildWorkerExit exit(m_WorkerInside);
     if (!m_Record || BuildState() == Cancelled)
         return;
     QMutexLocker locker(&m_Record->mutex);
@@ -166,10 +152,8 @@ void CSurface::TimeEvent()
         break;
     case BuildDone:
     case Cancelled:
-        // The worker has left when its mark is clear and the mutex is free.
-        if (WorkerInside() || !m_Record->mutex.tryLock())
+        if (!BuildWorkerHasLeft(WorkerInside(), m_Record->mutex))
             return;
-        m_Record->mutex.unlock();
         if (BuildState() == BuildDone)
             FinishBuild();
         else

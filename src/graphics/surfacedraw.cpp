@@ -195,21 +195,8 @@ void CSurface::DrawForSelection()
     if (!IsBuiltMesh() || !m_DisplayData)
         return;
     const CTriMesh& mesh = m_CubeMesh->Mesh();
-    const int lobes = m_DisplayData->m_SurfaceIsoValue;
-    const float* positions = mesh.positions();
-    const float* values = mesh.values();
-    const int* triangles = mesh.triangles();
-    for (int t = 0; t < mesh.triangleCount(); ++t) {
-        const int* triangle = triangles + 3 * t;
-        if (objectdraw::LobeExcluded(lobes, objectdraw::PositiveLobe(values, triangle)))
-            continue;
-        glPushName(GLuint(t + 1));
-        glBegin(GL_TRIANGLES);
-        for (int corner = 0; corner < 3; ++corner)
-            glVertex3fv(positions + 3 * triangle[corner]);
-        glEnd();
-        glPopName();
-    }
+    objectdraw::DrawNamedPrimitives(GL_TRIANGLES, 3, mesh.positions(), mesh.triangles(), mesh.triangleCount(),
+                                    mesh.values(), m_DisplayData->m_SurfaceIsoValue);
 }
 
 void CSurface::SetMapColor(double value)

@@ -18,10 +18,7 @@ void CTriMesh::clear()
 {
     m_BuildData.reset();
     m_VertexIndex.clear();
-    m_Positions = {};
-    m_Normals = {};
-    m_Values = {};
-    m_Triangles = {};
+    FreeArrays(m_Positions, m_Normals, m_Values, m_Triangles);
     m_RadiusCache.Clear();
     m_ShortestEdge = 0.0;
     m_VertexCount = 0;
@@ -86,10 +83,7 @@ bool CTriMesh::allocateArrayData(int vertexCount, int triangleCount)
         m_Triangles.resize(3 * std::size_t(triangleCount));
     } catch (const std::bad_alloc&) {
         qDebug() << "CTriMesh::allocateArrayData() failed!";
-        m_Positions = {};
-        m_Normals = {};
-        m_Values = {};
-        m_Triangles = {};
+        FreeArrays(m_Positions, m_Normals, m_Values, m_Triangles);
         return false;
     }
     m_VertexCount = vertexCount;
@@ -108,18 +102,11 @@ bool CTriMesh::buildArrayData()
     if (!allocateArrayData(int(vertices.size()), int(triangles.size())))
         return false;
 
-    std::stable_sort(vertices.begin(), vertices.end(), VertexKeyLess<MeshVertex>);
-    std::stable_sort(triangles.begin(), triangles.end(),
-                     [](const MeshTriangle* a, const MeshTriangle* b) { return VertexKeyLess(a->vertex[0], b->vertex[0]); });
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        MeshVertex* vertex = vertices[i];
-        vertex->number = int(i);
-        for (int k = 0; k < 3; ++k) {
-            m_Positions[3 * i + std::size_t(k)] = float(vertex->position[k]);
-            m_Normals[3 * i + std::size_t(k)] = float(vertex->normal[k]);
-        }
-        m_Values[i] = float(vertex->level);
-    }
+    const auto firstVertex = [](const MeshTriangle& triangle) { return triangle.vertex[0]; };
+    FillVertexArrays(vertices, triangles, firstVertex, m_Positions, m_Values);
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        for (std::size_t k = 0; k < 3; ++k)
+            m_Normals[3 * i + k] = float(vertices[i]->normal[k]);
     for (std::size_t t = 0; t < triangles.size(); ++t)
         for (int k = 0; k < 3; ++k)
             m_Triangles[3 * t + std::size_t(k)] = triangles[t]->vertex[k]->number;

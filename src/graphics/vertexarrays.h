@@ -1,6 +1,7 @@
 #ifndef VELORIX_GRAPHICS_VERTEXARRAYS_H
 #define VELORIX_GRAPHICS_VERTEXARRAYS_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -76,6 +77,34 @@ std::vector<Element*> KeptElements(const std::vector<std::unique_ptr<Element>>& 
         if (element && keep(*element))
             kept.push_back(element.get());
     return kept;
+}
+
+// Empties a build's final arrays and gives their memory back (swapped with
+// empty ones: assigning {} would keep the storage).
+template <class... Arrays>
+void FreeArrays(Arrays&... arrays)
+{
+    (Arrays().swap(arrays), ...);
+}
+
+// Puts the kept vertices and elements in the final arrays' order (each
+// element by its first vertex), numbers the vertices in that order and
+// copies their positions and levels.
+template <class Vertex, class Element, class FirstVertex>
+void FillVertexArrays(std::vector<Vertex*>& vertices, std::vector<Element*>& elements, FirstVertex firstVertex,
+                      std::vector<float>& positions, std::vector<float>& values)
+{
+    std::stable_sort(vertices.begin(), vertices.end(), VertexKeyLess<Vertex>);
+    std::stable_sort(elements.begin(), elements.end(), [&firstVertex](const Element* a, const Element* b) {
+        return VertexKeyLess(firstVertex(*a), firstVertex(*b));
+    });
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        Vertex* vertex = vertices[i];
+        vertex->number = int(i);
+        for (std::size_t k = 0; k < 3; ++k)
+            positions[3 * i + k] = float(vertex->position[k]);
+        values[i] = float(vertex->level);
+    }
 }
 
 // The end of a pass over the linked form: the vertices marked deleted go,

@@ -2,6 +2,7 @@
 
 #include "dialogs/atomlisteditor.h"
 #include "dialogs/customfragmentdialog.h"
+#include "dialogs/dataplot3ddialog.h"
 #include "dialogs/flexnudgerdialog.h"
 #include "dialogs/jobdialog.h"
 #include "dialogs/pdbeditors.h"
@@ -23,7 +24,6 @@
 #include "main/singleinstance.h"
 #include "rbuilder/mmtypes.h"
 #include "rbuilder/molecule.h"
-#include "utils/dataplot3d.h"
 #include "utils/filestreamviewer.h"
 #include "utils/fileutil.h"
 #include "utils/messagebox.h"
@@ -268,7 +268,7 @@ void GApp::CleanUp()
         CFileStreamViewer::SaveSettings();
         CCustomFragmentDialog::SaveCustomFragmentWindowGeometry();
         SaveSchemesWindowGeometry();
-        SaveDataPlot3dGeometry();
+        CDataPlot3dDialog::SaveGeometry();
         DestroyGlobalAppWindow();
         DeleteAppRegistry();
         CDisplayData::FreeSharedRecords();

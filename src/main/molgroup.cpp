@@ -70,6 +70,7 @@ CMolGroup::~CMolGroup()
     m_WindowGroup->RemoveAllSlaves();
     delete m_WindowGroup;
     m_WindowGroup = nullptr;
+    DeleteConnectionEditor();
     while (!m_Molecules.empty())
         DeleteMolecule(m_Molecules.front());
 }

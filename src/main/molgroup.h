@@ -4,9 +4,11 @@
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
+class CConnectionEditor;
 class CMolecule;
 class CResultData;
 class CShowHideGroup;
@@ -103,6 +105,9 @@ public:
     void ShowViews();
     void HideViews();
     void SetVisible(bool visible);
+    // Opens the group's connection editor beside a view of the group, binding it first unless it is still open.
+    void ShowConnectionEditor();
+    CConnectionEditor* ConnectionEditor() const;
 
 signals:
     void Updated();
@@ -111,12 +116,14 @@ signals:
 
 protected slots:
     void ActivateGroupSlot();
+    void ConnEditDestroyedSlot();
 
 private:
     void Insert(CMolecule* molecule, int position);
     // Takes the molecule out of the list, then tells the views.
     bool TakeOut(CMolecule* molecule, bool deleting);
     void ShowInActiveView(int number);
+    void DeleteConnectionEditor();
 
     int m_Number;
     QString m_Name;
@@ -127,6 +134,7 @@ private:
     CMolecule* m_Current = nullptr;
     std::vector<CMolecule*> m_Molecules;       // owned
     CShowHideGroup* m_WindowGroup = nullptr;   // child
+    QPointer<CConnectionEditor> m_ConnectionEditor; // owned, made on first use
 };
 
 // The plain group picture at size 0, 1 or 2 (16, 32, 48 pixels; 3 counts as

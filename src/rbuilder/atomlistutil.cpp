@@ -25,6 +25,47 @@ int FindRecord(const QList<CRepAtom>& records, const CAtom* atom, int replica)
     return -1;
 }
 
+// Dummy and ghost atoms take up no room.
+bool TakesRoom(const CAtom* atom)
+{
+    return atom->AtomicNumber() != DummyAtomElement && atom->AtomicNumber() != GhostAtomElement;
+}
+
+// Calls contact(q, p) for each atom q that takes room and each such atom p
+// not farther away than the distance, looked for in q's own and neighbouring
+// cells only, until contact returns false for that q. With earlierOnly, p
+// has a smaller tag than q (each pair once) and cells holding only later
+// atoms are skipped.
+template <class Contact>
+void ForEachCloseContact(const std::vector<std::unique_ptr<CAtom>>& atoms, const CALPartitionVector& partitions,
+                         double distance, bool earlierOnly, Contact contact)
+{
+    if (partitions.NonEmptyCount() == 0)
+        return;
+    const double limit = distance * distance;
+    for (const auto& owned : atoms) {
+        const CAtom* q = owned.get();
+        if (!TakesRoom(q))
+            continue;
+        bool goOn = true;
+        // The atom's own cell and its neighbours, in ascending order.
+        for (const CALPartition* cell : partitions.NeighbourCells(partitions.CellOfAtom(q))) {
+            if (earlierOnly && cell->m_MinTag >= q->Tag())
+                continue;
+            for (const CAtom* p : cell->Atoms()) {
+                if (p == q || (earlierOnly && p->Tag() >= q->Tag()) || !TakesRoom(p)
+                    || CMathUtil::DistanceSquared(q->Position(), p->Position(), 3) > limit)
+                    continue;
+                goOn = contact(q, p);
+                if (!goOn)
+                    break;
+            }
+            if (!goOn)
+                break;
+        }
+    }
+}
+
 } // namespace
 
 bool CAtomList::IsRepAtom(const CAtom* atom) const
@@ -179,29 +220,11 @@ void CAtomList::FindCloseContacts(double distance, std::vector<int>& pairs)
     if (m_Atoms.empty())
         return;
     RebuildPartitions();
-    if (m_Partitions.NonEmptyCount() > 0) {
-        const double limit = distance * distance;
-        auto counts = [](const CAtom* atom) {
-            return atom->AtomicNumber() != DummyAtomElement && atom->AtomicNumber() != GhostAtomElement;
-        };
-        for (const auto& owned : m_Atoms) {
-            const CAtom* q = owned.get();
-            if (!counts(q))
-                continue;
-            // The atom's own cell and its neighbours, in ascending order.
-            for (const CALPartition* cell : m_Partitions.NeighbourCells(m_Partitions.CellOfAtom(q))) {
-                if (cell->m_MinTag >= q->Tag())
-                    continue;
-                for (const CAtom* p : cell->Atoms()) {
-                    if (p->Tag() < q->Tag() && counts(p)
-                        && CMathUtil::DistanceSquared(q->Position(), p->Position(), 3) <= limit) {
-                        pairs.push_back(q->Tag());
-                        pairs.push_back(p->Tag());
-                    }
-                }
-            }
-        }
-    }
+    ForEachCloseContact(m_Atoms, m_Partitions, distance, true, [&pairs](const CAtom* q, const CAtom* p) {
+        pairs.push_back(q->Tag());
+        pairs.push_back(p->Tag());
+        return true;
+    });
     ClearPartitions();
 }
 
@@ -211,33 +234,12 @@ void CAtomList::FindAtomsInCloseContact(double distance, std::vector<int>& tags)
     if (m_Atoms.empty())
         return;
     RebuildPartitions();
-    if (m_Partitions.NonEmptyCount() > 0) {
-        const double limit = distance * distance;
-        auto counts = [](const CAtom* atom) {
-            return atom->AtomicNumber() != DummyAtomElement && atom->AtomicNumber() != GhostAtomElement;
-        };
-        for (const auto& owned : m_Atoms) {
-            const CAtom* q = owned.get();
-            if (!counts(q))
-                continue;
-            // The first contact settles it: a crowd at one point costs one
-            // look per atom, not one per pair.
-            bool found = false;
-            for (const CALPartition* cell : m_Partitions.NeighbourCells(m_Partitions.CellOfAtom(q))) {
-                for (const CAtom* p : cell->Atoms()) {
-                    if (p != q && counts(p)
-                        && CMathUtil::DistanceSquared(q->Position(), p->Position(), 3) <= limit) {
-                        found = true;
-                        break;
-                    }
-                }
-                if (found)
-                    break;
-            }
-            if (found)
-                tags.push_back(q->Tag());
-        }
-    }
+    // The first contact settles it: a crowd at one point costs one look per
+    // atom, not one per pair.
+    ForEachCloseContact(m_Atoms, m_Partitions, distance, false, [&tags](const CAtom* q, const CAtom*) {
+        tags.push_back(q->Tag());
+        return false;
+    });
     ClearPartitions();
 }
 

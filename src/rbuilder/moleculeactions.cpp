@@ -4,8 +4,10 @@
 
 #include "rbuilder/molecule.h"
 
+#include "dialogs/connectioneditor.h"
 #include "dialogs/selectdialog.h"
 #include "graphics/viewctrl.h"
+#include "main/molgroup.h"
 #include "rbuilder/actionstate.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -115,6 +117,8 @@ void CMolecule::EndActiveTool()
     // selection tool's close-for-another-tool join here with their windows.
     if (m_FlexnudgerDialog && m_FlexnudgerDialog->isVisible())
         QMetaObject::invokeMethod(m_FlexnudgerDialog.data(), "slotCancel");
+    if (CConnectionEditor* editor = m_Group ? m_Group->ConnectionEditor() : nullptr; editor && editor->isVisible())
+        editor->CancelSlot();
     if (CSelectDialog* dialog = SelectDialog(); dialog && dialog->isVisible())
         dialog->CloseForOtherTool();
 }
@@ -135,6 +139,8 @@ void CMolecule::UpdateResultsMode(bool raiseTools)
                 window->raise();
         }
         RaiseTools();
+        if (CConnectionEditor* editor = m_Group ? m_Group->ConnectionEditor() : nullptr; editor && editor->isVisible())
+            editor->raise();
     }
 }
 

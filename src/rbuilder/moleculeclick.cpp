@@ -1,12 +1,12 @@
 // The molecule's answer to a click in a view, by builder mode.
-//
-// The connection editor does not take clicks yet.
 
 #include "rbuilder/molecule.h"
 
 #include "dialogs/atomselectionwidget.h"
+#include "dialogs/connectioneditor.h"
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
+#include "main/molgroup.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 
@@ -37,6 +37,16 @@ bool ClickSelectionClick(CMolecule& molecule, double x, double y, double z, int 
     selection->ToggleAtoms(std::vector<CAtom*>(atoms.begin(), atoms.end()));
     return true;
 }
+// The group's connection editor takes the click while it is bound to the
+// group.
+bool ConnectionEditorClick(CMolecule& molecule, double x, double y, double z, int clickKind, CGraphicView* view)
+{
+    CMolGroup* group = molecule.Group();
+    CConnectionEditor* editor = group ? group->ConnectionEditor() : nullptr;
+    if (!editor || editor->MolGroup() != group)
+        return false;
+    return editor->HandleClick(x, y, z, clickKind, view);
+}
 } // namespace
 
 bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag)
@@ -63,6 +73,8 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         return AddValenceClick(x, y, z, clickKind, view);
     case DeleteAtomAction:
         return DeleteAtomClick(x, y, z, clickKind, view);
+    case ConnectionEditorAction:
+        return ConnectionEditorClick(*this, x, y, z, clickKind, view);
     case RedundantCoordinateAction:
         return ModRedClick(x, y, z, clickKind, view);
     case InvertAction:

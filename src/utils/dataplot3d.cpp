@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-void SaveDataPlot3dGeometry()
-{
-}
-
 CDataPlot3D::CDataPlot3D(QWidget* parent, const QString& name)
     : CNodeSurfacePlot(parent)
 {

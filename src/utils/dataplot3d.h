@@ -10,10 +10,6 @@ class CMolGroup;
 class QAction;
 class QMenu;
 
-// Stores the 3-D plot window's recorded place and size; nothing to store
-// until the window exists.
-void SaveDataPlot3dGeometry();
-
 // The energy surface of a two-coordinate scan: the scan coordinates span the
 // base grid, the z value is the height, and each geometry of the bound
 // molecule group is one node, numbered by its position in the group. Picking

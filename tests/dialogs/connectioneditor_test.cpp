@@ -380,6 +380,7 @@ TEST_P(CheckConnectionsTest, ReportsTheFirstApplicableVerdict)
     }
     TestEditor editor;
     editor.SetMolGroup(group.get());
+    editor.statuses.clear(); // the binding's own
     EXPECT_EQ(editor.CheckConnections(c.autoFix), c.result);
     EXPECT_EQ(editor.GroupMessage(), QString::fromLatin1(c.message));
     EXPECT_EQ(editor.GroupMessageBold(), c.bold);

@@ -7,11 +7,51 @@
 #include "main/job.h"
 #include "main/jobcommandcheck.h"
 
+#include "cubefield.h"
+#include "graphics/cube.h"
+
 #include "testsupport.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
+
+// A field that rises along x from -1 to 1 over the grid: at isovalue 0.5 one
+// flat sheet (or line) at grid x 6.75 of the default 10 points (value +0.5)
+// and one at 2.25 (value -0.5).
+struct RampCube
+{
+    static constexpr double BohrToAngstrom = 0.529177249;
+
+    explicit RampCube(int count = 10)
+    {
+        field.counts[0] = field.counts[1] = field.counts[2] = count;
+        const double half = (count - 1) / 2.0;
+        field.value = [half](int i, int, int, int) { return (i - half) / half; };
+        path = field.Write();
+        cube = std::make_unique<CCube>(path, 0);
+    }
+    // The grid x of a position in Angstrom.
+    double GridX(float x) const { return x / BohrToAngstrom / field.step; }
+
+    CubeField field;
+    QString path;
+    std::unique_ptr<CCube> cube;
+};
+
+// Waits for the first Done of a surface or contour; its arguments, or none.
+template <class Object>
+struct DoneWatch
+{
+    explicit DoneWatch(Object* object) : spy(object, &Object::Done) {}
+    bool Wait() { return spy.count() > 0 || spy.wait(30000); }
+    bool Built() const { return spy.count() == 1 && spy.at(0).at(1).toBool(); }
+
+    QSignalSpy spy;
+};
 
 // The cube utility played by the points-mode stand-in of tests/data/graphics
 // (value x + 2y + 3z), run through a custom command, optionally after a pause

@@ -26,20 +26,6 @@
 
 namespace {
 
-const double BohrToAngstrom = 0.529177249;
-
-// The field rises along x from -1 to 1 over 10 planes 0.2 bohr apart.
-struct RampCube
-{
-    RampCube()
-    {
-        field.value = [](int i, int, int, int) { return (i - 4.5) / 4.5; };
-        cube = std::make_unique<CCube>(field.Write(), 0);
-    }
-    CubeField field;
-    std::unique_ptr<CCube> cube;
-};
-
 // A plane z = const through the middle of the ramp cube, rows along x.
 CGridPlaneDef* MiddlePlane(double spacing = 0.05)
 {
@@ -59,14 +45,12 @@ protected:
         ASSERT_NE(GlobalContourBuildManager(), nullptr);
         contour.SetDisplayData(&display);
     }
-    bool WaitDone() { return done.count() > 0 || done.wait(30000); }
-    bool Built() const { return done.count() == 1 && done.at(0).at(1).toBool(); }
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().at(0).toString(); }
 
     CDisplayData display;
     QSignalSpy messages { &display, QOverload<const QString&>::of(&CDisplayData::message) };
     CContour contour;
-    QSignalSpy done { &contour, &CContour::Done };
+    DoneWatch<CContour> done { &contour };
 };
 
 } // namespace
@@ -76,8 +60,8 @@ TEST_F(ContourBuild, CubeLinesCarryTheirSignedLevelWhereTheFieldReachesIt)
     RampCube ramp;
     testsupport::ScopedModalAnswers answers;
     ASSERT_TRUE(contour.BuildFromCube(MiddlePlane(), ramp.cube.get(), { 0.5 }));
-    ASSERT_TRUE(WaitDone());
-    ASSERT_TRUE(Built());
+    ASSERT_TRUE(done.Wait());
+    ASSERT_TRUE(done.Built());
     EXPECT_TRUE(answers.Asked().empty());
     EXPECT_EQ(LastMessage(), QString());
     EXPECT_TRUE(display.m_SurfacesShown);
@@ -88,7 +72,7 @@ TEST_F(ContourBuild, CubeLinesCarryTheirSignedLevelWhereTheFieldReachesIt)
         const double level = contour.IsoValueAt(n);
         const float x = lines.positions()[3 * lines.lines()[2 * (n - 1)]];
         // +0.5 at grid x 6.75, -0.5 at 2.25.
-        EXPECT_NEAR(x / BohrToAngstrom / 0.2, level > 0 ? 6.75 : 2.25, 1e-3) << n;
+        EXPECT_NEAR(ramp.GridX(x), level > 0 ? 6.75 : 2.25, 1e-3) << n;
         EXPECT_DOUBLE_EQ(std::fabs(level), 0.5) << n;
         negative += level < 0;
     }
@@ -105,8 +89,8 @@ TEST_F(ContourBuild, AnEmptyLevelListBuildsWithoutLines)
     RampCube ramp;
     testsupport::ScopedModalAnswers answers;
     ASSERT_TRUE(contour.BuildFromCube(MiddlePlane(), ramp.cube.get(), {}));
-    ASSERT_TRUE(WaitDone());
-    EXPECT_TRUE(Built());
+    ASSERT_TRUE(done.Wait());
+    EXPECT_TRUE(done.Built());
     EXPECT_TRUE(answers.Asked().empty());
     EXPECT_EQ(contour.CubeGrid()->Lines().lineCount(), 0);
     EXPECT_EQ(contour.IsoValueAt(1), 0.0);
@@ -117,9 +101,9 @@ TEST_F(ContourBuild, AGridWithoutSpacingFailsWithOneWarning)
     RampCube ramp;
     testsupport::ScopedModalAnswers answers;
     ASSERT_TRUE(contour.BuildFromCube(MiddlePlane(0.0), ramp.cube.get(), { 0.5 }));
-    ASSERT_TRUE(WaitDone());
-    EXPECT_EQ(done.count(), 1);
-    EXPECT_FALSE(Built());
+    ASSERT_TRUE(done.Wait());
+    EXPECT_EQ(done.spy.count(), 1);
+    EXPECT_FALSE(done.Built());
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Warning"));
     const QString text = answers.Asked()[0].text;
@@ -137,8 +121,8 @@ TEST_F(ContourBuild, AFunctionContourIsQueuedOnlyOnceThePollHasMappedItsGrid)
     EXPECT_EQ(contour.BuildState(), CContour::Queued);
     EXPECT_FALSE(GlobalContourBuildManager()->Holds(&contour));
     EXPECT_EQ(contour.CubeGrid(), nullptr);
-    ASSERT_TRUE(WaitDone());
-    ASSERT_TRUE(Built());
+    ASSERT_TRUE(done.Wait());
+    ASSERT_TRUE(done.Built());
     EXPECT_TRUE(answers.Asked().empty());
     EXPECT_EQ(contour.MONumber(), 27);
     // The stand-in's x + 2y + 3z reaches the level on every line point.
@@ -200,10 +184,10 @@ TEST_F(ContourBuild, AFunctionContourRestartedWhileTheUtilityRunsBuildsItsNewLev
     watch.start(20);
     QElapsedTimer clock;
     clock.start();
-    while (done.isEmpty() && clock.elapsed() < 30000)
+    while (done.spy.isEmpty() && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(done.count(), 1);
-    EXPECT_TRUE(Built());
+    ASSERT_EQ(done.spy.count(), 1);
+    EXPECT_TRUE(done.Built());
     EXPECT_TRUE(answers.Asked().empty());
     ASSERT_NE(contour.CubeGrid(), nullptr);
     const CLineArray& lines = contour.CubeGrid()->Lines();

@@ -30,38 +30,6 @@
 
 namespace {
 
-const double BohrToAngstrom = 0.529177249;
-
-// A field that rises along x from -1 to 1 over the grid: at isovalue 0.5 one
-// flat sheet at grid x 6.75 (value +0.5) and one at 2.25 (value -0.5).
-struct RampCube
-{
-    explicit RampCube(int count = 10)
-    {
-        field.counts[0] = field.counts[1] = field.counts[2] = count;
-        const double half = (count - 1) / 2.0;
-        field.value = [half](int i, int, int, int) { return (i - half) / half; };
-        path = field.Write();
-        cube = std::make_unique<CCube>(path, 0);
-    }
-    // The grid x of a position in Angstrom.
-    double GridX(float x) const { return x / BohrToAngstrom / field.step; }
-
-    CubeField field;
-    QString path;
-    std::unique_ptr<CCube> cube;
-};
-
-// Waits for the first Done of the surface; its arguments, or none.
-struct DoneWatch
-{
-    explicit DoneWatch(CSurface* surface) : spy(surface, &CSurface::Done) {}
-    bool Wait() { return spy.count() > 0 || spy.wait(30000); }
-    bool Built() const { return spy.count() == 1 && spy.at(0).at(1).toBool(); }
-
-    QSignalSpy spy;
-};
-
 class SurfaceBuild : public ::testing::Test
 {
 protected:
@@ -94,7 +62,7 @@ TEST_F(SurfaceBuild, BothSheetsCarryTheirSignedLevelAndSitWhereTheFieldReachesIt
 {
     RampCube ramp;
     testsupport::ScopedModalAnswers answers;
-    DoneWatch done(&surface);
+    DoneWatch<CSurface> done(&surface);
     ASSERT_TRUE(surface.BuildFromCube(ramp.cube.get(), 0.5));
     // Queued, or already meshing on its worker.
     EXPECT_NE(surface.BuildState(), CSurface::Idle);
@@ -134,7 +102,7 @@ TEST_F(SurfaceBuild, AnIsovalueAboveEveryValueFailsWithOneWarning)
 {
     RampCube ramp;
     testsupport::ScopedModalAnswers answers;
-    DoneWatch done(&surface);
+    DoneWatch<CSurface> done(&surface);
     ASSERT_TRUE(surface.BuildFromCube(ramp.cube.get(), 2.0));
     ASSERT_TRUE(done.Wait());
     EXPECT_EQ(done.spy.count(), 1);
@@ -173,7 +141,7 @@ TEST_P(SurfaceMapping, EveryVertexCarriesTheFieldAtItsPosition)
     CCube mapCube(linear.Write(QStringLiteral("map.cube")), 0);
     VoxmakeStandIn utility;
     testsupport::ScopedModalAnswers answers;
-    DoneWatch done(&surface);
+    DoneWatch<CSurface> done(&surface);
     const bool fromCube = GetParam() == MapSource::Cube;
     ASSERT_TRUE(fromCube ? surface.BuildMappedFromCube(ramp.cube.get(), &mapCube, 0.5)
                          : surface.BuildMappedFromFunction(ramp.cube.get(), utility.Function(), 0.5));
@@ -213,7 +181,7 @@ TEST_F(SurfaceBuild, AFailedMapKeepsTheSurfaceUnmappedAndBuilt)
     VoxmakeStandIn utility;
     VoxmakeStandIn::DropLastLine();
     testsupport::ScopedModalAnswers answers;
-    DoneWatch done(&surface);
+    DoneWatch<CSurface> done(&surface);
     ASSERT_TRUE(surface.BuildMappedFromFunction(ramp.cube.get(), utility.Function(), 0.5));
     ASSERT_TRUE(done.Wait());
     EXPECT_TRUE(done.Built());
@@ -232,7 +200,7 @@ TEST_F(SurfaceBuild, ACancelledBuildReportsOnceAndStaysCancelledUntilRevived)
 {
     RampCube ramp(40);
     testsupport::ScopedModalAnswers answers;
-    DoneWatch done(&surface);
+    DoneWatch<CSurface> done(&surface);
     ASSERT_TRUE(surface.BuildFromCube(ramp.cube.get(), 0.5));
     surface.SetBuildState(CSurface::Cancelled);
     ASSERT_TRUE(done.Wait());
@@ -248,7 +216,7 @@ TEST_F(SurfaceBuild, ACancelledBuildReportsOnceAndStaysCancelledUntilRevived)
     surface.SetBuildState(CSurface::Idle);
     EXPECT_EQ(surface.BuildState(), CSurface::Idle);
     // Revived, it builds again.
-    DoneWatch again(&surface);
+    DoneWatch<CSurface> again(&surface);
     ASSERT_TRUE(surface.BuildFromCube(ramp.cube.get(), 0.5));
     ASSERT_TRUE(again.Wait());
     EXPECT_TRUE(again.Built());
@@ -310,7 +278,7 @@ TEST_F(SurfaceBuild, ABuildRestartedWhileQueuedWaitsOnceAndRunsOnOneWorker)
     ASSERT_TRUE(second.BuildFromCube(ramp.cube.get(), 0.5));
     ASSERT_TRUE(third.BuildFromCube(ramp.cube.get(), 0.5));
     third.SetBuildState(CSurface::Cancelled);
-    DoneWatch done(&third);
+    DoneWatch<CSurface> done(&third);
     ASSERT_TRUE(third.BuildFromCube(ramp.cube.get(), 0.25));
     EXPECT_EQ(manager->PendingCount(), 1);
     // Both workers end before the GUI thread looks again, so the next update
@@ -447,7 +415,7 @@ TEST_F(SurfaceBuild, BuildFunctionsRefuseAndChangeNothing)
     // A second build while the first is queued or running is refused; the
     // first ends as asked.
     testsupport::ScopedModalAnswers answers;
-    DoneWatch done(&surface);
+    DoneWatch<CSurface> done(&surface);
     ASSERT_TRUE(surface.BuildFromCube(ramp.cube.get(), 0.5));
     EXPECT_FALSE(surface.BuildFromCube(ramp.cube.get(), 0.8));
     ASSERT_TRUE(done.Wait());
