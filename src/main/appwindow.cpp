@@ -133,6 +133,8 @@ void AppWindow::UpdateActions()
 {
     if (m_BuilderAction)
         m_BuilderAction->Update();
+    if (m_CalcAction)
+        m_CalcAction->UpdateSlot();
     if (m_FileAction)
         m_FileAction->Update();
     if (m_HelpAction)
@@ -141,8 +143,6 @@ void AppWindow::UpdateActions()
         m_ViewAction->Update();
     if (m_WindowAction)
         m_WindowAction->Update();
-    if (m_CalcAction)
-        m_CalcAction->UpdateSlot();
     if (!AppShuttingDown())
         if (RBuilderDialog* palette = GlobalBuilderDialog())
             palette->Update();
