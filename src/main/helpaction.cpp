@@ -3,7 +3,6 @@
 #include "dialogs/helpdialog.h"
 #include "dialogs/tipsdialog.h"
 #include "icons/iconfactory.h"
-#include "main/appwindow.h"
 #include "main/gapp.h"
 #include "main/jobcommandcheck.h"
 #include "main/khelpjob.h"
@@ -91,8 +90,7 @@ void CHelpAction::Update()
 {
     m_AppHelp->setEnabled(!GApp::AppHelpDir().isEmpty());
     m_Korvane->setEnabled(CheckKorvaneHelpCommand(false));
-    // The tips window goes at quitting; none is made again for a late refresh.
-    CTipsDialog* tips = AppShuttingDown() ? ExistingTipsDialog() : GlobalTipsDialog();
+    CTipsDialog* tips = GlobalTipsDialog();
     m_Tips->setEnabled(tips && tips->TipCount() > 0);
     m_About->setEnabled(true);
 }

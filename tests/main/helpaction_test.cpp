@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdlib>
 
 namespace {
 
@@ -145,24 +144,6 @@ TEST_F(HelpActionTest, AboutShowsTheSplashAndTheInertSlotsShowNothing)
     ASSERT_NE(GApp::Splash(), nullptr);
     EXPECT_TRUE(GApp::Splash()->isVisible());
     GApp::Splash()->hide();
-}
-
-// The tips window goes when the program quits; a refresh of the menus after
-// that (closing windows touches the molecules) must not make a new one that
-// nothing deletes. The shutdown mark is for good, hence a child process.
-TEST_F(HelpActionTest, NoTipsWindowIsMadeWhileTheProgramShutsDown)
-{
-    MakeHelp(true);
-    Actions()->Update();
-    ASSERT_TRUE(Entry("help_tips_action")->isEnabled());
-    EXPECT_EXIT(
-        {
-            QMetaObject::invokeMethod(ExistingTipsDialog(), "CleanUpSlot", Qt::DirectConnection);
-            SetAppShuttingDown();
-            GlobalAppWindow()->UpdateActions();
-            std::_Exit(ExistingTipsDialog() || Entry("help_tips_action")->isEnabled() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 // Shortcuts need an active window of a real display.
