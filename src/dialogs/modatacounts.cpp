@@ -1,6 +1,6 @@
-// The electron and selection counts of the orbital data, read by the engine
-// job description for charge, spin and the active space. A type set without
-// lists (the molecule's "no orbitals" paths) counts nothing.
+// The electron and selection counts of the orbital data, read by the
+// calculation setup for charge, spin and the active space. Type 0 counts
+// nothing.
 
 #include "dialogs/modata.h"
 
@@ -8,45 +8,27 @@
 
 namespace {
 
-int Occupied(const CMOList* list)
+int Frozen(const CMOList* list, bool withFrozen)
 {
-    return list ? list->OccupiedCount() : 0;
-}
-
-int Frozen(const CMOList* list)
-{
-    return list ? list->FrozenCoreElectrons() : 0;
+    return list && withFrozen ? list->FrozenCoreElectrons() : 0;
 }
 
 int Electrons(const CMOList* list, bool withFrozen)
 {
-    return list ? list->ElectronCount() + (withFrozen ? list->FrozenCoreElectrons() : 0) : 0;
+    return list ? list->ElectronCount() + Frozen(list, withFrozen) : 0;
 }
 
-int SelectedElectrons(const CMOList* list)
+// The sum of count over the alpha list and, for open shells, the list of the
+// beta electrons.
+template <typename Count>
+int OverLists(const CMOData& data, Count count)
 {
-    int electrons = 0;
-    if (list) {
-        for (int position = 0; position < list->Count(); ++position)
-            if (list->IsSelected(position))
-                electrons += CMOList::ElectronsOf(list->Occupation(position));
-    }
-    return electrons;
+    const CMOList* alpha = data.AlphaList();
+    const CMOList* beta = data.IsOpenShell() ? data.BetaList() : nullptr;
+    return (alpha ? count(*alpha) : 0) + (beta ? count(*beta) : 0);
 }
 
 } // namespace
-
-bool CMOData::IsPermuted() const
-{
-    // Orbitals keep their natural order until the orbital editor can reorder
-    // them.
-    return false;
-}
-
-bool CMOData::IsRestricted() const
-{
-    return m_WfnType == 1;
-}
 
 int CMOData::ElectronCount(bool withFrozen) const
 {
@@ -59,35 +41,51 @@ int CMOData::ElectronCount(bool withFrozen) const
 int CMOData::AlphaElectronCount(bool withFrozen) const
 {
     const CMOList* alpha = AlphaList();
-    if (m_WfnType == 0)
+    if (!alpha)
         return 0;
-    const int frozen = withFrozen ? Frozen(alpha) : 0;
-    return Occupied(alpha) + (m_WfnType == 1 ? frozen / 2 : frozen);
+    const int frozen = Frozen(alpha, withFrozen);
+    return alpha->OccupiedCount() + (m_WfnType == 1 ? frozen / 2 : frozen);
 }
 
 int CMOData::BetaElectronCount(bool withFrozen) const
 {
-    if (m_WfnType == 0)
+    const CMOList* alpha = AlphaList();
+    if (!alpha)
         return 0;
-    if (m_WfnType == 1) {
-        const CMOList* alpha = AlphaList();
-        return (alpha ? alpha->DoublyOccupiedCount() : 0) + (withFrozen ? Frozen(alpha) / 2 : 0);
-    }
+    if (m_WfnType == 1)
+        return alpha->DoublyOccupiedCount() + Frozen(alpha, withFrozen) / 2;
     return Electrons(BetaList(), withFrozen);
-}
-
-int CMOData::SelectedElectronCount() const
-{
-    if (m_WfnType == 0)
-        return 0;
-    return SelectedElectrons(AlphaList()) + (m_WfnType == 1 ? 0 : SelectedElectrons(BetaList()));
 }
 
 int CMOData::SelectedMOCount() const
 {
-    if (m_WfnType == 0)
-        return 0;
-    const CMOList* alpha = AlphaList();
-    const CMOList* beta = m_WfnType == 1 ? nullptr : BetaList();
-    return (alpha ? alpha->SelectedCount() : 0) + (beta ? beta->SelectedCount() : 0);
+    return OverLists(*this, [](const CMOList& list) { return list.SelectedCount(); });
+}
+
+int CMOData::SelectedMOCountForSpin(int which) const
+{
+    if (which == 0) {
+        const CMOList* alpha = AlphaList();
+        return alpha ? alpha->SelectedCount() : 0;
+    }
+    if (which == 1) {
+        const CMOList* beta = BetaList();
+        return beta ? beta->SelectedCount() : 0;
+    }
+    return SelectedMOCount();
+}
+
+int CMOData::SelectedElectronCount() const
+{
+    return OverLists(*this, [](const CMOList& list) { return list.SelectedElectrons(); });
+}
+
+int CMOData::SelectedOccupiedMOCount() const
+{
+    return OverLists(*this, [](const CMOList& list) { return list.SelectedOccupiedCount(); });
+}
+
+int CMOData::SelectedEmptyMOCount() const
+{
+    return OverLists(*this, [](const CMOList& list) { return list.SelectedEmptyCount(); });
 }

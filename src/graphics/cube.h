@@ -34,8 +34,11 @@ public:
 
     CCube* next = nullptr;
     // How many orbital lists hold this cube: each list that takes it raises
-    // the count and lowers it on removal; 0 after construction.
+    // the count and lowers it when it lets go; 0 after construction.
     int flag = 0;
+    // One more holder; the last holder's release deletes the cube.
+    static void AddReference(CCube* cube);
+    static void ReleaseReference(CCube* cube);
 
 private:
     CCubeFile* file = nullptr;

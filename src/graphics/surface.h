@@ -115,6 +115,11 @@ public:
 
     // How many orbital lists hold this surface; 0 when made.
     int flag = 0;
+    // One more holder; the last holder's release deletes the surface once
+    // control returns to the event loop, so a caller still inside one of
+    // its slots or builds is not cut short.
+    static void AddReference(CSurface* surface);
+    static void ReleaseReference(CSurface* surface);
 
 signals:
     void Done(CSurface* surface, bool built);

@@ -8,6 +8,8 @@
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
 #include "dialogs/keywordline.h"
+#include "dialogs/modata.h"
+#include "dialogs/molist.h"
 #include "io/uvvistable.h"
 #include "main/molgroup.h"
 #include "rbuilder/atom.h"
@@ -391,10 +393,19 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
             redundant->WriteTo(file, bohr, radians);
     }
 
-    // The orbital order: nothing is permuted before the orbital editor is
-    // built, so only the section's closing line can be asked for.
-    if (job->m_guessPermute && molecule->HasMOs())
+    // The orbital order the engine is to start from: the active-space order
+    // when the selected orbitals make the CAS space, else the occupancy order.
+    if (job->m_guessPermute && molecule->HasMOs()) {
+        const CMOData* orbitals = molecule->GetMOData();
+        if (orbitals->IsPermuted()) {
+            const bool activeSpace = job->IsCASSCF() && job->UseSelectedMOsForCAS();
+            for (const CMOList* list : { orbitals->AlphaList(), orbitals->IsOpenShell() ? orbitals->BetaList() : nullptr }) {
+                if (list)
+                    WriteLines(file, activeSpace ? list->CIPermutationList() : list->OccupancyPermutationList());
+            }
+        }
         WriteText(file, QStringLiteral("\n"));
+    }
     if (job->m_guessType == 5) {
         WriteLines(file, job->InputChkFile());
         WriteText(file, QStringLiteral("\n"));

@@ -159,8 +159,7 @@ void CMolecule::RefreshMainWindowActions() const
 void CMolecule::DuvarDialogDataChangedSlot()
 {
     m_DuvarDialogDataChanged = 1;
-    // Orbitals of this geometry take the charge and multiplicity once the
-    // orbital lists exist; none are held yet (source type 0).
+    PushSetupToOrbitals();
     if (m_StatusText.isEmpty())
         emit message(QString());
 }

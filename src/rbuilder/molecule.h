@@ -371,6 +371,8 @@ public:
     void ReloadResults(const QString& fileName, int fileType, bool reload, bool deleteOld);
     // The orbital data from the orbital lists of a result (null drops them).
     void SetMODataFromSource(const CMOList* alpha, const CMOList* beta);
+    void PushSetupToOrbitals(); // charge, spin and active space of the setup into the orbitals
+    void SelectSetupActiveSpace(); // the setup's CAS space on freshly assigned orbitals
     // The cell becomes a copy of source (a fresh cell for null).
     void SetPBCData(const CPBCData* source);
     // The client identities whose atom marks the views draw for this
@@ -627,6 +629,7 @@ private:
     std::vector<std::unique_ptr<CCube>> m_Cubes;
     std::vector<std::unique_ptr<CSurface>> m_Surfaces;
     std::vector<std::unique_ptr<CContour>> m_Contours;
+    bool m_UndoSnapshot = false; // an undo entry's copy: keeps its orbitals as they were
 };
 
 // Marks a molecule busy for the length of a long edit (one that processes

@@ -31,8 +31,7 @@ void CMolecule::SetMOData(const CMOData* source)
             connect(m_MOData, &CMOData::wfnTypeChanged, this, &CMolecule::MODataChangedSlot);
         }
         *m_MOData = *source;
-        // An active space taken from the selected orbitals needs orbital
-        // lists (source type 1); none are held yet.
+        SelectSetupActiveSpace();
         GetDuvarDialogData()->Refresh(true, false);
     } else if (m_MOData) {
         m_MOData->disconnect(this);

@@ -44,6 +44,9 @@ void CMolecule::CopyFrom(const CMolecule* source, int flags)
 void CMolecule::SaveUndo(int flags)
 {
     auto snapshot = std::make_unique<CMolecule>();
+    // The snapshot's own setup is a fresh one: the active space it would
+    // select must not reach the orbitals an undo gives back.
+    snapshot->m_UndoSnapshot = true;
     snapshot->CopyFrom(this, flags);
     snapshot->m_AtomList->ClearAllMarks();
     auto entry = std::make_unique<CMoleculeUndo>(std::move(snapshot), flags);

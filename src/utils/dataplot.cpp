@@ -15,6 +15,7 @@
 #include <qwt_symbol.h>
 
 #include <algorithm>
+#include <cmath>
 
 CDataPlot::CDataPlot(QWidget* parent, const char* name)
     : QwtPlot(parent)
@@ -129,11 +130,19 @@ void CDataPlot::EnablePlotGroupItems(bool on)
 
 double CDataPlot::DataMidpoint() const
 {
-    // Empty data have no middle; 0 harms nothing that draws.
-    if (m_dataX.isEmpty())
+    // Empty data have no middle; 0 harms nothing that draws. Values that
+    // cannot be plotted have no place in it either.
+    double lower = HUGE_VAL;
+    double upper = -HUGE_VAL;
+    for (double x : m_dataX) {
+        if (!std::isfinite(x))
+            continue;
+        lower = std::min(lower, x);
+        upper = std::max(upper, x);
+    }
+    if (lower > upper)
         return 0.0;
-    const auto range = std::minmax_element(m_dataX.cbegin(), m_dataX.cend());
-    return (*range.first + *range.second) / 2.0;
+    return (lower + upper) / 2.0;
 }
 
 int CDataPlot::PointOfItem(int item) const

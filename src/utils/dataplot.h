@@ -143,6 +143,9 @@ private:
     // The scale of an axis from the values at two canvas pixels, the first
     // where the axis starts (left or bottom).
     void ScaleAxisFromPixels(int axis, int startPixel, int endPixel);
+    // Scales the autoscaled axes that non-finite values would spoil from the
+    // finite ones and holds them; returns those axes.
+    QList<int> AutoscaleFiniteAxes();
     void PopupMenu(const QPoint& globalPosition);
     void BuildMenu();
     void ShowOutline(const QRect& rect);

@@ -3,20 +3,102 @@
 
 #include "utils/dataplotscaledraw.h"
 
+#include <qwt_interval.h>
+#include <qwt_plot_curve.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
 #include <qwt_scale_map.h>
 
 #include <cmath>
 
+namespace {
+
+// The bounds of a curve's finite values, each coordinate on its own.
+void FinitePointBounds(const QwtPlotCurve& curve, QwtInterval& x, QwtInterval& y)
+{
+    x = y = QwtInterval();
+    const auto widen = [](QwtInterval& span, double value) {
+        if (std::isfinite(value))
+            span = span.isValid() ? span.extend(value) : QwtInterval(value, value);
+    };
+    for (size_t i = 0; i < curve.dataSize(); ++i) {
+        const QPointF point = curve.sample(static_cast<int>(i));
+        widen(x, point.x());
+        widen(y, point.y());
+    }
+}
+
+} // namespace
+
+QList<int> CDataPlot::AutoscaleFiniteAxes()
+{
+    // An infinite or undefined value (a zero energy shown as a wavelength,
+    // "inf" read from a damaged file) cannot be placed on an axis: from an
+    // infinite range the library's autoscale builds ticks without end, and
+    // an undefined one drops the whole curve from it. The axes of an item
+    // with such values are scaled here as the library would, from the finite
+    // values only, and held while the library draws.
+    QwtInterval spans[axisCnt];
+    bool bad[axisCnt] = {};
+    for (const QwtPlotItem* item : itemList()) {
+        if (!item->testItemAttribute(QwtPlotItem::AutoScale) || !item->isVisible())
+            continue;
+        if (!axisAutoScale(item->xAxis()) && !axisAutoScale(item->yAxis()))
+            continue;
+        const QRectF rect = item->boundingRect();
+        const bool badX = !std::isfinite(rect.left()) || !std::isfinite(rect.width());
+        const bool badY = !std::isfinite(rect.top()) || !std::isfinite(rect.height());
+        QwtInterval x;
+        QwtInterval y;
+        if (badX || badY) {
+            // Other kinds of item leave that direction out.
+            if (const auto* curve = dynamic_cast<const QwtPlotCurve*>(item))
+                FinitePointBounds(*curve, x, y);
+        }
+        if (!badX && rect.width() >= 0.0)
+            x = QwtInterval(rect.left(), rect.right());
+        if (!badY && rect.height() >= 0.0)
+            y = QwtInterval(rect.top(), rect.bottom());
+        spans[item->xAxis()] |= x;
+        spans[item->yAxis()] |= y;
+        bad[item->xAxis()] = bad[item->xAxis()] || badX;
+        bad[item->yAxis()] = bad[item->yAxis()] || badY;
+    }
+    QList<int> held;
+    for (int axis = 0; axis < axisCnt; ++axis) {
+        if (!bad[axis] || !axisAutoScale(axis))
+            continue;
+        if (spans[axis].isValid()) {
+            QwtScaleEngine* engine = axisScaleEngine(axis);
+            double lower = spans[axis].minValue();
+            double upper = spans[axis].maxValue();
+            double step = 0.0;
+            engine->autoScale(axisMaxMajor(axis), lower, upper, step);
+            setAxisScaleDiv(axis, engine->divideScale(lower, upper, axisMaxMajor(axis), axisMaxMinor(axis), step));
+        } else {
+            // Nothing finite to show: the scale stays as it is.
+            setAxisScaleDiv(axis, QwtScaleDiv(axisScaleDiv(axis)));
+        }
+        held << axis;
+    }
+    return held;
+}
+
 void CDataPlot::replot()
 {
     UpdateAxisTitles();
+    // Holding and releasing axes must not replot from inside this replot.
+    const bool autoReplotOn = autoReplot();
+    setAutoReplot(false);
+    const QList<int> held = AutoscaleFiniteAxes();
     // The label formats follow the scales this replot will show, so the
     // scales are settled first.
     updateAxes();
     UpdateAxisLabelFormats();
     QwtPlot::replot();
+    for (int axis : held)
+        setAxisAutoScale(axis, true);
+    setAutoReplot(autoReplotOn);
 }
 
 QString CDataPlot::TitleWithNotes(const QString& title, double shift, const QString& unit, bool scaled) const

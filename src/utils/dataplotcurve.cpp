@@ -64,6 +64,9 @@ int CustomPlotCurve::OrderOfData() const
         return 1;
     int order = 0;
     for (int i = 1; i < count; ++i) {
+        // The bisection cannot pass an undefined abscissa.
+        if (std::isnan(Abscissa(i)) || std::isnan(Abscissa(i - 1)))
+            return 0;
         const double step = Abscissa(i) - Abscissa(i - 1);
         const int sign = step > 0.0 ? 1 : (step < 0.0 ? -1 : 0);
         if (sign == 0)
@@ -141,10 +144,13 @@ void CustomPlotCurve::UpdateBounds()
     int valley = -1;
     double peakValue = base;
     double valleyValue = base;
-    double smallest = Abscissa(0);
-    double largest = smallest;
+    // Sticks without a band take no part in its bounds.
+    double smallest = HUGE_VAL;
+    double largest = -HUGE_VAL;
     for (int i = 0; i < count; ++i) {
         const double xi = Abscissa(i);
+        if (!std::isfinite(xi) || !std::isfinite(Height(i)))
+            continue;
         smallest = std::min(smallest, xi);
         largest = std::max(largest, xi);
         const double v = Value(xi);
@@ -158,6 +164,10 @@ void CustomPlotCurve::UpdateBounds()
             valley = i;
             valleyValue = v;
         }
+    }
+    if (smallest > largest) {
+        m_minY = m_maxY = 0.0;
+        return;
     }
     m_minX = smallest - 6.0 * m_halfWidth;
     m_maxX = largest + 6.0 * m_halfWidth;

@@ -7,13 +7,16 @@
 
 #include <qwt_plot_curve.h>
 
+#include <cmath>
+
 // A computed spectrum's band: each stick of the curve's data (abscissa and
 // height) is broadened by a normalised line shape of half-width w, and the
 // curve draws the sum instead of joining its points. The abscissa is the
 // sample's x, or its y for a curve of horizontal orientation (x a function of
 // y, as horizontal sticks are drawn). Only sticks within 40 w of a point
 // count (found by bisection, so the sticks must be ordered; unordered sticks
-// switch to exact mode, which sums them all). The shapes are the subclasses
+// switch to exact mode, which sums them all). A stick with an infinite or
+// undefined abscissa or height has no band. The shapes are the subclasses
 // below.
 class CustomPlotCurve : public QwtPlotCurve
 {
@@ -88,8 +91,13 @@ double CustomPlotCurve::Sum(double x, Term term) const
         FindWindow(x, 40.0 * m_halfWidth, first, last);
     const double base = baseline();
     double sum = 0.0;
-    for (int i = first; i <= last; ++i)
-        sum += (Height(i) - base) * term(x, Abscissa(i));
+    for (int i = first; i <= last; ++i) {
+        // A stick that cannot be placed adds no band.
+        const double height = Height(i);
+        const double at = Abscissa(i);
+        if (std::isfinite(height) && std::isfinite(at))
+            sum += (height - base) * term(x, at);
+    }
     return sum;
 }
 

@@ -2,6 +2,8 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
+#include "dialogs/modata.h"
+#include "dialogs/molist.h"
 #include "io/duvarresultdata.h"
 #include "main/molgroup.h"
 #include "rbuilder/atom.h"
@@ -301,4 +303,62 @@ TEST_F(WriterTest, SecondAngleRowsWriteTheirSecondAngle)
             EXPECT_NEAR(read.AtomAt(i)->Position()[k], original.AtomAt(i)->Position()[k], 1e-5)
                 << i << "\n" << FileText(Path()).constData();
     }
+}
+
+// Orbital lists of water (seven orbitals) with the given occupations.
+static CMOList WaterOrbitals(std::initializer_list<int> occupations)
+{
+    CMOList list(int(occupations.size()), 1);
+    int i = 0;
+    for (int kind : occupations)
+        list.SetOccupation(i++, kind);
+    return list;
+}
+
+TEST_F(WriterTest, EditedOrbitalOrderIsWrittenPerSpinAfterTheMolecule)
+{
+    CMolecule molecule;
+    Fill(molecule, { { 8, 0, 0, 0.117 }, { 1, 0, 0.757, -0.467 }, { 1, 0, -0.757, -0.467 } });
+    molecule.RecountElectrons();
+    CDuvarDialogData* job = SetJob(molecule, "# uhf/sto-3g", "water", "0 1");
+    // Alpha orbital 6 occupied above the empty orbital 5; the beta
+    // electrons fill the lowest five.
+    const CMOList alpha = WaterOrbitals({ 1, 1, 1, 1, 0, 1, 0 });
+    const CMOList beta = WaterOrbitals({ 1, 1, 1, 1, 1, 0, 0 });
+    const CMOData orbitals(&alpha, &beta);
+    molecule.SetMOData(&orbitals);
+    job->m_guessPermute = true;
+    ASSERT_EQ(Write(&molecule), nullptr);
+    EXPECT_TRUE(FileText(Path()).contains("\n\n1-4,6,5,7\n1-7\n\n")) << FileText(Path()).constData();
+
+    // Nothing permuted: only the section's closing line.
+    const CMOList natural = WaterOrbitals({ 2, 2, 2, 2, 2, 0, 0 });
+    const CMOData restricted(&natural, nullptr);
+    molecule.SetMOData(&restricted);
+    job->m_guessPermute = true;
+    ASSERT_EQ(Write(&molecule), nullptr);
+    EXPECT_FALSE(FileText(Path()).contains("1-7"));
+    EXPECT_TRUE(FileText(Path()).endsWith("\n\n\n")) << FileText(Path()).constData();
+}
+
+TEST_F(WriterTest, ActiveSpaceFromTheSelectedOrbitalsWritesItsOrder)
+{
+    CMolecule molecule;
+    Fill(molecule, { { 8, 0, 0, 0.117 }, { 1, 0, 0.757, -0.467 }, { 1, 0, -0.757, -0.467 } });
+    molecule.RecountElectrons();
+    CDuvarDialogData* job = SetJob(molecule, "# casscf(4,4)/sto-3g", "water", "0 1");
+    ASSERT_TRUE(job->IsCASSCF());
+    job->SetUseSelectedMOsForCAS(true);
+    const CMOList natural = WaterOrbitals({ 2, 2, 2, 2, 2, 0, 0 });
+    const CMOData orbitals(&natural, nullptr);
+    molecule.SetMOData(&orbitals);
+    // Orbital 3 instead of 4 in the active space: by occupancy nothing moves,
+    // the active-space order puts 3 behind 4.
+    CMOList* alpha = molecule.GetMOData()->AlphaList();
+    for (int i = 0; i < 7; ++i)
+        alpha->SetSelected(i, i == 2 || i >= 4);
+    job->m_guessPermute = true;
+    ASSERT_EQ(Write(&molecule), nullptr);
+    const QByteArray text = FileText(Path());
+    EXPECT_TRUE(text.contains("\n\n1-2,4,3,5-7\n\n")) << text.constData();
 }

@@ -6,6 +6,7 @@
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/kddmanager.h"
 #include "dialogs/modata.h"
+#include "dialogs/molist.h"
 #include "dialogs/pointgroupdata.h"
 #include "main/molgroup.h"
 #include "rbuilder/modredundant.h"
@@ -175,8 +176,8 @@ TEST(Molecule, DestructionTellsFollowersWhileTheMoleculeIsWhole)
 TEST(Molecule, OrbitalDataAreCopiedAndDropped)
 {
     CMolecule molecule;
-    CMOData orbitals;
-    orbitals.SetWfnType(1);
+    const CMOList alpha(3, 1);
+    const CMOData orbitals(&alpha, nullptr);
     molecule.SetMOData(&orbitals);
     ASSERT_NE(molecule.GetMOData(), nullptr);
     EXPECT_NE(molecule.GetMOData(), &orbitals);

@@ -6,6 +6,7 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/modata.h"
+#include "dialogs/molist.h"
 #include "dialogs/pointgroupdata.h"
 #include "main/molgroup.h"
 #include "rbuilder/atomgroup.h"
@@ -157,8 +158,9 @@ TEST(MoleculeUndo, OrbitalDataFollowTheSnapshot)
 {
     GroupedMolecule grouped;
     CMolecule& molecule = *grouped.molecule;
-    CMOData orbitals;
-    orbitals.SetWfnType(2);
+    const CMOList alpha(3, 1);
+    const CMOList beta(3, 1);
+    const CMOData orbitals(&alpha, &beta);
     molecule.SetMOData(&orbitals);
     molecule.Update(true);
     ASSERT_TRUE(molecule.Undo());
@@ -285,7 +287,9 @@ TEST(MoleculeUndo, UndoRestoresEverySnapshotPartAfterRandomEdits)
                 molecule.SetPointGroupEnabled(!molecule.PointGroupEnabled());
                 break;
             case 6: {
-                CMOData orbitals;
+                const CMOList alpha(4, 1);
+                const CMOList beta(4, 1);
+                CMOData orbitals(&alpha, &beta);
                 orbitals.SetWfnType(1 + int(random.bounded(3)));
                 molecule.SetMOData(random.bounded(2) ? &orbitals : nullptr);
                 break;

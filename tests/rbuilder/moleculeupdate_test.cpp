@@ -5,6 +5,7 @@
 #include "atomlistsupport.h"
 
 #include "dialogs/modata.h"
+#include "dialogs/molist.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/oniomdata.h"
 #include "rbuilder/pbcdata.h"
@@ -49,9 +50,10 @@ TEST(MoleculeUpdate, ModifiedSignalsOnlyOnTheRisingEdge)
 TEST(MoleculeUpdate, ModificationDropsTheOrbitals)
 {
     CMolecule molecule;
-    CMOData orbitals;
-    orbitals.SetWfnType(1);
+    const CMOList alpha(3, 1);
+    const CMOData orbitals(&alpha, nullptr);
     molecule.SetMOData(&orbitals);
+    ASSERT_TRUE(molecule.HasMOs());
     molecule.SetModified(true, false);
     ASSERT_NE(molecule.GetMOData(), nullptr);
     EXPECT_EQ(molecule.GetMOData()->WfnType(), 0);

@@ -20,7 +20,9 @@
 #include <qwt_scale_map.h>
 #include <qwt_symbol.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -35,6 +37,8 @@ public:
     using CDataPlot::m_plotY;
     using CDataPlot::ItemOfPoint;
 
+    QwtPlotCurve::CurveStyle style = QwtPlotCurve::Sticks;
+
 protected:
     void BuildCurves() override
     {
@@ -45,7 +49,7 @@ protected:
             m_plotY.append(TransformY(m_dataY.at(i)));
         }
         m_mainCurve = new QwtPlotCurve(QStringLiteral("sticks"));
-        m_mainCurve->setStyle(QwtPlotCurve::Sticks);
+        m_mainCurve->setStyle(style);
         m_mainCurve->setSamples(m_plotX, m_plotY);
         m_mainCurve->attach(this);
     }
@@ -359,6 +363,72 @@ TEST(DataPlotDataTest, DataSetTheReferencePointAndDropTheMaps)
     plot.plotClickedSlot(1.0, 1.0);
     EXPECT_EQ(selected.count(), 0);
 }
+
+// A value that cannot be placed on an axis (a zero energy shown as a
+// wavelength, "inf" or "nan" read from a damaged file) takes no part in the
+// autoscale: the axes are those of the same data with that value replaced by
+// its neighbour's.
+struct NonFiniteCase
+{
+    const char* name;
+    bool inX;
+    int index;
+    double value;
+};
+
+class DataPlotNonFiniteTest : public ::testing::TestWithParam<NonFiniteCase>
+{
+};
+
+TEST_P(DataPlotNonFiniteTest, AutoscaleLeavesTheValueOut)
+{
+    const NonFiniteCase& c = GetParam();
+    // The first and the middle point lie on the edge of the bounds, so a
+    // value that counted, or one that dropped the whole curve from the
+    // autoscale, would show.
+    const QVector<double> x{1.0, 2.0, 6.0, 4.0, 5.0};
+    const QVector<double> y{-3.0, 3.0, 5.0, 4.0, 0.0};
+    QVector<double> badX = x;
+    QVector<double> badY = y;
+    QVector<double> sameX = x;
+    QVector<double> sameY = y;
+    (c.inX ? badX : badY)[c.index] = c.value;
+    (c.inX ? sameX : sameY)[c.index] = (c.inX ? x : y).at(c.index + 1);
+
+    for (QwtPlotCurve::CurveStyle style : {QwtPlotCurve::Sticks, QwtPlotCurve::Lines}) {
+        CStickPlot plot;
+        plot.style = style;
+        plot.resize(400, 300);
+        plot.SetDataXY(badX, badY);
+        CStickPlot reference;
+        reference.style = style;
+        reference.resize(400, 300);
+        reference.SetDataXY(sameX, sameY);
+        for (int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
+            EXPECT_DOUBLE_EQ(AxisScale(plot, axis).lower, AxisScale(reference, axis).lower) << axis;
+            EXPECT_DOUBLE_EQ(AxisScale(plot, axis).upper, AxisScale(reference, axis).upper) << axis;
+        }
+        EXPECT_DOUBLE_EQ(plot.PlotPropData().XReference(), reference.PlotPropData().XReference());
+        // The curve still draws the points that can be placed.
+        EXPECT_FALSE(plot.grab().isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DataPlotNonFiniteTest,
+    ::testing::Values(NonFiniteCase{"PlusInfFirstX", true, 0, HUGE_VAL},
+                      NonFiniteCase{"MinusInfFirstX", true, 0, -HUGE_VAL},
+                      NonFiniteCase{"NanFirstX", true, 0, std::nan("")},
+                      NonFiniteCase{"PlusInfMiddleX", true, 2, HUGE_VAL},
+                      NonFiniteCase{"MinusInfMiddleX", true, 2, -HUGE_VAL},
+                      NonFiniteCase{"NanMiddleX", true, 2, std::nan("")},
+                      NonFiniteCase{"PlusInfFirstY", false, 0, HUGE_VAL},
+                      NonFiniteCase{"MinusInfFirstY", false, 0, -HUGE_VAL},
+                      NonFiniteCase{"NanFirstY", false, 0, std::nan("")},
+                      NonFiniteCase{"PlusInfMiddleY", false, 2, HUGE_VAL},
+                      NonFiniteCase{"MinusInfMiddleY", false, 2, -HUGE_VAL},
+                      NonFiniteCase{"NanMiddleY", false, 2, std::nan("")}),
+    [](const ::testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.name); });
 
 QStringList MenuTexts(const QMenu* menu)
 {

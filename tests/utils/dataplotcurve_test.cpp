@@ -12,6 +12,7 @@
 
 #include <qwt_scale_map.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -249,6 +250,62 @@ TEST(BandCurve, DrawsOnlyARangeOfAtLeastTwoPixelColumns)
     // The visible part only: a band right of the scale draws nothing.
     EXPECT_EQ(PaintedPixels(*band.curve, -20.0, -10.0), 0);
 }
+
+// A stick with an infinite or undefined abscissa or height (a zero energy
+// shown as a wavelength, a damaged file) has no band: the band of the others,
+// its bounds and its drawing are those without that stick, in either mode.
+struct NonFiniteStickCase
+{
+    const char* name;
+    bool inAbscissa;
+    int index;
+    double value;
+};
+
+class BandNonFiniteTest : public ::testing::TestWithParam<NonFiniteStickCase>
+{
+};
+
+TEST_P(BandNonFiniteTest, TheStickTakesNoPart)
+{
+    const NonFiniteStickCase& c = GetParam();
+    const QVector<double> sticks{2.0, 5.0, 8.0};
+    const QVector<double> heights{0.5, 1.0, 0.8};
+    QVector<double> badSticks = sticks;
+    QVector<double> badHeights = heights;
+    (c.inAbscissa ? badSticks : badHeights)[c.index] = c.value;
+    QVector<double> otherSticks = sticks;
+    QVector<double> otherHeights = heights;
+    otherSticks.remove(c.index);
+    otherHeights.remove(c.index);
+
+    for (bool exact : {false, true}) {
+        ScopedMessageCapture messages;
+        Band band(MakeShape(Lorentzian), badSticks, badHeights, 0.5, exact);
+        Band others(MakeShape(Lorentzian), otherSticks, otherHeights, 0.5, exact);
+        const QRectF bounds = band.curve->boundingRect();
+        const QRectF expected = others.curve->boundingRect();
+        EXPECT_DOUBLE_EQ(bounds.left(), expected.left()) << exact;
+        EXPECT_DOUBLE_EQ(bounds.right(), expected.right()) << exact;
+        EXPECT_NEAR(bounds.top(), expected.top(), 1e-12) << exact;
+        EXPECT_NEAR(bounds.bottom(), expected.bottom(), 1e-12) << exact;
+        for (double x : {1.0, 2.0, 4.9, 8.0})
+            EXPECT_NEAR(band.curve->Value(x), others.curve->Value(x), 1e-12) << exact << " at " << x;
+        EXPECT_EQ(PaintedPixels(*band.curve), PaintedPixels(*others.curve)) << exact;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sticks, BandNonFiniteTest,
+    ::testing::Values(NonFiniteStickCase{"PlusInfFirstAbscissa", true, 0, HUGE_VAL},
+                      NonFiniteStickCase{"MinusInfFirstAbscissa", true, 0, -HUGE_VAL},
+                      NonFiniteStickCase{"NanFirstAbscissa", true, 0, std::nan("")},
+                      NonFiniteStickCase{"NanMiddleAbscissa", true, 1, std::nan("")},
+                      NonFiniteStickCase{"PlusInfFirstHeight", false, 0, HUGE_VAL},
+                      NonFiniteStickCase{"NanFirstHeight", false, 0, std::nan("")},
+                      NonFiniteStickCase{"MinusInfMiddleHeight", false, 1, -HUGE_VAL},
+                      NonFiniteStickCase{"NanMiddleHeight", false, 1, std::nan("")}),
+    [](const ::testing::TestParamInfo<NonFiniteStickCase>& info) { return std::string(info.param.name); });
 
 struct DecimateCase
 {
