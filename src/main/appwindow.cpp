@@ -52,6 +52,11 @@ void SetAppShuttingDown()
     ShuttingDown() = true;
 }
 
+void ForgetAppShuttingDown()
+{
+    ShuttingDown() = false;
+}
+
 AppWindow::AppWindow(Qt::WindowFlags flags)
     : QMainWindow(nullptr, flags)
 {

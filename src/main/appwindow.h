@@ -108,9 +108,11 @@ void DestroyGlobalAppWindow();
 // makes one. For services that only show something when there is a window.
 AppWindow* ExistingAppWindow();
 
-// Set once the program has begun to shut down; never cleared.
+// Set once the program has begun to shut down; the program never clears it.
 bool AppShuttingDown();
 void SetAppShuttingDown();
+// Lowers the mark again (for tests, which destroy and remake the main window).
+void ForgetAppShuttingDown();
 
 // The local files of a drop in order, symbolic links resolved.
 QStringList DroppedFileNames(const QMimeData* data);

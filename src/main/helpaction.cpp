@@ -3,6 +3,7 @@
 #include "dialogs/helpdialog.h"
 #include "dialogs/tipsdialog.h"
 #include "icons/iconfactory.h"
+#include "main/appwindow.h"
 #include "main/gapp.h"
 #include "main/jobcommandcheck.h"
 #include "main/khelpjob.h"
@@ -90,7 +91,8 @@ void CHelpAction::Update()
 {
     m_AppHelp->setEnabled(!GApp::AppHelpDir().isEmpty());
     m_Korvane->setEnabled(CheckKorvaneHelpCommand(false));
-    CTipsDialog* tips = GlobalTipsDialog();
+    // The tips window goes at quitting; none is made again for a late refresh.
+    CTipsDialog* tips = AppShuttingDown() ? ExistingTipsDialog() : GlobalTipsDialog();
     m_Tips->setEnabled(tips && tips->TipCount() > 0);
     m_About->setEnabled(true);
 }

@@ -30,6 +30,10 @@ class HelpActionTest : public testviews::ViewWindows
 protected:
     void SetUp() override
     {
+        // A live program: an earlier test may have destroyed a main window,
+        // which marks the program as shutting down for good.
+        m_WasShuttingDown = AppShuttingDown();
+        ForgetAppShuttingDown();
         GlobalAppWindow();
         m_Previous = qgetenv("VX_DIR");
         qputenv("VX_DIR", QFile::encodeName(m_Program.path()));
@@ -37,9 +41,12 @@ protected:
     }
     void TearDown() override
     {
+        ForgetAppShuttingDown();
         qputenv("VX_DIR", m_Previous);
         Reset();
         ViewWindows::TearDown();
+        if (m_WasShuttingDown)
+            SetAppShuttingDown();
     }
     // The folders are looked up again and the tips window made anew.
     static void Reset()
@@ -63,6 +70,7 @@ protected:
 
     QTemporaryDir m_Program;
     QByteArray m_Previous;
+    bool m_WasShuttingDown = false;
     testsupport::ScopedSettingsStore m_Store;
     testsupport::ScopedModalAnswers m_Answers; // the missing help folder is reported
 };
@@ -144,6 +152,21 @@ TEST_F(HelpActionTest, AboutShowsTheSplashAndTheInertSlotsShowNothing)
     ASSERT_NE(GApp::Splash(), nullptr);
     EXPECT_TRUE(GApp::Splash()->isVisible());
     GApp::Splash()->hide();
+}
+
+// The tips window goes when the program quits; a refresh of the menus after
+// that (closing windows touches the molecules) must not make a new one that
+// nothing deletes.
+TEST_F(HelpActionTest, NoTipsWindowIsMadeWhileTheProgramShutsDown)
+{
+    MakeHelp(true);
+    Actions()->Update();
+    ASSERT_TRUE(Entry("help_tips_action")->isEnabled());
+    QMetaObject::invokeMethod(ExistingTipsDialog(), "CleanUpSlot", Qt::DirectConnection);
+    SetAppShuttingDown();
+    GlobalAppWindow()->UpdateActions();
+    EXPECT_EQ(ExistingTipsDialog(), nullptr);
+    EXPECT_FALSE(Entry("help_tips_action")->isEnabled());
 }
 
 // Shortcuts need an active window of a real display.
