@@ -371,13 +371,15 @@ void RBuilderDialog::newSlot()
         window->NewMolGroup();
 }
 
-// Center, Rebond and Clean act through the View and Edit menu groups of the
-// main window, which do not exist yet.
 void RBuilderDialog::centerSlot()
 {
     Build();
+    if (AppWindow* window = ExistingAppWindow())
+        window->CenterView();
 }
 
+// Rebond and Clean act through the Edit menu group of the main window, which
+// does not exist yet.
 void RBuilderDialog::rebondSlot()
 {
     Build();

@@ -9,9 +9,13 @@
 #include "dialogs/viewformat.h"
 #include "graphics/displaydata.h"
 #include "graphics/graphicview.h"
+#include "graphics/syncview.h"
 #include "icons/iconfactory.h"
 #include "main/appwindow.h"
+#include "main/builderaction.h"
 #include "main/fileaction.h"
+#include "main/helpaction.h"
+#include "main/viewaction.h"
 #include "utils/popupmenu.h"
 
 #include <QCoreApplication>
@@ -107,8 +111,14 @@ QMenu* CGLViewWidget::BuildContextMenu()
             sub->menuAction()->setData(id);
             // The main window's menu action groups fill their namesakes;
             // groups not built yet leave theirs empty.
+            if (id == 0 && window && window->BuilderAction())
+                window->BuilderAction()->AddToMenu(sub);
             if (id == 1 && window && window->FileAction())
                 window->FileAction()->AddToMenu(sub, true);
+            if (id == 3 && window && window->ViewAction())
+                window->ViewAction()->AddToMenu(sub);
+            if (id == 7 && window && window->HelpAction())
+                window->HelpAction()->AddToMenu(sub);
             if (id == 0)
                 contextMenu->addSeparator();
         }
@@ -131,8 +141,6 @@ QMenu* CGLViewWidget::BuildContextMenu()
     AddItem(view, "Positioning Tools", PositioningToolsItem, true);
     view->addSeparator();
     AddItem(view, "Display Format ...", DisplayFormatItem, false);
-    // Synchronised views are not offered by the main window yet.
-    FindItem(contextMenu, SynchronizeItem)->setEnabled(false);
     LoadIconsSlot();
     connect(GlobalIconFactory(), &IconFactory::sizeChanged, this, &CGLViewWidget::LoadIconsSlot,
             Qt::UniqueConnection);
@@ -161,6 +169,13 @@ void CGLViewWidget::OpenContextMenu()
             if (bool* on = DisplaySwitch(displayData, id))
                 FindItem(menu, id)->setChecked(*on);
         }
+    }
+    if (preview) {
+        // Without a main window there is nothing to synchronise with.
+        const CSyncView* sync = GlobalSyncView();
+        QAction* synchronize = FindItem(menu, SynchronizeItem);
+        synchronize->setEnabled(sync != nullptr);
+        synchronize->setChecked(sync && sync->Contains(this));
     }
     menuShowing = true;
     QPointer<CGLViewWidget> self(this);
@@ -191,6 +206,9 @@ void CGLViewWidget::RunPreviewMenuItem(int id)
         FitToWindow(true, false);
     } else if (id == DisplayFormatItem) {
         ShowDisplayFormat();
+    } else if (id == SynchronizeItem) {
+        if (CSyncView* sync = GlobalSyncView())
+            sync->Contains(this) ? sync->RemoveView(this) : sync->AddView(this);
     } else if (bool* on = displayData ? DisplaySwitch(displayData, id) : nullptr) {
         *on = !*on;
         displayData->NotifyChanged();

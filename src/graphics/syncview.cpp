@@ -3,6 +3,9 @@
 #include "graphics/glviewwidget.h"
 #include "main/appwindow.h"
 
+#include <QKeyEvent>
+#include <QPointer>
+
 CSyncView::CSyncView(QObject* parent, const char* name)
     : QObject(parent)
 {
@@ -16,6 +19,7 @@ void CSyncView::AddView(CGLViewWidget* view)
         return;
     m_Views.append(view);
     connect(view, &QObject::destroyed, this, &CSyncView::glviewDestroyedSlot);
+    view->installEventFilter(this);
 }
 
 void CSyncView::RemoveView(CGLViewWidget* view)
@@ -24,6 +28,7 @@ void CSyncView::RemoveView(CGLViewWidget* view)
     if (index < 0)
         return;
     QObject::disconnect(view, nullptr, this, nullptr);
+    view->removeEventFilter(this);
     m_Views.removeAt(index);
 }
 
@@ -42,6 +47,62 @@ void CSyncView::glviewDestroyedSlot()
             return;
         }
     }
+}
+
+bool CSyncView::IsRelayedKind(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+bool CSyncView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_Relaying || !IsRelayedKind(event))
+        return false;
+    int index = -1;
+    for (int i = 0; i < m_Views.size(); ++i) {
+        if (static_cast<QObject*>(m_Views[i]) == watched) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
+        return false;
+    CGLViewWidget* source = m_Views[index];
+    // A replayed input may close a window: the targets are watched, and each
+    // is asked again whether it is still registered.
+    QList<QPointer<CGLViewWidget>> targets;
+    for (CGLViewWidget* view : m_Views)
+        if (view != source)
+            targets.append(view);
+    const bool accepted = event->isAccepted();
+    m_Relaying = true;
+    for (const QPointer<CGLViewWidget>& target : targets)
+        if (target && m_Views.contains(target.data()))
+            target->RelayEvent(source, event);
+    m_Relaying = false;
+    // The source then handles the event as if nobody had seen it before.
+    event->setAccepted(accepted);
+    return false;
 }
 
 template <typename Operation>

@@ -10,7 +10,9 @@
 #include "main/builderaction.h"
 #include "main/calcaction.h"
 #include "main/fileaction.h"
+#include "main/helpaction.h"
 #include "main/product.h"
+#include "main/viewaction.h"
 #include "main/windowaction.h"
 #include "main/windowplacement.h"
 #include "rbuilder/molecule.h"
@@ -50,17 +52,23 @@ void SetAppShuttingDown()
     ShuttingDown() = true;
 }
 
+void ForgetAppShuttingDown()
+{
+    ShuttingDown() = false;
+}
+
 AppWindow::AppWindow(Qt::WindowFlags flags)
     : QMainWindow(nullptr, flags)
 {
     setObjectName(QStringLiteral("app_window"));
     setWindowTitle(QStringLiteral("Velorix"));
-    // Of the menu-action groups only the builder tools and the File and
-    // Windows menus exist so far.
+    // Of the menu-action groups the Edit and Results menus do not exist yet.
     m_BuilderAction = new CBuilderAction(this, "app_builder_action");
     m_FileAction = new CFileAction(this, "app_file_action");
+    m_ViewAction = new CViewAction(this, "app_view_action");
     m_WindowAction = new CWindowAction(this, "app_window_action");
     m_CalcAction = new CCalcAction(this, "app_calc_action");
+    m_HelpAction = new CHelpAction(this, "app_help_action");
     BuildMenuBar();
     BuildToolBars();
     QFont font = statusBar()->font();
@@ -82,6 +90,10 @@ void AppWindow::BuildMenuBar()
     fileMenu->setObjectName(QStringLiteral("file_menu"));
     m_FileAction->AddToMenu(fileMenu, true);
     menuBar()->addMenu(fileMenu);
+    auto* viewMenu = new QMenu(QStringLiteral("&View"), menuBar());
+    viewMenu->setObjectName(QStringLiteral("view_menu"));
+    m_ViewAction->AddToMenu(viewMenu);
+    menuBar()->addMenu(viewMenu);
     auto* calcMenu = new QMenu(QStringLiteral("&Calculate"), menuBar());
     calcMenu->setObjectName(QStringLiteral("calc_menu"));
     m_CalcAction->AddToMenu(calcMenu);
@@ -90,6 +102,10 @@ void AppWindow::BuildMenuBar()
     windowsMenu->setObjectName(QStringLiteral("windows_menu"));
     m_WindowAction->AddToMenu(windowsMenu, true);
     menuBar()->addMenu(windowsMenu);
+    auto* helpMenu = new QMenu(QStringLiteral("&Help"), menuBar());
+    helpMenu->setObjectName(QStringLiteral("help_menu"));
+    m_HelpAction->AddToMenu(helpMenu);
+    menuBar()->addMenu(helpMenu);
 }
 
 void AppWindow::BuildToolBars()
@@ -102,6 +118,9 @@ void AppWindow::BuildToolBars()
     QToolBar* fileBar = addToolBar(QStringLiteral("File"));
     fileBar->setObjectName(QStringLiteral("file_toolbar"));
     m_FileAction->AddToToolBar(fileBar);
+    QToolBar* viewBar = addToolBar(QStringLiteral("View"));
+    viewBar->setObjectName(QStringLiteral("view_toolbar"));
+    m_ViewAction->AddToToolBar(viewBar);
     QToolBar* calcBar = addToolBar(QStringLiteral("Calculate"));
     calcBar->setObjectName(QStringLiteral("calc_toolbar"));
     m_CalcAction->AddToToolBar(calcBar);
@@ -119,12 +138,16 @@ void AppWindow::UpdateActions()
 {
     if (m_BuilderAction)
         m_BuilderAction->Update();
-    if (m_FileAction)
-        m_FileAction->Update();
-    if (m_WindowAction)
-        m_WindowAction->Update();
     if (m_CalcAction)
         m_CalcAction->UpdateSlot();
+    if (m_FileAction)
+        m_FileAction->Update();
+    if (m_HelpAction)
+        m_HelpAction->Update();
+    if (m_ViewAction)
+        m_ViewAction->Update();
+    if (m_WindowAction)
+        m_WindowAction->Update();
     if (!AppShuttingDown())
         if (RBuilderDialog* palette = GlobalBuilderDialog())
             palette->Update();
@@ -134,6 +157,10 @@ void AppWindow::AddAccelerators(TAccel* accelerators)
 {
     if (m_FileAction)
         m_FileAction->AddAccelerators(accelerators);
+    if (m_HelpAction)
+        m_HelpAction->AddAccelerators(accelerators);
+    if (m_ViewAction)
+        m_ViewAction->AddAccelerators(accelerators);
     if (m_WindowAction)
         m_WindowAction->AddAccelerators(accelerators);
     if (m_CalcAction)
@@ -214,12 +241,21 @@ void AppWindow::LoadPrefs()
     const int width = record.m_AppWidth >= 0 ? record.m_AppWidth : ((area.right() - area.left()) * 2 + 2) / 3;
     const int height = record.m_AppHeight >= 0 ? record.m_AppHeight : sizeHint().height();
     resize(width, height);
-    // The View menu shows the builder and the GL caches are renewed once
-    // they exist.
+    if (m_ViewAction)
+        m_ViewAction->ShowBuilder(record.m_ShowBuilder);
+    // The GL caches are renewed once they exist.
 }
 
-void AppWindow::ShowBuilder(bool)
+void AppWindow::ShowBuilder(bool show)
 {
+    if (m_ViewAction)
+        m_ViewAction->ShowBuilder(show);
+}
+
+void AppWindow::CenterView()
+{
+    if (m_ViewAction)
+        m_ViewAction->Center();
 }
 
 void AppWindow::NewMolGroup()

@@ -14,6 +14,8 @@ class CWindowAction;
 class CCalcAction;
 class CFragmentViewBox;
 class CGraphicView;
+class CHelpAction;
+class CViewAction;
 class QMenu;
 class QDragEnterEvent;
 class QMimeData;
@@ -64,6 +66,8 @@ public:
     CBuilderAction* BuilderAction() const { return m_BuilderAction; }
     CCalcAction* CalcAction() const { return m_CalcAction; }
     CBuilderData* BuilderData() const; // the fragment box's, which placement reads
+    CViewAction* ViewAction() const { return m_ViewAction; }
+    CHelpAction* HelpAction() const { return m_HelpAction; }
 
 public slots:
     void LoadPrefs();
@@ -75,6 +79,7 @@ public slots:
     // preferences, marks the shutdown and frees the application icons.
     void cleanUp();
     void globalDestroyed();
+    void CenterView();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +96,8 @@ private:
     int m_DragState = 0;
     CBuilderAction* m_BuilderAction = nullptr;
     CCalcAction* m_CalcAction = nullptr;
+    CViewAction* m_ViewAction = nullptr;
+    CHelpAction* m_HelpAction = nullptr;
 };
 
 // The single main window, made on first use.
@@ -101,9 +108,11 @@ void DestroyGlobalAppWindow();
 // makes one. For services that only show something when there is a window.
 AppWindow* ExistingAppWindow();
 
-// Set once the program has begun to shut down; never cleared.
+// Set once the program has begun to shut down; the program never clears it.
 bool AppShuttingDown();
 void SetAppShuttingDown();
+// Lowers the mark again (for tests, which destroy and remake the main window).
+void ForgetAppShuttingDown();
 
 // The local files of a drop in order, symbolic links resolved.
 QStringList DroppedFileNames(const QMimeData* data);

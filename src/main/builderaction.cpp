@@ -58,7 +58,7 @@ CBuilderAction::~CBuilderAction()
         delete custom;
     }
     for (CAbstractFragDialog* palette : std::initializer_list<CAbstractFragDialog*>{
-             m_ElementPalette, m_BioPalette, m_RgroupPalette, m_RingPalette}) {
+             m_ElementPalette, m_BioPalette, m_RingPalette, m_RgroupPalette}) {
         if (palette) {
             palette->disconnect(this);
             palette->hide();
@@ -181,8 +181,8 @@ void CBuilderAction::AddToMenu(QMenu* menu)
             if (TAction* action = Action(tool))
                 menu->addAction(action);
     };
-    // The Fragment submenu joins the first section once it exists.
     add({ElementsTool, RingsTool, RgroupsTool, BiologicalsTool, CustomTool});
+    AddFragmentSubmenu(menu);
     menu->addSeparator();
     add({PlaceAtCentroidTool});
     menu->addSeparator();

@@ -12,6 +12,7 @@ class CCustomFragmentDialog;
 class CFragment;
 class CFragmentDialog;
 class CPeriodicTable;
+class QAction;
 class QActionGroup;
 class QMenu;
 class QToolBar;
@@ -88,6 +89,8 @@ public:
     bool CustomPaletteCurrent() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void AddFragmentSubmenu(QMenu* menu);
+    QAction* FragmentMenuItem() const; // the first "&Fragment" item made, or none
 
 public slots:
     void None();
@@ -121,6 +124,8 @@ protected slots:
     void loadFragment();
     void LoadFragmentBoxSlot();
     void FragmentSlot(int item);
+    void LoadFragmentMenuSlot();
+    void CheckFragmentMenuSlot();
 
 private:
     void CreateActions();
@@ -156,6 +161,7 @@ private:
     bool m_InSlot = false;
     bool m_InUpdate = false;
     QPointer<TComboBox> m_FragmentComboBox;
+    QPointer<QAction> m_FragmentMenuItem;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "graphics/glviewwidget.h"
 #include "graphics/syncview.h"
 #include "main/appwindow.h"
+#include "main/viewaction.h"
 #include "main/windowplacement.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
@@ -355,13 +356,18 @@ protected:
     void SetUp() override
     {
         PosTool::SetUp();
-        sync = new CSyncView(GlobalAppWindow(), "sync_view");
+        sync = GlobalAppWindow()->ViewAction()->SyncView();
         for (View* view : {&second, &third}) {
             const double offset[3] = {30.0, -20.0, 0.0};
             view->widget.TranslateZoom(offset, true);
         }
     }
-    void TearDown() override { delete sync; }
+    void TearDown() override
+    {
+        // The main window's sync object outlives the test: it is left empty.
+        while (!sync->Views().isEmpty())
+            sync->RemoveView(sync->Views().first());
+    }
 
     View second;
     View third;

@@ -270,6 +270,32 @@ TEST_F(AppWindowTest, MissingDroppedFilesAreSkipped)
     EXPECT_EQ(loaded, (QStringList{names[0], names[2]}));
 }
 
+// Each group's Update puts back the enabled states it set and that are
+// flipped here, so the first change of a group's actions shows when its
+// refresh ran.
+TEST_F(AppWindowTest, UpdateActionsRefreshesTheGroupsInTheirFixedOrder)
+{
+    AppWindow window;
+    const QStringList groups{QStringLiteral("app_builder_action"), QStringLiteral("app_calc_action"),
+                             QStringLiteral("app_file_action"),    QStringLiteral("app_help_action"),
+                             QStringLiteral("app_view_action"),    QStringLiteral("app_window_action")};
+    window.UpdateActions();
+    QStringList order;
+    for (const QString& name : groups) {
+        auto* group = window.findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(group, nullptr) << name.toStdString();
+        for (QAction* action : group->findChildren<QAction*>()) {
+            action->setEnabled(!action->isEnabled());
+            QObject::connect(action, &QAction::changed, &window, [&order, name]() {
+                if (!order.contains(name))
+                    order.append(name);
+            });
+        }
+    }
+    window.UpdateActions();
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), groups.join(QLatin1Char(' ')).toStdString());
+}
+
 TEST_F(AppWindowTest, TheToolBarMenuListsTheBarsThenLineUpAndDefault)
 {
     AppWindow window;
@@ -278,7 +304,7 @@ TEST_F(AppWindowTest, TheToolBarMenuListsTheBarsThenLineUpAndDefault)
     QStringList texts;
     for (QAction* action : menu->actions())
         texts.append(action->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("View"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
                                   QStringLiteral("Line Up"), QStringLiteral("Default")}));
     EXPECT_TRUE(menu->actions().first()->isCheckable());
 
