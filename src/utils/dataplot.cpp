@@ -128,6 +128,22 @@ void CDataPlot::EnablePlotGroupItems(bool on)
     m_plotGroup = on;
 }
 
+int CDataPlot::FillStickArrays(double bandScale)
+{
+    const int count = std::min(m_dataX.size(), m_dataY.size());
+    const int bandCount = std::min(count, m_dataZ.size());
+    m_plotX.resize(count);
+    m_plotY.resize(count);
+    m_plotZ.resize(bandCount);
+    for (int i = 0; i < count; ++i) {
+        m_plotX[i] = TransformX(m_dataX.at(i));
+        m_plotY[i] = m_dataY.at(i);
+    }
+    for (int i = 0; i < bandCount; ++i)
+        m_plotZ[i] = TransformY(m_dataZ.at(i)) * bandScale;
+    return bandCount;
+}
+
 double CDataPlot::DataMidpoint() const
 {
     // Empty data have no middle; 0 harms nothing that draws. Values that

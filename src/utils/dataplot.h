@@ -117,6 +117,10 @@ protected:
     // Whether the bottom axis runs right to left; kinds whose units run
     // against the data's sense override it.
     virtual bool XAxisInverted() const;
+    // The plotted arrays of a stick spectrum: x through TransformX, the
+    // sticks' heights as given, the band's heights (z) through TransformY
+    // times bandScale. Returns the band's point count.
+    int FillStickArrays(double bandScale);
 
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;

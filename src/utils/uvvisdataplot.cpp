@@ -66,17 +66,7 @@ void CUVVisDataPlot::BuildCurves()
     // width in cm-1 and the ratio 1.
     const double ratio = p.UVHalfWidthCM() != 0.0 ? a / p.UVHalfWidthCM() : 1.0;
 
-    const int count = std::min(m_dataX.size(), m_dataY.size());
-    const int bandCount = std::min(count, m_dataZ.size());
-    m_plotX.resize(count);
-    m_plotY.resize(count);
-    m_plotZ.resize(bandCount);
-    for (int i = 0; i < count; ++i) {
-        m_plotX[i] = TransformX(m_dataX.at(i));
-        m_plotY[i] = m_dataY.at(i);
-    }
-    for (int i = 0; i < bandCount; ++i)
-        m_plotZ[i] = TransformY(m_dataZ.at(i)) * ratio;
+    const int bandCount = FillStickArrays(ratio);
 
     if (!m_mainCurve) {
         m_mainCurve = new QwtPlotCurve(QStringLiteral("Stick Curve"));

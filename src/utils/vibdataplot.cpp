@@ -42,17 +42,7 @@ void CVibDataPlot::BuildCurves()
     // leaves the heights as they are instead of making them infinite.
     const double ratio = a != 0.0 ? w / a : 1.0;
 
-    const int count = std::min(m_dataX.size(), m_dataY.size());
-    const int bandCount = std::min(count, m_dataZ.size());
-    m_plotX.resize(count);
-    m_plotY.resize(count);
-    m_plotZ.resize(bandCount);
-    for (int i = 0; i < count; ++i) {
-        m_plotX[i] = TransformX(m_dataX.at(i));
-        m_plotY[i] = m_dataY.at(i);
-    }
-    for (int i = 0; i < bandCount; ++i)
-        m_plotZ[i] = TransformY(m_dataZ.at(i)) * ratio;
+    const int bandCount = FillStickArrays(ratio);
 
     if (!m_mainCurve) {
         m_mainCurve = new QwtPlotCurve(QStringLiteral("Stick Curve"));
