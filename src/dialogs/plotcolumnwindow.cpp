@@ -125,6 +125,39 @@ void CPlotColumnWindow::AddPlot(CDataPlot* plot)
     connect(plot, &CDataPlot::signalShowAll, this, &CPlotColumnWindow::ShowAllSlot);
 }
 
+void CPlotColumnWindow::LabelPlot(CDataPlot* plot, const QString& title, const QString& xTitle,
+                                  const QString& xUnits, const QString& yTitle, const QString& y2Title)
+{
+    plot->setTitle(title);
+    plot->SetCaption(m_captionPrefix);
+    plot->SetXAxisTitle(xTitle);
+    plot->SetXAxisUnits(xUnits);
+    plot->SetYAxisTitle(yTitle);
+    // No kind has y units.
+    plot->SetYAxisUnits(QString());
+    plot->SetY2AxisTitle(y2Title);
+}
+
+void CPlotColumnWindow::ShowData(bool hasItems)
+{
+    if (!hasItems) {
+        m_frame->hide();
+        return;
+    }
+    m_frame->show();
+    UpdateSlot();
+    m_current = 0;
+    UpdateCurrentPoint(true);
+}
+
+void CPlotColumnWindow::SetCurrentItem(int item)
+{
+    if (item == m_current)
+        return;
+    m_current = item;
+    UpdateCurrentPoint(false);
+}
+
 void CPlotColumnWindow::DeletePlots()
 {
     m_plots.clear();

@@ -61,8 +61,16 @@ protected:
     CPlotColumnWindow(QWidget* parent, const char* name, const char* menuBarName, const char* menuName,
                       const QString& title, const QString& helpPage);
 
+    // After new data: with items, the plots are built and the first item is
+    // current and announced; without, the plot area hides (the window stays).
+    void ShowData(bool hasItems);
+    // Marks another current item in every plot, announcing nothing.
+    void SetCurrentItem(int item);
     // Takes a plot made inside PlotFrame() into the next row of the column.
     void AddPlot(CDataPlot* plot);
+    // Title, caption prefix, axis titles and unit lists of a new plot.
+    void LabelPlot(CDataPlot* plot, const QString& title, const QString& xTitle, const QString& xUnits,
+                   const QString& yTitle, const QString& y2Title);
     void DeletePlots();
     // The plots menu lists the plots anew at its next use.
     void MarkPlotsMenuStale() { m_menuLoaded = false; }

@@ -106,14 +106,7 @@ void CUVVisSpectra::SetMolecule(CMolecule* molecule)
 void CUVVisSpectra::SetStateTable(CUVVisTable* table)
 {
     m_table = table;
-    if (table && table->Count() > 0) {
-        PlotFrame()->show();
-        UpdateSlot();
-        m_current = 0;
-        UpdateCurrentPoint(true);
-    } else {
-        PlotFrame()->hide();
-    }
+    ShowData(table && table->Count() > 0);
 }
 
 void CUVVisSpectra::UpdateSlot()
@@ -140,13 +133,7 @@ void CUVVisSpectra::BuildPlot(int kind)
     connect(plot, &CUVVisDataPlot::signalHideOthers, this, &CUVVisSpectra::HideOthersSlot);
 
     const PlotTexts texts = Texts(kind, true);
-    plot->setTitle(texts.title);
-    plot->SetCaption(CaptionPrefix());
-    plot->SetXAxisTitle(texts.xTitle);
-    plot->SetXAxisUnits(texts.xUnits);
-    plot->SetYAxisTitle(texts.yTitle);
-    plot->SetYAxisUnits(texts.yUnits);
-    plot->SetY2AxisTitle(texts.y2Title);
+    LabelPlot(plot, texts.title, texts.xTitle, texts.xUnits, texts.yTitle, texts.y2Title);
     plot->SetDataXYZLabels(spectrum.x, spectrum.sticks, spectrum.heights, spectrum.labels);
     plot->SetCurrentPoint(m_current, false);
     // Rotatory strengths have either sign.
@@ -158,10 +145,7 @@ void CUVVisSpectra::BuildPlot(int kind)
 
 void CUVVisSpectra::PeakSelectedSlot(int state)
 {
-    if (state == m_current)
-        return;
-    m_current = state;
-    UpdateCurrentPoint(false);
+    SetCurrentItem(state);
 }
 
 void CUVVisSpectra::HideOthersSlot(CUVVisDataPlot* plot)

@@ -40,7 +40,6 @@ public:
         QString xTitle;
         QString xUnits;
         QString yTitle;
-        QString yUnits;
         QString y2Title;
     };
 

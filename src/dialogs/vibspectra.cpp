@@ -161,22 +161,12 @@ CVibSpectra::Spectrum CVibSpectra::BuildSpectrum(const CVibData& set, int kind)
 void CVibSpectra::SetVibData(CVibData* set)
 {
     m_set = set;
-    if (set && ModeCount(*set) > 0) {
-        PlotFrame()->show();
-        UpdateSlot();
-        m_current = 0;
-        UpdateCurrentPoint(true);
-    } else {
-        PlotFrame()->hide();
-    }
+    ShowData(set && ModeCount(*set) > 0);
 }
 
 void CVibSpectra::SetCurrentMode(int mode)
 {
-    if (mode == m_current)
-        return;
-    m_current = mode;
-    UpdateCurrentPoint(false);
+    SetCurrentItem(mode);
 }
 
 void CVibSpectra::UpdateSlot()
@@ -201,13 +191,8 @@ void CVibSpectra::BuildPlot(int kind)
     connect(plot, &CDataPlot::pointSelected, this, &CVibSpectra::VibSelectedSlot);
     connect(plot, &CVibDataPlot::signalHideOthers, this, &CVibSpectra::HideOthersSlot);
 
-    plot->setTitle(PlotTitle(kind, m_set->incidentFrequency));
-    plot->SetCaption(CaptionPrefix());
-    plot->SetXAxisTitle(QStringLiteral("Frequency"));
-    plot->SetXAxisUnits(FrequencyUnits);
-    plot->SetYAxisTitle(QLatin1String(Kinds[kind].yTitle));
-    plot->SetYAxisUnits(QString());
-    plot->SetY2AxisTitle(QLatin1String(Kinds[kind].y2Title));
+    LabelPlot(plot, PlotTitle(kind, m_set->incidentFrequency), QStringLiteral("Frequency"), FrequencyUnits,
+              QLatin1String(Kinds[kind].yTitle), QLatin1String(Kinds[kind].y2Title));
     plot->SetDataXYZ(spectrum.x, spectrum.sticks, spectrum.heights);
     plot->SetIndexArrays(spectrum.pointOfMode, spectrum.modeOfPoint);
     plot->SetCurrentPoint(m_current, false);

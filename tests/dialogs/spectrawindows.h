@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <qwt_plot_curve.h>
 #include <qwt_scale_map.h>
@@ -20,11 +21,10 @@ namespace spectratest {
 
 inline QwtPlotCurve* Curve(const QwtPlot& plot, const QString& title)
 {
-    for (QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotCurve)) {
-        if (item->title().text() == title)
-            return static_cast<QwtPlotCurve*>(item);
-    }
-    return nullptr;
+    const QwtPlotItemList items = plot.itemList(QwtPlotItem::Rtti_PlotCurve);
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&title](const QwtPlotItem* item) { return item->title().text() == title; });
+    return found == items.end() ? nullptr : static_cast<QwtPlotCurve*>(*found);
 }
 
 // The x of the marked stick; NaN when the plot marks none.

@@ -104,7 +104,6 @@ TEST_P(UVVisPlotTexts, EachKindHasItsTitlesAndUnits)
     EXPECT_EQ(texts.xTitle, QLatin1String(*c.title ? "Excitation Energy" : ""));
     EXPECT_EQ(texts.xUnits, QLatin1String(c.xUnits));
     EXPECT_EQ(texts.yTitle, QLatin1String(c.yTitle));
-    EXPECT_TRUE(texts.yUnits.isEmpty());
     EXPECT_EQ(texts.y2Title, QLatin1String(c.y2Title));
 }
 
