@@ -212,6 +212,9 @@ public:
     void ShowScanGridPlot();
     void ShowAtomGroupsEditor();
     CAtomGroupsWidget* AtomGroupsWidget() const;
+    // The electronic spectra, for a molecule whose record has excited states
+    // (graphicviewuvvis.cpp).
+    void ShowUVVisSpectra();
 
 public slots:
     void SetMolNum(int n);
@@ -287,6 +290,7 @@ private:
     void FollowAtomListEditor();
     void FollowScanGridPlot(bool group);
     void FollowAtomGroupsEditor();
+    void FollowUVVisSpectra();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -6,6 +6,7 @@
 #include "dialogs/chargedialog.h"
 #include "dialogs/dataplot3ddialog.h"
 #include "dialogs/prefdata.h"
+#include "dialogs/uvvisspectra.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
 #include "graphics/viewctrl.h"
@@ -129,6 +130,7 @@ void CGraphicView::FollowMolecule()
     FollowAtomListEditor();
     FollowScanGridPlot(false);
     FollowAtomGroupsEditor();
+    FollowUVVisSpectra();
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -199,6 +201,8 @@ void CGraphicView::DeleteToolWindows()
             grid->SetMolGroup(nullptr);
             grid->SetMolecule(nullptr);
         }
+        if (auto* spectra = qobject_cast<CUVVisSpectra*>(window))
+            spectra->SetMolecule(nullptr);
         m_ToolWindows[kind] = nullptr;
         delete window;
     }
