@@ -187,7 +187,7 @@ TEST_F(SurfacePreview, ADragTurnsTheViewAndANewMoleculeStartsUnturned)
     CSurfaceView* view = box.View();
     view->updateGL();
     const CAtom* carbon = molecule.GetAtomList()->AtomByTag(1);
-    const double x = carbon->x();
+    const double x = carbon->Position()[0];
     const QPoint start = view->rect().center();
     const QPoint end = start + QPoint(40, 0);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
@@ -195,17 +195,19 @@ TEST_F(SurfacePreview, ADragTurnsTheViewAndANewMoleculeStartsUnturned)
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
     EXPECT_GT(std::abs(view->modelView[2]), 0.1); // turned about the view's y axis
-    EXPECT_DOUBLE_EQ(carbon->x(), x);
+    EXPECT_DOUBLE_EQ(carbon->Position()[0], x);
     EXPECT_FALSE(molecule.IsModified());
 
     CMolecule other;
     TwoAtoms(other);
     box.ShowMolecule(&other);
     EXPECT_EQ(view->Molecule(), &other);
-    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (int i = 0; i < 16; ++i)
-        EXPECT_DOUBLE_EQ(view->modelView[i], identity[i]) << i;
-    EXPECT_DOUBLE_EQ(view->viewDir[2], -1.0);
+    // Unturned; the fit to the new molecule may move it.
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row)
+            EXPECT_NEAR(view->modelView[4 * column + row], column == row ? 1.0 : 0.0, 1e-12) << column << row;
+    }
+    EXPECT_NEAR(view->viewDir[2], -1.0, 1e-12);
 }
 
 TEST_F(SurfacePreview, SurfacesOfAMoleculeModifiedSinceItsResultsStillShowHere)
