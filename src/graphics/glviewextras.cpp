@@ -196,6 +196,10 @@ void CGLViewWidget::InvalidateSurfaceLists()
 
 bool CGLViewWidget::IsPlainAndModified() const
 {
+    // The surface preview asks for what it shows: it keeps drawing surfaces
+    // that ordinary views hide once the molecule moved away from its results.
+    if (inherits("CSurfaceView"))
+        return false;
     const CMolecule* m = molecule.data();
     return m && m->ResultData() && m->IsModified();
 }
