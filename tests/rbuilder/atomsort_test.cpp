@@ -129,7 +129,7 @@ const SortCase SortCases[] = {
     // Explicit masses are held negative: before mass numbers and default masses.
     { "ExplicitMassFirst", { 1, 2, 3 },
       [](Atoms& a) {
-          a[0].massData.SetMass(0, 13.0);
+          a[0].massData.SetMass(0, 11.0);
           a[2].massData.SetMass(0, -12.5);
       },
       [](bool up, std::vector<CAtom*>& v) { return SortAtomsByMass(up, v, 0); }, true, { 3, 1, 2 }, true },

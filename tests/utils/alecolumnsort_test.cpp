@@ -9,6 +9,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
+#include "tablesupport.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>
@@ -34,14 +35,7 @@ protected:
         editor.SetMolecule(&molecule);
         editor.show();
     }
-    void Select(std::initializer_list<int> rows)
-    {
-        editor.Table()->clearSelection();
-        for (int row : rows) {
-            int first = row, last = row;
-            editor.Table()->AddRowRangeSelection(first, last);
-        }
-    }
+    void Select(const std::vector<int>& rows) { testsupport::SelectRows(editor.Table(), rows); }
     std::vector<int> RowTags() const
     {
         std::vector<int> tags;
