@@ -1,6 +1,8 @@
-// The atom list editor's orders on 100 000 atoms: sorting every row by X and
-// by PDB atom name, and moving the hydrogens of a selection behind its heavy
-// atoms. Each must stay near n log n, never one pass per atom.
+// The atom list editor's orders: sorting 100 000 rows by X and by PDB atom
+// name, and moving the hydrogens of a selection behind its heavy atoms. The
+// editor's own work must stay near n log n, never one move per atom; a
+// reorder then lets the atom list repair the Z-matrix rows it broke, which
+// searches for nearest earlier atoms and so is timed on fewer atoms.
 
 #include "benchapp.h"
 #include "dialogs/atomlisteditor.h"
@@ -19,16 +21,16 @@ constexpr int Atoms = 100000;
 
 // Heavy atoms and hydrogens alternating, x falling with the tag, PDB atom
 // names in no order.
-std::unique_ptr<CMolecule> MixedMolecule()
+std::unique_ptr<CMolecule> MixedMolecule(int count = Atoms)
 {
     auto molecule = std::make_unique<CMolecule>();
     CAtomList& atoms = *molecule->GetAtomList();
-    atoms.Reset(Atoms);
-    for (int i = 0; i < Atoms; ++i) {
+    atoms.Reset(count);
+    for (int i = 0; i < count; ++i) {
         CAtom* atom = atoms.AtomAt(i);
         atom->Set(i % 2 ? 1 : 6, -1.1 * i, 1.4 * (i % 7), 1.4 * (i % 13));
         CPDBAtomData pdb;
-        pdb.m_AtomName = QStringLiteral("A%1").arg((i * 7919) % Atoms);
+        pdb.m_AtomName = QStringLiteral("A%1").arg((i * 7919) % count);
         pdb.m_ResidueName = QStringLiteral("GLY");
         pdb.m_ResidueNumber = i / 10;
         atom->SetPDBData(pdb);
@@ -67,12 +69,13 @@ BENCHMARK(BM_AtomListEditorSortByPDBAtomName)->Unit(benchmark::kMillisecond)->It
 void BM_AtomListEditorSelectedHydrogensLast(benchmark::State& state)
 {
     PrepareBenchApplication();
+    const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CMolecule> molecule = MixedMolecule();
+        std::unique_ptr<CMolecule> molecule = MixedMolecule(count);
         auto editor = std::make_unique<CAtomListEditor>(nullptr, "atom_list_editor", true);
         editor->SetMolecule(molecule.get());
-        int first = 0, last = Atoms - 2;
+        int first = 0, last = count - 2;
         editor->Table()->AddRowRangeSelection(first, last);
         state.ResumeTiming();
         editor->EditItem(CAtomListEditor::ReorderSelectedHydrogensLastItem)->trigger();
@@ -82,6 +85,6 @@ void BM_AtomListEditorSelectedHydrogensLast(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AtomListEditorSelectedHydrogensLast)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AtomListEditorSelectedHydrogensLast)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(2500)->Arg(5000);
 
 } // namespace
