@@ -70,11 +70,7 @@ void CAtomListEditor::SelectRowRuns(const std::vector<int>& rows)
 void CAtomListEditor::SelectAllSlot()
 {
     m_Table->SelectAllVisibleRows();
-    UpdateRows();
-    UpdateColumnMenus();
-    ApplyColumnVisibility(RecordsShownColumns());
-    UpdateAddRow();
-    UpdateEditMenuSlot();
+    RefreshTable();
 }
 
 void CAtomListEditor::InvertSelectionSlot()
