@@ -16,6 +16,7 @@
 #include "rbuilder/internalcoord.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/pdbatomdata.h"
+#include "../rbuilder/cellsupport.h"
 #include "tablesupport.h"
 #include "testsupport.h"
 
@@ -359,6 +360,24 @@ TEST_F(RowOperations, ReconnectingSelectedAtomsRebuildsTheirRowsOnly)
     EXPECT_EQ(editor.statusBar()->currentMessage(), QStringLiteral("Reconnecting Z-Matrix by bonding for selected atoms"));
     // The nearest earlier atom becomes the reference again.
     EXPECT_EQ(List().AtomAt(4)->GetInternalCoord().m_NA, List().AtomAt(3));
+}
+
+// ---- periodic cell ----
+
+// Trimming to the cell changes the atoms: it is a modification like any edit,
+// with its undo step.
+TEST_F(RowOperations, DeletingAtomsOutsideTheCellMarksTheMolecule)
+{
+    Bind(QStringLiteral("CCC"));
+    cellsupport::PlaceCell(*molecule.GetPBCData(), { "cube", 3, { -0.5, -0.5, -0.5 }, { 10, 0, 0 }, { 0, 10, 0 },
+                                                     { 0, 0, 10 } });
+    List().AtomAt(2)->SetPosition(20.0, 0.0, 0.0);
+    ASSERT_TRUE(Enabled(Item::PBCItem));
+    const int steps = molecule.UndoCount();
+    Run(Item::DeleteOutsideCellItem);
+    EXPECT_EQ(List().Count(), 2);
+    EXPECT_EQ(molecule.UndoCount(), steps + 1);
+    EXPECT_TRUE(molecule.IsModified());
 }
 
 // ---- the add row ----
