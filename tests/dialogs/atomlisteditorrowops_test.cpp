@@ -366,16 +366,18 @@ TEST_F(RowOperations, ReconnectingSelectedAtomsRebuildsTheirRowsOnly)
 
 // Trimming to the cell changes the atoms: it is a modification like any edit,
 // with its undo step.
-TEST_F(RowOperations, DeletingAtomsOutsideTheCellMarksTheMolecule)
+TEST_F(RowOperations, TranslatingAtomsIntoTheCellMarksTheMolecule)
 {
     Bind(QStringLiteral("CCC"));
     cellsupport::PlaceCell(*molecule.GetPBCData(), { "cube", 3, { -0.5, -0.5, -0.5 }, { 10, 0, 0 }, { 0, 10, 0 },
                                                      { 0, 0, 10 } });
-    List().AtomAt(2)->SetPosition(20.0, 0.0, 0.0);
+    List().AtomAt(2)->SetPosition(20.0, 3.0, 3.0);
     ASSERT_TRUE(Enabled(Item::PBCItem));
     const int steps = molecule.UndoCount();
-    Run(Item::DeleteOutsideCellItem);
-    EXPECT_EQ(List().Count(), 2);
+    // Moving leaves the electron count, which would mark the molecule itself.
+    Run(Item::TranslateInsideCellItem);
+    ASSERT_EQ(List().Count(), 3);
+    EXPECT_NEAR(List().AtomAt(2)->Position()[0], 0.0, 1e-9);
     EXPECT_EQ(molecule.UndoCount(), steps + 1);
     EXPECT_TRUE(molecule.IsModified());
 }
