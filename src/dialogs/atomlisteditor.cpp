@@ -139,6 +139,7 @@ void CAtomListEditor::CreateMenuBarDock()
     m_FileMenu->addAction(m_PrintAction);
     m_FileMenu->addAction(m_CloseAction);
     m_MenuBar->addMenu(m_FileMenu)->setData(int(FileMenuId));
+    CreateEditMenu();
     CreateViewMenu();
 
     m_RowsMenu = new QMenu(QStringLiteral("&Rows"), this);
@@ -163,6 +164,7 @@ void CAtomListEditor::CreateMenuBarDock()
     QAction* sublist = m_RowsMenu->addMenu(m_SublistMenu);
     sublist->setData(int(SublistItem));
     sublist->setEnabled(false);
+    CreateRowsSelectionItems();
     m_MenuBar->addMenu(m_RowsMenu)->setData(int(RowsMenuId));
     CreateColumnsMenu();
 

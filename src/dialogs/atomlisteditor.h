@@ -37,8 +37,11 @@ class TTable;
 // (Columns menu and column toggles), atomlisteditorviews.cpp (column views,
 // availability and visibility), atomlisteditorhighlight.cpp
 // (View menu and highlight marks), atomlisteditorsettings.cpp (the
-// settings shared by all editors of a run) and atomlisteditoredit.cpp with
-// CAtomListCellEdit (cell edits).
+// settings shared by all editors of a run), atomlisteditoredit.cpp with
+// CAtomListCellEdit (cell edits), atomlisteditorcommands.cpp (the Edit menu's
+// deletions, Z-matrix, cell, hydrogen and type commands),
+// atomlisteditorreorder.cpp (reorders of the atom list) and
+// atomlisteditorselect.cpp (row selections, row sorting, the Add button).
 class CAtomListEditor : public QMainWindow, public TTableDataOwner
 {
     Q_OBJECT
@@ -59,6 +62,17 @@ public:
                         ModelMMTypesGroupItem = 24, FirstModelMMItem = 25, LinkItem = 29, ModelDistanceItem = 30,
                         MMTypesGroupItem = 31, FirstMMItem = 32, AmberFragmentItem = 36, PDBGroupItem = 37,
                         FirstPDBItem = 38, KorvaneFragmentItem = 44, ColumnItemCount = 45 };
+    // Item ids of the Edit menu and its submenus, unique across them.
+    enum EditItemId { UndoItem = 1, RedoItem = 2, DeleteItem = 3, DeleteSelectedItem = 4,
+                      DeleteSelectedHydrogensItem = 5, DeleteSelectedRedundantItem = 6, DeleteAllItem = 7,
+                      DeleteAllHydrogensItem = 8, DeleteAllRedundantItem = 9, ReorderItem = 10,
+                      ReorderSelectedByBondingItem = 11, ReorderSelectedByRowItem = 12,
+                      ReorderSelectedHydrogensLastItem = 13, ReorderAllByBondingItem = 14, ReorderAllByRowItem = 15,
+                      ReorderAllHydrogensLastItem = 16, ReorderByResidueItem = 17, ZMatrixItem = 18,
+                      StandardizeItem = 19, ReconnectSelectedItem = 20, ReconnectSelectedDihedralItem = 21,
+                      ReconnectAllItem = 22, ReconnectAllDihedralItem = 23, PBCItem = 24, DeleteOutsideCellItem = 25,
+                      TranslateInsideCellItem = 26, AddHydrogensItem = 27, MMTypesItem = 28,
+                      MMTypesSelectedItem = 29, MMTypesAllItem = 30, MMChargesItem = 31, EditItemCount = 32 };
     // Item ids of the View menu.
     enum ViewItemId { ExclusiveItem = 0, ZMatrixLinksItem = 1, OniomLinkItem = 2, CenterItem = 3,
                       SelectHighlightedItem = 4, DeselectHighlightedItem = 5, CrowdedItem = 6 };
@@ -88,6 +102,9 @@ public:
     QToolBar* RowViewToolBar() const { return m_RowViewToolBar; }
     QMenuBar* EditorMenuBar() const { return m_MenuBar; }
     QMenu* RowsMenu() const { return m_RowsMenu; }
+    QMenu* EditMenu() const { return m_EditMenu; }
+    // The action of an Edit item id (submenus are their parents' actions), or none.
+    QAction* EditItem(int id) const { return id > 0 && id < EditItemCount ? m_EditItems[id] : nullptr; }
     QMenu* SublistMenu() const { return m_SublistMenu; }
     TAction* PrintAction() const { return m_PrintAction; }
     TAction* CloseAction() const { return m_CloseAction; }
@@ -125,6 +142,9 @@ public:
     QToolBar* ColumnViewToolBar() const { return m_ColumnViewToolBar; }
     // Makes the atom's row current and toggles its highlight: 1 when it toggled, 0 for a hidden row, -1 for no row.
     int HighlightAtomRow(CAtom* atom);
+    // Sorts the rows (all, or the selected visible ones) by a column; the
+    // atom order of the molecule stays as it is.
+    void SortRows(int col, bool ascending, bool allRows);
 
 public slots:
     // The caption of the show/hide group: the text followed by "Atom List
@@ -132,6 +152,7 @@ public slots:
     void setCaption(const QString& caption);
     void setIcon(const QPixmap& icon);
     void ShowAtomFilterWidgetSlot();
+    void UpdateEditMenuSlot();
 
 protected slots:
     void NeedTmpCellItemSlot(int row, int col, bool forEdit, QString* text) override;
@@ -142,15 +163,46 @@ protected slots:
     void FilterDataChangedSlot();
     void MoleculeUpdatedSlot();
     void MoleculeDestroyedSlot();
-    void RowViewActionSlot_Sort_Ascending() {}
-    void RowViewActionSlot_Sort_Descending() {}
+    void RowViewActionSlot_Sort_Ascending();
+    void RowViewActionSlot_Sort_Descending();
     void CurrentCellChangedSlot(int row, int col);
     void CurRowSlot(int value);
     void RowViewMenuSublistSlot(int id);
     void CellClickedSlot(int row, int col, int button);
     void ReturnPressedSlot(int row, int col);
     void ValueChangedSlot(int row, int col);
-    void AddApplySlot() {}
+    void AddApplySlot();
+    // Edit menu (atomlisteditorcommands.cpp, atomlisteditorreorder.cpp).
+    void UndoSlot();
+    void RedoSlot();
+    void DeleteSelectedAtomsSlot();
+    void DeleteSelectedHydrogenAtomsSlot();
+    void DeleteSelectedRedundantAtomsSlot();
+    void DeleteAllAtomsSlot();
+    void DeleteAllHydrogenAtomsSlot();
+    void DeleteAllRedundantAtomsSlot();
+    void ReorderSelectedAtomsByBondingSlot();
+    void ReorderSelectedAtomsByRowSlot();
+    void ReorderSelectedAtomsHydrogensLastSlot();
+    void ReorderAllAtomsByBondingSlot();
+    void ReorderAllAtomsByRowSlot();
+    void ReorderAllAtomsHydrogensLastSlot();
+    void ReorderAllAtomsByPDBResidueSlot();
+    void StandardizeZMatSlot();
+    void ReconnectSelectedAtomsByBondingSlot();
+    void ReconnectSelectedAtomsWithNearlyInvalidDihedralSlot();
+    void ReconnectAllAtomsByBondingSlot();
+    void ReconnectAllAtomsWithNearlyInvalidDihedralSlot();
+    void DeleteAtomsOutsideCellSlot();
+    void TranslateAtomsInsideCellSlot();
+    void AddHydrogensSlot();
+    void UpdateMMTypesAndChargesSelectedAtomsSlot();
+    void UpdateMMTypesAndChargesAllAtomsSlot();
+    // Rows menu selections (atomlisteditorselect.cpp).
+    void SelectAllSlot();
+    void InvertSelectionSlot();
+    void SelectRowsOfGenerallySelectedAtoms();
+    void GenerallySelectAtomsOfSelectedRows();
     void ColumnViewMenuActivatedSlot(int id);
     void ColumnViewActionSlot_ZMat();
     void ColumnViewActionSlot_Cart();
@@ -197,6 +249,33 @@ private:
     // at the last refresh; the atom is never read to find out.
     CAtom* LiveAtomOfRow(int row) const;
     void SetSortActionTexts(const QString& title, bool enabled);
+
+    // Edit menu and row operations (atomlisteditorcommands.cpp,
+    // atomlisteditorreorder.cpp, atomlisteditorselect.cpp).
+    void CreateEditMenu();
+    void CreateRowsSelectionItems();
+    bool AddRowSelected() const;
+    // The atoms of the selected visible atom rows (or of all atom rows), in
+    // row order; rows whose atom has left the molecule are skipped.
+    std::vector<CAtom*> LiveRowAtoms(bool selectedOnly) const;
+    // At least count atom rows are selected.
+    bool HasSelectedAtomRows(int count) const;
+    void ShowStatus(const QString& text);
+    // Closes an open cell editor (accepting or dropping its text) and tells
+    // whether the molecule may be changed now: bound and not held by a long edit.
+    bool BeginChange(bool acceptEdit = true);
+    // The common end of a change: modified, then an update with an undo step.
+    void CommitChange();
+    void DeleteSelected(bool hydrogensOnly);
+    void DeleteRedundant(bool selectedOnly);
+    void ReconnectAll(bool nearlyInvalid);
+    void ReconnectSelected(bool nearlyInvalid);
+    void TrimCell(unsigned mode);
+    void ReorderByRow(bool selectedOnly);
+    // Gives the molecule the order and, when something moved, ends the change.
+    void ApplyAtomOrder(const std::vector<CAtom*>& order);
+    // Selects the rows as one range per run of consecutive rows.
+    void SelectRowRuns(const std::vector<int>& rows);
 
     // Column menus (atomlisteditorcolumns.cpp).
     void CreateColumnsMenu();
@@ -254,6 +333,8 @@ private:
     QMenu* m_SortMenu = nullptr;
     QMenu* m_SublistMenu = nullptr;
     QMenu* m_HelpMenu = nullptr;
+    QMenu* m_EditMenu = nullptr;
+    QAction* m_EditItems[EditItemCount] = {};
     TTable* m_Table = nullptr;
     QMenu* m_ViewMenu = nullptr;
     QMenu* m_ColumnsMenu = nullptr;

@@ -72,6 +72,7 @@ void CAtomListEditor::MoleculeUpdatedSlot()
     UpdateColumnMenus();
     ApplyColumnVisibility(RecordsShownColumns());
     UpdateAddRow();
+    UpdateEditMenuSlot();
     ApplyHighlightMarks();
 }
 

@@ -162,6 +162,7 @@ void CAtomListEditor::RefreshColumnView()
     UpdateColumnMenus();
     ApplyColumnVisibility(RecordsShownColumns());
     UpdateAddRow();
+    UpdateEditMenuSlot();
 }
 
 void CAtomListEditor::RefreshTable()
@@ -170,6 +171,7 @@ void CAtomListEditor::RefreshTable()
     UpdateColumnMenus();
     ApplyColumnVisibility(RecordsShownColumns());
     UpdateAddRow();
+    UpdateEditMenuSlot();
 }
 
 void CAtomListEditor::UpdateColumnAvailability()

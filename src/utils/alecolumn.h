@@ -40,6 +40,10 @@ public:
     // Applies an edited value to the row's atom and, for a multi-row column,
     // the other selected (or all) rows; the number of atoms concerned.
     virtual int ApplyEdit(CAtom* atom, const QVariant& value, bool allRows, CAtomListEditor* editor, const std::vector<CAtom*>& rowAtoms, const QVariant& option1 = QVariant(), const QVariant& option2 = QVariant(), const QVariant& option3 = QVariant());
+    // Sorts the atoms of all rows, or of the selected visible rows, by this
+    // column's values and writes them back into those rows of rowAtoms; the
+    // other rows keep their atoms. True when the sort reported a change.
+    virtual bool Sort(bool ascending, bool allRows, CAtomListEditor* editor, std::vector<CAtom*>& rowAtoms);
     // The mass stored for an isotopologue as it is coded (mass number, or
     // an explicit mass held negative), HUGE_VAL when none is stored.
     static double StoredMass(const CAtom* atom, int isotopologue);
