@@ -21,6 +21,7 @@ class CGLSpectrum;
 class CGLViewWidget;
 class CMolecule;
 class CMolGroup;
+class CNmrSpectra;
 class CShowHideGroup;
 class CViewFormat;
 class CViewPosTool;
@@ -212,6 +213,12 @@ public:
     void ShowScanGridPlot();
     void ShowAtomGroupsEditor();
     CAtomGroupsWidget* AtomGroupsWidget() const;
+    // The NMR spectra window (graphicviewnmr.cpp), for an engine result
+    // record with NMR data.
+    void ShowNMRSpectra();
+    CNmrSpectra* NmrSpectra() const;
+    // What the window's NMR spectra print beside the atom; HUGE_VAL for none.
+    double NmrValueOfAtom(const CAtom* atom) const;
 
 public slots:
     void SetMolNum(int n);
@@ -287,6 +294,7 @@ private:
     void FollowAtomListEditor();
     void FollowScanGridPlot(bool group);
     void FollowAtomGroupsEditor();
+    void FollowNMRSpectra();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -5,6 +5,7 @@
 #include "dialogs/chargedata.h"
 #include "dialogs/chargedialog.h"
 #include "dialogs/dataplot3ddialog.h"
+#include "dialogs/nmrspectra.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
@@ -129,6 +130,7 @@ void CGraphicView::FollowMolecule()
     FollowAtomListEditor();
     FollowScanGridPlot(false);
     FollowAtomGroupsEditor();
+    FollowNMRSpectra();
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -195,6 +197,8 @@ void CGraphicView::DeleteToolWindows()
             format->SetDisplayData(nullptr);
         if (auto* charges = qobject_cast<CChargeDialog*>(window))
             charges->SetMolecule(nullptr, true);
+        if (auto* nmr = qobject_cast<CNmrSpectra*>(window))
+            nmr->SetMolecule(nullptr);
         if (auto* grid = qobject_cast<CDataPlot3dDialog*>(window)) {
             grid->SetMolGroup(nullptr);
             grid->SetMolecule(nullptr);
