@@ -58,12 +58,22 @@ CMolecule* CNmrSpectra::Molecule() const
 
 void CNmrSpectra::SetMolecule(CMolecule* molecule)
 {
-    if (m_sets && molecule == m_molecule)
+    if (m_sets && molecule && molecule == m_molecule)
         return;
-    // The highlights belong to the molecule the peaks came from.
-    if (m_molecule && m_molecule != molecule && m_molecule->GetAtomList()) {
-        m_molecule->GetAtomList()->ClearMarkFlags(m_markId);
-        m_molecule->UpdateViews(false, false);
+    if (m_molecule && m_molecule != molecule) {
+        disconnect(m_molecule.data(), &QObject::destroyed, this, nullptr);
+        // The highlights belong to the molecule the peaks came from.
+        if (m_molecule->GetAtomList()) {
+            m_molecule->GetAtomList()->ClearMarkFlags(m_markId);
+            m_molecule->UpdateViews(false, false);
+        }
+    }
+    if (molecule && molecule != m_molecule) {
+        // Its results, and so the bound sets, go with it.
+        connect(molecule, &QObject::destroyed, this, [this]() {
+            m_molecule = nullptr;
+            SetNmrSets(nullptr);
+        });
     }
     m_molecule = molecule;
     SetNmrSets(ShieldingSetsOf(molecule));

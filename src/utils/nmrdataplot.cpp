@@ -116,10 +116,13 @@ void CNMRDataPlot::BuildCurves()
     m_plotY.resize(count);
     m_plotZ.resize(count);
     QVector<int> pointOfItem(m_dataX.size(), -1);
+    m_firstPointOfAtom.clear();
     double highest = 0.0;
     for (int k = 0; k < count; ++k) {
         const int i = m_pointItem.at(k);
         pointOfItem[i] = k;
+        if (!m_firstPointOfAtom.contains(AtomNumberOfItem(i)))
+            m_firstPointOfAtom.insert(AtomNumberOfItem(i), k);
         const double x = m_dataX.at(i);
         m_plotX[k] = TransformX(m_referenceShielding != 0.0 ? m_referenceShielding - x : x);
         m_plotY[k] = TransformY(m_dataY.at(i));
@@ -319,10 +322,7 @@ void CNMRDataPlot::SelectPeak(int point, bool emitSignals)
 
 int CNMRDataPlot::FirstPointOfAtom(int atomNumber) const
 {
-    for (int k = 0; k < m_pointItem.size(); ++k)
-        if (AtomNumberOfPoint(k) == atomNumber)
-            return k;
-    return -1;
+    return m_firstPointOfAtom.value(atomNumber, -1);
 }
 
 void CNMRDataPlot::SelectAtomPeak(const CAtom* atom, bool emitSignals)

@@ -3,6 +3,7 @@
 
 #include "utils/dataplot.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -112,6 +113,9 @@ private:
     QVector<int> m_elements;
     QVector<int> m_atomNumbers;
     QVector<int> m_pointItem;
+    // The first plotted point of each atom number: the views ask per atom
+    // on every redraw.
+    QHash<int, int> m_firstPointOfAtom;
     QString m_referenceName;
 };
 

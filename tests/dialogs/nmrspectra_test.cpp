@@ -127,6 +127,18 @@ TEST_F(NmrSpectraTest, WithoutShieldingsTheWindowHidesAndAnEmptyListOffersAllOnl
     EXPECT_EQ(Items(m_window->ElementChooser()), QStringList{"All"});
 }
 
+TEST_F(NmrSpectraTest, AMoleculeThatGoesTakesItsPlotsWithIt)
+{
+    auto* own = new CMolecule;
+    own->SetResultData(NmrRecord({{C, 0, 0, 0}}, {{QStringLiteral("S"), {50.0}}}), false, true);
+    m_window->SetMolecule(own);
+    ASSERT_EQ(m_window->PlotCount(), 1);
+    delete own;
+    EXPECT_EQ(m_window->Molecule(), nullptr);
+    EXPECT_EQ(m_window->PlotCount(), 0);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
 TEST_F(NmrSpectraTest, ReferencesFollowTheElementAndTurnShieldingsIntoShifts)
 {
     ChooseElement(QStringLiteral("C"));
