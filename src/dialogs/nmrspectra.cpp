@@ -299,8 +299,15 @@ void CNmrSpectra::AtomPicked(CAtom* atom)
         return;
     m_currentPoint = -1;
     UpdateCurrentPoint(false);
-    for (int i = 0; i < m_plots.size(); ++i)
+    QString announced;
+    for (int i = 0; i < m_plots.size(); ++i) {
         m_plots.at(i)->SelectAtomPeak(atom, i == 0);
+        if (i == 0)
+            announced = m_statusBar->currentMessage();
+    }
+    // The quiet plots clear the status bar as they move their marker; the
+    // first plot's text is the one to keep.
+    m_statusBar->showMessage(announced);
 }
 
 void CNmrSpectra::ShieldingsInViewChangedSlot(CNMRDataPlot* plot)

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
