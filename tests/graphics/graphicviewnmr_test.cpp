@@ -10,6 +10,7 @@
 #include "dialogs/nmrspectra.h"
 #include "graphics/glviewwidget.h"
 #include "rbuilder/atom.h"
+#include "rbuilder/atommarks.h"
 #include "utils/nmrdataplot.h"
 #include "utils/showhidegroup.h"
 
