@@ -5,6 +5,7 @@
 #include "graphics/displaydata.h"
 #include "graphics/glfont.h"
 #include "graphics/graphicdefs.h"
+#include "graphics/graphicview.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/atommarks.h"
@@ -83,6 +84,12 @@ QString CGLViewWidget::AtomLabelText(const CAtom* atom, int cell) const
         const double q = atom->GetMMData().Charge(chargeData->chargeKind);
         if (q != HUGE_VAL)
             text += QStringLiteral("(%1)").arg(q, 0, 'f', 3);
+    }
+    // Replica labels (cell 0 or more) leave the NMR value out.
+    if (graphicView && cell < 0) {
+        const double value = graphicView->NmrValueOfAtom(atom);
+        if (value != HUGE_VAL)
+            text += QStringLiteral("(%1)").arg(value, 0, 'f', 2);
     }
     if (displayData && displayData->m_ShowStereochemistry
         && (atom->m_RSDescriptor == 'R' || atom->m_RSDescriptor == 'S')) {

@@ -1,6 +1,7 @@
 #include "graphics/graphicview.h"
 
 #include "dialogs/chargedata.h"
+#include "dialogs/nmrspectra.h"
 #include "dialogs/viewpostool.h"
 #include "dialogs/viewvibdata.h"
 #include "graphics/displaydata.h"
@@ -347,6 +348,8 @@ bool CGraphicView::CollectViewKeys(QList<BRUtil_UniqueID>& keys) const
     // The atom list editor, the cell editor's atom list, the NMR spectra,
     // the two PDB editors and the molecule comparison add their mark clients
     // here, in that order, as each of them comes to exist.
+    if (const CNmrSpectra* nmr = NmrSpectra())
+        keys.append(nmr->MarkID());
     return !keys.isEmpty();
 }
 

@@ -21,6 +21,7 @@ class CGLSpectrum;
 class CGLViewWidget;
 class CMolecule;
 class CMolGroup;
+class CNmrSpectra;
 class CShowHideGroup;
 class CViewFormat;
 class CViewPosTool;
@@ -215,6 +216,12 @@ public:
     // The electronic spectra, for a molecule whose record has excited states
     // (graphicviewuvvis.cpp).
     void ShowUVVisSpectra();
+    // The NMR spectra window (graphicviewnmr.cpp), for an engine result
+    // record with NMR data.
+    void ShowNMRSpectra();
+    CNmrSpectra* NmrSpectra() const;
+    // What the window's NMR spectra print beside the atom; HUGE_VAL for none.
+    double NmrValueOfAtom(const CAtom* atom) const;
 
 public slots:
     void SetMolNum(int n);
@@ -291,6 +298,7 @@ private:
     void FollowScanGridPlot(bool group);
     void FollowAtomGroupsEditor();
     void FollowUVVisSpectra();
+    void FollowNMRSpectra();
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -5,6 +5,7 @@
 #include "dialogs/chargedata.h"
 #include "dialogs/chargedialog.h"
 #include "dialogs/dataplot3ddialog.h"
+#include "dialogs/nmrspectra.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/uvvisspectra.h"
 #include "dialogs/viewformat.h"
@@ -131,6 +132,7 @@ void CGraphicView::FollowMolecule()
     FollowScanGridPlot(false);
     FollowAtomGroupsEditor();
     FollowUVVisSpectra();
+    FollowNMRSpectra();
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -197,6 +199,8 @@ void CGraphicView::DeleteToolWindows()
             format->SetDisplayData(nullptr);
         if (auto* charges = qobject_cast<CChargeDialog*>(window))
             charges->SetMolecule(nullptr, true);
+        if (auto* nmr = qobject_cast<CNmrSpectra*>(window))
+            nmr->SetMolecule(nullptr);
         if (auto* grid = qobject_cast<CDataPlot3dDialog*>(window)) {
             grid->SetMolGroup(nullptr);
             grid->SetMolecule(nullptr);

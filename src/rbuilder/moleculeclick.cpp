@@ -5,6 +5,7 @@
 #include "dialogs/atomlisteditor.h"
 #include "dialogs/atomselectionwidget.h"
 #include "dialogs/connectioneditor.h"
+#include "dialogs/nmrspectra.h"
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "main/molgroup.h"
@@ -60,6 +61,9 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         auto* editor = qobject_cast<CAtomListEditor*>(view->ToolWindow(CGraphicView::AtomListWindow));
         if (atom && editor && editor->isVisible())
             editor->HighlightAtomRow(atom);
+        CNmrSpectra* nmr = view->NmrSpectra();
+        if (atom && nmr && nmr->isVisible())
+            nmr->AtomPicked(atom);
         return true;
     }
     switch (CurrentActionMode()) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include <qwt_plot.h>
 
 class CDataPlotOutline;
@@ -121,6 +123,9 @@ protected:
     // sticks' heights as given, the band's heights (z) through TransformY
     // times bandScale. Returns the band's point count.
     int FillStickArrays(double bandScale);
+    // Asks for a text file and writes it through write, whole or not at all;
+    // a failure is reported.
+    void SaveTextFile(const std::function<void(QIODevice*)>& write);
 
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;

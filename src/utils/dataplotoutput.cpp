@@ -51,6 +51,11 @@ void CDataPlot::WriteData(QIODevice* device)
 
 void CDataPlot::SaveData()
 {
+    SaveTextFile([this](QIODevice* device) { WriteData(device); });
+}
+
+void CDataPlot::SaveTextFile(const std::function<void(QIODevice*)>& write)
+{
     CFileNameInquire inquire(CFileNameInquire::TextFile);
     // The window may close the plot while the questions are open.
     const QPointer<CDataPlot> alive(this);
@@ -62,7 +67,7 @@ void CDataPlot::SaveData()
         ReportCantWrite(name);
         return;
     }
-    WriteData(&file);
+    write(&file);
     if (!file.commit())
         ReportCantWrite(name);
 }
