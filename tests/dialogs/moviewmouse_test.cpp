@@ -291,10 +291,14 @@ TEST_F(MOViewTest, AnEditThatReSortsTheListLaysTheDiagramOutAgain)
 TEST_F(MOViewTest, TheHoverFrameMarksThePartUnderTheFreePointer)
 {
     Show(Ladder({2, 0}));
-    const QRect left = Alpha(0)->LeftPartRect();
-    Move(Inside(left), Qt::NoButton);
+    // Over the left part the frame covers the left half of the box.
+    const QRect box = Alpha(0)->BoxRect();
+    Move(Inside(Alpha(0)->LeftPartRect()), Qt::NoButton);
     ASSERT_TRUE(view->HoverFrame()->isVisible());
-    EXPECT_TRUE(left.contains(view->HoverFrame()->rect().toRect()));
+    const QRect frame = view->HoverFrame()->rect().toRect();
+    EXPECT_TRUE(box.contains(frame));
+    EXPECT_EQ(frame.left(), box.left() + 1);
+    EXPECT_LE(frame.right(), box.center().x() + 1);
     Move(QPoint(2, 2), Qt::NoButton);
     EXPECT_FALSE(view->HoverFrame()->isVisible());
 }
