@@ -1,6 +1,7 @@
 // The energy-level diagram of a large calculation: handing over 5 000
-// restricted MOs (new levels made and laid out) and laying out again over
-// the levels already made, as after every edit in the orbital editor.
+// restricted MOs (the levels of the data before dropped, reused and laid
+// out) and laying out again over the levels already there, as after every
+// edit in the orbital editor.
 #include "benchapp.h"
 
 #include "dialogs/modata.h"

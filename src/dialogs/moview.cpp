@@ -28,11 +28,12 @@ CMOView::CMOView(QWidget* parent, const char* name, Qt::WindowFlags flags)
     CreateCanvas();
 }
 
-// The levels go before the canvas that holds their parts.
+// The canvas goes first and takes every part with it at once; parts
+// removed one by one from a large canvas cost time for each.
 CMOView::~CMOView()
 {
-    m_alphaItems.clear();
-    m_betaItems.clear();
+    delete m_canvas;
+    m_canvas = nullptr;
 }
 
 void CMOView::CreateCanvas()
@@ -43,6 +44,9 @@ void CMOView::CreateCanvas()
     m_canvas = new QGraphicsScene(this);
     m_canvas->setObjectName(QStringLiteral("MO Canvas"));
     m_canvas->setBackgroundBrush(Qt::white);
+    // The diagram finds its levels itself; a spatial index of thousands of
+    // parts that move on every layout would only cost time.
+    m_canvas->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(m_canvas);
     // The canvas is placed at its top left corner, as its integer
     // coordinates expect.
@@ -85,6 +89,14 @@ void CMOView::ClearItems(ItemVector& items)
             m_pressedItem = nullptr;
         if (item.get() == m_releaseItem)
             m_releaseItem = nullptr;
+    }
+    // Levels that go are kept hidden for the next layout to reuse: making and
+    // dropping thousands of canvas items on every new data is what costs.
+    for (auto& item : items) {
+        if (item) {
+            item->HideParts();
+            m_spareItems.push_back(std::move(item));
+        }
     }
     items.clear();
 }

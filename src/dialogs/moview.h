@@ -105,7 +105,8 @@ private:
     // The diagram's right edge: the beta column's when one is shown.
     int RightEdge() const;
     void CenterOnDiagram(int y);
-    // Drops every level (and the press and release levels with them).
+    // Drops every level (and the press and release levels with them), keeping
+    // their parts hidden for reuse.
     void ClearItems(ItemVector& items);
 
     // Mouse editing.
@@ -134,6 +135,8 @@ private:
 
     ItemVector m_alphaItems;
     ItemVector m_betaItems;
+    // Hidden levels that a layout takes before it makes new ones.
+    ItemVector m_spareItems;
     CMOData* m_MOData = nullptr;
     CMOItem* m_pressedItem = nullptr;
     CMOItem* m_releaseItem = nullptr;

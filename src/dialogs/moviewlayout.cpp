@@ -39,6 +39,10 @@ void CMOView::LayoutList(CMOList* list, int x0, int y0, ItemVector& items, Exten
     const bool beta = m_MOData && list == m_MOData->BetaList();
     int widest = 0;
     for (int p = 0; p < n; ++p) {
+        if (!items[size_t(p)] && !m_spareItems.empty()) {
+            items[size_t(p)] = std::move(m_spareItems.back());
+            m_spareItems.pop_back();
+        }
         if (!items[size_t(p)])
             items[size_t(p)] = std::make_unique<CMOItem>(this, m_canvas, "CMOItem");
         CMOItem* item = items[size_t(p)].get();

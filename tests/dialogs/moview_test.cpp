@@ -174,4 +174,17 @@ TEST_F(MOViewTest, HiddenOrbitalsLeaveNoLevelsToEdit)
     EXPECT_TRUE(view->AlphaItems().empty());
 }
 
+// Data handed over again and again, as each rebind of the window does,
+// leave no pile of hidden parts behind.
+TEST_F(MOViewTest, NewDataReusesTheLevelsOfTheDataBefore)
+{
+    Show(Ladder({2, 2, 1, 0, 0}));
+    const int parts = view->scene()->items().size();
+    for (int i = 0; i < 3; ++i)
+        view->SetMOData(data.get());
+    EXPECT_EQ(view->scene()->items().size(), parts);
+    EXPECT_EQ(Alpha(4)->NumberText(), QStringLiteral("5"));
+    EXPECT_TRUE(Alpha(4)->IsShown());
+}
+
 } // namespace
