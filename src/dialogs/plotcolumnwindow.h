@@ -33,15 +33,9 @@ public:
     CDataPlot* PlotAt(int index) const;
     QMenu* PlotsMenu() const { return m_plotsMenu; }
     QMenuBar* MenuBar() const { return m_menuBar; }
-    QScrollArea* ScrollView() const { return m_scrollView; }
     QFrame* PlotFrame() const { return m_frame; }
-    QStatusBar* StatusBar() const { return m_statusBar; }
     QLabel* StatusLabel() const { return m_statusLabel; }
     QToolButton* HelpButton() const { return m_helpButton; }
-    QString CaptionPrefix() const { return m_captionPrefix; }
-    bool PlotsMenuLoaded() const { return m_menuLoaded; }
-    int ShowAllId() const { return m_showAllId; }
-    int CloseId() const { return m_closeId; }
 
     // Room for the first plot at its preferred size.
     QSize sizeHint() const override;
