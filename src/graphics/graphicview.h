@@ -21,6 +21,7 @@ class CGLSpectrum;
 class CGLViewWidget;
 class CMolecule;
 class CMolGroup;
+class CMultiGeomPlot;
 class CShowHideGroup;
 class CViewFormat;
 class CViewPosTool;
@@ -211,6 +212,13 @@ public:
     void ShowPointGroupDialog();
     void ShowScanGridPlot();
     void ShowAtomGroupsEditor();
+    // Multi-geometry plots (graphicviewplots.cpp); a scan with a scan grid
+    // opens the scan-grid plot instead.
+    void ShowOptPlot();
+    void ShowScanPlot();
+    void ShowIRCPlot();
+    void ShowTrajectoryPlot();
+    CMultiGeomPlot* MultiGeomPlot(ToolWindowKind kind) const;
     CAtomGroupsWidget* AtomGroupsWidget() const;
 
 public slots:
@@ -287,6 +295,10 @@ private:
     void FollowAtomListEditor();
     void FollowScanGridPlot(bool group);
     void FollowAtomGroupsEditor();
+    // The four multi-geometry plots take the group, or the current molecule.
+    void FollowMultiGeomPlots(bool group);
+    template <class Plot>
+    void OpenMultiGeomPlot(ToolWindowKind kind, const char* objectName, void (CGraphicView::*selected)(int));
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

@@ -5,6 +5,7 @@
 #include "dialogs/chargedata.h"
 #include "dialogs/chargedialog.h"
 #include "dialogs/dataplot3ddialog.h"
+#include "dialogs/multigeomplot.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
@@ -128,6 +129,7 @@ void CGraphicView::FollowMolecule()
     FollowDuvarDialog();
     FollowAtomListEditor();
     FollowScanGridPlot(false);
+    FollowMultiGeomPlots(false);
     FollowAtomGroupsEditor();
 }
 
@@ -198,6 +200,10 @@ void CGraphicView::DeleteToolWindows()
         if (auto* grid = qobject_cast<CDataPlot3dDialog*>(window)) {
             grid->SetMolGroup(nullptr);
             grid->SetMolecule(nullptr);
+        }
+        if (auto* plot = qobject_cast<CMultiGeomPlot*>(window)) {
+            plot->SetMolGroup(nullptr);
+            plot->SetCurrentMolecule(nullptr);
         }
         m_ToolWindows[kind] = nullptr;
         delete window;
