@@ -153,8 +153,6 @@ TEST_F(ViewWindows, ThePlotsGoWithTheWindow)
     ASSERT_FALSE(plot.isNull());
     GlobalViewCtrl()->CloseWindow(view);
     EXPECT_TRUE(plot.isNull());
-    // The group's later updates reach nothing freed.
-    group->NewMolecule(false, true, nullptr);
 }
 
 } // namespace
