@@ -22,6 +22,7 @@ class CGLViewWidget;
 class CMolecule;
 class CMolGroup;
 class CNmrSpectra;
+class CMultiGeomPlot;
 class CShowHideGroup;
 class CViewFormat;
 class CViewPosTool;
@@ -212,6 +213,13 @@ public:
     void ShowPointGroupDialog();
     void ShowScanGridPlot();
     void ShowAtomGroupsEditor();
+    // Multi-geometry plots (graphicviewplots.cpp); a scan with a scan grid
+    // opens the scan-grid plot instead.
+    void ShowOptPlot();
+    void ShowScanPlot();
+    void ShowIRCPlot();
+    void ShowTrajectoryPlot();
+    CMultiGeomPlot* MultiGeomPlot(ToolWindowKind kind) const;
     CAtomGroupsWidget* AtomGroupsWidget() const;
     // The electronic spectra, for a molecule whose record has excited states
     // (graphicviewuvvis.cpp).
@@ -299,6 +307,10 @@ private:
     void FollowAtomGroupsEditor();
     void FollowUVVisSpectra();
     void FollowNMRSpectra();
+    // The four multi-geometry plots take the group, or the current molecule.
+    void FollowMultiGeomPlots(bool group);
+    template <class Plot>
+    void OpenMultiGeomPlot(ToolWindowKind kind, const char* objectName, void (CGraphicView::*selected)(int));
 
     QPointer<CMolecule> m_Molecule;
     QPointer<CMolGroup> m_Group;

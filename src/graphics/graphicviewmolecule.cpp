@@ -213,7 +213,7 @@ void CGraphicView::SetMolGroup(CMolGroup* group)
         setWindowIcon(QIcon(MolGroupPixmap(3)));
     }
     MolGroupUpdatedSlot();
-    // The multi-geometry plots follow the group once they exist.
+    FollowMultiGeomPlots(true);
     FollowScanGridPlot(true);
     m_ShowHideGroup->setCaption(CaptionPrefix());
     m_ShowHideGroup->setIcon(WindowIcon());

@@ -6,6 +6,7 @@
 #include "dialogs/chargedialog.h"
 #include "dialogs/dataplot3ddialog.h"
 #include "dialogs/nmrspectra.h"
+#include "dialogs/multigeomplot.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/uvvisspectra.h"
 #include "dialogs/viewformat.h"
@@ -130,6 +131,7 @@ void CGraphicView::FollowMolecule()
     FollowDuvarDialog();
     FollowAtomListEditor();
     FollowScanGridPlot(false);
+    FollowMultiGeomPlots(false);
     FollowAtomGroupsEditor();
     FollowUVVisSpectra();
     FollowNMRSpectra();
@@ -207,6 +209,10 @@ void CGraphicView::DeleteToolWindows()
         }
         if (auto* spectra = qobject_cast<CUVVisSpectra*>(window))
             spectra->SetMolecule(nullptr);
+        if (auto* plot = qobject_cast<CMultiGeomPlot*>(window)) {
+            plot->SetMolGroup(nullptr);
+            plot->SetCurrentMolecule(nullptr);
+        }
         m_ToolWindows[kind] = nullptr;
         delete window;
     }
