@@ -244,6 +244,10 @@ void CAskForFunc::ApplyResultInfo()
     for (int matrix = 0; matrix < 4; ++matrix)
         m_DensityCombo->setSelectable(matrix, (m_DensityBits & (1 << matrix)) != 0);
     const bool openShell = (m_OrbitalFlags & 2) != 0;
+    // A closed shell has alpha orbitals only; a disabled combo left on
+    // "Beta" would ask for orbitals past the last one.
+    if (!openShell)
+        m_SpinCombo->setCurrentIndex(0);
     m_SpinCombo->setEnabled(openShell);
     const int alphaVirtual = m_OrbitalCount - m_AlphaOccupied;
     if (openShell)

@@ -521,4 +521,14 @@ TEST(AskForFunc, NewResultsRewriteTheCountsAndTheTextAndKeepASupportedKind)
     EXPECT_EQ(panel->Kind(), CAskForFunc::MolecularOrbital);
 }
 
+TEST(AskForFunc, ClosedShellResultsAfterBetaAskForAlphaOrbitals)
+{
+    auto panel = Panel(Results());
+    Choose(panel->SpinCombo(), 1);
+    panel->SetResultInfo(1, 7, 7, Orbitals, ClosedShell, 1, 0, 0, false, false, 4);
+    EXPECT_EQ(panel->SpinCombo()->currentIndex(), 0);
+    Type(panel->OrbitalField(), QStringLiteral("3"));
+    EXPECT_EQ(panel->OrbitalNumber(), 3);
+}
+
 } // namespace
