@@ -241,9 +241,21 @@ void CAskForFunc::ApplyResultInfo()
     m_FullDensityCheck->setVisible(engine);
     for (int type = HomoLumo; type <= AllOrbitals; ++type)
         m_OrbitalTypeCombo->setSelectable(type, m_MultipleOrbitals);
-    for (int matrix = 0; matrix < 4; ++matrix)
-        m_DensityCombo->setSelectable(matrix, (m_DensityBits & (1 << matrix)) != 0);
+    int firstMatrix = -1;
+    for (int matrix = 0; matrix < 4; ++matrix) {
+        const bool present = (m_DensityBits & (1 << matrix)) != 0;
+        m_DensityCombo->setSelectable(matrix, present);
+        if (present && firstMatrix < 0)
+            firstMatrix = matrix;
+    }
+    // The shown matrix is the one asked for: never one the results lack.
+    if (firstMatrix >= 0 && !m_DensityCombo->isSelectable(m_DensityCombo->currentIndex()))
+        m_DensityCombo->setCurrentIndex(firstMatrix);
     const bool openShell = (m_OrbitalFlags & 2) != 0;
+    // A closed shell has alpha orbitals only; a disabled combo left on
+    // "Beta" would ask for orbitals past the last one.
+    if (!openShell)
+        m_SpinCombo->setCurrentIndex(0);
     m_SpinCombo->setEnabled(openShell);
     const int alphaVirtual = m_OrbitalCount - m_AlphaOccupied;
     if (openShell)

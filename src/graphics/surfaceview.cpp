@@ -50,6 +50,13 @@ CSurfaceViewBox::CSurfaceViewBox(QWidget* parent, const char* name, Qt::WindowFl
     BuildControls();
 }
 
+CSurfaceViewBox::~CSurfaceViewBox()
+{
+    // The tool bar lives in the main window: without this it would stay
+    // there, bound to no view, one more each time an editor opens.
+    delete m_PosTool.data();
+}
+
 void CSurfaceViewBox::show()
 {
     if (!m_Built)

@@ -39,6 +39,7 @@ class CSurfaceViewBox : public QWidget
 
 public:
     explicit CSurfaceViewBox(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~CSurfaceViewBox() override;
 
     // Builds the controls when they do not exist yet, then shows the box.
     void show();

@@ -432,6 +432,16 @@ INSTANTIATE_TEST_SUITE_P(Table, KindPages,
                                            PageCase{"Square", 11, 4, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AskForFunc, TheDensityMatrixAskedForIsOneTheResultsHold)
+{
+    auto panel = Panel(OpenShellMp2Spin());
+    EXPECT_EQ(panel->DensityType(), 1);
+    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 8, 0, 0, true, false, 4);
+    EXPECT_EQ(panel->DensityType(), 3);
+    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 9, 0, 0, true, false, 4);
+    EXPECT_EQ(panel->DensityType(), 3); // still held: the user's choice stays
+}
+
 TEST(AskForFunc, WithoutResultsTheDensityMatrixRowIsHidden)
 {
     auto panel = Panel(NoResults());
@@ -519,6 +529,16 @@ TEST(AskForFunc, NewResultsRewriteTheCountsAndTheTextAndKeepASupportedKind)
 
     panel->SetResultInfo(1, 7, 7, Orbitals, ClosedShell, 0, 0, 0, false, false, 4);
     EXPECT_EQ(panel->Kind(), CAskForFunc::MolecularOrbital);
+}
+
+TEST(AskForFunc, ClosedShellResultsAfterBetaAskForAlphaOrbitals)
+{
+    auto panel = Panel(Results());
+    Choose(panel->SpinCombo(), 1);
+    panel->SetResultInfo(1, 7, 7, Orbitals, ClosedShell, 1, 0, 0, false, false, 4);
+    EXPECT_EQ(panel->SpinCombo()->currentIndex(), 0);
+    Type(panel->OrbitalField(), QStringLiteral("3"));
+    EXPECT_EQ(panel->OrbitalNumber(), 3);
 }
 
 } // namespace

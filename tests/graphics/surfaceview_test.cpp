@@ -157,6 +157,16 @@ TEST_F(SurfacePreview, UnderAMainWindowTheToolStartsHiddenAndFollowsCaptionAndSe
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Again"));
 }
 
+TEST_F(SurfacePreview, ClosingTheEditorTakesItsToolOutOfTheMainWindow)
+{
+    QMainWindow window;
+    auto* editor = new QWidget(&window, Qt::Window);
+    new CSurfaceViewBox(editor, "surface_view_box");
+    ASSERT_EQ(window.findChildren<CViewPosTool*>().size(), 1);
+    delete editor;
+    EXPECT_TRUE(window.findChildren<CViewPosTool*>().isEmpty());
+}
+
 TEST_F(SurfacePreview, AClickEditsNothingWhereAPlainViewDeletesTheAtom)
 {
     PickingWindow window;
