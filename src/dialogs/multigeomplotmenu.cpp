@@ -108,13 +108,16 @@ int CMultiGeomPlot::CheckedPlotEntries() const
 
 void CMultiGeomPlot::TogglePlotVisible(int id)
 {
-    if (m_menuLoaded && id == m_showAllId) {
+    // Fixed ids are negative and keep their meaning while an update has
+    // marked the open menu stale; before the first rebuild they are 0.
+    const bool fixed = id < 0;
+    if (fixed && id == m_showAllId) {
         ShowAllSlot();
-    } else if (m_menuLoaded && id == m_fixId) {
+    } else if (fixed && id == m_fixId) {
         FixPlotSlot();
-    } else if (m_menuLoaded && id == m_propertyId) {
+    } else if (fixed && id == m_propertyId) {
         PlotProperty();
-    } else if (m_menuLoaded && id == m_closeId) {
+    } else if (fixed && id == m_closeId) {
         close();
     } else if (QAction* entry = id >= 0 ? EntryOf(id) : nullptr; entry && Plot(id)) {
         const int checked = CheckedPlotEntries();

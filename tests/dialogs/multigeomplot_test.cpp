@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,12 +34,15 @@ const char* const DiscontinuityText = "A discontinuity has been detected in the 
                                       "Perhaps this is the result of joining different data sets.\n"
                                       "The \"Fix Discontinuity\" option in the \"Plots\" menu may fix this.";
 
-// Opens the Plots menu as a user would and clicks the entry with the text.
-void ClickEntry(CMultiGeomPlot& window, const QString& text)
+// Opens the Plots menu as a user would and clicks the entry with the text;
+// whileOpen runs between the two.
+void ClickEntry(CMultiGeomPlot& window, const QString& text, const std::function<void()>& whileOpen = {})
 {
     QMenu* menu = window.PlotsMenu();
     menu->popup(window.mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    if (whileOpen)
+        whileOpen();
     QAction* entry = nullptr;
     for (QAction* action : menu->actions())
         if (action->text() == text)
@@ -188,6 +192,21 @@ TEST_F(MultiGeomWindow, TheMenuHidesPlotsDownToTheLastAndShowsThemAllAgain)
     EXPECT_EQ(Visible(m_window), std::vector<bool>({ true, true }));
 
     ClickEntry(m_window, QStringLiteral("&Close"));
+    EXPECT_FALSE(m_window.isVisible());
+}
+
+// A running job updates the group while the user has the menu open.
+TEST_F(MultiGeomWindow, FixedEntriesStillActAfterAnUpdateWhileTheMenuIsOpen)
+{
+    Steps({ 1, 2, 3 });
+    m_window.SetMolGroup(&m_group);
+    Show();
+    const auto update = [this] { emit m_group.Updated(); };
+    ClickEntry(m_window, QStringLiteral("Total Energy"));
+    ASSERT_EQ(Visible(m_window), std::vector<bool>({ false, true }));
+    ClickEntry(m_window, QStringLiteral("&Show All Plots"), update);
+    EXPECT_EQ(Visible(m_window), std::vector<bool>({ true, true }));
+    ClickEntry(m_window, QStringLiteral("&Close"), update);
     EXPECT_FALSE(m_window.isVisible());
 }
 
