@@ -1,7 +1,7 @@
 // The atom list editor's reorders of the molecule's atom list: along the
-// bonds, by the editor's row order, hydrogens last and by PDB residue. Each
-// new order is worked out whole and given to the list in one pass, so that a
-// large molecule costs no move per atom.
+// bonds, by the editor's row order, hydrogens last and by PDB residue. The
+// row and residue orders are worked out whole and given to the list in one
+// pass, so that a large molecule costs no move per atom.
 
 #include "dialogs/atomlisteditor.h"
 
@@ -53,38 +53,6 @@ std::vector<CAtom*> OrderByRows(const CAtomList& list, const std::vector<CAtom*>
     }
     while (next < rows.size())
         order.push_back(rows[next++]);
-    return order;
-}
-
-// The list order with the hydrogens that precede the last other atom of the
-// selection (in row order) moved right behind that atom, in row order.
-std::vector<CAtom*> OrderWithHydrogensLast(const CAtomList& list, const std::vector<CAtom*>& selection)
-{
-    auto last = std::find_if(selection.rbegin(), selection.rend(),
-                             [](const CAtom* atom) { return atom->AtomicNumber() != 1; });
-    if (last == selection.rend())
-        return {};
-    const CAtom* anchor = *last;
-    std::vector<CAtom*> moved;
-    for (auto it = selection.begin(); *it != anchor; ++it) {
-        if ((*it)->AtomicNumber() == 1)
-            moved.push_back(*it);
-    }
-    if (moved.empty())
-        return {};
-    std::vector<char> isMoved(size_t(list.Count()), 0);
-    for (const CAtom* atom : moved)
-        isMoved[size_t(atom->Tag() - 1)] = 1;
-    std::vector<CAtom*> order;
-    order.reserve(size_t(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) {
-        CAtom* atom = list.AtomAt(i);
-        if (isMoved[size_t(i)])
-            continue;
-        order.push_back(atom);
-        if (atom == anchor)
-            order.insert(order.end(), moved.begin(), moved.end());
-    }
     return order;
 }
 
@@ -148,9 +116,19 @@ void CAtomListEditor::ReorderSelectedAtomsHydrogensLastSlot()
         m_Molecule->ReorderHydrogensLast();
         return;
     }
-    const std::vector<CAtom*> order = OrderWithHydrogensLast(list, selection);
-    if (!order.empty())
-        ApplyAtomOrder(order);
+    // Each hydrogen before the last selected heavy atom (in row order) takes
+    // that atom's current list place, the places read afresh for every move.
+    auto anchor = std::find_if(selection.rbegin(), selection.rend(),
+                               [](const CAtom* atom) { return atom->AtomicNumber() != 1; });
+    if (anchor == selection.rend())
+        return;
+    bool moved = false;
+    for (auto it = selection.begin(); *it != *anchor; ++it) {
+        if ((*it)->AtomicNumber() == 1)
+            moved = m_Molecule->MoveAtom((*it)->Tag() - 1, (*anchor)->Tag() - 1, false) || moved;
+    }
+    if (moved)
+        CommitChange();
 }
 
 void CAtomListEditor::ReorderByRow(bool selectedOnly)

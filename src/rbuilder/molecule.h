@@ -187,6 +187,13 @@ public:
     void InsertAtom(CAtom* atom, bool addImages, bool connect);
     void AssignAtomList(const CAtomList* atoms, bool saveUndo);
     void MoveAtomTo(CAtom* atom, double x, double y, double z);
+    // Moves the atom at list position from to position to; atoms that leave
+    // the first three places get the optimisation flags of the coordinates
+    // they gain. Marks the molecule modified; updates (with undo) only when
+    // asked, and the update brings the Z-matrix rows in line with the new
+    // order: a caller that makes several moves updates once at the end.
+    // False, changing nothing, for equal or out-of-range positions.
+    bool MoveAtom(int from, int to, bool update);
     void SetElement(CAtom* atom, int atomicNumber);
     void SetIsotopeMass(CAtom* atom, int isotopologue, double mass);
     void MirrorInvert();

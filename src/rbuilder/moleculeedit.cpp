@@ -30,6 +30,16 @@ void CMolecule::AssignAtomList(const CAtomList* atoms, bool saveUndo)
     Update(saveUndo);
 }
 
+bool CMolecule::MoveAtom(int from, int to, bool update)
+{
+    if (!m_AtomList->MoveAtom(from, to, false, false))
+        return false;
+    MarkModified();
+    if (update)
+        Update(true);
+    return true;
+}
+
 void CMolecule::MoveAtomTo(CAtom* atom, double x, double y, double z)
 {
     if (!atom)

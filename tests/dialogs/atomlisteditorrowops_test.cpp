@@ -254,16 +254,43 @@ TEST_F(RowOperations, ReorderAllByRowTakesTheRowOrder)
     EXPECT_EQ(OriginalOrder(), (std::vector<int>{ 4, 1, 3, 2 }));
 }
 
-TEST_F(RowOperations, SelectedHydrogensGoBehindTheLastSelectedHeavyAtom)
+struct HydrogensLastCase
 {
-    Bind(QStringLiteral("CHHCH"));
-    Select({ 0, 1, 2, 3 });
+    const char* name;
+    const char* elements;
+    bool rowsByElement; // rows sorted by element, hydrogens first
+    std::vector<int> rows;
+    std::vector<int> expected; // former tags in list order
+};
+
+class SelectedHydrogensLast : public RowOperations, public ::testing::WithParamInterface<HydrogensLastCase>
+{
+};
+
+// Each selected hydrogen ahead of the last selected heavy atom (in row order)
+// takes that atom's list place in turn, so later hydrogens land in front of
+// earlier ones, and in front of the heavy atom when they stood behind it.
+TEST_P(SelectedHydrogensLast, TakeTheLastHeavyAtomsPlaceInTurn)
+{
+    const HydrogensLastCase& c = GetParam();
+    Bind(QString::fromLatin1(c.elements));
+    if (c.rowsByElement)
+        editor.SortRows(4, true, true);
+    Select(c.rows);
     const int steps = molecule.UndoCount();
     Run(Item::ReorderSelectedHydrogensLastItem);
-    EXPECT_EQ(OriginalOrder(), (std::vector<int>{ 1, 4, 2, 3, 5 }));
+    EXPECT_EQ(OriginalOrder(), c.expected);
     EXPECT_EQ(molecule.UndoCount(), steps + 1);
     EXPECT_TRUE(molecule.IsModified());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EditMenu, SelectedHydrogensLast,
+    ::testing::Values(HydrogensLastCase{ "InRowOrder", "CHHCH", false, { 0, 1, 2, 3 }, { 1, 4, 3, 2, 5 } },
+                      // Rows H2, H4, C1, C3 with the first three selected.
+                      HydrogensLastCase{ "BehindTheHeavyAtomInTheList", "CHCH", true, { 0, 1, 2 },
+                                         { 2, 4, 1, 3 } }),
+    [](const ::testing::TestParamInfo<HydrogensLastCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RowOperations, SelectedHydrogensAlreadyLastMoveNothing)
 {

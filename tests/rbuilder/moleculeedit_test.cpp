@@ -9,7 +9,9 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using testatomlist::Bond;
 using testatomlist::Fill;
@@ -152,6 +154,59 @@ TEST(MoleculeEdit, MoveAtomToMovesWithoutMarkingOrUpdating)
     // The symmetry frame of the move is closed again.
     EXPECT_EQ(molecule.GetSymmetryReferenceList()->Count(), 0);
 }
+
+struct MoveAtomCase
+{
+    const char* name;
+    int from;
+    int to;
+    bool update;
+    std::vector<int> order; // former tags in list order afterwards
+};
+
+class MoleculeMoveAtom : public ::testing::TestWithParam<MoveAtomCase>
+{
+};
+
+TEST_P(MoleculeMoveAtom, MovesMarksAndUpdatesOnlyWhenAsked)
+{
+    const MoveAtomCase& c = GetParam();
+    CMolecule molecule;
+    Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0 }, { 6, 1.5, 0, 0 }, { 8, 2, 1.2, 0 }, { 1, 3, 1.5, 0.8 } });
+    CAtomList& atoms = *molecule.GetAtomList();
+    std::vector<CAtom*> before;
+    for (int i = 0; i < atoms.Count(); ++i)
+        before.push_back(atoms.AtomAt(i));
+    before[0]->SetOptFlags(0, 0, 0);
+    QSignalSpy updates(&molecule, &CMolecule::signalUpdate);
+    const int steps = molecule.UndoCount();
+    const bool moved = molecule.MoveAtom(c.from, c.to, c.update);
+
+    std::vector<int> order;
+    for (int i = 0; i < atoms.Count(); ++i) {
+        order.push_back(int(std::find(before.begin(), before.end(), atoms.AtomAt(i)) - before.begin()) + 1);
+        EXPECT_EQ(atoms.AtomAt(i)->Tag(), i + 1);
+    }
+    EXPECT_EQ(order, c.order);
+    const bool expectMoved = c.order != std::vector<int>{ 1, 2, 3, 4 };
+    EXPECT_EQ(moved, expectMoved);
+    EXPECT_EQ(molecule.IsModified(), expectMoved);
+    const bool updated = expectMoved && c.update;
+    EXPECT_EQ(updates.count(), updated ? 1 : 0);
+    EXPECT_EQ(molecule.UndoCount(), steps + (updated ? 1 : 0));
+    // The former first atom now has a bond, an angle and a dihedral to optimise.
+    const bool firstLeft = atoms.AtomAt(0) != before[0];
+    for (int coordinate = 0; coordinate < 3; ++coordinate)
+        EXPECT_EQ(before[0]->GetOptFlag(coordinate), firstLeft ? 1 : 0) << coordinate;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoleculeEdit, MoleculeMoveAtom,
+    ::testing::Values(MoveAtomCase{ "ForwardWithoutUpdate", 0, 2, false, { 2, 3, 1, 4 } },
+                      MoveAtomCase{ "BackwardWithUpdate", 3, 0, true, { 4, 1, 2, 3 } },
+                      MoveAtomCase{ "SamePlaceRefused", 1, 1, true, { 1, 2, 3, 4 } },
+                      MoveAtomCase{ "OutOfRangeRefused", 1, 4, true, { 1, 2, 3, 4 } }),
+    [](const ::testing::TestParamInfo<MoveAtomCase>& info) { return std::string(info.param.name); });
 
 TEST(MoleculeEdit, MirrorInvertNegatesZAndRecordsAnEntry)
 {
