@@ -93,6 +93,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The second press of a quick double click arrives only as this event.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     using ItemVector = std::vector<std::unique_ptr<CMOItem>>;

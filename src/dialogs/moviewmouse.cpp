@@ -130,6 +130,13 @@ void CMOView::mousePressEvent(QMouseEvent* event)
     m_canvas->update();
 }
 
+// Each click of a double click edits as a single click would; without a
+// press here the release would finish the first press over again.
+void CMOView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
 void CMOView::ShowHoverFrame(CMOItem* level, const QPoint& point)
 {
     const QRect box = level->BoxRect();

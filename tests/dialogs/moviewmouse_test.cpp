@@ -227,6 +227,30 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MOViewSelectionTest,
                              return std::string(info.param.name);
                          });
 
+// The toolkit delivers the second press of a quick double click only as a
+// double-click event: it must act as a press, or the release finishes the
+// first press over again.
+TEST_F(MOViewTest, TheSecondPressOfADoubleClickActsAsAPress)
+{
+    Show(Ladder({2, 1, 0}));
+    QSignalSpy selections(data.get(), &CMOData::selectedChanged);
+    const QPoint number = OnNumber(Alpha(2));
+    Click(number);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(number));
+    Release(number);
+    EXPECT_EQ(selections.count(), 2) << "two quick clicks, two toggles";
+    EXPECT_FALSE(data->AlphaList()->IsSelected(2));
+    EXPECT_FALSE(Alpha(2)->IsSelected());
+
+    // A drag begun by the second press of a double click moves its electron.
+    const QPoint arrow = Inside(Alpha(1)->LeftPartRect());
+    Click(arrow);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(arrow));
+    Move(OnNumber(Alpha(2)), Qt::LeftButton);
+    Release(OnNumber(Alpha(2)));
+    EXPECT_EQ(Electrons(data->AlphaList()), (std::vector<int>{2, 0, 1}));
+}
+
 // A Control-click on the number toggles no selection and leaves no pressed
 // look behind.
 TEST_F(MOViewTest, AControlClickReleaseRestoresThePressedLevelsLook)
