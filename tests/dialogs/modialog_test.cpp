@@ -399,6 +399,24 @@ TEST_F(MODialogWindow, DiagramTabSetsTheThresholdAndArrangesTheLevels)
     EXPECT_TRUE(dialog->Diagram()->IsByEnergy());
 }
 
+// ---- Busy state and help
+
+TEST_F(MODialogWindow, WhileBusyOnlyTheButtonsAndThePreviewStayUsable)
+{
+    CMODialog* dialog = Open(ClosedShell);
+    dialog->SetControlsEnabled(false);
+    for (QWidget* held : std::initializer_list<QWidget*>{dialog->Tabs(), dialog->Diagram(), dialog->ChargeField(),
+                                                          dialog->SpinStack()})
+        EXPECT_FALSE(held->isEnabled()) << held->metaObject()->className();
+    EXPECT_TRUE(dialog->ViewBox()->isEnabled());
+    for (const char* name : {"okay_button", "cancel_button", "help_button"})
+        EXPECT_TRUE(dialog->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
+
+    dialog->SetControlsEnabled(true);
+    EXPECT_TRUE(dialog->Tabs()->isEnabled());
+    EXPECT_TRUE(dialog->ChargeField()->isEnabled());
+}
+
 TEST_F(MODialogWindow, HelpShowsTheEditorsPage)
 {
     CMODialog* dialog = Open();
