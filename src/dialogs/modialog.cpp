@@ -1,10 +1,19 @@
 #include "dialogs/modialog.h"
 
+#include "dialogs/helpdialog.h"
+#include "dialogs/modata.h"
+#include "dialogs/moview.h"
 #include "dialogs/prefdata.h"
+#include "dialogs/viewpostool.h"
+#include "graphics/surfaceview.h"
 #include "main/appicon.h"
 #include "rbuilder/molecule.h"
+#include "utils/inputfield.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 Qt::WindowFlags MODialogWindowFlags()
 {
@@ -16,23 +25,103 @@ Qt::WindowFlags MODialogWindowFlags()
 }
 
 CMODialog::CMODialog(QWidget* parent, const char* name)
-    : QMainWindow(parent, MODialogWindowFlags())
+    : QMainWindow(parent, MODialogWindowFlags()),
+      m_restoreData(std::make_unique<CMOData>()),
+      m_loadedData(std::make_unique<CMOData>())
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
+    BuildWidgets();
     setWindowIcon(AppIcon(3));
     setCaption(QString());
 }
 
-CMODialog::~CMODialog() = default;
-
-void CMODialog::SetMolecule(CMolecule* molecule, bool keepRestorePoint)
+CMODialog::~CMODialog()
 {
-    Q_UNUSED(keepRestorePoint);
-    if (m_Molecule && m_Molecule != molecule)
-        m_Molecule->disconnect(this);
-    m_Molecule = molecule;
-    UpdateCurrentList(true);
+    DisconnectMolecule();
+}
+
+void CMODialog::setCaption(const QString& text)
+{
+    setWindowTitle(text + tr("MOs"));
+    if (m_viewBox)
+        m_viewBox->setCaption(text + tr("MOs") + tr(" View"));
+}
+
+QSize CMODialog::sizeHint() const
+{
+    return QMainWindow::sizeHint() + QSize(50, 0);
+}
+
+void CMODialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        UpdateAll(true);
+    QMainWindow::showEvent(event);
+}
+
+void CMODialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    CancelSlot();
+}
+
+void CMODialog::OkaySlot()
+{
+    hide();
+}
+
+void CMODialog::CancelSlot()
+{
+    if (m_Molecule) {
+        // The molecule rebinds the window to the restored orbitals.
+        if (m_Molecule->HasMOs())
+            m_Molecule->SetMOData(m_restoreData.get());
+        UpdateAll(true);
+    }
+    hide();
+}
+
+void CMODialog::HelpSlot()
+{
+    GlobalHelpDialog()->ShowPage(QStringLiteral("dialogs/mos"), true, true);
+}
+
+void CMODialog::SetControlsEnabled(bool enabled)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_tabs, m_diagram, m_chargeField, m_spinStack})
+        widget->setEnabled(enabled);
+    if (enabled)
+        NewMOs_MethodSlot_Duvar();
+}
+
+void CMODialog::MoleculeModifiedSlot()
+{
+    if (!m_Molecule)
+        return;
+    if (m_Molecule->IsModified()) {
+        // Orbitals of the old geometry no longer describe the molecule.
+        m_Molecule->SetOrbitalSource(nullptr, false);
+        const CMOData empty;
+        m_Molecule->SetMOData(&empty);
+    }
+    SetMolecule(m_Molecule, true);
+}
+
+// ---- The New MOs and Visualize tabs: frames without controls so far, so
+// their steps of the common refresh have nothing to do.
+
+void CMODialog::SetCheckpointFile(const QString& file)
+{
+    Q_UNUSED(file);
+}
+
+void CMODialog::NewMOs_MethodSlot_Duvar()
+{
+}
+
+void CMODialog::SurfaceMOs_AddTypeSlot()
+{
 }
 
 void CMODialog::UpdateCurrentList(bool setMarks)
@@ -40,13 +129,6 @@ void CMODialog::UpdateCurrentList(bool setMarks)
     Q_UNUSED(setMarks);
 }
 
-void CMODialog::setCaption(const QString& text)
+void CMODialog::ViewMOs_SurfModeChangedSlot()
 {
-    setWindowTitle(text + tr("MOs"));
-}
-
-void CMODialog::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    hide();
 }

@@ -4,44 +4,169 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
+class CMOData;
+class CMOView;
 class CMolecule;
+class CSurfaceViewBox;
 class QCloseEvent;
+class QMenu;
+class QPushButton;
+class QShowEvent;
+class QStackedWidget;
+class QStatusBar;
+class QTabWidget;
+class RInputField;
+class TComboBox;
 
 // The window flags of the orbital editor: a dialog with title bar, system
 // menu, minimise, maximise and close buttons, kept above other windows while
 // the preference "Molecule Dialogs on Top" is set.
 Qt::WindowFlags MODialogWindowFlags();
 
-// The orbital editor of one molecule at a time. The molecule makes it on
-// first use, rebinds it whenever it shows it again and deletes it with
-// itself; closing only hides it. For now it is the empty window that the
-// molecule binds and places; its tabs come with the orbital editor itself.
+// The orbital editor of one molecule at a time: the surface preview beside
+// the energy-level diagram, the charge and spin row with the window's own
+// status line, and the tabs that make, show and rearrange the molecule's
+// orbitals. The molecule makes it on first use, rebinds it whenever it shows
+// it again and deletes it with itself; closing only hides it. It owns two
+// copies of the orbital data: what Cancel goes back to, and what the last
+// binding or loading held.
 class CMODialog : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    enum Tab { NewMOsTab = 0, VisualizeTab = 1, CalculationTab = 2, DiagramTab = 3 };
+
     CMODialog(QWidget* parent, const char* name);
     ~CMODialog() override;
 
     // Binds the window to the molecule (none for null), letting go of the
-    // one bound before.
+    // one bound before. With keepRestorePoint the molecule's orbitals become
+    // what Cancel returns to.
     void SetMolecule(CMolecule* molecule, bool keepRestorePoint);
-    CMolecule* Molecule() const { return m_Molecule.data(); }
+    CMolecule* Molecule() const;
+    // Every control renewed from the molecule.
+    void UpdateAll(bool rebuildDiagram);
+    // The tabs, the diagram and the charge and spin controls, held while a
+    // job or a surface build runs.
+    void SetControlsEnabled(bool enabled);
+    void UpdateVisualizeTabEnabled();
     // Renews the list of the orbitals that have surfaces (and, with setMarks,
     // their marks); nothing to list until the orbital lists exist.
     void UpdateCurrentList(bool setMarks);
+    // The checkpoint file that new orbitals are read from by default.
+    void SetCheckpointFile(const QString& file);
+    // The charge and spin row and the calculation setup of a molecule
+    // without orbitals.
+    void UpdateChargeSpinFromSetup();
+    void ApplyChargeSpinToSetup();
+    // The Calculation tab's permutation type and text.
+    void UpdatePermTypes();
+    void UpdatePermList();
+
+    QSize sizeHint() const override;
+
+    // The copies Cancel and "Original" go back to.
+    const CMOData* RestoreCopy() const { return m_restoreData.get(); }
+    const CMOData* LoadedCopy() const { return m_loadedData.get(); }
+    int SpinParity() const { return m_spinParity; }
+
+    // The controls, for the tabs' own code and for checks.
+    CSurfaceViewBox* ViewBox() const { return m_viewBox; }
+    CMOView* Diagram() const { return m_diagram; }
+    RInputField* ChargeField() const { return m_chargeField; }
+    QStackedWidget* SpinStack() const { return m_spinStack; }
+    TComboBox* OddSpinChoice() const { return m_oddSpin; }
+    TComboBox* EvenSpinChoice() const { return m_evenSpin; }
+    QStatusBar* StatusLine() const { return m_statusLine; }
+    QTabWidget* Tabs() const { return m_tabs; }
+    RInputField* DegeneracyField() const { return m_degenField; }
+    QMenu* ArrangeMenu() const { return m_arrangeMenu; }
+    TComboBox* WfnTypeChoice() const { return m_wfnType; }
+    QMenu* AdjustOccupancyMenu() const { return m_adjustOccMenu; }
+    TComboBox* PermTypeChoice() const { return m_permType; }
+    RInputField* PermListField() const { return m_permList; }
 
 public slots:
     // The window group's caption: the window shows it followed by "MOs".
     void setCaption(const QString& text);
 
+protected slots:
+    void CancelSlot();
+    void ChargeSlot();
+    void HelpSlot();
+    void MoleculeModifiedSlot();
+    void NewMOs_MethodSlot_Duvar();
+    void OkaySlot();
+    void SpinSlot();
+    void StatusBarMessageChangedSlot(const QString& text);
+    void SurfaceMOs_AddTypeSlot();
+    void UpdateSpin();
+    void ViewMOs_AdjustOccSlot(int id);
+    void ViewMOs_ArrangeSlot(int id);
+    void ViewMOs_DegenThreshSlot();
+    void ViewMOs_OccChangedSlot(bool rebuild);
+    void ViewMOs_PermListSlot();
+    void ViewMOs_PermTypeSlot();
+    void ViewMOs_SelectedChangedSlot(bool rebuild);
+    void ViewMOs_SurfModeChangedSlot();
+    void ViewMOs_WfnTypeChangedSlot();
+    void ViewMOs_WfnTypeSlot();
+
 protected:
-    // Closing hides the window; it stays with its molecule.
+    // Closing is Cancel: the window hides and stays with its molecule.
     void closeEvent(QCloseEvent* event) override;
+    // Every showing, also through the window group, starts from the
+    // molecule's present state.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildWidgets();
+    QWidget* BuildChargeSpinRow(QWidget* parent);
+    void BuildDiagramTab(QWidget* tab);
+    void BuildCalculationTab(QWidget* tab);
+    void BuildButtonRow(QWidget* parent);
+
+    bool HasMOs() const;
+    CMOData* MOData() const;
+    // The molecule's nuclear charge (real atoms), as the charge is counted.
+    int NuclearCharge() const;
+    // The multiplicity the shown spin choice stands for.
+    int ShownMultiplicity() const;
+    // Shows multiplicity m in the spin choices (m below 1: both first items).
+    void ShowMultiplicity(int multiplicity);
+    void ShowDegeneracyThreshold();
+    void MakeFirstEnabledTabCurrent();
+    QString DefaultCheckpointFile() const;
+    void DisconnectMolecule();
+
+    bool m_built = false;
+    int m_spinParity = 0;
+    int m_pendingSurfaces = 0;
+    std::unique_ptr<CMOData> m_restoreData;
+    std::unique_ptr<CMOData> m_loadedData;
     QPointer<CMolecule> m_Molecule;
+    // The orbital data whose signals reach the window, whatever their state.
+    QPointer<CMOData> m_connectedData;
+
+    CSurfaceViewBox* m_viewBox = nullptr;
+    CMOView* m_diagram = nullptr;
+    RInputField* m_chargeField = nullptr;
+    QStackedWidget* m_spinStack = nullptr;
+    TComboBox* m_oddSpin = nullptr;
+    TComboBox* m_evenSpin = nullptr;
+    QStatusBar* m_statusLine = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    RInputField* m_degenField = nullptr;
+    QPushButton* m_arrangeButton = nullptr;
+    QMenu* m_arrangeMenu = nullptr;
+    TComboBox* m_wfnType = nullptr;
+    QPushButton* m_adjustOccButton = nullptr;
+    QMenu* m_adjustOccMenu = nullptr;
+    TComboBox* m_permType = nullptr;
+    RInputField* m_permList = nullptr;
 };
 
 #endif

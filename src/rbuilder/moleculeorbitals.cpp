@@ -4,12 +4,17 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/modata.h"
+#include "dialogs/modialog.h"
 
 void CMolecule::PushSetupToOrbitals()
 {
     const CDuvarDialogData* job = GetDuvarDialogData();
-    if (!job || !m_MOData || !m_MOData->HasMOs() || m_MOData->SourceType() != 1)
+    if (!job || !m_MOData || !m_MOData->HasMOs() || m_MOData->SourceType() != 1) {
+        // Nothing to push: an open orbital editor shows the setup's values.
+        if (CMODialog* dialog = MODialog())
+            dialog->UpdateAll(true);
         return;
+    }
     // Read once, before the first change: each change signals, and the setup
     // then refreshes itself from the orbitals, which would overwrite the
     // charge, multiplicity and active space just chosen.
