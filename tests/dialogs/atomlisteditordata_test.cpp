@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <deque>
@@ -136,6 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{ "HiddenSelectedRowLeftOut", { 0, 3, 4 }, { 1, 3 }, { 1 }, "Row\tTag\tSymbol\r\n4\t4\tN" },
         CopyCase{ "NoSelectionGivesTheHeader", { 3, 4 }, {}, {}, "Tag\tSymbol" }),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableData, ControlCInTheTableCopiesTheRows)
+{
+    Bind();
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    editor.Table()->setFocus();
+    Select({ 2 });
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(editor.Table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Row\tTag\tSymbol\r\n3\t3\tO");
+}
 
 TEST_F(TableData, NoVisibleRowLeavesTheClipboardAlone)
 {
