@@ -107,8 +107,11 @@ void CAtomListEditor::CreateActions()
 {
     m_ExportAction = new TAction(QStringLiteral("Export data in visible columns of selected rows"),
                                  QStringLiteral("&Export Data"), QKeySequence(), this, "export data");
-    // Export comes with copying the rows; until then the entry waits.
-    m_ExportAction->setEnabled(false);
+    connect(m_ExportAction, &QAction::triggered, this, &CAtomListEditor::ExportDataSlot);
+    m_CopyDataAction = new TAction(QStringLiteral("Copy data in visible columns of selected rows to clipboard"),
+                                   QStringLiteral("&Copy Data"), QKeySequence(Qt::CTRL + Qt::Key_C), this,
+                                   "copydata");
+    connect(m_CopyDataAction, &QAction::triggered, this, &CAtomListEditor::CopyDataSlot);
     m_PrintAction = new TAction(QStringLiteral("Print data in visible columns of selected rows"),
                                 QStringLiteral("&Print"), QKeySequence(Qt::CTRL + Qt::Key_P), this, "print");
     connect(m_PrintAction, &QAction::triggered, this, &CAtomListEditor::PrintSlot);

@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStringList;
 class QToolBar;
 class TAction;
 class TBaseTableItem;
@@ -40,8 +41,9 @@ class TTable;
 // settings shared by all editors of a run), atomlisteditoredit.cpp with
 // CAtomListCellEdit (cell edits), atomlisteditorcommands.cpp (the Edit menu's
 // deletions, Z-matrix, cell, hydrogen and type commands),
-// atomlisteditorreorder.cpp (reorders of the atom list) and
-// atomlisteditorselect.cpp (row selections, row sorting, the Add button).
+// atomlisteditorreorder.cpp (reorders of the atom list),
+// atomlisteditorselect.cpp (row selections, row sorting, the Add button) and
+// atomlisteditordata.cpp (the table's text for the clipboard and files).
 class CAtomListEditor : public QMainWindow, public TTableDataOwner
 {
     Q_OBJECT
@@ -110,6 +112,12 @@ public:
     TAction* CloseAction() const { return m_CloseAction; }
     TAction* AscendingAction() const { return m_AscendingAction; }
     TAction* DescendingAction() const { return m_DescendingAction; }
+    TAction* ExportAction() const { return m_ExportAction; }
+    TAction* CopyDataAction() const { return m_CopyDataAction; }
+    // Clears lines and fills them with the titles of the visible columns,
+    // then the cell texts of each selected visible atom row, tab-separated;
+    // stays empty only when no row at all is visible.
+    void SelectedRowsText(QStringList& lines);
     // The action of an item of a menu by its id, or none.
     static QAction* MenuItem(const QMenu* menu, int id);
 
@@ -172,6 +180,10 @@ protected slots:
     void ReturnPressedSlot(int row, int col);
     void ValueChangedSlot(int row, int col);
     void AddApplySlot();
+    // Copy and export of the table text (atomlisteditordata.cpp).
+    void CopyDataSlot();
+    void ExportDataSlot();
+    void AMBERChargesSlot();
     // Edit menu (atomlisteditorcommands.cpp, atomlisteditorreorder.cpp).
     void UndoSlot();
     void RedoSlot();
@@ -324,6 +336,7 @@ private:
     TSpinBox* m_GoToBox = nullptr;
     QPointer<CMolecule> m_Molecule;
     TAction* m_ExportAction = nullptr;
+    TAction* m_CopyDataAction = nullptr;
     TAction* m_PrintAction = nullptr;
     TAction* m_CloseAction = nullptr;
     TAction* m_AscendingAction = nullptr;

@@ -10,6 +10,7 @@
 #include "rbuilder/internalcoord.h"
 #include "rbuilder/molecule.h"
 #include "rbuilder/pbcdata.h"
+#include "utils/action.h"
 #include "utils/error.h"
 
 #include <QMenu>
@@ -44,6 +45,8 @@ void CAtomListEditor::CreateEditMenu()
     };
     item(m_EditMenu, QStringLiteral("&Undo"), UndoItem, &CAtomListEditor::UndoSlot);
     item(m_EditMenu, QStringLiteral("&Redo"), RedoItem, &CAtomListEditor::RedoSlot);
+    m_EditMenu->addSeparator();
+    m_EditMenu->addAction(m_CopyDataAction);
     m_EditMenu->addSeparator();
 
     QMenu* remove = submenu(QStringLiteral("&Delete"), DeleteItem);
@@ -101,6 +104,7 @@ void CAtomListEditor::CreateEditMenu()
     item(types, QStringLiteral("&Selected Atoms"), MMTypesSelectedItem,
          &CAtomListEditor::UpdateMMTypesAndChargesSelectedAtomsSlot);
     item(types, QStringLiteral("&All Atoms"), MMTypesAllItem, &CAtomListEditor::UpdateMMTypesAndChargesAllAtomsSlot);
+    item(m_EditMenu, QStringLiteral("&MM Charges..."), MMChargesItem, &CAtomListEditor::AMBERChargesSlot);
 
     connect(m_EditMenu, &QMenu::aboutToShow, this, &CAtomListEditor::UpdateEditMenuSlot);
     QAction* menuItem = m_MenuBar->addMenu(m_EditMenu);
