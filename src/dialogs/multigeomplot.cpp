@@ -195,6 +195,9 @@ void CMultiGeomPlot::UpdateSlot()
     m_menuLoaded = false;
     if (m_fixOn && !HasDiscontinuity())
         FixPlotSlot();
+    // A refilled plot keeps its marker's old point index: once a value comes
+    // for an earlier geometry, that index names another geometry.
+    UpdateCurrentPoints();
 }
 
 void CMultiGeomPlot::MolGroupDestroyedSlot()

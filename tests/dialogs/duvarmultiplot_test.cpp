@@ -3,12 +3,14 @@
 // gradient's unit factor; the switched-off engine's windows.
 
 #include "dialogs/duvarmultiplot.h"
+#include "dialogs/helpdialog.h"
 #include "dialogs/orlexmultiplot.h"
 
 #include "multigeomrecords.h"
 #include "testsupport.h"
 
 #include <QMenu>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -77,6 +79,7 @@ struct KindCase
     MakeWindow make;
     std::vector<Fill> geometries;
     const char* kindTitle;
+    const char* helpPage;
     QStringList titles;
     const char* xAxis;        // the bottom axis text, units included
     QVector<double> abscissae; // of the first plot
@@ -97,6 +100,8 @@ TEST_P(DuvarPlotKinds, EachKindPlotsItsSeriesWithItsDefaultPlots)
     std::unique_ptr<CMultiGeomPlot> window(c.make());
     window->setCaption(QStringLiteral("Group 1 - "));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Group 1 - ") + QLatin1String(c.kindTitle));
+    window->HelpButton()->click();
+    EXPECT_EQ(GlobalHelpDialog()->RequestedPage(), QLatin1String(c.helpPage));
     window->SetMolGroup(&group);
     EXPECT_EQ(multigeom::PlotTitles(*window), c.titles);
     if (c.titles.isEmpty()) {
@@ -109,6 +114,9 @@ TEST_P(DuvarPlotKinds, EachKindPlotsItsSeriesWithItsDefaultPlots)
     EXPECT_EQ(multigeom::Samples(*window->Plot(0)), c.abscissae);
 }
 
+const char* const OptHelp = "resultplots/optimizationplot";
+const char* const ScanHelp = "resultplots/korvanescanplot";
+const char* const TrajHelp = "resultplots/trajectoryplot";
 const QStringList OptTitles = { "Total Energy", "RMS Gradient Norm" };
 const QStringList BOMDTitles = { "Nuclear Kinetic Energy", "Potential Energy", "Total Energy",
                                  "Total Angular Momentum" };
@@ -118,32 +126,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{ "optimisation with forces", Make<CDuvarOptPlot>(),
                   { OptStep(1, -5.0, 0.02), OptStep(2, -5.1, 0.01), OptStep(3, -5.2, 0.001) },
-                  "Optimization Plot", OptTitles, "Optimization Step Number", { 1, 2, 3 } },
+                  "Optimization Plot", OptHelp, OptTitles, "Optimization Step Number", { 1, 2, 3 } },
         // Read without forces: no gradient plot.
         KindCase{ "optimisation without forces", Make<CDuvarOptPlot>(),
-                  { OptStep(1, -5.0), OptStep(2, -5.1) }, "Optimization Plot", { "Total Energy" },
+                  { OptStep(1, -5.0), OptStep(2, -5.1) }, "Optimization Plot", OptHelp, { "Total Energy" },
                   "Optimization Step Number", { 1, 2 } },
         // Geometries of other series, or without a record, are not plotted.
         KindCase{ "optimisation among others", Make<CDuvarOptPlot>(),
                   { nullptr, IRCPoint(0.1, -3.0), OptStep(4, -5.0), OptStep(5, -5.3) }, "Optimization Plot",
-                  { "Total Energy" }, "Optimization Step Number", { 4, 5 } },
-        KindCase{ "no engine records", Make<CDuvarOptPlot>(), { nullptr, nullptr }, "Optimization Plot", {}, "", {} },
+                  OptHelp, { "Total Energy" }, "Optimization Step Number", { 4, 5 } },
+        KindCase{ "no engine records", Make<CDuvarOptPlot>(), { nullptr, nullptr }, "Optimization Plot", OptHelp,
+                  {}, "", {} },
         KindCase{ "scan with values", Make<CDuvarScanPlot>(),
                   { ScanPoint(1, -2.0, 1, 1.5), ScanPoint(2, -2.1, 1, 1.6), ScanPoint(3, -2.05, 1, 1.7) },
-                  "Scan Plot", { "Scan of Total Energy" }, "Scan Coordinate", { 1.5, 1.6, 1.7 } },
+                  "Scan Plot", ScanHelp, { "Scan of Total Energy" }, "Scan Coordinate", { 1.5, 1.6, 1.7 } },
         KindCase{ "scan without values", Make<CDuvarScanPlot>(),
-                  { ScanPoint(1, -2.0, 1, HUGE_VAL), ScanPoint(2, -2.1, 1, HUGE_VAL) }, "Scan Plot",
+                  { ScanPoint(1, -2.0, 1, HUGE_VAL), ScanPoint(2, -2.1, 1, HUGE_VAL) }, "Scan Plot", ScanHelp,
                   { "Scan of Total Energy" }, "Scan Step Number", { 1, 2 } },
         KindCase{ "two-variable scan", Make<CDuvarScanPlot>(),
                   { ScanPoint(1, -2.0, 2, HUGE_VAL, 0.1), ScanPoint(2, -2.1, 2, HUGE_VAL, 0.2) }, "Scan Plot",
-                  { "2-D Scan of Total Energy", "2-D Scan of RMS Gradient Norm" }, "Scan Step Number", { 1, 2 } },
+                  ScanHelp, { "2-D Scan of Total Energy", "2-D Scan of RMS Gradient Norm" }, "Scan Step Number",
+                  { 1, 2 } },
         KindCase{ "IRC", Make<CDuvarIRCPlot>(), { IRCPoint(-0.2, -3.1), IRCPoint(0.0, -3.0), IRCPoint(0.2, -3.2) },
-                  "IRC Plot", { "Total Energy along IRC" }, "Intrinsic Reaction Coordinate", { -0.2, 0.0, 0.2 } },
+                  "IRC Plot", "resultplots/korvaneircplot", { "Total Energy along IRC" },
+                  "Intrinsic Reaction Coordinate", { -0.2, 0.0, 0.2 } },
         KindCase{ "BOMD trajectory", Make<CDuvarTrajPlot>(), { Frame(0.0, 11), Frame(0.5, 11), Frame(1.0, 11) },
-                  "Trajectory Plot", BOMDTitles, "Time in Trajectory (femtosec)", { 0.0, 0.5, 1.0 } },
+                  "Trajectory Plot", TrajHelp, BOMDTitles, "Time in Trajectory (femtosec)", { 0.0, 0.5, 1.0 } },
         // One ADMP frame asks for the eleven plots; those with values come.
         KindCase{ "ADMP trajectory", Make<CDuvarTrajPlot>(),
-                  { Frame(0.0, 11), Frame(0.5, 12, 0.3, 1e-6), Frame(1.0, 11) }, "Trajectory Plot",
+                  { Frame(0.0, 11), Frame(0.5, 12, 0.3, 1e-6), Frame(1.0, 11) }, "Trajectory Plot", TrajHelp,
                   { "Nuclear Kinetic Energy", "Electronic Kinetic Energy", "Potential Energy", "Total Energy",
                     "Total Angular Momentum", "Conservation of Alpha Electrons" },
                   "Time in Trajectory (femtosec)", { 0.0, 0.5, 1.0 } }),

@@ -7,6 +7,7 @@
 #include "dialogs/molpropdialog.h"
 
 #include "multigeomrecords.h"
+#include "spectrawindows.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -264,6 +265,30 @@ TEST_F(MultiGeomWindow, OnlyAPlottedMoleculeBecomesTheCurrentPoint)
     m_window.SetCurrentMolecule(stranger);
     EXPECT_EQ(m_window.CurrentPosition(), -1);
     EXPECT_TRUE(m_window.StatusBar()->currentMessage().isEmpty());
+}
+
+// A running job fills in a value of an earlier geometry: the points after it
+// move up one place in that plot, and the marker must stay on the geometry
+// the view shows.
+TEST_F(MultiGeomWindow, AnUpdateKeepsTheMarkerOnTheShownGeometry)
+{
+    AddGeometry(m_group, OptStep(1, -5.0, 0.01));
+    CMolecule* pending = AddGeometry(m_group, OptStep(2, -5.1));
+    CMolecule* shown = AddGeometry(m_group, OptStep(3, -5.2, 0.03));
+    m_window.SetMolGroup(&m_group);
+    m_window.SetCurrentMolecule(shown);
+    ASSERT_EQ(spectratest::MarkedX(*m_window.Plot(1)), 3.0);
+
+    pending->ResultData()->AsDuvarResultData()->rmsGradientNorm = 0.02;
+    emit m_group.Updated();
+    ASSERT_EQ(Samples(*m_window.Plot(1)), QVector<double>({ 1, 2, 3 }));
+    EXPECT_EQ(spectratest::MarkedX(*m_window.Plot(0)), 3.0);
+    EXPECT_EQ(spectratest::MarkedX(*m_window.Plot(1)), 3.0);
+    // The first plot's point, as after any move of the current geometry.
+    EXPECT_TRUE(m_window.StatusBar()->currentMessage().startsWith(QStringLiteral("Optimization Step Number = 3")))
+        << m_window.StatusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(m_window.StatusBar()->currentMessage().contains(QStringLiteral("Total Energy")))
+        << m_window.StatusBar()->currentMessage().toStdString();
 }
 
 // ---- Property plots
