@@ -8,7 +8,6 @@
 #include "rbuilder/molecule.h"
 
 #include <QtGlobal>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,18 +16,6 @@ const char* const FixFailed = "Autofix failure detected!  Treat results with cau
 const char* const Mismatches = "Mismatches in geometries detected!  Treat results with caution";
 const char* const CountsDiffer = "Not all molecules in the group have the same number of atoms";
 
-// The comparisons one renumbering may make. Matching a plain chain or tree
-// takes a number of them that grows with the cube of its atoms, so the base
-// allowance (enough up to this size) grows likewise; a runaway matching of a
-// ring system grows far faster and still ends.
-const double AllowanceAtoms = 400.0;
-
-long CompareAllowance(long limit, const CMolGroup& group)
-{
-    const double scale = std::max(1.0, group.NumAtoms(true) / AllowanceAtoms);
-    return long(std::min(double(limit) * scale * scale * scale, 1e18));
-}
-
 } // namespace
 
 bool CConnectionEditor::AutoFix()
@@ -36,7 +23,6 @@ bool CConnectionEditor::AutoFix()
     if (!m_MolGroup)
         return false;
     m_SwapCount = 0;
-    m_ComparesLeft = CompareAllowance(m_CompareLimit, *m_MolGroup);
     m_MolGroup->ClearConnectionEditorMarks();
     ResetMatching();
     m_RefMolecule = m_MolGroup->CurrentMolecule();
@@ -157,7 +143,6 @@ void CConnectionEditor::SwapWithRef(int k, int tag)
         int verdict = VerifyStructures();
         if (verdict != 3 && m_MolGroup->Contains(m_RefMolecule)) {
             SetStatusMessage(QStringLiteral("Wait..."), true, 0);
-            m_ComparesLeft = CompareAllowance(m_CompareLimit, *m_MolGroup);
             RecursiveSearch(reference);
             SetStatusMessage(QString(), false, 0);
             verdict = VerifyStructures();

@@ -185,6 +185,8 @@ protected:
     bool RecursiveMatch(CMolecule* molecule, CMolecule* reference, int tag);
     bool RecursiveSearch(int tag);
     bool GroupAtoms();
+    // Gives the matching of one molecule its own allowance of comparisons.
+    void StartCompareAllowance();
 
     // ---- The whole renumbering (connectioncheck.cpp)
     bool AutoFix();
@@ -210,9 +212,11 @@ protected:
     std::vector<int> m_Visited1;     // tags in the molecule compared
     std::vector<int> m_Visited2;     // the corresponding reference tags
     int m_Depth = 0;
-    // Comparisons one automatic renumbering (or one click's search) may make
-    // on molecules of up to 400 atoms, more on larger ones: in large ring
-    // systems the matching can otherwise run for hours.
+    // Comparisons the matching of one molecule to the reference may make (its
+    // renumbering, then its atom groups) on molecules of up to 400 atoms, more
+    // on larger ones: in large ring systems the matching can otherwise run for
+    // hours. Each molecule gets its own, so a long trajectory of alike
+    // geometries is not cut short.
     long m_CompareLimit = 4000000;
     long m_ComparesLeft = 4000000;
     int m_SwapCount = 0;

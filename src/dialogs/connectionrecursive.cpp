@@ -32,7 +32,20 @@ bool Counted(const std::vector<int>& counts, int tag)
     return tag > 0 && size_t(tag) < counts.size() && counts[size_t(tag)] > 0;
 }
 
+// Matching a plain chain or tree takes a number of comparisons that grows
+// with the cube of its atoms, so the base allowance (enough up to this size)
+// grows likewise; a runaway matching of a ring system grows far faster and
+// still ends.
+const double AllowanceAtoms = 400.0;
+
 } // namespace
+
+void CConnectionEditor::StartCompareAllowance()
+{
+    const double atoms = m_MolGroup ? m_MolGroup->NumAtoms(true) : 0;
+    const double scale = std::max(1.0, atoms / AllowanceAtoms);
+    m_ComparesLeft = long(std::min(double(m_CompareLimit) * scale * scale * scale, 1e18));
+}
 
 void CConnectionEditor::ClearVisited(int atomCount)
 {
@@ -155,6 +168,7 @@ bool CConnectionEditor::RecursiveMatch(CMolecule* molecule, CMolecule* reference
 {
     if (!molecule)
         return false;
+    StartCompareAllowance();
     if (molecule->GetAtomList()->IsValidTag(tag)) {
         if (!RecursiveCompare(molecule, reference, tag, tag, true)) {
             qDebug("RecursiveMatch:  Unable to find exact match");
@@ -257,6 +271,7 @@ bool CConnectionEditor::GroupAtoms()
             continue;
         qDebug("GroupAtoms:  *** Molecule %d and RefMolecule %d ***", NumberOf(m_MolGroup, molecule),
                referenceNumber);
+        StartCompareAllowance();
         const int n = molecule->GetAtomList()->Count();
         m_GroupNumbers.assign(size_t(n) + 1, -1);
         auto numberOf = [this](int tag) {

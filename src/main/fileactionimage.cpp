@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -48,8 +49,10 @@ void CFileAction::SaveImageSlot()
         SaveImage(window->CurrentGLView());
 }
 
-void CFileAction::SaveImage(CGLViewWidget* view)
+void CFileAction::SaveImage(CGLViewWidget* target)
 {
+    // The view can go while a dialog below runs its own event loop.
+    const QPointer<CGLViewWidget> view(target);
     if (!view)
         return;
     bool colour = true;
@@ -57,7 +60,7 @@ void CFileAction::SaveImage(CGLViewWidget* view)
     dialog->SetLastFile(QString());
     dialog->SetFileType(NoImageFileType);
     CheckCurrentDirectory(true, false);
-    if (!dialog->ShowSaveDialog(QStringLiteral("SaveImage")))
+    if (!dialog->ShowSaveDialog(QStringLiteral("SaveImage")) || !view)
         return;
 
     const QString name = dialog->FileName();
@@ -73,6 +76,8 @@ void CFileAction::SaveImage(CGLViewWidget* view)
     if (QFileInfo::exists(name)
         && report_warning_mb(QStringLiteral("Saving Image"), QStringLiteral("File already exists.  Overwrite it?"), 2)
                != MessageBoxYes)
+        return;
+    if (!view)
         return;
     if (FileDirectoryExists(name))
         QDir::setCurrent(QFileInfo(name).absolutePath());
@@ -95,8 +100,10 @@ void CFileAction::PrintSlot()
         Print(window->CurrentGLView());
 }
 
-void CFileAction::Print(CGLViewWidget* view)
+void CFileAction::Print(CGLViewWidget* target)
 {
+    // The view can go while the printer set-up runs its own event loop.
+    const QPointer<CGLViewWidget> view(target);
     if (!view)
         return;
     if (!m_Printer)
@@ -108,10 +115,13 @@ void CFileAction::Print(CGLViewWidget* view)
     printer.setCopyCount(1);
 
     {
-        QPrintDialog setup(&printer, view->window());
-        setup.setObjectName(QStringLiteral("print_dialog"));
-        setup.setMinMax(1, 1);
-        if (ExecModal(setup) != QDialog::Accepted)
+        // On the heap: a window deleted meanwhile takes its child dialog along.
+        const QPointer<QPrintDialog> setup = new QPrintDialog(&printer, view->window());
+        setup->setObjectName(QStringLiteral("print_dialog"));
+        setup->setMinMax(1, 1);
+        const int answer = ExecModal(*setup);
+        delete setup.data();
+        if (answer != QDialog::Accepted || !view)
             return;
     }
 

@@ -158,6 +158,19 @@ Structure Cyclohexane(bool open)
     return s;
 }
 
+// The straight-chain alkane of the given carbons, carbons first.
+Structure Alkane(int carbons)
+{
+    std::vector<std::pair<int, int>> atoms;
+    for (int c = 0; c < carbons; ++c)
+        atoms.emplace_back(6, c);
+    for (int c = 1; c <= carbons; ++c) {
+        for (int h = c == 1 || c == carbons ? 3 : 2; h > 0; --h)
+            atoms.emplace_back(1, c);
+    }
+    return Tree(atoms);
+}
+
 // A group of the structures; the first molecule is current.
 std::unique_ptr<CMolGroup> GroupOf(const std::vector<Structure>& structures)
 {
@@ -497,17 +510,22 @@ TEST(ConnectionEditor, AutofixPastItsWorkLimitEndsAsAFailure)
 // allowance grows with the molecule.
 TEST(ConnectionEditor, AutofixOfALongChainEndsWithinItsWorkLimit)
 {
-    const int carbons = 200; // C200H402
-    std::vector<std::pair<int, int>> atoms;
-    for (int c = 0; c < carbons; ++c)
-        atoms.emplace_back(6, c);
-    for (int c = 1; c <= carbons; ++c) {
-        for (int h = c == 1 || c == carbons ? 3 : 2; h > 0; --h)
-            atoms.emplace_back(1, c);
-    }
-    const Structure chain = Tree(atoms);
+    const Structure chain = Alkane(200);
     ASSERT_EQ(chain.elements.size(), 602u);
     auto group = GroupOf({ chain, chain });
+    TestEditor editor;
+    editor.SetMolGroup(group.get());
+    EXPECT_EQ(editor.CheckConnections(true), 3);
+    EXPECT_EQ(editor.GroupMessage(), QStringLiteral("Valid structure found."));
+    EXPECT_EQ(editor.m_SwapCount, 0);
+}
+
+// An optimisation trajectory: many geometries in one order. Each geometry's
+// matching has an allowance of its own, so their number does not use it up.
+TEST(ConnectionEditor, AutofixOfManyAlikeGeometriesEndsWithinItsWorkLimit)
+{
+    const Structure alkane = Alkane(50); // C50H102
+    auto group = GroupOf(std::vector<Structure>(60, alkane));
     TestEditor editor;
     editor.SetMolGroup(group.get());
     EXPECT_EQ(editor.CheckConnections(true), 3);

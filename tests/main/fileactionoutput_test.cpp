@@ -2,8 +2,8 @@
 // frames of a group in playing order, what a movie, frames, both and a
 // cancelled run leave behind, the overwrite questions, Save Image File's
 // errors, printing (magnification, placement on the page, tiles, a page
-// printed to PDF), and the main window's ways in: a preview's menu and
-// load-and-print.
+// printed to PDF), a view that goes under their dialogs, and the main
+// window's ways in: a preview's menu and load-and-print.
 
 #include "main/fileaction.h"
 
@@ -506,6 +506,71 @@ TEST_F(ViewOutputTest, PrintCapturesAtTheLimitedMagnificationOntoOnePdfPage)
     EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// ---- A view that goes while a dialog is open
+
+// Print and Save Image File end quietly when the view goes while one of their
+// dialogs waits for the user: nothing is captured, written or asked after it.
+struct ViewGoneCase
+{
+    const char* label;
+    bool print;
+    const char* goneDuring; // class of the dialog during which the window goes
+    bool existing;          // picture.png is there before
+};
+
+class ViewGoneTest : public ViewOutputTest, public ::testing::WithParamInterface<ViewGoneCase>
+{
+};
+
+TEST_P(ViewGoneTest, TheCommandEndsWithoutTouchingTheView)
+{
+    const ViewGoneCase& c = GetParam();
+    if (c.existing) {
+        QFile existing(Path("picture.png"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("older picture");
+    }
+    QStringList shown;
+    ScopedModalAnswers restore;
+    SetModalAnswerHook([&](QDialog& dialog) {
+        const QString kind = QString::fromLatin1(dialog.metaObject()->className());
+        shown << kind;
+        // Answered as a user would go on, then the window goes under it.
+        int answer = QMessageBox::Yes;
+        if (auto* setup = qobject_cast<QPrintDialog*>(&dialog)) {
+            setup->printer()->setOutputFormat(QPrinter::PdfFormat);
+            setup->printer()->setOutputFileName(Path("page.pdf"));
+            answer = QDialog::Accepted;
+        } else if (qobject_cast<CSaveImageHook*>(&dialog)) {
+            answer = AnswerSaveImage(dialog, QStringLiteral("PNG Files (*.png)"), QStringLiteral("picture"));
+        }
+        if (kind == QLatin1String(c.goneDuring)) {
+            delete m_window;
+            m_window = nullptr;
+        }
+        return answer;
+    });
+    const QPointer<CGLViewWidget> view(m_view);
+    if (c.print)
+        m_files.Print(m_view);
+    else
+        m_files.SaveImage(m_view);
+    EXPECT_TRUE(view.isNull());
+    EXPECT_EQ(shown.last(), QLatin1String(c.goneDuring)) << qPrintable(shown.join(' '));
+    EXPECT_EQ(Written(), c.existing ? QStringList{"picture.png"} : QStringList());
+    if (c.existing) {
+        EXPECT_EQ(Head(Path("picture.png"), 32), QByteArray("older picture"));
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ViewGoneTest,
+    ::testing::Values(ViewGoneCase{"PrinterSetUp", true, "QPrintDialog", false},
+                      ViewGoneCase{"SaveDialog", false, "CSaveImageHook", false},
+                      ViewGoneCase{"OverwriteQuestion", false, "QMessageBox", true}),
+    [](const ::testing::TestParamInfo<ViewGoneCase>& info) { return std::string(info.param.label); });
 
 // ---- The main window's ways into the output
 
