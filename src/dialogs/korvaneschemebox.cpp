@@ -4,7 +4,6 @@
 #include "dialogs/korvaneschemesections.h"
 #include "graphics/viewctrl.h"
 #include "rbuilder/molecule.h"
-#include "utils/persistentdata.h"
 
 namespace {
 
@@ -50,6 +49,8 @@ void CKorvaneSchemeBox::LoadSchemes(CDuvarDialogData* data)
     insertStringList(names, -1);
     m_currentId = RestingSchemeId(data, names.size());
     setCurrentIndex(indexOfId(m_currentId));
+    // The setup's own settings are chosen only by changing them.
+    setSelectable(0, m_currentId == 0);
 }
 
 void CKorvaneSchemeBox::SetCurrentId(int id)

@@ -74,13 +74,14 @@ TEST(CalcActionEntries, MenuToolBarAndQuickLaunchEntries)
     auto* bar = GlobalAppWindow()->findChild<QToolBar*>(QStringLiteral("calc_toolbar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(Entries(bar), (QStringList{ QStringLiteral("&Korvane Calculation Setup..."),
-                                          QStringLiteral("Ko&rvane Quick Launch"),
+                                          QStringLiteral("[QToolButton]"),
                                           QStringLiteral("[CKorvaneSchemeBox]"),
                                           QStringLiteral("Kor&vane Calculations Schemes Dialog..."),
                                           QStringLiteral("-"), QStringLiteral("Current &Jobs...") }));
     auto* button = bar->findChild<QToolButton*>(QStringLiteral("korvanequick_button"));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->menu(), Calc()->QuickMenu());
+    EXPECT_EQ(button->defaultAction()->menu(), Calc()->QuickMenu());
+    EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
     EXPECT_EQ(Calc()->SchemeBox()->parent(), bar);
 }
 
@@ -246,6 +247,7 @@ TEST_F(CalcActionSchemes, AStoredSchemeSetsTheJobAndABlankTitleKeepsTheMolecules
     // The box and the menu rest on the applied scheme; the molecule's own
     // settings can then not be chosen from the menu.
     EXPECT_EQ(Calc()->SchemeBox()->currentText(), QStringLiteral("opt"));
+    EXPECT_FALSE(Calc()->SchemeBox()->isSelectable(0));
     Calc()->SchemeMenu()->LoadSlot();
     EXPECT_EQ(Calc()->SchemeMenu()->CheckedId(), 2);
     EXPECT_FALSE(Calc()->SchemeMenu()->EntryById(0)->isEnabled());
@@ -307,7 +309,10 @@ protected:
         const QString log = m_dir.filePath(QStringLiteral("w.log"));
         QFile(log).open(QIODevice::WriteOnly);
         ASSERT_TRUE(GlobalAppWindow()->LoadFile(log, CFileOpenInfo(), 6, 0));
-        m_source = GlobalViewCtrl()->ActiveView()->Molecule();
+        CGraphicView* view = GlobalViewCtrl()->LastView();
+        ASSERT_NE(view, nullptr);
+        GlobalViewCtrl()->SetActiveView(view, false, true);
+        m_source = view->Molecule();
         Calc()->UpdateSlot();
         ASSERT_TRUE(Calc()->QuickGroup()->isEnabled());
     }

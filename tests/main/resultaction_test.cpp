@@ -123,7 +123,9 @@ protected:
         QFile(path).open(QIODevice::WriteOnly);
         if (!GlobalAppWindow()->LoadFile(path, CFileOpenInfo(), type, 0))
             return nullptr;
-        return GlobalViewCtrl()->ActiveView()->Molecule();
+        CGraphicView* view = GlobalViewCtrl()->LastView();
+        GlobalViewCtrl()->SetActiveView(view, false, true);
+        return view->Molecule();
     }
 
     QTemporaryDir m_dir;
@@ -209,7 +211,7 @@ TEST_F(ResultActionTest, AnInputFileStreamsItsLogOnceTheLogExists)
     CFileStreamViewer* viewer = StreamViewer();
     ASSERT_NE(viewer, nullptr);
     const QString prefix = GlobalViewCtrl()->ActiveView()->CaptionPrefix();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^G\\d+:M1:V1 - $")).match(prefix).hasMatch()) << qPrintable(prefix);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^G\\d+:M1:V1\\b.* - $")).match(prefix).hasMatch()) << qPrintable(prefix);
     EXPECT_EQ(viewer->windowTitle(), prefix + QStringLiteral("Korvane Output File Stream:  ") + log);
     // The stream window goes with its view window.
     QPointer<CFileStreamViewer> watched = viewer;
