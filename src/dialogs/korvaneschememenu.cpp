@@ -44,7 +44,12 @@ void CKorvaneSchemeMenu::CheckOnly(int id)
 
 void CKorvaneSchemeMenu::LoadSlot()
 {
-    clear();
+    // A choice refills the menu from inside the chosen entry's signal: the
+    // old entries go later, not under its feet.
+    for (QAction* entry : actions()) {
+        removeAction(entry);
+        entry->deleteLater();
+    }
     CDuvarDialogData* data = ActiveKorvaneSetup();
     if (!data)
         return;
