@@ -316,9 +316,9 @@ void CDuvarDialog::ShowDialog(bool defaultsMode, bool doNotShow)
 
 void CDuvarDialog::SetDefaultsMode(bool mode)
 {
-    // Quick launch stays off until the calculation action can launch.
-    m_submit->setEnabled(!mode && CheckKorvaneCommand(false, false));
-    m_quickLaunch->setEnabled(false);
+    const bool canRun = !mode && CheckKorvaneCommand(false, false);
+    m_submit->setEnabled(canRun);
+    m_quickLaunch->setEnabled(canRun);
     if (mode == m_defaultsMode)
         return;
     m_defaultsMode = mode;

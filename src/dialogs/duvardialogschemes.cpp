@@ -6,6 +6,7 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/korvaneschemebox.h"
+#include "dialogs/korvaneschemesections.h"
 #include "dialogs/schemedialog.h"
 #include "utils/combobox.h"
 #include "utils/messagebox.h"
@@ -13,11 +14,7 @@
 
 void CDuvarDialog::KorvaneSchemeSlot(int position)
 {
-    CPersistentData* lists = GlobalPersistentData();
-    QStringList names = lists->GetDuvarSchemeNames(false);
-    names.prepend(QStringLiteral("(Default Scheme)"));
-    names.prepend(QStringLiteral("(Unnamed Scheme)"));
-    const int count = names.size();
+    const int count = KorvaneSchemeIdNames().size();
     if (position == count) {
         KorvaneSchemeDialogSlot();
         return;
@@ -26,32 +23,16 @@ void CDuvarDialog::KorvaneSchemeSlot(int position)
     if (position < 0 || position > count || !data)
         return;
 
-    QStringList routes = lists->GetDuvarSchemeRoutes(false);
-    QStringList link0s = lists->GetDuvarSchemeLink0s(false);
-    QStringList titles = lists->GetDuvarSchemeTitles(false);
-    QStringList addInputs = lists->GetDuvarSchemeAddInputs(false);
+    StoreWidgets(data);
+    QString link0Text;
     QString route;
-    CLink0Data link0;
     QString title;
     QString addInput;
-    CDuvarDialogData::GetDefaultSections(route, link0, title, addInput);
-    routes.prepend(route);
-    link0s.prepend(link0.Link0String(true, false));
-    titles.prepend(title);
-    addInputs.prepend(addInput);
-    StoreWidgets(data);
-    data->RouteAndTitle(route, link0, title, addInput);
-    routes.prepend(route);
-    link0s.prepend(link0.Link0String(true, false));
-    titles.prepend(title);
-    addInputs.prepend(addInput);
-    if (position >= routes.size())
+    if (!KorvaneSchemeSections(position, *data, link0Text, route, title, addInput))
         return;
 
     data->SetSchemeIndex(position);
-    route = routes.at(position);
     NormalizeKeywords(route);
-    title = titles.value(position);
     if (title.trimmed().isEmpty())
         title = data->Title(false, false);
     const QString chargeMult = data->ChargeMultLine();
@@ -61,22 +42,22 @@ void CDuvarDialog::KorvaneSchemeSlot(int position)
     // The unnamed scheme is the current settings: reloading them must not
     // reset what their sections do not hold.
     if (position == 0) {
-        ReloadOwnSections(*data, current, link0s.value(position).toLatin1().constData(),
+        ReloadOwnSections(*data, current, link0Text.toLatin1().constData(),
                           route.toLatin1().constData(), title.toLatin1().constData(),
                           chargeMult.toLatin1().constData(), parent.isEmpty() ? nullptr : parentName.constData(),
                           false);
         data->NotifyChanged();
     } else {
-        data->LoadFromInput(link0s.value(position).toLatin1().constData(), route.toLatin1().constData(),
+        data->LoadFromInput(link0Text.toLatin1().constData(), route.toLatin1().constData(),
                             title.toLatin1().constData(), chargeMult.toLatin1().constData(),
                             parent.isEmpty() ? nullptr : parentName.constData(), true, false, false);
     }
     // The section text holds Latin-1 letters only: the title and the Link 0
     // section (its file names) are taken again whole.
-    data->m_link0.SetLink0String(link0s.value(position));
+    data->m_link0.SetLink0String(link0Text);
     if (!title.isEmpty())
         data->m_title = title;
-    data->SetAdditionalInput(addInputs.value(position), true, false);
+    data->SetAdditionalInput(addInput, true, false);
     StoreAndNotify();
 }
 

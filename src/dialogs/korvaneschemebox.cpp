@@ -1,13 +1,30 @@
 #include "dialogs/korvaneschemebox.h"
 
+#include "dialogs/duvardialogdata.h"
+#include "dialogs/korvaneschemesections.h"
 #include "graphics/viewctrl.h"
-#include "utils/persistentdata.h"
+#include "rbuilder/molecule.h"
 
 namespace {
 
 const char* const MoreSchemes = "(More Schemes...)";
 
 } // namespace
+
+CDuvarDialogData* ActiveKorvaneSetup()
+{
+    CViewCtrl* views = ExistingViewCtrl();
+    CMolecule* molecule = views ? views->ActiveMolecule() : nullptr;
+    return molecule ? molecule->GetDuvarDialogData() : nullptr;
+}
+
+int RestingSchemeId(const CDuvarDialogData* data, int entryCount)
+{
+    // Without matching setups, the scheme last applied to the setup is the
+    // one it shows; "(More Schemes...)" (the last entry) is never one.
+    const int index = data ? data->SchemeIndex() : -1;
+    return index >= 0 && index < entryCount - 1 ? index : 0;
+}
 
 CKorvaneSchemeBox::CKorvaneSchemeBox(QWidget* parent)
     : TComboBox(false, parent)
@@ -23,18 +40,26 @@ CKorvaneSchemeBox::CKorvaneSchemeBox(QWidget* parent)
 void CKorvaneSchemeBox::LoadSchemes(CDuvarDialogData* data)
 {
     clear();
-    if (!data) {
-        CViewCtrl* views = ExistingViewCtrl();
-        if (!views || !views->ActiveMolecule())
-            return;
-    }
-    QStringList names = GlobalPersistentData()->GetDuvarSchemeNames(false);
-    names.prepend(QStringLiteral("(Default Scheme)"));
-    names.prepend(QStringLiteral("(Unnamed Scheme)"));
+    if (!data)
+        data = ActiveKorvaneSetup();
+    if (!data)
+        return;
+    QStringList names = KorvaneSchemeIdNames();
     names.append(QLatin1String(MoreSchemes));
     insertStringList(names, -1);
-    m_currentId = 0;
-    setCurrentIndex(0);
+    m_currentId = RestingSchemeId(data, names.size());
+    setCurrentIndex(indexOfId(m_currentId));
+    // The setup's own settings are chosen only by changing them.
+    setSelectable(0, m_currentId == 0);
+}
+
+void CKorvaneSchemeBox::SetCurrentId(int id)
+{
+    const int index = indexOfId(id);
+    if (index < 0)
+        return;
+    m_currentId = id;
+    setCurrentIndex(index);
 }
 
 void CKorvaneSchemeBox::ActivatedSlot(int index)

@@ -16,10 +16,13 @@ class CKorvaneSchemeBox : public TComboBox
 public:
     explicit CKorvaneSchemeBox(QWidget* parent);
 
-    // Refills the entries; the box rests on the first one. Without setup
-    // data it stays empty while no molecule is active.
+    // Refills the entries; the box rests on the setup data's last applied
+    // scheme, else on the first entry. Without setup data the active
+    // molecule's is taken, and the box stays empty while there is none.
     void LoadSchemes(CDuvarDialogData* data);
     int CurrentId() const { return m_currentId; }
+    // Shows the entry with the id (an unknown id changes nothing).
+    void SetCurrentId(int id);
 
 signals:
     void ActivatedByIDSignal(int id);
@@ -30,5 +33,11 @@ protected slots:
 private:
     int m_currentId = -1;
 };
+
+// The Korvane setup data of the active molecule; null without one.
+CDuvarDialogData* ActiveKorvaneSetup();
+// The id a scheme box or menu of entryCount entries rests on for the setup
+// data.
+int RestingSchemeId(const CDuvarDialogData* data, int entryCount);
 
 #endif

@@ -6,12 +6,15 @@
 
 class CDuvarDialogData;
 class COrlexDialogData;
+class QListWidget;
+class QPushButton;
 
-// The editor window of one engine's named calculation schemes. Its callers
-// (the setup dialogs and the Calculate menu) make it once, select the scheme
-// of their scheme box in it, show it for their setup data and hear through
-// DoneSignal() when the user is done. So far it holds no scheme tree: it only
-// notes what it was asked to show, and reports no selected scheme.
+// The window of one engine's named calculation schemes. Its callers (the
+// setup dialogs and the Calculate menu) make it once, select the scheme of
+// their scheme box in it, show it for their setup data and hear through
+// DoneSignal() when the user is done. So far it lists the Korvane schemes
+// read-only ("(Unnamed Scheme)", "(Default Scheme)", the stored names): a
+// row is a scheme id, and Ok hands the selected one back.
 class CSchemeDialog : public QWidget
 {
     Q_OBJECT
@@ -34,10 +37,16 @@ public:
     CDuvarDialogData* RequestedKorvaneData() const { return m_korvaneData.data(); }
     int RequestedSchemeIndex() const { return m_requestedIndex; }
 
+    QListWidget* SchemeList() const { return m_list; }
+
 signals:
     void DoneSignal();
 
+private slots:
+    void OkSlot();
+
 private:
+    QListWidget* m_list = nullptr;
     int m_engineKind = 1;
     int m_requestedIndex = -1;
     int m_showRequests = 0;

@@ -13,8 +13,10 @@
 #include "icons/iconfactory.h"
 #include "main/appwindow.h"
 #include "main/builderaction.h"
+#include "main/calcaction.h"
 #include "main/fileaction.h"
 #include "main/helpaction.h"
+#include "main/resultaction.h"
 #include "main/viewaction.h"
 #include "utils/popupmenu.h"
 
@@ -117,6 +119,10 @@ QMenu* CGLViewWidget::BuildContextMenu()
                 window->FileAction()->AddToMenu(sub, true);
             if (id == 3 && window && window->ViewAction())
                 window->ViewAction()->AddToMenu(sub);
+            if (id == 4 && window && window->CalcAction())
+                window->CalcAction()->AddToMenu(sub);
+            if (id == 5 && window && window->ResultAction())
+                window->ResultAction()->AddToMenu(sub);
             if (id == 7 && window && window->HelpAction())
                 window->HelpAction()->AddToMenu(sub);
             if (id == 0)

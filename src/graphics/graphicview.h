@@ -228,6 +228,9 @@ public:
     // record with NMR data.
     void ShowNMRSpectra();
     CNmrSpectra* NmrSpectra() const;
+    // The calculation summary (graphicviewsummary.cpp), for an engine
+    // result record that has one.
+    void ShowSummary();
     // What the window's NMR spectra print beside the atom; HUGE_VAL for none.
     double NmrValueOfAtom(const CAtom* atom) const;
 
@@ -307,6 +310,7 @@ private:
     void FollowAtomGroupsEditor();
     void FollowUVVisSpectra();
     void FollowNMRSpectra();
+    void FollowSummary();
     // The four multi-geometry plots take the group, or the current molecule.
     void FollowMultiGeomPlots(bool group);
     template <class Plot>

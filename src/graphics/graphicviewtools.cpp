@@ -135,6 +135,7 @@ void CGraphicView::FollowMolecule()
     FollowAtomGroupsEditor();
     FollowUVVisSpectra();
     FollowNMRSpectra();
+    FollowSummary();
 }
 
 bool CGraphicView::ResultsShowing() const

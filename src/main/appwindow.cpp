@@ -12,6 +12,7 @@
 #include "main/fileaction.h"
 #include "main/helpaction.h"
 #include "main/product.h"
+#include "main/resultaction.h"
 #include "main/viewaction.h"
 #include "main/windowaction.h"
 #include "main/windowplacement.h"
@@ -62,12 +63,13 @@ AppWindow::AppWindow(Qt::WindowFlags flags)
 {
     setObjectName(QStringLiteral("app_window"));
     setWindowTitle(QStringLiteral("Velorix"));
-    // Of the menu-action groups the Edit and Results menus do not exist yet.
+    // Of the menu-action groups the Edit menu does not exist yet.
     m_BuilderAction = new CBuilderAction(this, "app_builder_action");
     m_FileAction = new CFileAction(this, "app_file_action");
     m_ViewAction = new CViewAction(this, "app_view_action");
     m_WindowAction = new CWindowAction(this, "app_window_action");
     m_CalcAction = new CCalcAction(this, "app_calc_action");
+    m_ResultAction = new CResultAction(this, "app_result_action");
     m_HelpAction = new CHelpAction(this, "app_help_action");
     BuildMenuBar();
     BuildToolBars();
@@ -98,6 +100,10 @@ void AppWindow::BuildMenuBar()
     calcMenu->setObjectName(QStringLiteral("calc_menu"));
     m_CalcAction->AddToMenu(calcMenu);
     menuBar()->addMenu(calcMenu);
+    auto* resultMenu = new QMenu(QStringLiteral("&Results"), menuBar());
+    resultMenu->setObjectName(QStringLiteral("result_menu"));
+    m_ResultAction->AddToMenu(resultMenu);
+    menuBar()->addMenu(resultMenu);
     auto* windowsMenu = new QMenu(QStringLiteral("&Windows"), menuBar());
     windowsMenu->setObjectName(QStringLiteral("windows_menu"));
     m_WindowAction->AddToMenu(windowsMenu, true);
@@ -121,6 +127,8 @@ void AppWindow::BuildToolBars()
     QToolBar* viewBar = addToolBar(QStringLiteral("View"));
     viewBar->setObjectName(QStringLiteral("view_toolbar"));
     m_ViewAction->AddToToolBar(viewBar);
+    viewBar->addSeparator();
+    m_ResultAction->AddToToolBar(viewBar);
     QToolBar* calcBar = addToolBar(QStringLiteral("Calculate"));
     calcBar->setObjectName(QStringLiteral("calc_toolbar"));
     m_CalcAction->AddToToolBar(calcBar);
@@ -144,6 +152,8 @@ void AppWindow::UpdateActions()
         m_FileAction->Update();
     if (m_HelpAction)
         m_HelpAction->Update();
+    if (m_ResultAction)
+        m_ResultAction->Update();
     if (m_ViewAction)
         m_ViewAction->Update();
     if (m_WindowAction)

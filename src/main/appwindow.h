@@ -15,6 +15,7 @@ class CCalcAction;
 class CFragmentViewBox;
 class CGraphicView;
 class CHelpAction;
+class CResultAction;
 class CViewAction;
 class QMenu;
 class QDragEnterEvent;
@@ -68,6 +69,7 @@ public:
     CBuilderData* BuilderData() const; // the fragment box's, which placement reads
     CViewAction* ViewAction() const { return m_ViewAction; }
     CHelpAction* HelpAction() const { return m_HelpAction; }
+    CResultAction* ResultAction() const { return m_ResultAction; }
 
 public slots:
     void LoadPrefs();
@@ -98,6 +100,7 @@ private:
     CCalcAction* m_CalcAction = nullptr;
     CViewAction* m_ViewAction = nullptr;
     CHelpAction* m_HelpAction = nullptr;
+    CResultAction* m_ResultAction = nullptr;
 };
 
 // The single main window, made on first use.

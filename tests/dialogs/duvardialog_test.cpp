@@ -126,7 +126,7 @@ TEST_F(DuvarDialogFrameTest, ModesSetTheButtonsAndTheSchemeReceivers)
     dialog.ShowDialog(false, true);
     EXPECT_TRUE(dialog.ActionButton("edit")->isEnabled());
     EXPECT_EQ(dialog.ActionButton("submit")->isEnabled(), CheckKorvaneCommand(false, false));
-    EXPECT_FALSE(dialog.ActionButton("quick_launch")->isEnabled());
+    EXPECT_EQ(dialog.ActionButton("quick_launch")->isEnabled(), CheckKorvaneCommand(false, false));
     EXPECT_TRUE(SchemeBoxGoesTo(dialog, action));
     EXPECT_FALSE(SchemeBoxGoesTo(dialog, &dialog));
 

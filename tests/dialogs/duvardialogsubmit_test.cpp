@@ -517,8 +517,8 @@ TEST_F(DuvarDialogSubmitTest, QuickLaunchAsksNothingAndClosesWithoutTheClosingSi
     ReadFrom(QStringLiteral("water.com"), 5);
     Open();
     ChangeSetup(QStringLiteral("quick"));
-    // The button waits for the calculation action's quick launch.
-    EXPECT_FALSE(m_dialog->ActionButton("quick_launch")->isEnabled());
+    // The stand-in engine's command can be built.
+    EXPECT_TRUE(m_dialog->ActionButton("quick_launch")->isEnabled());
     QMetaObject::invokeMethod(m_dialog, "quickSlot");
 
     EXPECT_TRUE(m_shown.empty());

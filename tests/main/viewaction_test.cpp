@@ -240,7 +240,9 @@ TEST_F(ViewActionTest, MenuAndToolBarHoldTheEntriesInOrder)
     QStringList names;
     for (QAction* action : bar->actions())
         names << action->objectName();
-    EXPECT_EQ(names, QStringList({"add_view_action", "center_action", "display_format_action"}));
+    // The Results menu's file entries follow the View entries.
+    EXPECT_EQ(names, QStringList({"add_view_action", "center_action", "display_format_action", "",
+                                  "viewfile_action", "streamfile_action"}));
 }
 
 // Shortcuts need an active window of a real display.
