@@ -165,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, OrbitalNumbers,
     ::testing::Values(NumberCase{"Alpha", false, false, "3", 3, 0},
                       NumberCase{"Beta", false, true, "3", Orbitals + 3, 0},
+                      NumberCase{"BetaTrailingComma", false, true, "3, ", Orbitals + 3, 0},
                       NumberCase{"BetaEmptyIsNone", false, true, "", 0, 0},
                       NumberCase{"BetaRangeIsNone", true, true, "3-5", 0, 0},
                       NumberCase{"BetaOutOfRangeBecomesOne", false, true, "21", Orbitals + 1, 1}),
