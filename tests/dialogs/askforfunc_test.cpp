@@ -283,6 +283,17 @@ INSTANTIATE_TEST_SUITE_P(Table, ShieldingAtoms,
                                            AtomCase{"Empty", "", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AskForFunc, AnAtomTheNewResultsLackTurnsToOne)
+{
+    auto panel = Panel(Results());
+    panel->SetKind(CAskForFunc::ShieldingDensity);
+    Type(panel->ShieldingAtomField(), QStringLiteral("4"));
+    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 1, 1, 0, true, true, 4);
+    EXPECT_EQ(panel->ShieldingAtom(), 4);
+    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 1, 1, 0, true, true, 2);
+    EXPECT_EQ(panel->ShieldingAtom(), 1);
+}
+
 // ---- Selectable kinds
 
 std::vector<int> SelectableKinds(const CAskForFunc& panel)
