@@ -31,6 +31,8 @@ void CAskForFunc::SetResultInfo(int engineKind, int alphaOccupied, int betaOccup
     m_PropertyDensities = propertyDensities;
     m_AtomCount = atomCount;
     ApplyResultInfo();
+    // An atom kept from a larger molecule would name one this one lacks.
+    ShieldingAtomSlot();
     // The kind stays unless the new results no longer support it.
     UpdateCubeKinds();
     CheckOrbitalText(false);

@@ -160,11 +160,12 @@ QString CAskForFunc::OrbitalList(std::vector<int>* list)
 int CAskForFunc::OrbitalNumber()
 {
     CheckOrbitalText(true);
-    bool ok = false;
-    const int number = m_OrbitalField->text().trimmed().toInt(&ok);
-    // Only a number moves to the beta set: a field without one stays 0, so
-    // an empty field never asks for alpha orbital N.
-    if (!ok || number <= 0)
+    // Read as the check reads it, so that "3," is orbital 3 as the type combo
+    // says. Only a number moves to the beta set: a field without one stays 0,
+    // so an empty field never asks for alpha orbital N.
+    const QStringList parts = OrbitalParts(m_OrbitalField->text());
+    int number = 0;
+    if (parts.size() != 1 || !ReadOrbital(parts.front(), m_OrbitalCount, &number))
         return 0;
     return IsBeta() ? number + m_OrbitalCount : number;
 }

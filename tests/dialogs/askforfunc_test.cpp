@@ -165,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, OrbitalNumbers,
     ::testing::Values(NumberCase{"Alpha", false, false, "3", 3, 0},
                       NumberCase{"Beta", false, true, "3", Orbitals + 3, 0},
+                      NumberCase{"BetaTrailingComma", false, true, "3, ", Orbitals + 3, 0},
                       NumberCase{"BetaEmptyIsNone", false, true, "", 0, 0},
                       NumberCase{"BetaRangeIsNone", true, true, "3-5", 0, 0},
                       NumberCase{"BetaOutOfRangeBecomesOne", false, true, "21", Orbitals + 1, 1}),
@@ -281,6 +282,17 @@ INSTANTIATE_TEST_SUITE_P(Table, ShieldingAtoms,
                                            AtomCase{"BeyondTheCount", "5", 1}, AtomCase{"NotANumber", "C1", 1},
                                            AtomCase{"Empty", "", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AskForFunc, AnAtomTheNewResultsLackTurnsToOne)
+{
+    auto panel = Panel(Results());
+    panel->SetKind(CAskForFunc::ShieldingDensity);
+    Type(panel->ShieldingAtomField(), QStringLiteral("4"));
+    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 1, 1, 0, true, true, 4);
+    EXPECT_EQ(panel->ShieldingAtom(), 4);
+    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 1, 1, 0, true, true, 2);
+    EXPECT_EQ(panel->ShieldingAtom(), 1);
+}
 
 // ---- Selectable kinds
 
