@@ -135,6 +135,7 @@ void CGraphicView::FollowMolecule()
     FollowAtomGroupsEditor();
     FollowUVVisSpectra();
     FollowNMRSpectra();
+    FollowCellAndPDBEditors();
 }
 
 bool CGraphicView::ResultsShowing() const
