@@ -14,15 +14,23 @@ void CGraphicView::ShowPBCDialog()
         [this](QWidget* window) { static_cast<CPBCDialog*>(window)->SetMolecule(m_Molecule.data()); });
 }
 
+namespace {
+
+// Both PDB editors take the molecule, then their stored column set.
+void BindPDBEditor(QWidget* window, CMolecule* molecule)
+{
+    auto* editor = static_cast<CPDBTableEditor*>(window);
+    editor->SetMolecule(molecule);
+    editor->SetColumnView(1);
+}
+
+} // namespace
+
 void CGraphicView::ShowPDBResidueEditor()
 {
     OpenToolWindow(
         PDBResidueWindow, nullptr, [](QWidget* parent) { return new CPDBResidueEditor(parent, nullptr, true); },
-        [this](QWidget* window) {
-            auto* editor = static_cast<CPDBResidueEditor*>(window);
-            editor->SetMolecule(m_Molecule.data());
-            editor->SetColumnView(1);
-        });
+        [this](QWidget* window) { BindPDBEditor(window, m_Molecule.data()); });
 }
 
 void CGraphicView::ShowPDBSecondaryStructureEditor()
@@ -30,11 +38,7 @@ void CGraphicView::ShowPDBSecondaryStructureEditor()
     OpenToolWindow(
         PDBSecondaryStructureWindow, nullptr,
         [](QWidget* parent) { return new CPDBSecondaryStructureEditor(parent, nullptr, true); },
-        [this](QWidget* window) {
-            auto* editor = static_cast<CPDBSecondaryStructureEditor*>(window);
-            editor->SetMolecule(m_Molecule.data());
-            editor->SetColumnView(1);
-        });
+        [this](QWidget* window) { BindPDBEditor(window, m_Molecule.data()); });
 }
 
 void CGraphicView::FollowCellAndPDBEditors()

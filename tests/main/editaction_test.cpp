@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -57,8 +56,6 @@ void GivePDBData(CMolecule* molecule)
 class EditActionTest : public testviews::ViewWindows
 {
 protected:
-    // A main window of its own: an empty edit clipboard and a builder
-    // without a fragment.
     void SetUp() override
     {
         // The palette gives the builder its current fragment when it is
@@ -71,7 +68,6 @@ protected:
     {
         ViewWindows::TearDown();
         testresults::CloseAllConnections();
-        DestroyGlobalAppWindow();
     }
 
     static CEditAction* Actions() { return GlobalAppWindow()->EditAction(); }
@@ -611,7 +607,7 @@ TEST_F(EditActionTest, SlotsDoNothingWithoutAWindowOrWhenTheirEntryIsOff)
 }
 
 // Image Capture and the keys need a real display with OpenGL.
-class EditActionOnScreenTest : public EditActionTest
+class EditOnScreenTest : public EditActionTest
 {
 protected:
     void SetUp() override
@@ -634,17 +630,7 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         Activate(window);
-        // The capture takes the view's size of its moment: let it settle.
-        CGLViewWidget* view = window->CurrentGLView();
-        QElapsedTimer settling;
-        settling.start();
-        QSize last;
-        for (int steady = 0; steady < 5 && settling.elapsed() < 10000;) {
-            QTest::qWait(20);
-            const QSize now(view->viewWidth, view->viewHeight);
-            steady = now == last && now == view->size() ? steady + 1 : 0;
-            last = now;
-        }
+        testviews::WaitForSteadyViewSize(window->CurrentGLView());
         return window;
     }
 
@@ -663,11 +649,11 @@ void PrintTo(const CaptureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ImageCaptureActionOnScreenTest : public EditActionOnScreenTest, public ::testing::WithParamInterface<CaptureCase>
+class ImageCaptureEditOnScreenTest : public EditOnScreenTest, public ::testing::WithParamInterface<CaptureCase>
 {
 };
 
-TEST_P(ImageCaptureActionOnScreenTest, PutsTheScaledViewOnTheSystemClipboard)
+TEST_P(ImageCaptureEditOnScreenTest, PutsTheScaledViewOnTheSystemClipboard)
 {
     CPrefRecord& prefs = GlobalPrefData()->record;
     prefs.m_ImageCaptureResolution = GetParam().resolution;
@@ -682,11 +668,11 @@ TEST_P(ImageCaptureActionOnScreenTest, PutsTheScaledViewOnTheSystemClipboard)
     EXPECT_EQ(view->CaptureKindValue(), int(RGLWidget::NoCapture));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ImageCaptureActionOnScreenTest,
+INSTANTIATE_TEST_SUITE_P(Table, ImageCaptureEditOnScreenTest,
                          ::testing::Values(CaptureCase{"ColourAtOne", 1, false}, CaptureCase{"GreyAtTwo", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditActionOnScreenTest, KeysOfTheViewWindowCopyPasteAndUndo)
+TEST_F(EditOnScreenTest, KeysOfTheViewWindowCopyPasteAndUndo)
 {
     CGraphicView* window = ShownWindow({6, 8});
     CMolGroup* group = window->MolGroup();
