@@ -8,6 +8,7 @@
 #include "../graphics/viewsupport.h"
 #include "../rbuilder/resultsupport.h"
 #include "dialogs/atomselectionwidget.h"
+#include "dialogs/customfragmentdialog.h"
 #include "dialogs/fragment.h"
 #include "dialogs/pbcdialog.h"
 #include "dialogs/pdbeditors.h"
@@ -27,11 +28,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -68,6 +71,9 @@ protected:
     {
         ViewWindows::TearDown();
         testresults::CloseAllConnections();
+        // Copy makes the custom-fragment window; it goes before the
+        // application does.
+        delete Builder()->CustomFragmentDialog();
     }
 
     static CEditAction* Actions() { return GlobalAppWindow()->EditAction(); }
@@ -477,13 +483,18 @@ TEST_F(EditActionTest, ABuilderFragmentIsPastedBeforeTheClipboard)
 {
     Window({7, 7, 7});
     Actions()->CopySlot();
-    Builder()->Fragment()->SetFileName(QStringLiteral(VELORIX_TEST_DATA_DIR "/../../data/rings/fragments/benzene.frg"));
+    // A copy: the fragment writes its state back to its file when let go.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("benzene.frg"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIX_TEST_DATA_DIR "/../../data/rings/fragments/benzene.frg"), file));
+    Builder()->Fragment()->SetFileName(file);
     ASSERT_NE(Builder()->Fragment()->GetMolecule(), nullptr);
     CGraphicView* window = Window({});
     Actions()->Paste2();
     const std::vector<int> pasted = Elements(window->Molecule());
     EXPECT_EQ(pasted, Elements(Builder()->Fragment()->GetMolecule()));
     EXPECT_EQ(std::count(pasted.begin(), pasted.end(), 6), 6);
+    Builder()->Fragment()->SetFileName(QString());
 }
 
 TEST_F(EditActionTest, SymmetrizeRecordsOneUndoStepChangedOrNot)
@@ -619,8 +630,12 @@ protected:
     }
     void TearDown() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
             GlobalPrefData()->record = m_saved;
+            // An X clipboard still owned at exit is handed over while the
+            // application is torn down.
+            QApplication::clipboard()->clear();
+        }
         EditActionTest::TearDown();
     }
     static CGraphicView* ShownWindow(const std::vector<int>& elements)
