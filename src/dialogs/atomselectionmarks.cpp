@@ -66,6 +66,11 @@ bool CAtomSelectionWidget::SetAtom(CAtom* atom, bool selected, int level, bool r
     return changed;
 }
 
+bool CAtomSelectionWidget::IsGenerallySelected(const CAtom* atom) const
+{
+    return atom && Ready() && IsSelected(atom);
+}
+
 int CAtomSelectionWidget::CountSelectedAtoms(bool all) const
 {
     if (!Ready())

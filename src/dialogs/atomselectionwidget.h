@@ -49,6 +49,8 @@ public:
     // Atoms whose entry is selected or has a level; without all, 1 as soon as
     // one is found.
     int CountSelectedAtoms(bool all) const;
+    // The atom of the bound molecule is counted by CountSelectedAtoms.
+    bool IsGenerallySelected(const CAtom* atom) const;
     // Lists of atoms from the view and the table editors; null entries are
     // skipped.
     void SelectAtoms(const std::vector<CAtom*>& atoms);

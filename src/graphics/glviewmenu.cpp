@@ -14,6 +14,7 @@
 #include "main/appwindow.h"
 #include "main/builderaction.h"
 #include "main/calcaction.h"
+#include "main/editaction.h"
 #include "main/fileaction.h"
 #include "main/helpaction.h"
 #include "main/resultaction.h"
@@ -117,6 +118,8 @@ QMenu* CGLViewWidget::BuildContextMenu()
                 window->BuilderAction()->AddToMenu(sub);
             if (id == 1 && window && window->FileAction())
                 window->FileAction()->AddToMenu(sub, true);
+            if (id == 2 && window && window->EditAction())
+                window->EditAction()->AddToMenu(sub);
             if (id == 3 && window && window->ViewAction())
                 window->ViewAction()->AddToMenu(sub);
             if (id == 4 && window && window->CalcAction())

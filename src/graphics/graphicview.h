@@ -213,6 +213,10 @@ public:
     void ShowPointGroupDialog();
     void ShowScanGridPlot();
     void ShowAtomGroupsEditor();
+    // The periodic-cell and PDB editors (graphicviewcelleditors.cpp).
+    void ShowPBCDialog();
+    void ShowPDBResidueEditor();
+    void ShowPDBSecondaryStructureEditor();
     // Multi-geometry plots (graphicviewplots.cpp); a scan with a scan grid
     // opens the scan-grid plot instead.
     void ShowOptPlot();
@@ -308,6 +312,7 @@ private:
     void FollowAtomListEditor();
     void FollowScanGridPlot(bool group);
     void FollowAtomGroupsEditor();
+    void FollowCellAndPDBEditors();
     void FollowUVVisSpectra();
     void FollowNMRSpectra();
     void FollowSummary();

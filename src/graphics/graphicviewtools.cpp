@@ -136,6 +136,7 @@ void CGraphicView::FollowMolecule()
     FollowUVVisSpectra();
     FollowNMRSpectra();
     FollowSummary();
+    FollowCellAndPDBEditors();
 }
 
 bool CGraphicView::ResultsShowing() const

@@ -9,6 +9,7 @@
 #include "main/appicon.h"
 #include "main/builderaction.h"
 #include "main/calcaction.h"
+#include "main/editaction.h"
 #include "main/fileaction.h"
 #include "main/helpaction.h"
 #include "main/product.h"
@@ -63,9 +64,9 @@ AppWindow::AppWindow(Qt::WindowFlags flags)
 {
     setObjectName(QStringLiteral("app_window"));
     setWindowTitle(QStringLiteral("Velorix"));
-    // Of the menu-action groups the Edit menu does not exist yet.
     m_BuilderAction = new CBuilderAction(this, "app_builder_action");
     m_FileAction = new CFileAction(this, "app_file_action");
+    m_EditAction = new CEditAction(this, "app_edit_action");
     m_ViewAction = new CViewAction(this, "app_view_action");
     m_WindowAction = new CWindowAction(this, "app_window_action");
     m_CalcAction = new CCalcAction(this, "app_calc_action");
@@ -92,6 +93,10 @@ void AppWindow::BuildMenuBar()
     fileMenu->setObjectName(QStringLiteral("file_menu"));
     m_FileAction->AddToMenu(fileMenu, true);
     menuBar()->addMenu(fileMenu);
+    auto* editMenu = new QMenu(QStringLiteral("&Edit"), menuBar());
+    editMenu->setObjectName(QStringLiteral("edit_menu"));
+    m_EditAction->AddToMenu(editMenu);
+    menuBar()->addMenu(editMenu);
     auto* viewMenu = new QMenu(QStringLiteral("&View"), menuBar());
     viewMenu->setObjectName(QStringLiteral("view_menu"));
     m_ViewAction->AddToMenu(viewMenu);
@@ -124,6 +129,12 @@ void AppWindow::BuildToolBars()
     QToolBar* fileBar = addToolBar(QStringLiteral("File"));
     fileBar->setObjectName(QStringLiteral("file_toolbar"));
     m_FileAction->AddToToolBar(fileBar);
+    QToolBar* moleculeBar = addToolBar(QStringLiteral("Molecule"));
+    moleculeBar->setObjectName(QStringLiteral("edit_molecule_toolbar"));
+    m_EditAction->AddToToolBar(moleculeBar);
+    QToolBar* coordinateBar = addToolBar(QStringLiteral("Coordinates"));
+    coordinateBar->setObjectName(QStringLiteral("edit_coordinate_toolbar"));
+    m_EditAction->AddEditorsToToolBar(coordinateBar);
     QToolBar* viewBar = addToolBar(QStringLiteral("View"));
     viewBar->setObjectName(QStringLiteral("view_toolbar"));
     m_ViewAction->AddToToolBar(viewBar);
@@ -148,6 +159,8 @@ void AppWindow::UpdateActions()
         m_BuilderAction->Update();
     if (m_CalcAction)
         m_CalcAction->UpdateSlot();
+    if (m_EditAction)
+        m_EditAction->Update();
     if (m_FileAction)
         m_FileAction->Update();
     if (m_HelpAction)
@@ -175,6 +188,8 @@ void AppWindow::AddAccelerators(TAccel* accelerators)
         m_WindowAction->AddAccelerators(accelerators);
     if (m_CalcAction)
         m_CalcAction->AddAccelerators(accelerators);
+    if (m_EditAction)
+        m_EditAction->AddAccelerators(accelerators);
 }
 
 void AppWindow::StatusMessage(const QString& text, int timeout)
@@ -266,6 +281,18 @@ void AppWindow::CenterView()
 {
     if (m_ViewAction)
         m_ViewAction->Center();
+}
+
+void AppWindow::UpdateBonds()
+{
+    if (m_EditAction)
+        m_EditAction->UpdateBonds();
+}
+
+void AppWindow::Clean()
+{
+    if (m_EditAction)
+        m_EditAction->Clean();
 }
 
 void AppWindow::NewMolGroup()

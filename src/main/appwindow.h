@@ -12,6 +12,7 @@ class CBuilderData;
 class CFileAction;
 class CWindowAction;
 class CCalcAction;
+class CEditAction;
 class CFragmentViewBox;
 class CGraphicView;
 class CHelpAction;
@@ -66,6 +67,7 @@ public:
     CWindowAction* WindowAction() const { return m_WindowAction; }
     CBuilderAction* BuilderAction() const { return m_BuilderAction; }
     CCalcAction* CalcAction() const { return m_CalcAction; }
+    CEditAction* EditAction() const { return m_EditAction; }
     CBuilderData* BuilderData() const; // the fragment box's, which placement reads
     CViewAction* ViewAction() const { return m_ViewAction; }
     CHelpAction* HelpAction() const { return m_HelpAction; }
@@ -82,6 +84,9 @@ public slots:
     void cleanUp();
     void globalDestroyed();
     void CenterView();
+    // The Edit menu's Rebond and Clean, for the builder palette.
+    void UpdateBonds();
+    void Clean();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,6 +103,7 @@ private:
     int m_DragState = 0;
     CBuilderAction* m_BuilderAction = nullptr;
     CCalcAction* m_CalcAction = nullptr;
+    CEditAction* m_EditAction = nullptr;
     CViewAction* m_ViewAction = nullptr;
     CHelpAction* m_HelpAction = nullptr;
     CResultAction* m_ResultAction = nullptr;

@@ -85,6 +85,8 @@ public:
     TComboBox* FragmentComboBox() const;
     // The "Custom Fragments" window when it exists.
     CCustomFragmentDialog* CustomFragmentDialog() const;
+    // The "Custom Fragments" window, made on first use.
+    CCustomFragmentDialog* CustomFragmentWindow() { return CustomDialog(); }
     // The custom window is the current palette.
     bool CustomPaletteCurrent() const;
 

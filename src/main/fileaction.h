@@ -142,4 +142,9 @@ private:
     std::unique_ptr<QPrinter> m_Printer; // made on the first print, then kept with the user's choices
 };
 
+// Gives a molecule made rather than read the record of a new file-less
+// generic connection, which takes the molecule's geometry: call it before
+// the atoms go in. False when no connection could be opened.
+bool AttachGenericConnection(CMolecule* molecule);
+
 #endif

@@ -32,17 +32,18 @@
 
 #include <cstdio>
 
-namespace {
-
-// Gives a molecule made rather than read its generic connection.
-void AttachGenericConnection(CMolecule* molecule)
+bool AttachGenericConnection(CMolecule* molecule)
 {
     CConnection* connection = nullptr;
     std::unique_ptr<CError> error
         = GlobalConnCtrl()->LoadFile(QString(), CFileOpenInfo(), 0, true, &connection, false, true);
-    if (!error && connection)
-        molecule->SetResultData(connection->GetResultData(-1), false, true);
+    if (error || !connection)
+        return false;
+    molecule->SetResultData(connection->GetResultData(-1), false, true);
+    return true;
 }
+
+namespace {
 
 // Whether a directory is one of the program's temporary places.
 bool IsTemporaryDirectory(const QString& directory)

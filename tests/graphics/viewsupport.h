@@ -1,6 +1,7 @@
 #ifndef VELORIX_TESTS_GRAPHICS_VIEWSUPPORT_H
 #define VELORIX_TESTS_GRAPHICS_VIEWSUPPORT_H
 
+#include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
 #include "main/molgroup.h"
@@ -9,10 +10,28 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace testviews {
+
+// A slow X server may still be sizing a window after it is exposed; a
+// capture takes the view's size of that moment, so wait until the size has
+// held for a while.
+inline void WaitForSteadyViewSize(CGLViewWidget* view)
+{
+    QElapsedTimer settling;
+    settling.start();
+    QSize last;
+    for (int steady = 0; steady < 5 && settling.elapsed() < 10000;) {
+        QTest::qWait(20);
+        const QSize now(view->viewWidth, view->viewHeight);
+        steady = now == last && now == view->size() ? steady + 1 : 0;
+        last = now;
+    }
+}
 
 // Real view windows of real groups: every window and group a test made is
 // gone when it ends, and the test main's answer hook closes every box.

@@ -277,6 +277,7 @@ TEST_F(AppWindowTest, UpdateActionsRefreshesTheGroupsInTheirFixedOrder)
 {
     AppWindow window;
     const QStringList groups{QStringLiteral("app_builder_action"), QStringLiteral("app_calc_action"),
+                             QStringLiteral("app_edit_action"),
                              QStringLiteral("app_file_action"),    QStringLiteral("app_help_action"),
                              QStringLiteral("app_view_action"),    QStringLiteral("app_window_action")};
     window.UpdateActions();
@@ -304,7 +305,7 @@ TEST_F(AppWindowTest, TheToolBarMenuListsTheBarsThenLineUpAndDefault)
     QStringList texts;
     for (QAction* action : menu->actions())
         texts.append(action->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("View"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("Molecule"), QStringLiteral("Coordinates"), QStringLiteral("View"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
                                   QStringLiteral("Line Up"), QStringLiteral("Default")}));
     EXPECT_TRUE(menu->actions().first()->isCheckable());
 

@@ -7,6 +7,7 @@
 
 #include "main/fileaction.h"
 
+#include "../graphics/viewsupport.h"
 #include "../rbuilder/resultsupport.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/saveimagehook.h"
@@ -147,18 +148,7 @@ protected:
         m_window->SetMolNum(2);
         m_view = m_window->CurrentGLView();
         ASSERT_TRUE(m_view);
-        // A slow X server may still be sizing the window after it is exposed;
-        // a capture takes the view's size of that moment, so wait until the
-        // size has held for a while.
-        QElapsedTimer settling;
-        settling.start();
-        QSize last;
-        for (int steady = 0; steady < 5 && settling.elapsed() < 10000;) {
-            QTest::qWait(20);
-            const QSize now(m_view->viewWidth, m_view->viewHeight);
-            steady = now == last && now == m_view->size() ? steady + 1 : 0;
-            last = now;
-        }
+        testviews::WaitForSteadyViewSize(m_view);
         ASSERT_TRUE(m_view->viewWidth > 0 && m_view->viewHeight > 0);
     }
     void TearDown() override
