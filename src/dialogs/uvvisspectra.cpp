@@ -36,6 +36,11 @@ CUVVisSpectra::CUVVisSpectra(CUVVisTable* table, QWidget* parent, const char* na
     SetStateTable(table);
 }
 
+CMolecule* CUVVisSpectra::Molecule() const
+{
+    return m_molecule.data();
+}
+
 CUVVisDataPlot* CUVVisSpectra::Plot(int index) const
 {
     return static_cast<CUVVisDataPlot*>(PlotAt(index));

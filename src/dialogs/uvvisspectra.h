@@ -49,7 +49,7 @@ public:
     // Binds the molecule (may be none) and its excited states.
     void SetMolecule(CMolecule* molecule);
     void SetStateTable(CUVVisTable* table);
-    CMolecule* Molecule() const { return m_molecule.data(); }
+    CMolecule* Molecule() const;
     CUVVisTable* StateTable() const { return m_table; }
     int CurrentState() const { return m_current; }
     CUVVisDataPlot* Plot(int index) const;
