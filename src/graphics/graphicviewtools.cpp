@@ -8,6 +8,7 @@
 #include "dialogs/nmrspectra.h"
 #include "dialogs/multigeomplot.h"
 #include "dialogs/prefdata.h"
+#include "dialogs/surfdialog.h"
 #include "dialogs/uvvisspectra.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
@@ -135,6 +136,7 @@ void CGraphicView::FollowMolecule()
     FollowAtomGroupsEditor();
     FollowUVVisSpectra();
     FollowNMRSpectra();
+    UpdateSurfDialog();
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -152,11 +154,6 @@ bool CGraphicView::ResultsShowing() const
     // The vibration display counts once its dialog exists.
     CGLViewWidget* view = CurrentGLView();
     return view && (view->ShowsAnySurface() || view->ShowsAnyContour());
-}
-
-void CGraphicView::UpdateSurfDialog()
-{
-    // The surface dialog takes the molecule here once it exists.
 }
 
 void CGraphicView::ShowPlotSelection(ToolWindowKind kind, int index)
@@ -209,6 +206,8 @@ void CGraphicView::DeleteToolWindows()
         }
         if (auto* spectra = qobject_cast<CUVVisSpectra*>(window))
             spectra->SetMolecule(nullptr);
+        if (auto* surfaces = qobject_cast<CSurfDialog*>(window))
+            surfaces->SetMolecule(nullptr);
         if (auto* plot = qobject_cast<CMultiGeomPlot*>(window)) {
             plot->SetMolGroup(nullptr);
             plot->SetCurrentMolecule(nullptr);
