@@ -314,18 +314,26 @@ void CSurfDialog::UpdateContourActions()
 void CSurfDialog::AvailCubeSlot(int row)
 {
     m_CurrentCube = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Cubes(), row) : nullptr;
+    // The molecule remembers the highlighted entry at once, so that a removal
+    // moves the memory to its follower.
+    if (m_Molecule)
+        m_Molecule->SetCubeCursor(m_CurrentCube);
     UpdateCubeActions();
 }
 
 void CSurfDialog::AvailSurfSlot(int row)
 {
     m_CurrentSurface = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Surfaces(), row) : nullptr;
+    if (m_Molecule)
+        m_Molecule->SetSurfaceCursor(m_CurrentSurface);
     UpdateSurfaceActions();
 }
 
 void CSurfDialog::AvailContourSlot(int row)
 {
     m_CurrentContour = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Contours(), row) : nullptr;
+    if (m_Molecule)
+        m_Molecule->SetContourCursor(m_CurrentContour);
     UpdateContourActions();
 }
 

@@ -6,6 +6,7 @@
 
 #include "surfdialogsupport.h"
 
+#include "graphics/contour.h"
 #include "graphics/surface.h"
 #include "main/gapp.h"
 #include "utils/inputfield.h"
@@ -98,6 +99,7 @@ TEST_F(SurfDialogTest, ALoadedCubeIsPermanentAGeneratedOneIsSavedOnceAsCub)
     EXPECT_FALSE(CubeEntryEnabled(CSurfDialog::RemoveCubeId));
 
     CCube* cube = Generated();
+    Bind(); // as the view manager renews the dialog
     const QString temporary = cube->CubeFile()->FileName();
     Select(dialog->CubeList(), 1);
     ASSERT_EQ(dialog->CurrentCube(), cube);
@@ -118,8 +120,8 @@ TEST_F(SurfDialogTest, ALoadedCubeIsPermanentAGeneratedOneIsSavedOnceAsCub)
 TEST_F(SurfDialogTest, AReplacedFileGoesOnlyOnceTheCubeIsInPlace)
 {
     Attach(8);
-    CSurfDialog* dialog = Bind();
     CCube* cube = Generated();
+    CSurfDialog* dialog = Bind();
     const QString temporary = cube->CubeFile()->FileName();
     const QString target = MakeFile(QStringLiteral("calc/old.cub"), "old data");
     {
@@ -155,6 +157,7 @@ TEST_F(SurfDialogTest, SavingIntoTheTemporaryFolderOrOverAnotherCubesFileIsRefus
     const QString other = CubeCopy(QStringLiteral("cubes/other.cub"));
     dialog->LoadCube(other);
     CCube* cube = Generated();
+    Bind();
     Select(dialog->CubeList(), 1);
     ASSERT_EQ(dialog->CurrentCube(), cube);
     const QString temporary = cube->CubeFile()->FileName();
@@ -175,6 +178,7 @@ TEST_F(SurfDialogTest, ASaveAnswerInAMissingDirectoryDoesNothing)
     Attach(8);
     CSurfDialog* dialog = Bind();
     CCube* cube = Generated();
+    Bind();
     Select(dialog->CubeList(), 0);
     SaveAnswers save(m_dir.filePath(QStringLiteral("nowhere/abc")));
     dialog->SaveCube();
