@@ -42,7 +42,9 @@ public:
 
     CSurfDialog(CGraphicView* view, QWidget* parent, const char* name);
 
-    void setCaption(const QString& prefix);
+    // Invokable, so that the view window's group of tool windows gives the
+    // caption its prefix.
+    Q_INVOKABLE void setCaption(const QString& prefix);
     void SetMolecule(CMolecule* molecule);
 
     CGraphicView* View() const { return m_View; }
