@@ -16,6 +16,7 @@
 class CAtomGroupsWidget;
 class CAtomSelectionWidget;
 class CChargeData;
+class CContour;
 class CDisplayData;
 class CGLSpectrum;
 class CGLViewWidget;
@@ -24,6 +25,8 @@ class CMolGroup;
 class CMultiGeomPlot;
 class CNmrSpectra;
 class CShowHideGroup;
+class CSurface;
+class CSurfDialog;
 class CViewFormat;
 class CViewPosTool;
 class CViewVibData;
@@ -235,6 +238,17 @@ public:
     // The calculation summary (graphicviewsummary.cpp), for an engine
     // result record that has one.
     void ShowSummary();
+    // The surfaces dialog (graphicviewsurfaces.cpp), for results that can
+    // make surfaces; and the surfaces and contours the window's views show,
+    // added to and removed from the single view and the active tile.
+    void ShowSurfDialog();
+    CSurfDialog* SurfDialog() const;
+    bool ShowsSurface(const CSurface* surface) const;
+    bool ShowsContour(const CContour* contour) const;
+    void AddSurface(CSurface* surface);
+    void AddContour(CContour* contour);
+    void RemoveSurface(CSurface* surface);
+    void RemoveContour(CContour* contour);
     // What the window's NMR spectra print beside the atom; HUGE_VAL for none.
     double NmrValueOfAtom(const CAtom* atom) const;
 

@@ -8,6 +8,7 @@
 #include "dialogs/nmrspectra.h"
 #include "dialogs/multigeomplot.h"
 #include "dialogs/prefdata.h"
+#include "dialogs/surfdialog.h"
 #include "dialogs/uvvisspectra.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
@@ -137,6 +138,7 @@ void CGraphicView::FollowMolecule()
     FollowNMRSpectra();
     FollowSummary();
     FollowCellAndPDBEditors();
+    UpdateSurfDialog();
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -154,11 +156,6 @@ bool CGraphicView::ResultsShowing() const
     // The vibration display counts once its dialog exists.
     CGLViewWidget* view = CurrentGLView();
     return view && (view->ShowsAnySurface() || view->ShowsAnyContour());
-}
-
-void CGraphicView::UpdateSurfDialog()
-{
-    // The surface dialog takes the molecule here once it exists.
 }
 
 void CGraphicView::ShowPlotSelection(ToolWindowKind kind, int index)
@@ -211,6 +208,8 @@ void CGraphicView::DeleteToolWindows()
         }
         if (auto* spectra = qobject_cast<CUVVisSpectra*>(window))
             spectra->SetMolecule(nullptr);
+        if (auto* surfaces = qobject_cast<CSurfDialog*>(window))
+            surfaces->SetMolecule(nullptr);
         if (auto* plot = qobject_cast<CMultiGeomPlot*>(window)) {
             plot->SetMolGroup(nullptr);
             plot->SetCurrentMolecule(nullptr);

@@ -161,9 +161,8 @@ void CResultAction::Vibrations()
 
 void CResultAction::Surfaces()
 {
-    // The surfaces window comes with its own dialog; until then the entry
-    // only says whether surfaces can be made.
-    OpeningView(SurfacesEntry);
+    if (CGraphicView* view = OpeningView(SurfacesEntry))
+        view->ShowSurfDialog();
 }
 
 void CResultAction::NMR()

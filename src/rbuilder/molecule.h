@@ -508,6 +508,16 @@ public:
     CSurface* FindMOSurface(int number, double isoValue) const;
     bool AddContour(CContour* contour, bool resultsOnly);
     void RemoveContour(CContour* contour);
+    // The surfaces dialogs' remembered entry of each list: the first entry until one is remembered, none for an
+    // empty list. An entry that is not listed is not remembered; when the remembered entry leaves its list the
+    // memory moves to the entry that followed it (the new last one when it was last), so it never points to a
+    // removed object.
+    CCube* CubeCursor() const;
+    CSurface* SurfaceCursor() const;
+    CContour* ContourCursor() const;
+    void SetCubeCursor(const CCube* cube);
+    void SetSurfaceCursor(const CSurface* surface);
+    void SetContourCursor(const CContour* contour);
     // ---- The orbital and redundant-coordinate windows (moleculetoolwindows.cpp): made on first use, shown beside
     // the molecule's view in its window group.
     void OpenMODialog();
@@ -636,6 +646,10 @@ private:
     std::vector<std::unique_ptr<CCube>> m_Cubes;
     std::vector<std::unique_ptr<CSurface>> m_Surfaces;
     std::vector<std::unique_ptr<CContour>> m_Contours;
+    // Positions of the remembered entries in the lists above; -1 for the first entry.
+    int m_CubeCursor = -1;
+    int m_SurfaceCursor = -1;
+    int m_ContourCursor = -1;
     bool m_UndoSnapshot = false; // an undo entry's copy: keeps its orbitals as they were
 };
 

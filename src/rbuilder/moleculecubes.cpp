@@ -20,15 +20,41 @@ bool Listed(const std::vector<std::unique_ptr<T>>& list, const T* item)
     return std::any_of(list.begin(), list.end(), [item](const std::unique_ptr<T>& entry) { return entry.get() == item; });
 }
 
-// Takes the item out of the list, which deletes it; false when not listed.
 template <typename T>
-bool Erase(std::vector<std::unique_ptr<T>>& list, const T* item)
+int PositionOf(const std::vector<std::unique_ptr<T>>& list, const T* item)
 {
     auto at = std::find_if(list.begin(), list.end(), [item](const std::unique_ptr<T>& entry) { return entry.get() == item; });
-    if (at == list.end())
+    return at == list.end() ? -1 : int(at - list.begin());
+}
+
+// Takes the item out of the list, which deletes it; false when not listed.
+// A cursor on it moves to the entry that followed it, or to the new last one.
+template <typename T>
+bool Erase(std::vector<std::unique_ptr<T>>& list, const T* item, int& cursor)
+{
+    const int position = PositionOf(list, item);
+    if (position < 0)
         return false;
-    list.erase(at);
+    list.erase(list.begin() + position);
+    if (cursor > position || cursor >= int(list.size()))
+        --cursor;
     return true;
+}
+
+template <typename T>
+T* EntryAt(const std::vector<std::unique_ptr<T>>& list, int cursor)
+{
+    if (list.empty())
+        return nullptr;
+    return cursor >= 0 && cursor < int(list.size()) ? list[std::size_t(cursor)].get() : list.front().get();
+}
+
+template <typename T>
+void Remember(const std::vector<std::unique_ptr<T>>& list, const T* item, int& cursor)
+{
+    const int position = PositionOf(list, item);
+    if (position >= 0)
+        cursor = position;
 }
 
 } // namespace
@@ -65,7 +91,7 @@ bool CMolecule::AddCubes(CCube* cube, bool resultsOnly)
 
 void CMolecule::RemoveCube(CCube* cube)
 {
-    if (cube && Erase(m_Cubes, cube))
+    if (cube && Erase(m_Cubes, cube, m_CubeCursor))
         GlobalViewCtrl()->UpdateSurfDialogs(this);
 }
 
@@ -94,7 +120,7 @@ bool CMolecule::AddSurface(CSurface* surface, bool resultsOnly)
 
 void CMolecule::RemoveSurface(CSurface* surface)
 {
-    if (!surface || !Erase(m_Surfaces, surface))
+    if (!surface || !Erase(m_Surfaces, surface, m_SurfaceCursor))
         return;
     GlobalViewCtrl()->UpdateSurfDialogs(this);
     if (CMODialog* dialog = MODialog())
@@ -124,6 +150,36 @@ bool CMolecule::AddContour(CContour* contour, bool resultsOnly)
 
 void CMolecule::RemoveContour(CContour* contour)
 {
-    if (contour && Erase(m_Contours, contour))
+    if (contour && Erase(m_Contours, contour, m_ContourCursor))
         GlobalViewCtrl()->UpdateSurfDialogs(this);
+}
+
+CCube* CMolecule::CubeCursor() const
+{
+    return EntryAt(m_Cubes, m_CubeCursor);
+}
+
+CSurface* CMolecule::SurfaceCursor() const
+{
+    return EntryAt(m_Surfaces, m_SurfaceCursor);
+}
+
+CContour* CMolecule::ContourCursor() const
+{
+    return EntryAt(m_Contours, m_ContourCursor);
+}
+
+void CMolecule::SetCubeCursor(const CCube* cube)
+{
+    Remember(m_Cubes, cube, m_CubeCursor);
+}
+
+void CMolecule::SetSurfaceCursor(const CSurface* surface)
+{
+    Remember(m_Surfaces, surface, m_SurfaceCursor);
+}
+
+void CMolecule::SetContourCursor(const CContour* contour)
+{
+    Remember(m_Contours, contour, m_ContourCursor);
 }

@@ -6,6 +6,7 @@
 
 #include "calcactionsupport.h"
 #include "dialogs/duvarsumdialog.h"
+#include "dialogs/surfdialog.h"
 #include "io/duvarresultdata.h"
 #include "main/appwindow.h"
 #include "utils/filestreamviewer.h"
@@ -115,6 +116,7 @@ protected:
         record->trajectoryNumber = 1;
         record->hasOptimization = true;
         record->energy = -76.0;
+        record->hasSurfaceData = m_surfaces;
         return record;
     }
     CMolecule* Load(const char* fileName, int type)
@@ -131,6 +133,7 @@ protected:
     QTemporaryDir m_dir;
     int m_structures = 1;
     bool m_atoms = true;
+    bool m_surfaces = false;
 };
 
 class ResultActionEnabling : public ResultActionTest, public ::testing::WithParamInterface<EnablingCase>
@@ -251,6 +254,21 @@ TEST_F(ResultActionTest, SummaryShowsTheFileRowsAndOkHidesIt)
     summary->SetMolecule(molecule);
     EXPECT_FALSE(summary->isVisible());
     EXPECT_TRUE(summary->HiddenWithoutResults());
+}
+
+TEST_F(ResultActionTest, SurfacesOpensTheSurfacesWindowOfARecordThatCanMakeThem)
+{
+    for (bool surfaces : { false, true }) {
+        m_surfaces = surfaces;
+        CMolecule* molecule = Load(surfaces ? "s.log" : "n.log", 6);
+        ASSERT_NE(molecule, nullptr);
+        Results()->Update();
+        QAction* entry = Results()->Action("surfaces_action");
+        EXPECT_EQ(entry->isEnabled(), surfaces);
+        entry->trigger();
+        CSurfDialog* dialog = GlobalViewCtrl()->ActiveView()->SurfDialog();
+        EXPECT_EQ(dialog && dialog->isVisible(), surfaces);
+    }
 }
 
 } // namespace

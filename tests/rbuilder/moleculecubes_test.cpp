@@ -241,4 +241,59 @@ INSTANTIATE_TEST_SUITE_P(, MoleculeResultsOnly,
                                            ResultsOnlyCase{ "OrbitalsFromAnotherFile", true, true, true, false }),
                          [](const ::testing::TestParamInfo<ResultsOnlyCase>& info) { return info.param.name; });
 
+// The remembered entry of a list of "a", "b", "c" (none: the first) after
+// one entry is removed.
+struct CursorCase
+{
+    int remembered; // -1: none
+    int removed;
+    const char* expected; // "" for none
+};
+
+class MoleculeCursor : public ::testing::TestWithParam<CursorCase>
+{
+};
+
+TEST_P(MoleculeCursor, TheMemoryMovesToTheFollowerOrTheNewLastAndNeverToARemovedEntry)
+{
+    testsupport::ScopedMessageCapture quiet;
+    CMolecule molecule;
+    std::vector<CContour*> contours;
+    for (const char* label : { "a", "b", "c" }) {
+        contours.push_back(new CContour(&molecule, QLatin1String(label)));
+        molecule.AddContour(contours.back(), false);
+    }
+    const CursorCase c = GetParam();
+    if (c.remembered >= 0)
+        molecule.SetContourCursor(contours[std::size_t(c.remembered)]);
+    molecule.RemoveContour(contours[std::size_t(c.removed)]);
+    CContour* cursor = molecule.ContourCursor();
+    EXPECT_EQ(cursor ? cursor->Label() : QString(), QLatin1String(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoleculeCursor,
+                         ::testing::Values(CursorCase{ 1, 1, "c" }, CursorCase{ 2, 2, "b" }, CursorCase{ 2, 0, "c" },
+                                           CursorCase{ 0, 2, "a" }, CursorCase{ -1, 0, "b" },
+                                           CursorCase{ -1, 1, "a" }));
+
+TEST(MoleculeCursors, AnUnlistedEntryIsNotRememberedAndAnEmptyListHasNone)
+{
+    testsupport::ScopedMessageCapture quiet;
+    CMolecule molecule;
+    EXPECT_EQ(molecule.SurfaceCursor(), nullptr);
+    auto* first = new CSurface(&molecule, QStringLiteral("a"));
+    auto* second = new CSurface(&molecule, QStringLiteral("b"));
+    molecule.AddSurface(first, false);
+    molecule.AddSurface(second, false);
+    molecule.SetSurfaceCursor(second);
+    CSurface unlisted(&molecule, QStringLiteral("x"));
+    molecule.SetSurfaceCursor(&unlisted);
+    EXPECT_EQ(molecule.SurfaceCursor(), second);
+    molecule.RemoveSurface(second);
+    molecule.RemoveSurface(first);
+    EXPECT_EQ(molecule.SurfaceCursor(), nullptr);
+    molecule.AddSurface(new CSurface(&molecule, QStringLiteral("c")), false);
+    EXPECT_EQ(molecule.SurfaceCursor()->Label(), QStringLiteral("c"));
+}
+
 } // namespace

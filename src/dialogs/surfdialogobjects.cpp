@@ -1,0 +1,136 @@
+// The surface and contour actions of the surfaces dialog: show, hide and
+// remove, and the withdrawal of a failed build.
+
+#include "dialogs/surfdialog.h"
+
+#include "graphics/contour.h"
+#include "graphics/graphicview.h"
+#include "graphics/surface.h"
+#include "graphics/viewctrl.h"
+#include "rbuilder/molecule.h"
+
+void CSurfDialog::CreateSurface()
+{
+    // Made from the current cube and isovalues by the surface builder.
+}
+
+void CSurfDialog::NewMappedSurface()
+{
+    // Made from the map dialog's choice by the surface builder.
+}
+
+void CSurfDialog::ContourDialogDoneSlot()
+{
+    // The contour is made from the contour dialog's choice.
+}
+
+void CSurfDialog::CreateContour()
+{
+    // Opens the contour dialog once it exists.
+}
+
+void CSurfDialog::ShowSurface()
+{
+    if (!m_View || !m_CurrentSurface || m_View->ShowsSurface(m_CurrentSurface))
+        return;
+    m_View->AddSurface(m_CurrentSurface);
+    m_View->RefreshViews(m_Molecule.data(), true, false);
+    FillSurfaceList();
+}
+
+void CSurfDialog::HideSurface()
+{
+    if (!m_View || !m_View->ShowsSurface(m_CurrentSurface))
+        return;
+    m_View->RemoveSurface(m_CurrentSurface);
+    m_View->RefreshViews(m_Molecule.data(), true, false);
+    FillSurfaceList();
+}
+
+void CSurfDialog::ShowContour()
+{
+    if (!m_View || !m_CurrentContour || m_View->ShowsContour(m_CurrentContour))
+        return;
+    m_View->AddContour(m_CurrentContour);
+    m_View->RefreshViews(m_Molecule.data(), true, false);
+    FillContourList();
+}
+
+void CSurfDialog::HideContour()
+{
+    if (!m_View || !m_View->ShowsContour(m_CurrentContour))
+        return;
+    m_View->RemoveContour(m_CurrentContour);
+    m_View->RefreshViews(m_Molecule.data(), true, false);
+    FillContourList();
+}
+
+void CSurfDialog::RemoveSurface()
+{
+    CMolecule* molecule = m_Molecule.data();
+    if (!molecule)
+        return;
+    if (CSurface* surface = m_CurrentSurface) {
+        if (m_View && m_View->ShowsSurface(surface))
+            m_View->RemoveSurface(surface);
+        molecule->RemoveSurface(surface);
+        m_CurrentSurface = molecule->SurfaceCursor();
+        FillSurfaceList();
+    }
+    GlobalViewCtrl()->UpdateSurfDialogs(molecule);
+    GlobalViewCtrl()->PurgeSurfaceLists(molecule, false);
+}
+
+void CSurfDialog::RemoveContour()
+{
+    CMolecule* molecule = m_Molecule.data();
+    if (!molecule)
+        return;
+    if (CContour* contour = m_CurrentContour) {
+        if (m_View && m_View->ShowsContour(contour))
+            m_View->RemoveContour(contour);
+        molecule->RemoveContour(contour);
+        m_CurrentContour = molecule->ContourCursor();
+        FillContourList();
+    }
+    GlobalViewCtrl()->UpdateSurfDialogs(molecule);
+    GlobalViewCtrl()->PurgeSurfaceLists(molecule, false);
+}
+
+void CSurfDialog::SurfaceDoneSlot(CSurface* surface, bool ok)
+{
+    CMolecule* molecule = m_Molecule.data();
+    if (!surface)
+        return;
+    if (!ok) {
+        if (!molecule || molecule->Surfaces().empty())
+            return;
+        const bool wasCurrent = surface == m_CurrentSurface;
+        if (m_View && m_View->ShowsSurface(surface))
+            m_View->RemoveSurface(surface);
+        molecule->RemoveSurface(surface);
+        if (wasCurrent)
+            m_CurrentSurface = molecule->SurfaceCursor();
+    }
+    FillSurfaceList();
+    GlobalViewCtrl()->UpdateSurfDialogs(molecule);
+    GlobalViewCtrl()->PurgeSurfaceLists(molecule, true);
+}
+
+void CSurfDialog::ContourDoneSlot(CContour* contour, bool ok)
+{
+    CMolecule* molecule = m_Molecule.data();
+    if (!molecule || !contour)
+        return;
+    if (!ok) {
+        const bool wasCurrent = contour == m_CurrentContour;
+        if (m_View && m_View->ShowsContour(contour))
+            m_View->RemoveContour(contour);
+        molecule->RemoveContour(contour);
+        if (wasCurrent)
+            m_CurrentContour = molecule->ContourCursor();
+    }
+    FillContourList();
+    GlobalViewCtrl()->UpdateSurfDialogs(molecule);
+    GlobalViewCtrl()->PurgeSurfaceLists(molecule, true);
+}
