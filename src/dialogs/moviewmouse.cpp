@@ -112,6 +112,11 @@ void CMOView::StartDrag(const QPoint& point)
 void CMOView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = mapToScene(event->pos()).toPoint();
+    // A second button pressed while another is still held takes over the
+    // press: the first one's look, patch and drag would otherwise stay on a
+    // level no release is left to restore.
+    if (event->buttons() & ~event->button())
+        EndPressFeedback();
     m_pressPosition = point;
     m_pressedItem = ItemAt(point, true);
     // The look to go back to is the one before this press, wherever on the

@@ -328,3 +328,22 @@ TEST_F(MOViewTest, TheHoverFrameMarksThePartUnderTheFreePointer)
 }
 
 } // namespace
+
+// A right click while the left button still holds a level leaves that level
+// drawn as its MO is, not in the pressed look.
+TEST_F(MOViewTest, ASecondButtonDuringAPressRestoresTheFirstLevelsLook)
+{
+    Show(Ladder({2, 1, 0}));
+    Press(OnNumber(Alpha(2)));
+    ASSERT_TRUE(Alpha(2)->IsSelected());
+    const QPoint elsewhere = Alpha(0)->ItemRect().bottomRight() + QPoint(0, 40);
+    // The right press comes while the left button is still down.
+    QMouseEvent rightPress(QEvent::MouseButtonPress, At(elsewhere), Qt::RightButton,
+                           Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &rightPress);
+    Release(elsewhere, Qt::RightButton);
+    Release(elsewhere);
+    EXPECT_FALSE(Alpha(2)->IsSelected());
+    EXPECT_FALSE(data->AlphaList()->IsSelected(2));
+    EXPECT_FALSE(view->DragSourcePatch()->isVisible());
+}
