@@ -157,9 +157,10 @@ bool SortAtomsByInternalValue(bool ascending, std::vector<CAtom*>& atoms, int va
 {
     if (value < 0 || value > 2)
         return false;
+    // A stored row names its atom; an atom without one keeps none (the empty
+    // row measures nothing and is not stored).
     for (CAtom* atom : atoms) {
-        CInternalCoord row = atom->HasInternalCoord() ? atom->GetInternalCoord() : CInternalCoord();
-        row.m_Atom = atom;
+        CInternalCoord row = atom->GetInternalCoord();
         row.UpdateFromGeometry();
         atom->SetInternalCoord(row);
     }

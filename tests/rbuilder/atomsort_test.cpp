@@ -9,6 +9,7 @@
 #include "rbuilder/atomgroup.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/atommarks.h"
+#include "rbuilder/internalcoord.h"
 #include "rbuilder/pbcdata.h"
 #include "rbuilder/pdbatomdata.h"
 #include "utils/uniqueid.h"
@@ -216,6 +217,24 @@ TEST(AtomSortGroups, FreezeValueOfTheFirstHoldingGroup)
     EXPECT_TRUE(SortAtomsByFreezeValue(true, atoms, &list));
     EXPECT_EQ(atoms.front(), list.AtomAt(2));
     EXPECT_FALSE(SortAtomsByFreezeValue(true, atoms, &list));
+}
+
+// Sorting by a Z-matrix value measures the rows afresh; an atom without a row
+// counts as unset and is given none.
+TEST(AtomSortInternalValues, MeasureRowsAndLeaveAtomsWithoutOne)
+{
+    Atoms atoms({ 1, 2, 3 });
+    atoms[1].SetPosition(2.0, 0.0, 0.0);
+    atoms[2].SetPosition(1.0, 0.0, 0.0);
+    for (size_t i : { size_t(1), size_t(2) }) {
+        CInternalCoord row;
+        row.m_NA = &atoms[0];
+        row.m_BondLength = i == 1 ? 0.1 : 9.0; // stale values in the other order
+        atoms[i].SetInternalCoord(row);
+    }
+    EXPECT_TRUE(SortAtomsByInternalValue(true, atoms.vector, 0));
+    EXPECT_EQ(atoms.Tags(), (std::vector<int>{ 1, 3, 2 }));
+    EXPECT_FALSE(atoms[0].HasInternalCoord());
 }
 
 } // namespace
