@@ -27,6 +27,7 @@ class CShowHideGroup;
 class CViewFormat;
 class CViewPosTool;
 class CViewVibData;
+class CVibDialog;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -209,6 +210,9 @@ public:
     void ShowDuvarDialog();
     void ShowCompareMolecules();
     virtual void ShowVibDialog();
+    CVibDialog* VibDialog() const;
+    // The vibration display draws a mode in the current GL view.
+    bool VibrationShowing() const;
     virtual void ShowAtomListEditor(int columnView);
     void ShowPointGroupDialog();
     void ShowScanGridPlot();
@@ -273,6 +277,8 @@ public slots:
     void LoadIconsSlot();
     void RunOptionLoopSlot();
     void RunOptionReverseSlot();
+    // The vibration display follows an update of the shown molecule.
+    void VibMoleculeUpdatedSlot();
 
 protected:
     bool event(QEvent* event) override;
@@ -307,6 +313,7 @@ private:
     void FollowAtomGroupsEditor();
     void FollowUVVisSpectra();
     void FollowNMRSpectra();
+    void FollowVibDialog();
     // The four multi-geometry plots take the group, or the current molecule.
     void FollowMultiGeomPlots(bool group);
     template <class Plot>

@@ -9,6 +9,7 @@
 #include "dialogs/multigeomplot.h"
 #include "dialogs/prefdata.h"
 #include "dialogs/uvvisspectra.h"
+#include "dialogs/vibdialog.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
 #include "graphics/viewctrl.h"
@@ -135,6 +136,7 @@ void CGraphicView::FollowMolecule()
     FollowAtomGroupsEditor();
     FollowUVVisSpectra();
     FollowNMRSpectra();
+    FollowVibDialog();
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -149,7 +151,8 @@ bool CGraphicView::ResultsShowing() const
     if (m_ChargeData && m_ChargeData->active && m_ToolWindows[ChargeWindow]
         && (m_ChargeData->settings.showNumbers || m_ChargeData->settings.showColors))
         return true;
-    // The vibration display counts once its dialog exists.
+    if (VibrationShowing())
+        return true;
     CGLViewWidget* view = CurrentGLView();
     return view && (view->ShowsAnySurface() || view->ShowsAnyContour());
 }
@@ -201,6 +204,8 @@ void CGraphicView::DeleteToolWindows()
             format->SetDisplayData(nullptr);
         if (auto* charges = qobject_cast<CChargeDialog*>(window))
             charges->SetMolecule(nullptr, true);
+        if (auto* vib = qobject_cast<CVibDialog*>(window))
+            vib->SetMolecule(nullptr, true);
         if (auto* nmr = qobject_cast<CNmrSpectra*>(window))
             nmr->SetMolecule(nullptr);
         if (auto* grid = qobject_cast<CDataPlot3dDialog*>(window)) {
