@@ -60,7 +60,21 @@ QString CVibListItem::ValueKey(const QString& text)
 
 QString CVibListItem::key(int column) const
 {
-    return column == 0 ? IndexKey(m_Mode) : ValueKey(text(column));
+    if (column < 0)
+        return QString();
+    if (column >= m_Keys.size())
+        m_Keys.resize(column + 1);
+    QString& cached = m_Keys[column];
+    if (cached.isNull())
+        cached = column == 0 ? IndexKey(m_Mode) : ValueKey(text(column));
+    return cached;
+}
+
+void CVibListItem::setData(int column, int role, const QVariant& value)
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        m_Keys.clear();
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 bool CVibListItem::operator<(const QTreeWidgetItem& other) const

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QTreeWidgetItem>
+#include <QVector>
 
 class CVibData;
 
@@ -17,6 +18,7 @@ public:
     int Mode() const { return m_Mode; }
     QString key(int column) const;
     bool operator<(const QTreeWidgetItem& other) const override;
+    void setData(int column, int role, const QVariant& value) override;
 
     // The key of column 0 for a mode index.
     static QString IndexKey(int mode);
@@ -25,6 +27,8 @@ public:
 
 private:
     int m_Mode;
+    // Keys made once per text: a sort asks for them n log n times.
+    mutable QVector<QString> m_Keys;
 };
 
 // The mode list's column titles for a set's flag bits, in their order.

@@ -171,6 +171,10 @@ TEST_F(VibDialogTest, ImaginaryAndNoiseFrequenciesAreListedAndSorted)
     m_dialog.SetMolecule(&m_molecule, false);
     EXPECT_EQ(m_dialog.windowTitle(), QStringLiteral("Display Vibrations"));
     ASSERT_NE(List(), nullptr);
+    QStringList titles;
+    for (int column = 0; column < List()->columnCount(); ++column)
+        titles.append(List()->headerItem()->text(column));
+    EXPECT_EQ(titles, QStringList({"Mode #", "Freq", "Infrared"}));
     EXPECT_EQ(Column(1), QStringList({"0.00", "420.50", "-153.20", "12.00"})); // mode order
     List()->sortByColumn(1, Qt::AscendingOrder);
     EXPECT_EQ(Column(1), QStringList({"-153.20", "0.00", "12.00", "420.50"}));
