@@ -149,18 +149,6 @@ void CVibDialog::MoleculeDestroyedSlot()
     SetMolecule(nullptr, true);
 }
 
-void CVibDialog::RefreshViews()
-{
-    if (!m_View)
-        return;
-    CGLViewWidget* single = m_View->SingleGLView();
-    if (single)
-        single->Refresh(false);
-    CGLViewWidget* current = m_View->CurrentGLView();
-    if (current && current != single)
-        current->Refresh(false);
-}
-
 void CVibDialog::ResultsShowingChanged()
 {
     if (CViewCtrl* views = GlobalViewCtrl())

@@ -26,6 +26,21 @@ int RoundToInt(double x)
     return int(std::floor(x + 0.5));
 }
 
+// Runs the action on the window's single GL view and on its active one when
+// that is another view.
+template <class Action>
+void OnSingleAndActiveViews(CGraphicView* window, Action action)
+{
+    if (!window)
+        return;
+    CGLViewWidget* single = window->SingleGLView();
+    CGLViewWidget* active = window->CurrentGLView();
+    if (single)
+        action(single);
+    if (active && active != single)
+        action(active);
+}
+
 } // namespace
 
 void SetWindowDynamicDrawing(CGraphicView* window, bool on, int steps, int amplitude)
@@ -45,14 +60,12 @@ void SetWindowDynamicDrawing(CGraphicView* window, bool on, int steps, int ampli
 
 void SetWindowManualDisplacement(CGraphicView* window, bool on, double value)
 {
-    if (!window)
-        return;
-    CGLViewWidget* single = window->SingleGLView();
-    CGLViewWidget* active = window->CurrentGLView();
-    if (single)
-        single->SetManualDrawing(on, value);
-    if (active && active != single)
-        active->SetManualDrawing(on, value);
+    OnSingleAndActiveViews(window, [on, value](CGLViewWidget* view) { view->SetManualDrawing(on, value); });
+}
+
+void CVibDialog::RefreshViews()
+{
+    OnSingleAndActiveViews(m_View.data(), [](CGLViewWidget* view) { view->Refresh(false); });
 }
 
 int CVibDialog::MapFrequencySlider(int position)

@@ -6,6 +6,7 @@
 
 #include "spectrawindows.h"
 #include "vibresults.h"
+#include "widgetsearch.h"
 
 #include "dialogs/viewvibdata.h"
 #include "dialogs/vibdialog.h"
@@ -144,14 +145,7 @@ protected:
         return nullptr;
     }
     RInputField* ManualField() const { return m_dialog.findChild<RInputField*>(QStringLiteral("manual_disp_value")); }
-    QCheckBox* Box(const QString& text) const
-    {
-        for (QCheckBox* box : m_dialog.findChildren<QCheckBox*>()) {
-            if (box->text() == text)
-                return box;
-        }
-        return nullptr;
-    }
+    QCheckBox* Box(const QString& text) const { return testsupport::ChildWithText<QCheckBox>(m_dialog, text); }
     static void Type(RInputField* field, const QString& text)
     {
         field->selectAll();

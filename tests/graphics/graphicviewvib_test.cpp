@@ -6,6 +6,7 @@
 // and its end with the window.
 
 #include "vibresults.h"
+#include "widgetsearch.h"
 #include "viewsupport.h"
 
 #include "dialogs/viewvibdata.h"
@@ -34,11 +35,7 @@ CVibDialog* Dialog(CGraphicView* view)
 
 QCheckBox* Box(CVibDialog* dialog, const QString& text)
 {
-    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
-        if (box->text() == text)
-            return box;
-    }
-    return nullptr;
+    return testsupport::ChildWithText<QCheckBox>(*dialog, text);
 }
 
 QPushButton* Button(CVibDialog* dialog, const char* name)
