@@ -81,10 +81,11 @@ bool CGLViewWidget::IsAtomShown(const CAtom* atom, bool groupsHidden) const
 
 bool CGLViewWidget::Displacement(int tag, double* out) const
 {
-    if (!displacementVectors || tag < 1 || tag > displacementColumns)
+    // Column t belongs to the atom of tag t; column 0 is never used.
+    if (!displacementVectors || tag < 1 || tag >= displacementColumns)
         return false;
     for (int k = 0; k < 3; ++k)
-        out[k] = displacementVectors[k][tag - 1];
+        out[k] = displacementVectors[k][tag];
     return true;
 }
 

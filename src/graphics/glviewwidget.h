@@ -154,6 +154,10 @@ public:
     double ExtrasExtent(const double* centre, bool moleculeOnly) const;
     // The displacement of the atom with this tag; false when there is none.
     bool Displacement(int tag, double* out) const;
+    // The borrowed vibration vectors, null when none is set.
+    const double* const* DisplacementVectors() const { return displacementVectors; }
+    int DisplacementColumns() const { return displacementColumns; }
+    const double* DipoleDerivativeVector() const { return dipoleDerivative; }
 
     // ---- Picking (glviewpick.cpp)
     void Pick(int x, int y, double size);

@@ -30,6 +30,7 @@ class CSurfDialog;
 class CViewFormat;
 class CViewPosTool;
 class CViewVibData;
+class CVibDialog;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -212,6 +213,9 @@ public:
     void ShowDuvarDialog();
     void ShowCompareMolecules();
     virtual void ShowVibDialog();
+    CVibDialog* VibDialog() const;
+    // The vibration display draws a mode in the current GL view.
+    bool VibrationShowing() const;
     virtual void ShowAtomListEditor(int columnView);
     void ShowPointGroupDialog();
     void ShowScanGridPlot();
@@ -294,6 +298,8 @@ public slots:
     void LoadIconsSlot();
     void RunOptionLoopSlot();
     void RunOptionReverseSlot();
+    // The vibration display follows an update of the shown molecule.
+    void VibMoleculeUpdatedSlot();
 
 protected:
     bool event(QEvent* event) override;
@@ -330,6 +336,7 @@ private:
     void FollowUVVisSpectra();
     void FollowNMRSpectra();
     void FollowSummary();
+    void FollowVibDialog();
     // The four multi-geometry plots take the group, or the current molecule.
     void FollowMultiGeomPlots(bool group);
     template <class Plot>

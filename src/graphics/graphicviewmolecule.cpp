@@ -137,6 +137,7 @@ void CGraphicView::ConnectMolecule(CMolecule* molecule)
 {
     connect(molecule, &QObject::destroyed, this, &CGraphicView::moleculeDestroyedSlot);
     connect(molecule, &CMolecule::ModifyingSignal, this, &CGraphicView::MoleculeModifyingSlot);
+    connect(molecule, &CMolecule::signalUpdate, this, &CGraphicView::VibMoleculeUpdatedSlot);
     m_MessageLabel->setText(molecule->StatusText());
     // The molecule keeps no symmetry text of its own yet; its signal fills it.
     m_SymmetryLabel->setText(QString());

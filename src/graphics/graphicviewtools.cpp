@@ -10,6 +10,7 @@
 #include "dialogs/prefdata.h"
 #include "dialogs/surfdialog.h"
 #include "dialogs/uvvisspectra.h"
+#include "dialogs/vibdialog.h"
 #include "dialogs/viewformat.h"
 #include "graphics/glviewwidget.h"
 #include "graphics/viewctrl.h"
@@ -139,6 +140,7 @@ void CGraphicView::FollowMolecule()
     FollowSummary();
     FollowCellAndPDBEditors();
     UpdateSurfDialog();
+    FollowVibDialog();
 }
 
 bool CGraphicView::ResultsShowing() const
@@ -153,7 +155,8 @@ bool CGraphicView::ResultsShowing() const
     if (m_ChargeData && m_ChargeData->active && m_ToolWindows[ChargeWindow]
         && (m_ChargeData->settings.showNumbers || m_ChargeData->settings.showColors))
         return true;
-    // The vibration display counts once its dialog exists.
+    if (VibrationShowing())
+        return true;
     CGLViewWidget* view = CurrentGLView();
     return view && (view->ShowsAnySurface() || view->ShowsAnyContour());
 }
@@ -200,6 +203,8 @@ void CGraphicView::DeleteToolWindows()
             format->SetDisplayData(nullptr);
         if (auto* charges = qobject_cast<CChargeDialog*>(window))
             charges->SetMolecule(nullptr, true);
+        if (auto* vib = qobject_cast<CVibDialog*>(window))
+            vib->SetMolecule(nullptr, true);
         if (auto* nmr = qobject_cast<CNmrSpectra*>(window))
             nmr->SetMolecule(nullptr);
         if (auto* grid = qobject_cast<CDataPlot3dDialog*>(window)) {

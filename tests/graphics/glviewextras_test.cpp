@@ -97,13 +97,16 @@ TEST_F(GLViewExtras, ObjectsOfAnotherMoleculeAreNotShown)
 
 TEST_F(GLViewExtras, DisplacementBeyondTheColumnsIsNone)
 {
-    const double x[2] = {0.1, 0.2}, y[2] = {0.0, 0.0}, z[2] = {0.0, 0.3};
+    // Indexed by tag: column 0 stands for no atom.
+    const double x[3] = {9.0, 0.1, 0.2}, y[3] = {9.0, 0.0, 0.0}, z[3] = {9.0, 0.0, 0.3};
     const double* columns[3] = {x, y, z};
-    view->SetDisplacementVectors(columns, 2, false);
+    view->SetDisplacementVectors(columns, 3, false);
     double d[3];
     ASSERT_TRUE(view->Displacement(2, d));
     EXPECT_DOUBLE_EQ(d[0], 0.2);
     EXPECT_DOUBLE_EQ(d[2], 0.3);
+    ASSERT_TRUE(view->Displacement(1, d));
+    EXPECT_DOUBLE_EQ(d[0], 0.1);
     EXPECT_FALSE(view->Displacement(3, d));
     EXPECT_FALSE(view->Displacement(0, d));
     view->SetDisplacementVectors(nullptr, 0, false);

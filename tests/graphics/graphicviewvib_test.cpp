@@ -1,0 +1,231 @@
+// A view window's vibration display: opened only for records with vibrations
+// or waiting for the frequency utility, handing the mode's vectors to the GL
+// view, switching vectors and animation off for a molecule without
+// vibrations and back on, Close keeping the mode drawn and Cancel ending it,
+// an edited molecule hiding it, the displaced structure saved as a new group,
+// and its end with the window.
+
+#include "vibresults.h"
+#include "widgetsearch.h"
+#include "viewsupport.h"
+
+#include "dialogs/viewvibdata.h"
+#include "dialogs/vibdialog.h"
+#include "graphics/glviewwidget.h"
+#include "main/appwindow.h"
+#include "utils/showhidegroup.h"
+
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testviews::ViewWindows;
+using vibtest::GiveVibrations;
+
+enum class Record { Vibrations, NeedsScan, Nothing, None };
+
+CVibDialog* Dialog(CGraphicView* view)
+{
+    return qobject_cast<CVibDialog*>(view->ToolWindow(CGraphicView::VibrationWindow));
+}
+
+QCheckBox* Box(CVibDialog* dialog, const QString& text)
+{
+    return testsupport::ChildWithText<QCheckBox>(*dialog, text);
+}
+
+QPushButton* Button(CVibDialog* dialog, const char* name)
+{
+    return dialog->findChild<QPushButton*>(QLatin1String(name));
+}
+
+class VibOpening : public ViewWindows, public ::testing::WithParamInterface<Record>
+{
+};
+
+TEST_P(VibOpening, OnlyVibrationsOrAPendingScanOpenTheDialog)
+{
+    CMolGroup* group = Group(1);
+    CMolecule* molecule = group->MoleculeAt(0);
+    switch (GetParam()) {
+    case Record::Vibrations: GiveVibrations(molecule, {500.0}); break;
+    case Record::NeedsScan: vibtest::GiveForceConstantsOnly(molecule); break;
+    case Record::Nothing: molecule->SetResultData(new CResultData, false, true); break;
+    case Record::None: break;
+    }
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    const bool opens = GetParam() == Record::Vibrations || GetParam() == Record::NeedsScan;
+    ASSERT_EQ(Dialog(view) != nullptr, opens);
+    if (opens) {
+        EXPECT_EQ(Dialog(view)->objectName(), QStringLiteral("vib_dialog"));
+        EXPECT_EQ(Dialog(view)->Molecule(), molecule);
+        EXPECT_TRUE(Dialog(view)->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, VibOpening,
+                         ::testing::Values(Record::Vibrations, Record::NeedsScan, Record::Nothing, Record::None));
+
+TEST_F(ViewWindows, TheViewDrawsTheChosenModeFromTheDialogsMatrix)
+{
+    CMolGroup* group = Group(1);
+    CMolecule* molecule = group->MoleculeAt(0);
+    GiveVibrations(molecule, {300.0, 900.0}, CVibData::IRIntensities, 4, 4, 4);
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), view->CaptionPrefix() + QStringLiteral("Display Vibrations"));
+    EXPECT_GE(view->ShowHideGroup()->FindSlave(dialog), 0);
+    EXPECT_EQ(dialog->ViewVibData(), view->GetViewVibData());
+    EXPECT_TRUE(view->GetViewVibData()->m_active);
+
+    CGLViewWidget* gl = view->SingleGLView();
+    dialog->LoadVib(1);
+    EXPECT_EQ(gl->DisplacementVectors(), dialog->DisplacementMatrix());
+    EXPECT_EQ(gl->DisplacementColumns(), 5);
+    double d[3];
+    ASSERT_TRUE(gl->Displacement(4, d));
+    EXPECT_EQ(d[2], vibtest::Displacement(1, 3, 2));
+
+    // Bound again after new data: the view never keeps the freed matrix.
+    GiveVibrations(molecule, {300.0}, CVibData::IRIntensities, 2, 2, 2);
+    dialog->SetMolecule(molecule, true);
+    EXPECT_EQ(gl->DisplacementVectors(), dialog->DisplacementMatrix());
+    EXPECT_EQ(gl->DisplacementColumns(), 3);
+    EXPECT_FALSE(gl->Displacement(4, d));
+}
+
+TEST_F(ViewWindows, VectorsAndAnimationPauseForAMoleculeWithoutVibrations)
+{
+    CMolGroup* group = Group(2);
+    CVibData* set = GiveVibrations(group->MoleculeAt(0), {500.0, 1500.0},
+                                   CVibData::IRIntensities | CVibData::DipoleDerivatives);
+    set->dipoleDerivatives[0][0] = 1.0;
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    CViewVibData* settings = view->GetViewVibData();
+    Box(dialog, QStringLiteral("Show Displacement Vectors"))->click();
+    Box(dialog, QStringLiteral("Show Dipole Derivative Unit Vector"))->click();
+    Button(dialog, "start_button")->click();
+    ASSERT_TRUE(dialog->Animating());
+    EXPECT_TRUE(view->SingleGLView()->IsDynamicOn());
+    EXPECT_EQ(Button(dialog, "start_button")->text(), QStringLiteral("&Stop Animation"));
+    EXPECT_TRUE(view->VibrationShowing());
+
+    view->SetMolNum(2);
+    EXPECT_FALSE(settings->m_showDisplacementVectors);
+    EXPECT_FALSE(settings->m_showDipoleDerivativeVector);
+    EXPECT_FALSE(dialog->Animating());
+    EXPECT_FALSE(view->SingleGLView()->IsDynamicOn());
+    EXPECT_EQ(view->SingleGLView()->DisplacementVectors(), nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->AutoHidden());
+
+    view->SetMolNum(1);
+    EXPECT_TRUE(settings->m_showDisplacementVectors);
+    EXPECT_TRUE(settings->m_showDipoleDerivativeVector);
+    EXPECT_TRUE(dialog->Animating());
+    EXPECT_TRUE(view->SingleGLView()->IsDynamicOn());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(Box(dialog, QStringLiteral("Show Displacement Vectors"))->isChecked());
+}
+
+TEST_F(ViewWindows, CloseKeepsTheModeDrawnAndCancelEndsIt)
+{
+    CMolGroup* group = Group(1);
+    GiveVibrations(group->MoleculeAt(0), {500.0});
+    CGraphicView* view = Open(group);
+    GlobalViewCtrl()->SetActiveView(view, false, false);
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    Box(dialog, QStringLiteral("Show Displacement Vectors"))->click();
+
+    Button(dialog, "close_button")->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(view->GetViewVibData()->m_active);
+    EXPECT_TRUE(view->ResultsShowing());
+
+    view->ShowVibDialog();
+    EXPECT_TRUE(dialog->isVisible());
+    Button(dialog, "cancel_button")->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(view->GetViewVibData()->m_active);
+    EXPECT_FALSE(view->VibrationShowing());
+    EXPECT_FALSE(view->ResultsShowing());
+}
+
+TEST_F(ViewWindows, AnEditedMoleculeHidesTheDialogUntilItSuitsAgain)
+{
+    CMolGroup* group = Group(2);
+    CMolecule* molecule = group->MoleculeAt(0);
+    GiveVibrations(molecule, {500.0});
+    GiveVibrations(group->MoleculeAt(1), {700.0});
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    molecule->SetModified(true, true);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->AutoHidden());
+    view->SetMolNum(2); // unedited, with vibrations
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ViewWindows, SaveStructureMakesAGroupOfTheDisplacedGeometry)
+{
+    GlobalAppWindow();
+    CMolGroup* group = Group(1);
+    CMolecule* molecule = group->MoleculeAt(0);
+    GiveVibrations(molecule, {500.0, 900.0}, CVibData::IRIntensities, 2, 2, 2);
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    dialog->LoadVib(1);
+    Box(dialog, QStringLiteral("Manual Displacement:"))->click();
+    QSlider* manual = nullptr;
+    for (QSlider* slider : dialog->findChildren<QSlider*>()) {
+        if (slider->minimum() == -100)
+            manual = slider;
+    }
+    ASSERT_NE(manual, nullptr);
+    manual->setValue(-50);
+    EXPECT_TRUE(view->SingleGLView()->manualDraw);
+    EXPECT_DOUBLE_EQ(view->SingleGLView()->manualValue, -0.5);
+
+    const int groups = GlobalMolGroupCtrl()->Groups().size();
+    Button(dialog, "save_structure")->click();
+    ASSERT_EQ(GlobalMolGroupCtrl()->Groups().size(), groups + 1);
+    CMolecule* copy = GlobalMolGroupCtrl()->Groups().last()->MoleculeAt(0);
+    ASSERT_EQ(copy->GetAtomList()->Count(), 2);
+    for (int j = 0; j < 2; ++j) {
+        const double* p = copy->GetAtomList()->AtomAt(j)->Position();
+        const double* q = molecule->GetAtomList()->AtomAt(j)->Position();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_DOUBLE_EQ(p[k], q[k] - 0.5 * vibtest::Displacement(1, j, k)) << j << " " << k;
+    }
+}
+
+TEST_F(ViewWindows, TheDialogEndsWithItsWindow)
+{
+    CMolGroup* group = Group(1);
+    GiveVibrations(group->MoleculeAt(0), {500.0});
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    QPointer<CVibDialog> dialog = Dialog(view);
+    ASSERT_FALSE(dialog.isNull());
+    dialog->findChild<QPushButton*>(QStringLiteral("spectrum_button"))->click();
+    GlobalViewCtrl()->CloseWindow(view);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+} // namespace
