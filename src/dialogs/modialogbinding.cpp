@@ -166,6 +166,9 @@ void CMODialog::UpdateAll(bool rebuildDiagram)
             m_tabs->setCurrentIndex(NewMOsTab);
         if (rebuildDiagram)
             m_diagram->SetMOData(nullptr);
+        // The occupation refresh below skips a molecule without orbitals: the
+        // permutation list of orbitals just dropped would stay on show.
+        UpdatePermTypes();
         m_statusLine->showMessage(tr("No MOs available."));
     }
     UpdateSpin();

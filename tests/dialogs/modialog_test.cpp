@@ -279,11 +279,13 @@ TEST_F(MODialogWindow, AModifiedMoleculeLosesItsOrbitalsAndTheirFile)
 {
     SetOrbitalFile(QStringLiteral("/data/water.log"), 6);
     CMODialog* dialog = Open(ClosedShell);
+    ASSERT_EQ(dialog->PermListField()->text(), "1-7");
     molecule->SetModified(true, false);
     EXPECT_EQ(molecule->OrbitalSource(), nullptr);
     EXPECT_FALSE(molecule->HasMOs());
     EXPECT_EQ(dialog->StatusLine()->currentMessage(), "No MOs available.");
     EXPECT_EQ(EnabledTabs(dialog), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(dialog->PermListField()->text(), "");
 }
 
 // ---- OK, Cancel, closing and the occupation resets
