@@ -378,16 +378,20 @@ void RBuilderDialog::centerSlot()
         window->CenterView();
 }
 
-// Rebond and Clean act through the Edit menu group of the main window, which
-// does not exist yet.
+// Rebond and Clean act through the main window's Edit menu group, so that
+// they keep its enabled checks.
 void RBuilderDialog::rebondSlot()
 {
     Build();
+    if (AppWindow* window = ExistingAppWindow())
+        window->UpdateBonds();
 }
 
 void RBuilderDialog::cleanSlot()
 {
     Build();
+    if (AppWindow* window = ExistingAppWindow())
+        window->Clean();
 }
 
 void RBuilderDialog::helpSlot()

@@ -8,6 +8,7 @@
 #include "../graphics/viewsupport.h"
 #include "../rbuilder/resultsupport.h"
 #include "dialogs/atomselectionwidget.h"
+#include "dialogs/builderdialog.h"
 #include "dialogs/customfragmentdialog.h"
 #include "dialogs/fragment.h"
 #include "dialogs/pbcdialog.h"
@@ -515,6 +516,26 @@ TEST_F(EditActionTest, ReorientRecordsAnUndoStep)
     EXPECT_EQ(molecule->UndoCount(), snapshots + 1);
 }
 
+
+TEST_F(EditActionTest, ThePalettesRebondAndCleanButtonsRunTheEditCommands)
+{
+    CMolecule* molecule = Window({6, 6, 8})->Molecule();
+    molecule->GetAtomList()->DeleteAllBondLists();
+    ASSERT_FALSE(molecule->GetAtomList()->HasBonds());
+    RBuilderDialog* palette = GlobalBuilderDialog();
+    palette->Update();
+    const auto click = [palette](const char* name) {
+        QToolButton* button = palette->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        button->click();
+    };
+    click("rebond");
+    EXPECT_TRUE(molecule->GetAtomList()->HasBonds());
+    molecule->SetModified(false, false);
+    click("clean");
+    EXPECT_TRUE(molecule->IsModified());
+}
 
 TEST_F(EditActionTest, ConnectionDoesNothingForAMoleculeOfNoGroup)
 {
