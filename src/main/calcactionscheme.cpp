@@ -96,7 +96,9 @@ void CCalcAction::KorvaneSchemeSlot(int id)
         data->LoadFromInput(link0.toLatin1().constData(), route.toLatin1().constData(),
                             title.toLatin1().constData(), data->ChargeMultLine().toLatin1().constData(),
                             parent.isEmpty() ? nullptr : parent.constData(), true, false, false);
-        // The sections carry Latin-1 letters only: the title is taken whole.
+        // The sections carry Latin-1 letters only: the title and the Link 0
+        // text (its file names) are taken again whole.
+        data->m_link0.SetLink0String(link0);
         data->SetTitleText(title);
         data->SetAdditionalInput(addInput, true, true);
     }

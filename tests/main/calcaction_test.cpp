@@ -155,7 +155,8 @@ protected:
         MenuViewFixture::SetUp();
         ASSERT_TRUE(GlobalPersistentData()->SetDuvarSchemes(
             { QStringLiteral("opt"), QStringLiteral("freq") },
-            { QStringLiteral("# hf/sto-3g opt"), QStringLiteral("# hf/sto-3g freq") }, { QString(), QString() },
+            { QStringLiteral("# hf/sto-3g opt"), QStringLiteral("# hf/sto-3g freq") },
+            { QStringLiteral("%chk=\u0422\u0435\u0441\u0442.chk"), QString() },
             { QStringLiteral("Scheme title"), QStringLiteral("  ") }, { QString(), QString() },
             { QString(), QString() }, true));
         m_molecule = OpenView({ { 8, 0, 0, 0 }, { 1, 0.96, 0, 0 }, { 1, -0.24, 0.93, 0 } });
@@ -244,6 +245,8 @@ TEST_F(CalcActionSchemes, AStoredSchemeSetsTheJobAndABlankTitleKeepsTheMolecules
     EXPECT_TRUE(Job()->Route(false, false).contains(QLatin1String("opt"), Qt::CaseInsensitive))
         << qPrintable(Job()->Route(false, false));
     EXPECT_EQ(Job()->TitleText(), QStringLiteral("Scheme title"));
+    // File names in the Link 0 text keep letters beyond Latin-1.
+    EXPECT_EQ(Job()->CheckpointFileName(false, false), QStringLiteral("\u0422\u0435\u0441\u0442.chk"));
     // The box and the menu rest on the applied scheme; the molecule's own
     // settings can then not be chosen from the menu.
     EXPECT_EQ(Calc()->SchemeBox()->currentText(), QStringLiteral("opt"));
