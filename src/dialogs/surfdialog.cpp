@@ -95,6 +95,11 @@ CMolecule* CSurfDialog::Molecule() const
     return m_Molecule.data();
 }
 
+CResultData* CSurfDialog::Results() const
+{
+    return m_Molecule && m_Molecule->ResultData() == m_Results ? m_Results : nullptr;
+}
+
 bool CSurfDialog::AddViewsForNew() const
 {
     return m_NewViews && m_NewViews->isChecked();
@@ -150,10 +155,10 @@ void CSurfDialog::UpdateNewCubeEntry()
     if (!newCube)
         return;
     newCube->setEnabled(false);
-    if (m_Results && m_Results->FileExists()) {
-        const int type = m_Results->FileType();
+    if (Results() && Results()->FileExists()) {
+        const int type = Results()->FileType();
         if (type == CubeFileType)
-            LoadCube(m_Results->FileName(true));
+            LoadCube(Results()->FileName(true));
         else if (type == FormattedCheckpointType || type == BinaryCheckpointType)
             newCube->setEnabled(CheckVoxmakeCommand(false));
     }
@@ -163,7 +168,7 @@ void CSurfDialog::UpdateNewCubeEntry()
 
 void CSurfDialog::UpdateVisibility()
 {
-    const bool qualifies = m_Results && m_Results->hasSurfaceData && m_Molecule && !m_Molecule->IsModified();
+    const bool qualifies = Results() && Results()->hasSurfaceData && m_Molecule && !m_Molecule->IsModified();
     if (!qualifies && isVisible()) {
         hide();
         m_AutoHidden = true;
@@ -276,9 +281,9 @@ void CSurfDialog::UpdateCubeActions()
     SurfaceMenuAction(NewSurfaceId)->setEnabled(m_CurrentCube != nullptr);
     QAction* mapped = SurfaceMenuAction(NewMappedSurfaceId);
     mapped->setEnabled(false);
-    if (m_Results && m_CurrentCube && m_Molecule) {
+    if (Results() && m_CurrentCube && m_Molecule) {
         const std::size_t cubes = m_Molecule->Cubes().size();
-        mapped->setEnabled(cubes > 1 || (cubes == 1 && m_Results->FileType() != CubeFileType));
+        mapped->setEnabled(cubes > 1 || (cubes == 1 && Results()->FileType() != CubeFileType));
     }
     UpdateSurfaceButton();
 }

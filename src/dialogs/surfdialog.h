@@ -49,7 +49,9 @@ public:
 
     CGraphicView* View() const { return m_View; }
     CMolecule* Molecule() const;
-    CResultData* Results() const { return m_Results; }
+    // The record taken at binding, while it is still the molecule's: a job
+    // that hands the molecule a new one deletes it before the next binding.
+    CResultData* Results() const;
     CCube* CurrentCube() const { return m_CurrentCube; }
     CSurface* CurrentSurface() const { return m_CurrentSurface; }
     CContour* CurrentContour() const { return m_CurrentContour; }

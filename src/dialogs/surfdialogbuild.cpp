@@ -66,7 +66,7 @@ QAction* CSurfDialog::ContourMenuAction(int id) const
 
 void CSurfDialog::BuildControls()
 {
-    if (m_ControlsBuilt || !m_Molecule || !m_Results)
+    if (m_ControlsBuilt || !m_Molecule || !Results())
         return;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(m_Margin, m_Margin, m_Margin, m_Margin);

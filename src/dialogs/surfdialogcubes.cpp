@@ -53,8 +53,8 @@ void CSurfDialog::NewCube()
 
 void CSurfDialog::LoadCubes()
 {
-    if (m_Results && m_Results->FileExists())
-        QDir::setCurrent(QFileInfo(m_Results->FileName(true)).absolutePath());
+    if (Results() && Results()->FileExists())
+        QDir::setCurrent(QFileInfo(Results()->FileName(true)).absolutePath());
     QFileDialog dialog(this, tr("Open Cube Files"), QDir::currentPath(), tr("Cube Files (*.cub*);;All Files (*.*)"));
     dialog.setObjectName(QStringLiteral("open cubes dialog"));
     PrepareFileDialog(dialog);
@@ -96,8 +96,8 @@ void CSurfDialog::LoadCube(const QString& fileName)
 QString CSurfDialog::AskSaveName(const CCube* cube)
 {
     QString base;
-    if (m_Results && m_Results->FileExists()) {
-        const QFileInfo result(m_Results->FileName(true));
+    if (Results() && Results()->FileExists()) {
+        const QFileInfo result(Results()->FileName(true));
         base = result.fileName().section(QLatin1Char('.'), 0, 0);
         QDir::setCurrent(result.absolutePath());
     }
@@ -183,7 +183,7 @@ void CSurfDialog::RemoveCube()
     if (!m_CurrentCube || !molecule || molecule->Cubes().empty())
         return;
     // The cube the molecule was read from stays.
-    if (m_Results && m_Results->FileType() == CubeFileType && molecule->Cubes().front().get() == m_CurrentCube)
+    if (Results() && Results()->FileType() == CubeFileType && molecule->Cubes().front().get() == m_CurrentCube)
         return;
     molecule->RemoveCube(m_CurrentCube);
     m_CurrentCube = molecule->CubeCursor();

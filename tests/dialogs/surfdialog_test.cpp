@@ -6,6 +6,7 @@
 
 #include "surfdialogsupport.h"
 
+#include "dialogs/gencubedialog.h"
 #include "graphics/contour.h"
 #include "graphics/surface.h"
 #include "main/gapp.h"
@@ -265,6 +266,21 @@ TEST_F(SurfDialogTest, TheRememberedEntriesComeBackAtTheNextBinding)
     // With surfaces the first contour is current.
     EXPECT_EQ(dialog->CurrentContour()->Label(), QStringLiteral("a"));
     dialog->SetMolecule(nullptr);
+}
+
+TEST_F(SurfDialogTest, ARecordTheMoleculeReplacedIsNoLongerUsed)
+{
+    Attach(8, true);
+    CSurfDialog* dialog = Bind();
+    // A finished job hands the molecule a new record; the old one is deleted.
+    CResultData* next = testresults::Record({{8, 0, 0, 0}});
+    m_molecule->SetResultData(next, false, true);
+    EXPECT_EQ(dialog->Results(), nullptr);
+    dialog->NewCube();
+    EXPECT_FALSE(dialog->CubeDialog()->EngineResults());
+    dialog->CubeDialog()->hide();
+    Bind();
+    EXPECT_EQ(dialog->Results(), next);
 }
 
 TEST_F(SurfDialogTest, AModifiedMoleculeHidesTheDialogUntilRebindUnlessTheUserClosedIt)
