@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -163,6 +164,29 @@ TEST_F(ViewWindows, CloseKeepsTheModeDrawnAndCancelEndsIt)
     EXPECT_FALSE(view->GetViewVibData()->m_active);
     EXPECT_FALSE(view->VibrationShowing());
     EXPECT_FALSE(view->ResultsShowing());
+}
+
+TEST_F(ViewWindows, CancelTakesTheVectorsOutOfThePicture)
+{
+    CMolGroup* group = Group(1);
+    CVibData* set = GiveVibrations(group->MoleculeAt(0), {500.0}, CVibData::IRIntensities | CVibData::DipoleDerivatives);
+    set->dipoleDerivatives[0][0] = 1.0;
+    CGraphicView* view = Open(group);
+    view->show();
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    CGLViewWidget* gl = view->SingleGLView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gl));
+    const auto picture = [gl] { return gl->GrabImage(1, true, false, false); };
+    const QImage plain = picture();
+    Box(dialog, QStringLiteral("Show Displacement Vectors"))->click();
+    Box(dialog, QStringLiteral("Show Dipole Derivative Unit Vector"))->click();
+    ASSERT_NE(picture(), plain);
+
+    Button(dialog, "cancel_button")->click();
+    EXPECT_TRUE(view->GetViewVibData()->m_showDisplacementVectors);
+    EXPECT_EQ(picture(), plain);
 }
 
 TEST_F(ViewWindows, AnEditedMoleculeHidesTheDialogUntilItSuitsAgain)
