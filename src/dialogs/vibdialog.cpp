@@ -6,6 +6,7 @@
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
+#include "io/resultdata.h"
 #include "io/vibdata.h"
 #include "main/appicon.h"
 #include "rbuilder/molecule.h"
@@ -74,6 +75,11 @@ void CVibDialog::setVisible(bool visible)
         return;
     }
     BuildWidgets();
+    // Results that came while the window was hidden (its view window hid it)
+    // may have freed the set it holds: it takes the record's set first.
+    const CResultData* result = m_Molecule ? m_Molecule->ResultData() : nullptr;
+    if (m_Built && (result ? result->VibData(0) : nullptr) != m_VibData)
+        SetMolecule(m_Molecule.data(), false);
     if (m_Settings)
         m_Settings->m_active = true;
     if (m_SpectrumButton && !m_SpectrumButton->isEnabled()) {

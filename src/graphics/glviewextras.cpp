@@ -343,7 +343,10 @@ void CGLViewWidget::DrawVectors()
     if (!m || !m->GetAtomList())
         return;
     const CGraphicDefs* defs = GlobalPrefData()->GetGraphicDefs();
-    if (vibData && vibData->m_showDisplacementVectors && displacementVectors) {
+    // The vibration arrows belong to the vibration display: a cancelled
+    // display ends them.
+    const bool vibrationShown = vibData && vibData->m_active;
+    if (vibrationShown && vibData->m_showDisplacementVectors && displacementVectors) {
         glColor4fv(defs->vibVector.diffuse);
         const double scale = vibData->m_displacementVectorScale * 0.1;
         const CAtomList* list = m->GetAtomList();
@@ -356,7 +359,7 @@ void CGLViewWidget::DrawVectors()
             DrawArrow(atom->Position(), v, 0.1, 0.02, 0.05, 6, true);
         }
     }
-    if (vibData && vibData->m_showDipoleDerivativeVector && dipoleDerivative) {
+    if (vibrationShown && vibData->m_showDipoleDerivativeVector && dipoleDerivative) {
         glColor4fv(defs->dipVector.diffuse);
         const double scale = vibData->m_dipoleDerivativeVectorScale * 0.1;
         const double v[3] = {dipoleDerivative[0] * scale, dipoleDerivative[1] * scale, dipoleDerivative[2] * scale};

@@ -2,8 +2,9 @@
 // or waiting for the frequency utility, handing the mode's vectors to the GL
 // view, switching vectors and animation off for a molecule without
 // vibrations and back on, Close keeping the mode drawn and Cancel ending it,
-// an edited molecule hiding it, the displaced structure saved as a new group,
-// and its end with the window.
+// an edited molecule hiding it, results that came while its window was
+// hidden, the displaced structure saved as a new group, and its end with the
+// window.
 
 #include "vibresults.h"
 #include "widgetsearch.h"
@@ -19,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +166,29 @@ TEST_F(ViewWindows, CloseKeepsTheModeDrawnAndCancelEndsIt)
     EXPECT_FALSE(view->ResultsShowing());
 }
 
+TEST_F(ViewWindows, CancelTakesTheVectorsOutOfThePicture)
+{
+    CMolGroup* group = Group(1);
+    CVibData* set = GiveVibrations(group->MoleculeAt(0), {500.0}, CVibData::IRIntensities | CVibData::DipoleDerivatives);
+    set->dipoleDerivatives[0][0] = 1.0;
+    CGraphicView* view = Open(group);
+    view->show();
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    CGLViewWidget* gl = view->SingleGLView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gl));
+    const auto picture = [gl] { return gl->GrabImage(1, true, false, false); };
+    const QImage plain = picture();
+    Box(dialog, QStringLiteral("Show Displacement Vectors"))->click();
+    Box(dialog, QStringLiteral("Show Dipole Derivative Unit Vector"))->click();
+    ASSERT_NE(picture(), plain);
+
+    Button(dialog, "cancel_button")->click();
+    EXPECT_TRUE(view->GetViewVibData()->m_showDisplacementVectors);
+    EXPECT_EQ(picture(), plain);
+}
+
 TEST_F(ViewWindows, AnEditedMoleculeHidesTheDialogUntilItSuitsAgain)
 {
     CMolGroup* group = Group(2);
@@ -178,6 +204,30 @@ TEST_F(ViewWindows, AnEditedMoleculeHidesTheDialogUntilItSuitsAgain)
     EXPECT_TRUE(dialog->AutoHidden());
     view->SetMolNum(2); // unedited, with vibrations
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ViewWindows, ResultsThatCameWhileTheWindowWasHiddenAreShownOnItsReturn)
+{
+    CMolGroup* group = Group(1);
+    CMolecule* molecule = group->MoleculeAt(0);
+    GiveVibrations(molecule, {500.0, 900.0});
+    CGraphicView* view = Open(group);
+    view->show();
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    view->hide(); // the window's group hides the dialog with it
+    ASSERT_FALSE(dialog->isVisible());
+    GiveVibrations(molecule, {100.0, 200.0, 300.0}); // the old record is freed
+    view->show();
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_EQ(dialog->VibData(), molecule->ResultData()->VibData(0));
+    auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("vib_listview"));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    list->setCurrentItem(list->topLevelItem(2));
+    double d[3];
+    ASSERT_TRUE(view->SingleGLView()->Displacement(1, d));
+    EXPECT_EQ(d[0], vibtest::Displacement(2, 0, 0));
 }
 
 TEST_F(ViewWindows, SaveStructureMakesAGroupOfTheDisplacedGeometry)
