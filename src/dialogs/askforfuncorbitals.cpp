@@ -116,14 +116,14 @@ bool CAskForFunc::CheckOrbitalText(bool warn)
     QString message;
     if (!m_MultipleOrbitals && parts.size() >= 2) {
         caption = QStringLiteral("Orbital Number");
-        message = QStringLiteral("Invalid orbital number specification");
+        message = QStringLiteral("Invalid orbital number entry");
     } else {
         for (const QString& part : parts) {
             int low = 0;
             int high = 0;
             if (!ReadOrbitalPart(part, m_OrbitalCount, m_MultipleOrbitals, &low, &high)) {
                 caption = QStringLiteral("Orbital Number(s)");
-                message = QStringLiteral("Invalid orbital number(s) specification");
+                message = QStringLiteral("Invalid orbital number(s) entry");
                 break;
             }
         }

@@ -238,8 +238,8 @@ TEST_P(RefusedOrbitals, TheFieldBecomesOneTheTypeOtherAndABoxSaysWhy)
     EXPECT_EQ(answers.Asked()[0].text, QLatin1String(c.message));
 }
 
-const char* const Single = "Invalid orbital number specification";
-const char* const Several = "Invalid orbital number(s) specification";
+const char* const Single = "Invalid orbital number entry";
+const char* const Several = "Invalid orbital number(s) entry";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedOrbitals,
