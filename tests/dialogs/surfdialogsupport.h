@@ -29,11 +29,7 @@ protected:
         JobRunFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The cube cache looks for the engine's scratch directory.
-        qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("engine"))));
-        MakeFile(QStringLiteral("engine/enginew.ini"),
-                 "ScratchDir_Path=" + QFile::encodeName(Dir(QStringLiteral("scratch"))) + "\n");
-        GApp::ForgetDirectories();
+        UseEngineDirectory();
         qputenv("VX_TEST_CUBE", QFile::encodeName(DensityFixture()));
         qunsetenv("VX_TEST_OUT");
     }

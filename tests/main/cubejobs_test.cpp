@@ -71,12 +71,7 @@ protected:
         JobRunFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // An engine directory with its settings file, so that looking up the
-        // scratch directory for a cube's cache raises no warning.
-        qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("engine"))));
-        MakeFile(QStringLiteral("engine/enginew.ini"),
-                 "ScratchDir_Path=" + QFile::encodeName(Dir(QStringLiteral("scratch"))) + "\n");
-        GApp::ForgetDirectories();
+        UseEngineDirectory();
         qunsetenv("VX_TEST_PER_KIND");
         qunsetenv("VX_TEST_OUT");
         qputenv("VX_TEST_CUBE", QFile::encodeName(Fixture(QStringLiteral("orbitals.cube"))));

@@ -4,6 +4,7 @@
 #include "childstub.h"
 #include "commandfixture.h"
 #include "dialogs/jobdialog.h"
+#include "main/gapp.h"
 #include "main/jobcommandcheck.h"
 #include "utils/statuswindow.h"
 
@@ -53,6 +54,17 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return path;
+    }
+
+    // An engine directory with its settings file and scratch directory, so
+    // that looking for the engine's scratch or temporary directory (a cube's
+    // cache, say) raises no warning.
+    void UseEngineDirectory()
+    {
+        qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("engine"))));
+        MakeFile(QStringLiteral("engine/enginew.ini"),
+                 "ScratchDir_Path=" + QFile::encodeName(Dir(QStringLiteral("scratch"))) + "\n");
+        GApp::ForgetDirectories();
     }
 
     // The recording stand-in's lines: its directory, then one "<argument>"

@@ -49,12 +49,7 @@ protected:
         ASSERT_TRUE(CheckOrlexCommand(true));
         m_input = MakeFile(QStringLiteral("w/mol.dat"));
         m_output = m_dir.filePath(QStringLiteral("w/mol.out"));
-        // An engine directory with its settings file, so that looking for
-        // the temporary directory raises no warning.
-        qputenv("DUVAR_EXEDIR", QFile::encodeName(Dir(QStringLiteral("engine"))));
-        MakeFile(QStringLiteral("engine/enginew.ini"),
-                 "ScratchDir_Path=" + QFile::encodeName(Dir(QStringLiteral("scratch"))) + "\n");
-        GApp::ForgetDirectories();
+        UseEngineDirectory();
     }
 
     void TearDown() override
