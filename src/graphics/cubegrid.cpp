@@ -170,7 +170,8 @@ bool CCubeGrid::BuildContours(const std::vector<double>& levels)
 {
     Restart();
     if (m_PointCount > 0 && m_Map.State() == CCubeMap::Done
-        && m_Map.Values().size() == std::size_t(m_PointCount) && !levels.empty() && !IsCancelRequested()) {
+        && m_Map.Values().size() == std::size_t(m_PointCount) && !IsCancelRequested()) {
+        // No levels is a contour without lines, as for a cube contour, not a failure.
         m_Lines.clear();
         ContourAndProcess(levels);
         MarkBuilt();

@@ -96,6 +96,17 @@ TEST_F(ContourBuild, AnEmptyLevelListBuildsWithoutLines)
     EXPECT_EQ(contour.IsoValueAt(1), 0.0);
 }
 
+TEST_F(ContourBuild, AFunctionContourWithAnEmptyLevelListBuildsWithoutLines)
+{
+    VoxmakeStandIn utility;
+    testsupport::ScopedModalAnswers answers;
+    ASSERT_TRUE(contour.BuildFromFunction(MiddlePlane(), utility.Function(), {}));
+    ASSERT_TRUE(done.Wait());
+    ASSERT_TRUE(done.Built());
+    EXPECT_TRUE(answers.Asked().empty());
+    EXPECT_EQ(contour.CubeGrid()->Lines().lineCount(), 0);
+}
+
 TEST_F(ContourBuild, AGridWithoutSpacingFailsWithOneWarning)
 {
     RampCube ramp;
