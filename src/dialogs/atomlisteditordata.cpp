@@ -37,7 +37,9 @@ bool WriteTextLines(const QString& name, const QStringList& lines)
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // A short write into the file's buffer shows only when it is flushed, and
+    // the commit would not tell.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

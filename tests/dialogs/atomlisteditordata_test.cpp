@@ -4,6 +4,7 @@
 
 #include "dialogs/atomlisteditor.h"
 #include "dialogs/table.h"
+#include "filesizelimit.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
@@ -247,6 +248,40 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{ "UnwritableNameReported", "block", "block.txt/", QMessageBox::Yes, nullptr, nullptr,
                     "block.txt" }),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableData, ExportCutShortByAFullDiskKeepsTheOldFileAndSaysSo)
+{
+    // Rows enough that the text outgrows what the disk takes.
+    CAtomList& atoms = *molecule.GetAtomList();
+    atoms.Reset(1000);
+    for (int i = 0; i < atoms.Count(); ++i)
+        atoms.AtomAt(i)->Set(6, 4.0 * i, 0.0, 0.0);
+    atoms.RenumberTags();
+    molecule.Update(false);
+    editor.SetMolecule(&molecule);
+    ShowColumns({ 0, 3, 4 });
+    editor.Table()->SelectAllVisibleRows();
+    {
+        QFile file(Path(QStringLiteral("atoms.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old\n");
+    }
+    testsupport::ScopedModalAnswers modal({ QDialog::Accepted, QMessageBox::Yes });
+    modal.SetInspector([&](QDialog& shown) {
+        if (auto* files = qobject_cast<QFileDialog*>(&shown))
+            files->selectFile(Path(QStringLiteral("atoms")));
+    });
+    {
+        testsupport::ScopedFileSizeLimit fullDisk;
+        editor.ExportAction()->trigger();
+    }
+    ASSERT_EQ(modal.Asked().size(), 3u);
+    EXPECT_EQ(modal.Asked().back().caption, QStringLiteral("Can't Write File"));
+    EXPECT_EQ(modal.Asked().back().text, Path(QStringLiteral("atoms.txt")) + QStringLiteral(" can't be written."));
+    EXPECT_EQ(Contents(Path(QStringLiteral("atoms.txt"))), QByteArray("old\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{ QStringLiteral("atoms.txt") });
+}
 
 TEST_F(TableData, ExportWithoutSelectionHoldsTheHeaderAndMovesToTheFilesFolder)
 {

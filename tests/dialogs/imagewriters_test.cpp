@@ -3,6 +3,7 @@
 // what a write that fails half-way leaves behind.
 
 #include "dialogs/printdialog.h"
+#include "filesizelimit.h"
 #include "testsupport.h"
 #include "utils/error.h"
 
@@ -13,14 +14,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <tiffio.h>
 #include <vector>
 
 namespace {
 
+using testsupport::ScopedFileSizeLimit;
 using testsupport::ScopedModalAnswers;
 
 // A bottom-up buffer of width x height in which every row has its own
@@ -125,30 +125,6 @@ TEST_F(ImageWriterTest, OpenFailuresNameTheFile)
     EXPECT_EQ(jpeg->Text(), QStringLiteral("Failed to open file:  ") + name);
     EXPECT_EQ(jpeg->Source(), QStringLiteral("CPrintDialog::WriteJPEG()"));
 }
-
-// While alive, files of this process cannot grow past a few kilobytes, and
-// writing past that fails instead of stopping the process.
-class ScopedFileSizeLimit
-{
-public:
-    ScopedFileSizeLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 // Noise that no coder shrinks below the limit.
 QImage NoiseImage(int width, int height)
