@@ -6,7 +6,6 @@
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
-#include "io/resultdata.h"
 #include "io/vibdata.h"
 #include "main/appicon.h"
 #include "rbuilder/molecule.h"

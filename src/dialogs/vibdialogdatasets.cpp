@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -271,7 +272,10 @@ void CVibDialog::GenerateVibDataSlot()
         m_VibScan = new CVibScanDialog(this);
     m_VibScan->view = m_View.data();
     m_VibScan->SetMolecule(m_Molecule.data());
-    if (ExecModal(*m_VibScan) != QDialog::Accepted)
+    // The question lets events run: the window may close meanwhile.
+    const QPointer<CVibDialog> alive(this);
+    const int answer = ExecModal(*m_VibScan);
+    if (!alive || answer != QDialog::Accepted)
         return;
     m_ScanPending = true;
     if (m_DataSetLabel)
