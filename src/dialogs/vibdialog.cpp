@@ -6,7 +6,6 @@
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
-#include "io/resultdata.h"
 #include "io/vibdata.h"
 #include "main/appicon.h"
 #include "rbuilder/molecule.h"
@@ -76,9 +75,8 @@ void CVibDialog::setVisible(bool visible)
     }
     BuildWidgets();
     // Results that came while the window was hidden (its view window hid it)
-    // may have freed the set it holds: it takes the record's set first.
-    const CResultData* result = m_Molecule ? m_Molecule->ResultData() : nullptr;
-    if (m_Built && (result ? result->VibData(0) : nullptr) != m_VibData)
+    // may have freed the set it holds: it takes the record's sets first.
+    if (m_Built && !HoldsCurrentSet())
         SetMolecule(m_Molecule.data(), false);
     if (m_Settings)
         m_Settings->m_active = true;
@@ -91,6 +89,7 @@ void CVibDialog::setVisible(bool visible)
     m_AutoHidden = false;
     QWidget::setVisible(true);
     RefreshViews();
+    ShowDataSets();
 }
 
 void CVibDialog::CloseSlot()

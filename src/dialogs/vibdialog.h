@@ -9,15 +9,19 @@ class CGLViewWidget;
 class CGraphicView;
 class CMolecule;
 class CVibData;
+class CVibScanDialog;
 class CViewVibData;
 class CVibSpectra;
 class QCheckBox;
+class QBoxLayout;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QSlider;
 class QTreeWidget;
 class RInputField;
+class TComboBox;
 
 // The "Display Vibrations" window of a view window: lists the normal modes of
 // the molecule's vibration set, hands the chosen mode's displacement and
@@ -28,7 +32,9 @@ class RInputField;
 // Construction and controls live in vibdialogbuild.cpp, binding, the mode
 // list and mode loading in vibdialogbinding.cpp, animation, vectors, manual
 // displacement and the displaced structure in vibdialoganimation.cpp, and
-// showing, closing and the spectra window here.
+// showing, closing and the spectra window here; the data-set row (main and
+// isotopologue sets, incident light frequencies, new sets from the frequency
+// utility) in vibdialogdatasets.cpp.
 class CVibDialog : public QWidget
 {
     Q_OBJECT
@@ -67,6 +73,13 @@ public:
     void StartAnimation();
     void StopAnimation();
 
+    // Data sets: the "New Data..." run waits for the frequency utility's end
+    // (it is over once the vibscan dialog's running flag is clear).
+    bool ScanPending() const { return m_ScanPending; }
+    CVibScanDialog* VibScanDialog() const;
+    // The entry text of an incident light frequency in cm-1.
+    static QString IncidentFrequencyText(double frequency);
+
 public slots:
     // The caption is the prefix followed by "Display Vibrations"; the spectra
     // window takes the same prefix.
@@ -92,6 +105,12 @@ public slots:
     void DataChangedSlot();
     void MoleculeDestroyedSlot();
     void MoleculeUpdatedSlot() {}
+    // Data sets.
+    void FreqDependentSlot(int index);
+    void FreqDependentSlot() { FreqDependentSlot(0); }
+    void VibDataIndexSlot(int entry);
+    void GenerateVibDataSlot();
+    void EditIsotopologueSlot();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +134,31 @@ private:
     void ClearViewVectors(CGLViewWidget* view);
     void AllocateMatrix(int atoms);
     void FreeMatrix();
+
+    // Data sets.
+    void BuildDataSetRows(QBoxLayout* layout);
+    void ConnectDataSetControls();
+    void FillDataSets();
+    void FillIncidentFrequencies();
+    // Shows the incident-frequency row and fills it, or hides and empties it.
+    void UpdateIncidentRow();
+    // Whether the row is offered: a checkpoint-type result file that still
+    // exists, vibrations or force constants, and a usable vibscan command.
+    bool CanGenerateData() const;
+    // The set of an "Active Data:" entry at an incident-frequency index;
+    // null where the position holds none.
+    CVibData* ChosenSet(int entry, int incidentIndex) const;
+    int IncidentIndex() const;
+    // The set becomes the dialog's: dipole controls, mode list, spectra.
+    void UseDataSet(CVibData* set);
+    // Whether the set held is still one of the record's (none held: whether
+    // the record has none either).
+    bool HoldsCurrentSet() const;
+    // The data-set steps of showing: reload the chosen set, finish a pending
+    // run, or ask for one when the results need it.
+    void ShowDataSets();
+    // The run has ended: its set (the last entry) becomes current.
+    void FinishScan();
 
     QPointer<CGraphicView> m_View;
     QPointer<CMolecule> m_Molecule;
@@ -148,6 +192,15 @@ private:
     RInputField* m_ManualField = nullptr;
     QPushButton* m_SaveStructureButton = nullptr;
     QPushButton* m_SpectrumButton = nullptr;
+
+    // Data sets.
+    QFrame* m_DataSetFrame = nullptr;
+    TComboBox* m_DataSetChooser = nullptr;
+    QLabel* m_DataSetLabel = nullptr;
+    QLabel* m_IncidentLabel = nullptr;
+    TComboBox* m_IncidentChooser = nullptr;
+    CVibScanDialog* m_VibScan = nullptr; // a child: lives as long as the dialog
+    bool m_ScanPending = false;
 };
 
 // The window's single GL view and the one showing its molecule animate the

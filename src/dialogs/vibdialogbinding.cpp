@@ -118,6 +118,9 @@ void CVibDialog::SetMolecule(CMolecule* molecule, bool adjustVisibility)
         }
     }
 
+    UpdateIncidentRow();
+    FillDataSets();
+
     if (HasVibrations(molecule)) {
         if (m_Settings && (m_RestoreFlags & RestoreDisplacementVectors)) {
             m_Settings->m_showDisplacementVectors = true;

@@ -66,6 +66,8 @@ void CVibDialog::BuildWidgets()
     layout->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
     layout->setSpacing(Spacing);
 
+    BuildDataSetRows(layout);
+
     m_ModeList = new QTreeWidget(this);
     m_ModeList->setObjectName(QStringLiteral("vib_listview"));
     m_ModeList->setAllColumnsShowFocus(true);
@@ -172,6 +174,8 @@ void CVibDialog::BuildWidgets()
 
     ConnectControls();
     m_Built = true;
+    FillIncidentFrequencies();
+    FillDataSets();
     ClearViewVectors(MoleculeGLView());
     LoadSettings();
 }
@@ -197,6 +201,7 @@ void CVibDialog::ConnectControls()
     connect(m_SpectrumButton, &QPushButton::clicked, this, &CVibDialog::SpectrumSlot);
     connect(button("help"), &QPushButton::clicked, this, &CVibDialog::HelpSlot);
     connect(m_Settings.data(), &CViewVibData::dataChanged, this, &CVibDialog::DataChangedSlot);
+    ConnectDataSetControls();
 }
 
 void CVibDialog::LoadSettings()

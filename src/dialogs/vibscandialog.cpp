@@ -272,10 +272,12 @@ void CVibScanDialog::OkaySlot()
         view->SetMessage(tr("Running vibscan ... please wait ...."), true);
     disconnect(connection, nullptr, this, nullptr);
     connect(connection, &CConnectionKFCHK::NewVibDataSignal, this, &CVibScanDialog::NewVibDataSlot);
+    m_running = true;
     const bool started = connection->RunVibScan(texts, masses, existing, m_saveModes->isChecked(),
         m_skipDiagonalization->isChecked(), m_selectModes->isChecked(), SelectionText(true, true, true));
     if (started)
         return;
+    m_running = false;
     // The reader has told the user in its box, which let events run.
     if (connection)
         disconnect(connection, nullptr, this, nullptr);
@@ -287,6 +289,7 @@ void CVibScanDialog::NewVibDataSlot(bool)
 {
     // A failed run too: the reader has reported it, and the vibration display
     // ends its waiting state when it opens.
+    m_running = false;
     if (!view)
         return;
     view->ShowVibDialog();

@@ -39,6 +39,9 @@ public:
     // separated by a line feed.
     QString SelectionText(bool withModes, bool withAtoms, bool atomsPrefix) const;
 
+    // Set while a run that OK started goes on; its end clears it.
+    bool IsRunning() const { return m_running; }
+
     QCheckBox* SkipDiagonalizationBox() const { return m_skipDiagonalization; }
     QCheckBox* SaveModesBox() const { return m_saveModes; }
     QCheckBox* SelectModesBox() const { return m_selectModes; }
@@ -85,6 +88,7 @@ private:
     CAtomTagEditor* m_atomsEditor = nullptr;
     TComboBox* m_isotopologues = nullptr;
     QPushButton* m_editIsotopologues = nullptr;
+    bool m_running = false;
 };
 
 #endif

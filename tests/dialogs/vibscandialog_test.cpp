@@ -1,8 +1,8 @@
 // The frequency-reanalysis dialog: its caption and controls, the selection
 // text, which isotopologues it offers, what OK hands the checkpoint reader
 // (texts, masses, the count of existing sets, the flags) or why it runs
-// nothing, the view's waiting message and the reopened vibration display,
-// and a molecule or view closed while OK lets events run.
+// nothing, the view's waiting message, the running flag and the reopened
+// vibration display, and a molecule or view closed while OK lets events run.
 #include "../io/stubutility.h"
 #include "../rbuilder/atomlistsupport.h"
 #include "dialogs/atomtageditor.h"
@@ -70,19 +70,22 @@ public:
         bool save, nfd, select;
         QString selection;
         QString viewMessage; // what the view showed meanwhile
+        bool dialogRunning;  // the dialog's running flag meanwhile
     };
 
     bool RunVibScan(const QStringList& texts, const std::vector<double>& masses, int count, bool save,
         bool nfd, bool select, const QString& selection) override
     {
         runs.push_back({ texts, masses, count, save, nfd, select, selection,
-            watchedView ? watchedView->MessageLabel()->text() : QString() });
+            watchedView ? watchedView->MessageLabel()->text() : QString(),
+            watchedDialog && watchedDialog->IsRunning() });
         return starts;
     }
 
     std::vector<Run> runs;
     bool starts = true;
     QPointer<CGraphicView> watchedView;
+    QPointer<CVibScanDialog> watchedDialog;
 };
 
 class VibScanDialogTest : public ::testing::Test
@@ -105,6 +108,7 @@ protected:
         ASSERT_EQ(molecule->GetAtomList()->Count(), 8);
         view = new RecordingView;
         reader.watchedView = view;
+        reader.watchedDialog = dialog;
         dialog->view = view;
     }
 
@@ -437,6 +441,8 @@ TEST_F(VibScanDialogTest, AFailedStartLeavesNoMessageAndNoConnection)
     ClickOk();
     ASSERT_EQ(reader.runs.size(), 1u);
     EXPECT_EQ(reader.runs[0].viewMessage, Waiting);
+    EXPECT_TRUE(reader.runs[0].dialogRunning);
+    EXPECT_FALSE(dialog->IsRunning());
     EXPECT_EQ(view->MessageLabel()->text(), QString());
     emit reader.NewVibDataSignal(true);
     EXPECT_EQ(view->vibDialogOpened, 0);
@@ -456,7 +462,10 @@ TEST_P(VibScanDialogRunEnd, ReopensTheVibrationDisplayAndClearsTheMessage)
     // A second OK replaces the connection instead of adding one.
     ClickOk();
     ASSERT_EQ(reader.runs.size(), 2u);
+    EXPECT_TRUE(reader.runs[0].dialogRunning);
+    EXPECT_TRUE(dialog->IsRunning());
     emit reader.NewVibDataSignal(GetParam());
+    EXPECT_FALSE(dialog->IsRunning());
     EXPECT_EQ(view->vibDialogOpened, 1);
     EXPECT_EQ(view->MessageLabel()->text(), QString());
 }
@@ -470,6 +479,7 @@ TEST_F(VibScanDialogTest, WithoutViewTheRunStillStarts)
     ClickOk();
     ASSERT_EQ(reader.runs.size(), 1u);
     emit reader.NewVibDataSignal(true);
+    EXPECT_FALSE(dialog->IsRunning());
     EXPECT_EQ(view->vibDialogOpened, 0);
 }
 
