@@ -20,6 +20,7 @@
 #include "utils/combobox.h"
 #include "utils/inputfield.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -93,12 +94,16 @@ protected:
         return dialog;
     }
 
-    // Types the text over the field's and confirms it with Enter.
+    // Types the text over the field's and confirms it with Enter. Text that
+    // no key gives (a line feed) arrives as a drop or paste would put it.
     static void Enter(RInputField* field, const QString& text)
     {
         field->setFocus();
         field->clear();
-        QTest::keyClicks(field, text);
+        if (text.contains(QLatin1Char('\n')))
+            field->insert(text);
+        else
+            QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Enter);
     }
 
@@ -172,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Names, MODialogNewMOsTypedName,
                          ::testing::Values(TypedNameCase{"water", "water.chk", false},
                                            TypedNameCase{"  sub/../sub/guess  ", "sub/guess.chk", false},
                                            TypedNameCase{"sub/guess.fchk", "sub/guess.fchk", false},
-                                           TypedNameCase{"missing/guess", "", true}));
+                                           TypedNameCase{"missing/guess", "", true},
+                                           TypedNameCase{"sub/gu\ness", "", true}));
 
 struct ProposedNameCase
 {
@@ -240,6 +246,65 @@ TEST_P(MODialogNewMOsLogFile, AMoleculeReadFromALogProposesTheCheckpointBesideIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MODialogNewMOsLogFile, ::testing::Values(LogFileCase{false}, LogFileCase{true}));
+
+struct BrowseCase
+{
+    int source;
+    const char* chosen; // relative to the test's directory
+    const char* shown;  // relative; empty: cleared
+};
+
+class MODialogNewMOsBrowse : public MODialogNewMOs, public ::testing::WithParamInterface<BrowseCase>
+{
+};
+
+TEST_P(MODialogNewMOsBrowse, TheChosenFileIsTakenWhereItsDirectoryExists)
+{
+    const QByteArray empty;
+    File(QStringLiteral("sub/have.fchk"), &empty);
+    CMODialog* dialog = Open();
+    Pick(dialog->NewMOsSourceChoice(), GetParam().source);
+    const QString chosen = File(QLatin1String(GetParam().chosen));
+    // Chooses the file in the dialog and accepts it.
+    testsupport::ScopedModalAnswers accept({QDialog::Accepted});
+    accept.SetInspector([&chosen](QDialog& asked) {
+        if (auto* files = qobject_cast<QFileDialog*>(&asked))
+            files->selectFile(chosen);
+    });
+    Click(dialog->CheckpointBrowseButton());
+
+    ASSERT_EQ(accept.Asked().size(), 1u);
+    EXPECT_EQ(accept.Asked()[0].caption, "Specify New or Existing Korvane Checkpoint File");
+    const QString shown = QLatin1String(GetParam().shown);
+    EXPECT_EQ(dialog->CheckpointField()->text(), shown.isEmpty() ? shown : File(shown));
+    EXPECT_EQ(dialog->GetButton()->isEnabled(), !shown.isEmpty());
+    if (!shown.isEmpty()) {
+        EXPECT_EQ(QDir::currentPath(), QFileInfo(File(shown)).absolutePath());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, MODialogNewMOsBrowse,
+                         ::testing::Values(BrowseCase{Generate, "sub/picked", "sub/picked.chk"},
+                                           BrowseCase{Load, "sub/have.fchk", "sub/have.fchk"},
+                                           BrowseCase{Load, "sub/none.fchk", ""},
+                                           BrowseCase{Generate, "missing/picked", ""}));
+
+TEST_F(MODialogNewMOs, WithoutTheEngineNothingCanBeGeneratedButFilesStillLoad)
+{
+    SetExecutionMode(JobKind::Korvane, 1);
+    ASSERT_FALSE(CheckKorvaneCommand(false, true));
+    const QByteArray empty;
+    const QString existing = File(QStringLiteral("have.fchk"), &empty);
+    CMODialog* dialog = Open();
+    Enter(dialog->CheckpointField(), QStringLiteral("new"));
+    EXPECT_EQ(dialog->GetButton()->text(), "Generate");
+    EXPECT_FALSE(dialog->GetButton()->isEnabled());
+
+    Pick(dialog->NewMOsSourceChoice(), Load);
+    Enter(dialog->CheckpointField(), existing);
+    EXPECT_EQ(dialog->GetButton()->text(), "Load");
+    EXPECT_TRUE(dialog->GetButton()->isEnabled());
+}
 
 // ---- Loading
 
