@@ -108,17 +108,8 @@ void CMODialog::MoleculeModifiedSlot()
     SetMolecule(m_Molecule, true);
 }
 
-// ---- The New MOs and Visualize tabs: frames without controls so far, so
-// their steps of the common refresh have nothing to do.
-
-void CMODialog::SetCheckpointFile(const QString& file)
-{
-    Q_UNUSED(file);
-}
-
-void CMODialog::NewMOs_MethodSlot_Duvar()
-{
-}
+// ---- The Visualize tab: a frame without controls so far, so its steps of
+// the common refresh have nothing to do.
 
 void CMODialog::SurfaceMOs_AddTypeSlot()
 {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class CBasisWidget;
+class CDuvarJob;
 class CMOData;
 class CMOView;
 class CMolecule;
@@ -89,6 +91,16 @@ public:
     TComboBox* PermTypeChoice() const { return m_permType; }
     RInputField* PermListField() const { return m_permList; }
 
+    // ---- New MOs tab: its controls, for checks.
+    TComboBox* NewMOsSourceChoice() const { return m_newMOsSource; }
+    TComboBox* GuessMethodChoice() const { return m_guessMethod; }
+    TComboBox* OrbitalKindChoice() const { return m_orbitalKind; }
+    TComboBox* WavefunctionChoice() const { return m_wavefunction; }
+    CBasisWidget* BasisChooser() const { return m_basisChooser; }
+    RInputField* CheckpointField() const { return m_checkpointField; }
+    QPushButton* CheckpointBrowseButton() const { return m_checkpointBrowse; }
+    QPushButton* GetButton() const { return m_getButton; }
+
 public slots:
     // The window group's caption: the window shows it followed by "MOs".
     void setCaption(const QString& text);
@@ -114,6 +126,20 @@ protected slots:
     void ViewMOs_SurfModeChangedSlot();
     void ViewMOs_WfnTypeChangedSlot();
     void ViewMOs_WfnTypeSlot();
+
+    // ---- New MOs tab
+    void NewMOs_FileBrowseSlot_Duvar();
+    void NewMOs_FileEditSlot_Duvar();
+    void NewMOs_GetSlot_Duvar();
+    // The end of the guess job (status 1 completed, 0 failed, 2 cancelled);
+    // with no job and status 1 it loads the named file.
+    void NewMOs_JobDoneSlot_Duvar(CDuvarJob* job, int status);
+    // The second engine's counterparts, without that engine: they do nothing.
+    void NewMOs_FileBrowseSlot_Orlex();
+    void NewMOs_FileEditSlot_Orlex();
+    void NewMOs_GetSlot_Orlex();
+    void NewMOs_MethodSlot_Orlex();
+    void NewMOs_JobDoneSlot_Orlex();
 
 protected:
     // Closing is Cancel: the window hides and stays with its molecule.
@@ -142,6 +168,19 @@ private:
     QString DefaultCheckpointFile() const;
     void DisconnectMolecule();
 
+    // ---- New MOs tab
+    void BuildNewMOsTab(QWidget* tab);
+    // A checkpoint name that can become the engine input's "%chk=" line: no
+    // character that would end the line there or start another, and a
+    // directory that exists.
+    static bool UsableCheckpointName(const QString& name);
+    void UpdateGetButton();
+    // Writes the guess-only input and starts its engine job.
+    void GenerateNewMOs();
+    // The named checkpoint file's orbitals into the molecule; false when the
+    // file could not be read.
+    bool LoadNewMOs(const QString& file);
+
     bool m_built = false;
     int m_spinParity = 0;
     int m_pendingSurfaces = 0;
@@ -167,6 +206,16 @@ private:
     QMenu* m_adjustOccMenu = nullptr;
     TComboBox* m_permType = nullptr;
     RInputField* m_permList = nullptr;
+
+    // ---- New MOs tab
+    TComboBox* m_newMOsSource = nullptr;
+    TComboBox* m_guessMethod = nullptr;
+    TComboBox* m_orbitalKind = nullptr;
+    TComboBox* m_wavefunction = nullptr;
+    CBasisWidget* m_basisChooser = nullptr;
+    RInputField* m_checkpointField = nullptr;
+    QPushButton* m_checkpointBrowse = nullptr;
+    QPushButton* m_getButton = nullptr;
 };
 
 #endif

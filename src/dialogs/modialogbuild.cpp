@@ -83,6 +83,7 @@ void CMODialog::BuildWidgets()
         auto* page = new QFrame(m_tabs);
         m_tabs->addTab(page, title);
     }
+    BuildNewMOsTab(m_tabs->widget(NewMOsTab));
     BuildCalculationTab(m_tabs->widget(CalculationTab));
     BuildDiagramTab(m_tabs->widget(DiagramTab));
     column->addWidget(m_tabs);
