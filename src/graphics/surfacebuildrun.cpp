@@ -204,9 +204,12 @@ void CSurface::FinishBuild()
                 mapOk = true;
                 const double m = MappedMagnitude();
                 qDebug("mamv = %f", m);
-                if (display) {
+                // Told, so that every view of this display, hidden ones too,
+                // drops the lists its mapped surfaces compiled under the old range.
+                if (display && (display->m_MapRangeMin != -m || display->m_MapRangeMax != m)) {
                     display->m_MapRangeMin = -m;
                     display->m_MapRangeMax = m;
+                    display->NotifyChanged();
                 }
             } else {
                 mapOk = false;

@@ -147,9 +147,16 @@ void CDataPlot::Print()
         printer.setFromTo(1, 1);
         printer.setCopyCount(1);
         printer.setPageSize(QPageSize(QPageSize::Letter));
-        QPrintDialog dialog(&printer, this);
-        dialog.setMinMax(1, 1);
-        if (ExecModal(dialog) == QDialog::Accepted)
+        // Closing the window deletes the plot, and the dialog as its child,
+        // while the dialog runs; neither is touched after that.
+        const QPointer<CDataPlot> alive(this);
+        const QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, this);
+        dialog->setMinMax(1, 1);
+        const int answer = ExecModal(*dialog);
+        if (!alive)
+            return;
+        delete dialog.data();
+        if (answer == QDialog::Accepted)
             TPlotPrintFilter().Print(this, printer);
     }
     ShowCurrentPoint(false);

@@ -585,6 +585,85 @@ TEST_F(ObjectDraw, ContourShowsAndPicksOnlyNegativeLinesUnderSetting2)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+namespace {
+
+using Colour = std::array<float, 4>;
+
+// The ramp colours a mapped surface's corners should take over a map range,
+// sorted; under lobe setting 1 only those of positive-lobe triangles.
+std::vector<Colour> RampColours(const CSurface& surface, double minimum, double maximum, int setting)
+{
+    const CTriMesh& mesh = surface.CubeMesh()->Mesh();
+    const std::vector<float>& mapped = surface.CubeMap()->Values();
+    std::vector<Colour> colours;
+    for (int t = 0; t < mesh.triangleCount(); ++t) {
+        const int* triangle = mesh.triangles() + 3 * t;
+        if (setting == 1 && mesh.values()[triangle[0]] < 0)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            colours.push_back(RampColor((mapped[size_t(triangle[c])] - minimum) / (maximum - minimum)));
+    }
+    std::sort(colours.begin(), colours.end());
+    return colours;
+}
+
+// The corner colours a surface sends for its entry, from its list if it
+// calls one, read back through GL feedback and sorted. Lighting is off
+// during the call, so the colours are those sent.
+std::vector<Colour> SentColours(CGLViewWidget& view, CGLObjectEntry& entry)
+{
+    CSurface* surface = entry.Surface();
+    view.makeCurrent();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    std::vector<GLfloat> buffer(size_t(surface->CubeMesh()->Mesh().triangleCount()) * 3 * 8 + 1024);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    surface->Draw(&view, entry);
+    const GLint size = glRenderMode(GL_RENDER);
+    std::vector<Colour> sent;
+    for (GLint i = 0; i < size;) {
+        if (buffer[size_t(i)] != GLfloat(GL_POLYGON_TOKEN) || int(buffer[size_t(i) + 1]) != 3) {
+            ADD_FAILURE() << "not a triangle at " << i;
+            break;
+        }
+        i += 2;
+        for (int c = 0; c < 3; ++c, i += 7)
+            sent.push_back({ buffer[size_t(i) + 3], buffer[size_t(i) + 4], buffer[size_t(i) + 5],
+                             buffer[size_t(i) + 6] });
+    }
+    std::sort(sent.begin(), sent.end());
+    return sent;
+}
+
+void ExpectSameColours(const std::vector<Colour>& sent, const std::vector<Colour>& expected)
+{
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(sent.size(), expected.size());
+    for (size_t v = 0; v < sent.size(); ++v)
+        for (size_t k = 0; k < 4; ++k)
+            ASSERT_NEAR(sent[v][k], expected[v][k], 1e-3) << v << ' ' << k;
+}
+
+void BuildMapped(CSurface& surface, const CCube* cube, const CCube* mapCube)
+{
+    QSignalSpy done(&surface, &CSurface::Done);
+    testsupport::ScopedModalAnswers answers;
+    ASSERT_TRUE(surface.BuildMappedFromCube(cube, mapCube, 0.5));
+    ASSERT_TRUE(done.count() > 0 || done.wait(30000));
+    ASSERT_EQ(surface.BuildState(), CSurface::BuildDone);
+    ASSERT_TRUE(surface.IsMapped());
+}
+
+// A map along y through the sheet, from -4.5 to 4.5 times scale.
+std::unique_ptr<CCube> MapAlongY(CubeField& field, double scale)
+{
+    field.value = [scale](int, int j, int, int) { return scale * (j - 4.5); };
+    return std::make_unique<CCube>(field.Write(QStringLiteral("map.cube")), 0);
+}
+
+} // namespace
+
 // A mapped surface drawn in a view: every vertex sent takes the ramp colour
 // of its own mapped value over the view's map range, and the lobe filter
 // holds for mapped triangles too.
@@ -592,62 +671,57 @@ TEST_F(ObjectDraw, MappedSurfaceColoursEachVertexByItsValueOverTheViewsRange)
 {
     SheetCube sheet(10, 10, 10, -1.0);
     CubeField mapField;
-    mapField.value = [](int, int j, int, int) { return 0.2 * (j - 4.5); };
-    CCube mapCube(mapField.Write(QStringLiteral("map.cube")), 0);
+    const std::unique_ptr<CCube> mapCube = MapAlongY(mapField, 0.2);
     auto surface = std::make_unique<CSurface>(&molecule);
-    {
-        QSignalSpy done(surface.get(), &CSurface::Done);
-        testsupport::ScopedModalAnswers answers;
-        ASSERT_TRUE(surface->BuildMappedFromCube(sheet.cube.get(), &mapCube, 0.5));
-        ASSERT_TRUE(done.count() > 0 || done.wait(30000));
-    }
-    ASSERT_EQ(surface->BuildState(), CSurface::BuildDone);
-    ASSERT_TRUE(surface->IsMapped());
+    BuildMapped(*surface, sheet.cube.get(), mapCube.get());
     view->AddSurface(surface.get(), false);
     display->m_SurfaceStyle = 1;
     const double minimum = display->m_MapRangeMin, maximum = display->m_MapRangeMax;
     ASSERT_LT(minimum, maximum);
-    const CTriMesh& mesh = surface->CubeMesh()->Mesh();
-    const std::vector<float>& mapped = surface->CubeMap()->Values();
-    ASSERT_EQ(int(mapped.size()), mesh.vertexCount());
+    ASSERT_EQ(int(surface->CubeMap()->Values().size()), surface->CubeMesh()->Mesh().vertexCount());
 
-    view->makeCurrent();
-    glDisable(GL_LIGHTING); // feedback then reports the colours as sent
-    glDisable(GL_CULL_FACE);
     view->capturing = true; // drawn directly, no list
     for (int setting : { 0, 1 }) {
+        SCOPED_TRACE(setting);
         display->m_SurfaceIsoValue = setting;
-        std::vector<std::array<float, 4>> expected;
-        for (int t = 0; t < mesh.triangleCount(); ++t) {
-            const int* triangle = mesh.triangles() + 3 * t;
-            if (setting == 1 && mesh.values()[triangle[0]] < 0)
-                continue;
-            for (int c = 0; c < 3; ++c)
-                expected.push_back(RampColor((mapped[size_t(triangle[c])] - minimum) / (maximum - minimum)));
-        }
-        std::vector<GLfloat> buffer(size_t(mesh.triangleCount()) * 3 * 8 + 1024);
-        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        surface->Draw(view.get(), view->surfaces.front());
-        const GLint size = glRenderMode(GL_RENDER);
-        ASSERT_GT(size, 0);
-        std::vector<std::array<float, 4>> sent;
-        for (GLint i = 0; i < size;) {
-            ASSERT_EQ(buffer[size_t(i)], GLfloat(GL_POLYGON_TOKEN));
-            const int corners = int(buffer[size_t(i) + 1]);
-            ASSERT_EQ(corners, 3);
-            i += 2;
-            for (int c = 0; c < corners; ++c, i += 7)
-                sent.push_back({ buffer[size_t(i) + 3], buffer[size_t(i) + 4], buffer[size_t(i) + 5],
-                                 buffer[size_t(i) + 6] });
-        }
-        ASSERT_EQ(sent.size(), expected.size()) << setting;
-        std::sort(sent.begin(), sent.end());
-        std::sort(expected.begin(), expected.end());
-        for (size_t v = 0; v < sent.size(); ++v)
-            for (int k = 0; k < 4; ++k)
-                ASSERT_NEAR(sent[v][size_t(k)], expected[v][size_t(k)], 1e-3) << setting << ' ' << v << ' ' << k;
+        ExpectSameColours(SentColours(*view, view->surfaces.front()),
+                          RampColours(*surface, minimum, maximum, setting));
     }
     view->capturing = false;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A mapped build that ends while the view is hidden widens the view's map
+// range; the list another mapped surface compiled under the old range must
+// not come back with the old colours once the view is shown again.
+TEST_F(ObjectDraw, AMappedBuildEndingWhileTheViewIsHiddenRecoloursTheOtherMappedSurfaces)
+{
+    SheetCube sheet(10, 10, 10, -1.0);
+    CubeField smallField, largeField;
+    const std::unique_ptr<CCube> smallMap = MapAlongY(smallField, 0.2);
+    const std::unique_ptr<CCube> largeMap = MapAlongY(largeField, 2.0);
+    auto shown = std::make_unique<CSurface>(&molecule);
+    BuildMapped(*shown, sheet.cube.get(), smallMap.get());
+    view->AddSurface(shown.get(), false);
+    display->m_SurfaceStyle = 1;
+    view->updateGL();
+    ASSERT_TRUE(view->surfaces.front().listValid) << "the list under the small range";
+    const double smallRange = display->m_MapRangeMax;
+
+    view->hide();
+    // Shown while it builds, so the build's end sets the view's range.
+    auto building = std::make_unique<CSurface>(&molecule);
+    view->AddSurface(building.get(), false);
+    BuildMapped(*building, sheet.cube.get(), largeMap.get());
+    view->PurgeSurfaces(true); // as the surfaces window does when a build ends
+    ASSERT_GT(display->m_MapRangeMax, smallRange);
+
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    for (int wait = 0; wait < 200 && !view->testAttribute(Qt::WA_Mapped); ++wait)
+        QTest::qWait(10);
+    view->updateGL();
+    ExpectSameColours(SentColours(*view, view->surfaces.front()),
+                      RampColours(*shown, display->m_MapRangeMin, display->m_MapRangeMax, 0));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

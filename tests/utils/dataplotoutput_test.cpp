@@ -194,33 +194,43 @@ TEST_F(DataPlotOutputTest, CancelledOrRefusedSavesWriteNothingAndKeepTheMarker)
         EXPECT_TRUE(text.at(0).toString().isEmpty()) << "the point's text is not sent again";
 }
 
-// The window closes, and the plot with it, while the file dialog is open:
-// nothing is written and nothing touches the plot afterwards.
-class DataPlotClosedTest : public DataPlotOutputTest, public ::testing::WithParamInterface<bool>
+// The window closes, and the plot with it, while the file or print dialog is
+// open: nothing is written and nothing touches the plot afterwards.
+struct ClosedCase
+{
+    void (CDataPlot::*output)();
+    const char* filter; // the file dialog's; none for printing
+};
+
+class DataPlotClosedTest : public DataPlotOutputTest, public ::testing::WithParamInterface<ClosedCase>
 {
 };
 
-TEST_P(DataPlotClosedTest, APlotClosedDuringTheFileDialogWritesNothing)
+TEST_P(DataPlotClosedTest, APlotClosedDuringTheDialogWritesNothing)
 {
-    const bool picture = GetParam();
+    const ClosedCase& c = GetParam();
     ScopedModalAnswers answers({QDialog::Accepted});
     CStickPlot* saving = plot.get();
     answers.SetInspector([&](QDialog& dialog) {
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            files->selectNameFilter(
-                picture ? QStringLiteral("PNG Raster Image File (*.png)") : QStringLiteral("Text File (*.txt)"));
+            files->selectNameFilter(QLatin1String(c.filter));
             files->selectFile(QStringLiteral("gone"));
+        }
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(PathOf(QStringLiteral("gone.pdf")));
         }
         plot.reset();
     });
-    if (picture)
-        saving->ExportPicture();
-    else
-        saving->SaveData();
+    (saving->*c.output)();
+    EXPECT_EQ(answers.Asked().size(), 1u);
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, DataPlotClosedTest, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Outputs, DataPlotClosedTest,
+                         ::testing::Values(ClosedCase{&CDataPlot::SaveData, "Text File (*.txt)"},
+                                           ClosedCase{&CDataPlot::ExportPicture, "PNG Raster Image File (*.png)"},
+                                           ClosedCase{&CDataPlot::Print, ""}));
 
 struct PictureCase
 {
