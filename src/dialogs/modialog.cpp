@@ -108,8 +108,8 @@ void CMODialog::MoleculeModifiedSlot()
     SetMolecule(m_Molecule, true);
 }
 
-// ---- The New MOs and Visualize tabs: frames without controls so far, so
-// their steps of the common refresh have nothing to do.
+// ---- The New MOs tab: a frame without controls so far, so its steps of the
+// common refresh have nothing to do.
 
 void CMODialog::SetCheckpointFile(const QString& file)
 {
@@ -120,15 +120,3 @@ void CMODialog::NewMOs_MethodSlot_Duvar()
 {
 }
 
-void CMODialog::SurfaceMOs_AddTypeSlot()
-{
-}
-
-void CMODialog::UpdateCurrentList(bool setMarks)
-{
-    Q_UNUSED(setMarks);
-}
-
-void CMODialog::ViewMOs_SurfModeChangedSlot()
-{
-}

@@ -83,6 +83,7 @@ void CMODialog::BuildWidgets()
         auto* page = new QFrame(m_tabs);
         m_tabs->addTab(page, title);
     }
+    BuildVisualizeTab(m_tabs->widget(VisualizeTab));
     BuildCalculationTab(m_tabs->widget(CalculationTab));
     BuildDiagramTab(m_tabs->widget(DiagramTab));
     column->addWidget(m_tabs);
