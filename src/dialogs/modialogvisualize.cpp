@@ -170,7 +170,10 @@ void CMODialog::SurfaceMOs_AddTypeSlot()
         text = m_currentList->text();
         break;
     case OtherType:
-        m_addList->setFocus();
+        // Only for the user's own choice: a refresh must not take the focus
+        // from the control being worked.
+        if (m_addType->hasFocus())
+            m_addList->setFocus();
         return;
     default:
         break;

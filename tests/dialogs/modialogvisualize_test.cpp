@@ -197,6 +197,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeTextCase{AlphaFive, BetaFour, CMODialog::AllType, "1a-7a,1b-7b"},
                       TypeTextCase{{0, 0, 0}, {}, CMODialog::HomoType, "0a"}));
 
+TEST_F(MODialogVisualize, OtherKeepsTheTextAndTakesTheUserToTheListButNotOnARefresh)
+{
+    CMODialog* dialog = Open(ClosedShell);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // Straight from HOMO to the last entry.
+    dialog->AddTypeChoice()->setFocus();
+    QTest::keyClick(dialog->AddTypeChoice(), Qt::Key_End);
+    ASSERT_EQ(dialog->AddTypeChoice()->currentIndex(), CMODialog::OtherType);
+    EXPECT_EQ(dialog->AddListField()->text(), "5a");
+    EXPECT_TRUE(dialog->AddListField()->hasFocus());
+
+    Type(dialog->ChargeField(), QStringLiteral("2"));
+    EXPECT_TRUE(dialog->ChargeField()->hasFocus());
+}
+
 // ---- Typed lists
 
 struct TypedCase
