@@ -411,6 +411,20 @@ TEST_F(MODialogVisualize, CancelWhileSurfacesAreBuiltGivesTheControlsBack)
     EXPECT_TRUE(Surfaces(Keeper::Lists).empty());
 }
 
+TEST_F(MODialogVisualize, CubesArrivingAfterTheOrbitalsWentAreDroppedAndTheControlsComeBack)
+{
+    CMODialog* dialog = Open(ClosedShell, {}, Keeper::Lists);
+    Type(dialog->AddListField(), QStringLiteral("5"));
+    QTest::mouseClick(dialog->UpdateButton(), Qt::LeftButton);
+    ASSERT_EQ(dialog->StatusLine()->currentMessage(), "Generating MO cubes, please wait ...");
+    // An edit of the structure drops the orbitals while the utility runs.
+    m_molecule->SetModified(true, false);
+    ASSERT_FALSE(m_molecule->HasMOs());
+    ASSERT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
+    EXPECT_TRUE(Settled(dialog));
+    EXPECT_TRUE(m_molecule->Cubes().empty());
+}
+
 TEST_F(MODialogVisualize, AUtilityThatCannotStartSaysSoAndMakesNothing)
 {
     CMODialog* dialog = Open(ClosedShell, {}, Keeper::Molecule, QStringLiteral("calc/re\"sult.fchk"));
