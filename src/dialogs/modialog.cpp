@@ -107,19 +107,3 @@ void CMODialog::MoleculeModifiedSlot()
     }
     SetMolecule(m_Molecule, true);
 }
-
-// ---- The Visualize tab: a frame without controls so far, so its steps of
-// the common refresh have nothing to do.
-
-void CMODialog::SurfaceMOs_AddTypeSlot()
-{
-}
-
-void CMODialog::UpdateCurrentList(bool setMarks)
-{
-    Q_UNUSED(setMarks);
-}
-
-void CMODialog::ViewMOs_SurfModeChangedSlot()
-{
-}

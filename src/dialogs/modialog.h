@@ -1,16 +1,20 @@
 #ifndef VELORIX_DIALOGS_MODIALOG_H
 #define VELORIX_DIALOGS_MODIALOG_H
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 
 class CBasisWidget;
+class CCube;
 class CDuvarJob;
 class CMOData;
+class CMOList;
 class CMOView;
 class CMolecule;
+class CSurface;
 class CSurfaceViewBox;
 class QCloseEvent;
 class QMenu;
@@ -101,6 +105,27 @@ public:
     QPushButton* CheckpointBrowseButton() const { return m_checkpointBrowse; }
     QPushButton* GetButton() const { return m_getButton; }
 
+    // ---- Visualize tab: the Add Type choice's entries, its controls, and the
+    // surfaces still being built.
+    enum AddType {
+        HomoType = 0,
+        LumoType = 1,
+        HomoLumoType = 2,
+        OccupiedType = 3,
+        VirtualType = 4,
+        AllType = 5,
+        HighlightedType = 6,
+        CurrentListType = 7,
+        OtherType = 8
+    };
+    RInputField* IsovalueField() const { return m_isoField; }
+    TComboBox* CubeGridChoice() const { return m_cubeGrid; }
+    TComboBox* AddTypeChoice() const { return m_addType; }
+    RInputField* AddListField() const { return m_addList; }
+    RInputField* CurrentListField() const { return m_currentList; }
+    QPushButton* UpdateButton() const { return m_updateButton; }
+    int PendingSurfaceCount() const { return m_pendingSurfaces; }
+
 public slots:
     // The window group's caption: the window shows it followed by "MOs".
     void setCaption(const QString& text);
@@ -114,7 +139,13 @@ protected slots:
     void OkaySlot();
     void SpinSlot();
     void StatusBarMessageChangedSlot(const QString& text);
+    void SurfaceMOs_AddListSlot();
     void SurfaceMOs_AddTypeSlot();
+    void SurfaceMOs_CubeDoneSlot(CCube* cube);
+    void SurfaceMOs_CubeGridSlot();
+    void SurfaceMOs_IsovalueSlot();
+    void SurfaceMOs_SurfaceDoneSlot(CSurface* surface, bool built);
+    void SurfaceMOs_UpdateCurrentSlot();
     void UpdateSpin();
     void ViewMOs_AdjustOccSlot(int id);
     void ViewMOs_ArrangeSlot(int id);
@@ -181,6 +212,29 @@ private:
     // file could not be read.
     bool LoadNewMOs(const QString& file);
 
+    // ---- Visualize tab (modialogvisualize.cpp, modialogsurfaces.cpp)
+    void BuildVisualizeTab(QWidget* tab);
+    void ValidateOrbitalList();
+    void ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta);
+    void MatchAddType();
+    void SetAddType(int type);
+    double Isovalue() const;
+    // The orbital list that MO number belongs to (beta above the alpha
+    // count), null without one.
+    CMOList* ListOfMO(int number) const;
+    CCube* CubeOfMO(int number) const;
+    // The surface of the MO at the isovalue, from its list or the molecule.
+    CSurface* SurfaceOfMO(int number) const;
+    // The orbital numbers of a set that have a surface at the isovalue, in
+    // display order.
+    QList<int> SurfaceNumbersInDisplayOrder(bool beta) const;
+    bool GenerateCubes(const QString& file, const QList<int>& numbers, int alphaCount);
+    // Sets each orbital's mark that has a surface at the isovalue: 1 for the
+    // MO numbered shown, 0 for the others; with reset the others get -1.
+    void MarkSurfaces(int shown, bool reset);
+    // A surface whose build was counted as pending has reported or gone.
+    void PendingSurfaceEnded();
+
     bool m_built = false;
     int m_spinParity = 0;
     int m_pendingSurfaces = 0;
@@ -216,6 +270,17 @@ private:
     RInputField* m_checkpointField = nullptr;
     QPushButton* m_checkpointBrowse = nullptr;
     QPushButton* m_getButton = nullptr;
+
+    // ---- Visualize tab
+    RInputField* m_isoField = nullptr;
+    TComboBox* m_cubeGrid = nullptr;
+    TComboBox* m_addType = nullptr;
+    RInputField* m_addList = nullptr;
+    RInputField* m_currentList = nullptr;
+    QPushButton* m_updateButton = nullptr;
+    // The builds counted in m_pendingSurfaces, so that a surface deleted
+    // before it reports still gives the controls back.
+    QList<const CSurface*> m_pendingBuilds;
 };
 
 #endif

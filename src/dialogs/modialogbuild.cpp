@@ -84,6 +84,7 @@ void CMODialog::BuildWidgets()
         m_tabs->addTab(page, title);
     }
     BuildNewMOsTab(m_tabs->widget(NewMOsTab));
+    BuildVisualizeTab(m_tabs->widget(VisualizeTab));
     BuildCalculationTab(m_tabs->widget(CalculationTab));
     BuildDiagramTab(m_tabs->widget(DiagramTab));
     column->addWidget(m_tabs);

@@ -108,6 +108,13 @@ void CMODialog::ViewMOs_OccChangedSlot(bool rebuild)
 
 void CMODialog::ViewMOs_SelectedChangedSlot(bool rebuild)
 {
+    if (const CMOData* data = MOData()) {
+        // Selected orbitals are what the user means to look at next.
+        if (data->SelectedMOCountForSpin(data->IsUnrestricted() ? 2 : 0) > 0)
+            SetAddType(HighlightedType);
+        else if (m_addType->currentIndex() == HighlightedType)
+            SetAddType(HomoType);
+    }
     SurfaceMOs_AddTypeSlot();
     UpdatePermList();
     if (rebuild)
