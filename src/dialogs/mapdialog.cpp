@@ -167,17 +167,7 @@ int CMapDialog::OrbitalNumber() const
 
 QString CMapDialog::FunctionName() const
 {
-    switch (FunctionKind()) {
-    case CAskForFunc::MolecularOrbital: return QString::asprintf("Molecular Orbital %d", OrbitalNumber());
-    case CAskForFunc::TotalDensity: return QStringLiteral("Total Density");
-    case CAskForFunc::AlphaDensity: return QStringLiteral("Alpha Density");
-    case CAskForFunc::BetaDensity: return QStringLiteral("Beta Density");
-    case CAskForFunc::SpinDensity: return QStringLiteral("Spin Density");
-    case CAskForFunc::ElectrostaticPotential: return QStringLiteral("ESP");
-    case CAskForFunc::CurrentDensity: return QStringLiteral("Current Density");
-    case CAskForFunc::ShieldingDensity: return QStringLiteral("Shielding Density");
-    default: return QString();
-    }
+    return CubeFunctionName(FunctionKind(), OrbitalNumber());
 }
 
 void CMapDialog::OkaySlot()
