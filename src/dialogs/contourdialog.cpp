@@ -199,15 +199,9 @@ void CContourDialog::setVisible(bool visible)
         const bool engine = results && results->AsDuvarResultData();
         const CMolecule* molecule = m_Owner ? m_Owner->Molecule() : nullptr;
         const bool cubes = molecule && !molecule->Cubes().empty();
-        if (engine && cubes) {
-            m_ExistingButton->setEnabled(true);
-            m_GenerateButton->setEnabled(true);
-        } else {
-            m_ExistingButton->setEnabled(!engine);
-            m_GenerateButton->setEnabled(engine);
-            (engine ? m_GenerateButton : m_ExistingButton)->setChecked(true);
-            ModeSlot(engine ? GenerateMode : ExistingCubeMode);
-        }
+        const int mode = EnableValueSources(m_ExistingButton, m_GenerateButton, engine, cubes);
+        if (mode >= 0)
+            ModeSlot(mode);
         SetChooserResults(*m_Chooser, engine ? results : nullptr, molecule, false);
         FillCubeList(false);
     }

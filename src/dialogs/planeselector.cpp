@@ -8,9 +8,7 @@
 #include "rbuilder/molecule.h"
 #include "utils/combobox.h"
 #include "utils/doublevalidator.h"
-#include "utils/hebox.h"
 #include "utils/inputfield.h"
-#include "utils/sizegrip.h"
 #include "utils/slider.h"
 #include "utils/widgetutil.h"
 
@@ -173,23 +171,7 @@ void CPlaneSelector::BuildControls()
     layout->addWidget(m_TipLabel);
     layout->addWidget(SeparatorLine(this));
 
-    auto* buttonRow = new QHBoxLayout;
-    auto* buttons = new RHEBox(this, 5, "hequal_boxlayout");
-    auto button = [buttons](const QString& text, const char* name) {
-        auto* made = new QPushButton(text, buttons);
-        made->setObjectName(QLatin1String(name));
-        made->setAutoDefault(false);
-        buttons->boxLayout()->addWidget(made);
-        return made;
-    };
-    QPushButton* okay = button(tr("&Ok"), "okay_button");
-    QPushButton* cancel = button(tr("&Cancel"), "cancel_button");
-    QPushButton* help = button(tr("&Help"), "help_button");
-    buttonRow->addStretch();
-    buttonRow->addWidget(buttons);
-    buttonRow->addStretch();
-    buttonRow->addWidget(new CSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
-    layout->addLayout(buttonRow);
+    const SurfaceDialogButtons buttons = AddOkCancelHelpRow(this, layout, 5);
 
     connect(m_MethodCombo, QOverload<int>::of(&QComboBox::activated), this, &CPlaneSelector::ModeSlot);
     void (CPlaneSelector::*const coordinateSlots[4])() = {
@@ -207,9 +189,9 @@ void CPlaneSelector::BuildControls()
             &CPlaneSelector::PlaneSliderModeSlot);
     connect(m_Amount, &RInputField::textUpdated, this, &CPlaneSelector::PlaneSliderEditSlot);
     connect(m_Slider, &QSlider::valueChanged, this, &CPlaneSelector::PlaneSliderSlot);
-    connect(okay, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &CPlaneSelector::HelpSlot);
+    connect(buttons.okay, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.help, &QPushButton::clicked, this, &CPlaneSelector::HelpSlot);
 
     m_MethodCombo->setCurrentIndex(NormalVectorMethod);
     ModeSlot(NormalVectorMethod);

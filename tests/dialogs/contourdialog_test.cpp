@@ -30,12 +30,7 @@ protected:
     // of generated cubes, and the contour dialog opened by "New Contour".
     CContourDialog* Open(bool engine = false, int cubes = 0)
     {
-        CResultData* record = Attach(8, engine);
-        if (CDuvarResultData* results = record->AsDuvarResultData()) {
-            results->numAlphaElectrons = results->numBetaElectrons = 5;
-            results->numBasisFunctions = 10;
-            results->totalDensities = 1;
-        }
+        AttachWithDensities(8, engine);
         for (int i = 0; i < cubes; ++i)
             Generated(QStringLiteral("tmp/cube%1.cub").arg(i));
         Bind();
