@@ -185,3 +185,18 @@ bool CAskForFunc::GetCubeArithmetic(int* cube1, int* cube2, double* scale) const
         return false;
     }
 }
+
+QString CubeFunctionName(int kind, int orbitalNumber)
+{
+    switch (kind) {
+    case CAskForFunc::MolecularOrbital: return QString::asprintf("Molecular Orbital %d", orbitalNumber);
+    case CAskForFunc::TotalDensity: return QStringLiteral("Total Density");
+    case CAskForFunc::AlphaDensity: return QStringLiteral("Alpha Density");
+    case CAskForFunc::BetaDensity: return QStringLiteral("Beta Density");
+    case CAskForFunc::SpinDensity: return QStringLiteral("Spin Density");
+    case CAskForFunc::ElectrostaticPotential: return QStringLiteral("ESP");
+    case CAskForFunc::CurrentDensity: return QStringLiteral("Current Density");
+    case CAskForFunc::ShieldingDensity: return QStringLiteral("Shielding Density");
+    default: return QString();
+    }
+}

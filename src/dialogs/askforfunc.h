@@ -152,4 +152,9 @@ private:
     TComboBox* m_Cube2Combo = nullptr;
 };
 
+// The name of a chooser kind as the surface and contour labels show it:
+// "Molecular Orbital <orbital>", "Total Density" .. "Shielding Density" for
+// kinds 0 to 7, empty for any other kind.
+QString CubeFunctionName(int kind, int orbitalNumber);
+
 #endif

@@ -95,15 +95,9 @@ void CMapDialog::setVisible(bool visible)
         const bool engine = results && results->AsDuvarResultData();
         const CMolecule* molecule = m_Owner ? m_Owner->Molecule() : nullptr;
         const bool severalCubes = molecule && molecule->Cubes().size() > 1;
-        if (engine && severalCubes) {
-            m_ExistingButton->setEnabled(true);
-            m_GenerateButton->setEnabled(true);
-        } else {
-            m_ExistingButton->setEnabled(!engine);
-            m_GenerateButton->setEnabled(engine);
-            (engine ? m_GenerateButton : m_ExistingButton)->setChecked(true);
-            MapModeSlot(engine ? GenerateMode : ExistingCubeMode);
-        }
+        const int mode = EnableValueSources(m_ExistingButton, m_GenerateButton, engine, severalCubes);
+        if (mode >= 0)
+            MapModeSlot(mode);
         SetChooserResults(*m_Chooser, engine ? results : nullptr, molecule, false);
         FillCubeList();
     }
@@ -167,17 +161,7 @@ int CMapDialog::OrbitalNumber() const
 
 QString CMapDialog::FunctionName() const
 {
-    switch (FunctionKind()) {
-    case CAskForFunc::MolecularOrbital: return QString::asprintf("Molecular Orbital %d", OrbitalNumber());
-    case CAskForFunc::TotalDensity: return QStringLiteral("Total Density");
-    case CAskForFunc::AlphaDensity: return QStringLiteral("Alpha Density");
-    case CAskForFunc::BetaDensity: return QStringLiteral("Beta Density");
-    case CAskForFunc::SpinDensity: return QStringLiteral("Spin Density");
-    case CAskForFunc::ElectrostaticPotential: return QStringLiteral("ESP");
-    case CAskForFunc::CurrentDensity: return QStringLiteral("Current Density");
-    case CAskForFunc::ShieldingDensity: return QStringLiteral("Shielding Density");
-    default: return QString();
-    }
+    return CubeFunctionName(FunctionKind(), OrbitalNumber());
 }
 
 void CMapDialog::OkaySlot()

@@ -1,6 +1,7 @@
 #include "dialogs/surfdialog.h"
 
 #include "dialogs/askforfunc.h"
+#include "dialogs/contourdialog.h"
 #include "dialogs/gencubedialog.h"
 #include "dialogs/helpdialog.h"
 #include "dialogs/mapdialog.h"
@@ -88,6 +89,8 @@ void CSurfDialog::setCaption(const QString& prefix)
         m_MapDialog->setCaption(prefix);
     if (m_CubeDialog)
         m_CubeDialog->setCaption(prefix);
+    if (m_ContourDialog)
+        m_ContourDialog->setCaption(prefix);
 }
 
 CMolecule* CSurfDialog::Molecule() const
@@ -191,6 +194,8 @@ void CSurfDialog::setVisible(bool visible)
 
 void CSurfDialog::CloseAndReport()
 {
+    if (m_ContourDialog && m_ContourDialog->isVisible())
+        m_ContourDialog->close();
     hide();
     GlobalViewCtrl()->ResultsShowingChanged();
 }
@@ -224,6 +229,9 @@ void CSurfDialog::FillCubeList()
     if (molecule)
         molecule->SetCubeCursor(m_CurrentCube);
     UpdateCubeActions();
+    // The contour dialog lists the same cubes: it never keeps one that left.
+    if (m_ContourDialog)
+        m_ContourDialog->RefillCubeList();
 }
 
 void CSurfDialog::FillSurfaceList()

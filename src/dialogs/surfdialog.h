@@ -6,6 +6,7 @@
 
 class CAskForFunc;
 class CContour;
+class CContourDialog;
 class CCube;
 class CGenCubeDialog;
 class CGraphicView;
@@ -62,6 +63,8 @@ public:
     // The cube and map dialogs, made on first use.
     CGenCubeDialog* CubeDialog();
     CMapDialog* MapDialog();
+    // The contour dialog once "New Contour" has made it, else none.
+    CContourDialog* ContourDialog() const { return m_ContourDialog; }
 
     QMenu* CubeMenu() const { return m_CubeMenu; }
     QMenu* SurfaceMenu() const { return m_SurfaceMenu; }
@@ -150,6 +153,7 @@ private:
     CResultData* m_Results = nullptr;
     CMapDialog* m_MapDialog = nullptr;
     CGenCubeDialog* m_CubeDialog = nullptr;
+    CContourDialog* m_ContourDialog = nullptr;
     CCube* m_CurrentCube = nullptr;
     CSurface* m_CurrentSurface = nullptr;
     CContour* m_CurrentContour = nullptr;

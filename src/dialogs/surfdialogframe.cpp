@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 Qt::WindowFlags SurfaceDialogFlags()
 {
@@ -52,4 +53,17 @@ SurfaceDialogButtons AddOkCancelHelpRow(QWidget* dialog, QBoxLayout* layout, int
     layout->addLayout(row);
     layout->addWidget(new CSizeGrip(dialog, "size_grip"), 0, Qt::AlignRight | Qt::AlignBottom);
     return made;
+}
+
+int EnableValueSources(QRadioButton* existingCube, QRadioButton* generate, bool engine, bool enoughCubes)
+{
+    if (engine && enoughCubes) {
+        existingCube->setEnabled(true);
+        generate->setEnabled(true);
+        return -1;
+    }
+    existingCube->setEnabled(!engine);
+    generate->setEnabled(engine);
+    (engine ? generate : existingCube)->setChecked(true);
+    return engine ? 1 : 0;
 }

@@ -7,6 +7,7 @@ class QBoxLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QString;
 class QWidget;
 
@@ -30,5 +31,11 @@ struct SurfaceDialogButtons
 // "&Ok", "&Cancel" and "&Help" centred in one equal-width box
 // ("hequal_boxlayout"), each with strong focus, then a size grip.
 SurfaceDialogButtons AddOkCancelHelpRow(QWidget* dialog, QBoxLayout* layout, int spacing);
+
+// The two value sources of the map and contour dialogs: with engine results
+// and enough cubes both stay open with the user's choice; otherwise only the
+// one that can work is enabled and checked. Returns its mode (0 existing
+// cube, 1 generate), or -1 when the choice stays.
+int EnableValueSources(QRadioButton* existingCube, QRadioButton* generate, bool engine, bool enoughCubes);
 
 #endif

@@ -3,11 +3,16 @@
 
 #include "dialogs/surfdialog.h"
 
+#include "dialogs/contourdialog.h"
 #include "graphics/contour.h"
 #include "graphics/graphicview.h"
 #include "graphics/surface.h"
 #include "graphics/viewctrl.h"
 #include "rbuilder/molecule.h"
+
+#include <QDebug>
+
+#include <exception>
 
 void CSurfDialog::CreateSurface()
 {
@@ -26,7 +31,15 @@ void CSurfDialog::ContourDialogDoneSlot()
 
 void CSurfDialog::CreateContour()
 {
-    // Opens the contour dialog once it exists.
+    try {
+        if (!m_ContourDialog) {
+            m_ContourDialog = new CContourDialog(this);
+            connect(m_ContourDialog, &CContourDialog::DoneSignal, this, &CSurfDialog::ContourDialogDoneSlot);
+        }
+        m_ContourDialog->show();
+    } catch (const std::exception&) {
+        qDebug() << "CSurfDialog::CreateContour() exception";
+    }
 }
 
 void CSurfDialog::ShowSurface()

@@ -75,19 +75,7 @@ void CCubeGrid::CreateGrid()
 
     double u[3];
     double v[3];
-    if (std::fabs(n[1]) <= std::fabs(n[0])) {
-        const double along[3] = { n[2], 0.0, -n[0] };
-        UnitVec3(along, u);
-        CrossVec3(n, v, u);
-        NormalizeVec3(v);
-    } else {
-        const double along[3] = { 0.0, -n[2], n[1] };
-        double w[3];
-        UnitVec3(along, w);
-        CrossVec3(n, u, w);
-        NormalizeVec3(u);
-        std::copy(w, w + 3, v);
-    }
+    PlaneAxesOfNormal(n, u, v);
 
     const int rowCount = int(rows);
     const int columnCount = int(columns);

@@ -25,3 +25,18 @@ void NormalizeVec3(double* v)
 {
     UnitVec3(v, v);
 }
+
+void PlaneAxesOfNormal(const double* n, double* s, double* t)
+{
+    if (std::fabs(n[1]) <= std::fabs(n[0])) {
+        const double along[3] = { n[2], 0.0, -n[0] };
+        UnitVec3(along, s);
+        CrossVec3(n, t, s);
+        NormalizeVec3(t);
+    } else {
+        const double along[3] = { 0.0, -n[2], n[1] };
+        UnitVec3(along, t);
+        CrossVec3(n, s, t);
+        NormalizeVec3(s);
+    }
+}

@@ -10,5 +10,9 @@ double* CrossVec3(const double* a, double* out, const double* b);
 double* UnitVec3(const double* v, double* out);
 // v = v / |v| in place; a zero v stays as it is.
 void NormalizeVec3(double* v);
+// The two in-plane axes that a plane normal n gives contour grids and the
+// plane selector alike: when |n.y| <= |n.x|, s = unit(n.z, 0, -n.x) and
+// t = unit(n x s); otherwise t = unit(0, -n.z, n.y) and s = unit(n x t).
+void PlaneAxesOfNormal(const double* n, double* s, double* t);
 
 #endif

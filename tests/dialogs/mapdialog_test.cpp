@@ -23,12 +23,7 @@ protected:
     // cubes, the given one current in the surfaces dialog.
     CMapDialog* Open(bool engine, int cubes, int current)
     {
-        CResultData* record = Attach(8, engine);
-        if (CDuvarResultData* results = record->AsDuvarResultData()) {
-            results->numAlphaElectrons = results->numBetaElectrons = 5;
-            results->numBasisFunctions = 10;
-            results->totalDensities = 1;
-        }
+        AttachWithDensities(8, engine);
         for (int i = 0; i < cubes; ++i)
             Generated(QStringLiteral("tmp/cube%1.cub").arg(i));
         Bind();

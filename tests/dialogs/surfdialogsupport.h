@@ -7,6 +7,7 @@
 #include "dialogs/surfdialog.h"
 #include "graphics/cube.h"
 #include "io/cubefile.h"
+#include "io/duvarresultdata.h"
 #include "main/gapp.h"
 #include "main/job.h"
 #include "main/voxmakejob.h"
@@ -64,6 +65,19 @@ protected:
         EXPECT_NE(testresults::OpenRecords(fileType, 0, {record}, path), nullptr);
         m_molecule->SetResultData(record, false, true);
         return m_molecule->ResultData();
+    }
+
+    // As Attach; an engine record gets the counts of a closed-shell molecule
+    // with total densities, so that its functions can be chosen.
+    CResultData* AttachWithDensities(int fileType, bool engine)
+    {
+        CResultData* record = Attach(fileType, engine);
+        if (CDuvarResultData* results = record->AsDuvarResultData()) {
+            results->numAlphaElectrons = results->numBetaElectrons = 5;
+            results->numBasisFunctions = 10;
+            results->totalDensities = 1;
+        }
+        return record;
     }
 
     // The cube utility command can be built, or cannot.
