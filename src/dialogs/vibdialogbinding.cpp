@@ -154,6 +154,9 @@ void CVibDialog::FillModeList()
         return;
     m_ModeList->setUpdatesEnabled(false);
     const int remembered = std::max(SelectedMode(), 0);
+    // Taking the columns away drops the user's sort: it is put back below.
+    const int sortColumn = m_ModeList->sortColumn();
+    const Qt::SortOrder sortOrder = m_ModeList->header()->sortIndicatorOrder();
     {
         // Refilling is no choice of the user: the mode is loaded once below.
         const QSignalBlocker quiet(m_ModeList);
@@ -181,6 +184,7 @@ void CVibDialog::FillModeList()
             const int wanted = header->sectionSizeHint(column) + 20;
             m_ModeList->setColumnWidth(column, std::max(m_ModeList->columnWidth(column), wanted));
         }
+        m_ModeList->sortByColumn(sortColumn >= 0 && sortColumn < titles.size() ? sortColumn : 0, sortOrder);
         SelectModeItem(remembered < modes ? remembered : 0);
         LoadSelectedVib();
     }

@@ -176,18 +176,22 @@ TEST_F(VibDialogTest, ImaginaryAndNoiseFrequenciesAreListedAndSorted)
     EXPECT_EQ(Column(0), QStringList({"4", "3", "2", "1"}));
 }
 
-TEST_F(VibDialogTest, NewDataKeepsTheSelectedModeWhileItExists)
+TEST_F(VibDialogTest, NewDataKeepsTheSelectedModeAndTheSortWhileTheyExist)
 {
     GiveVibrations(&m_molecule, {100.0, 200.0, 300.0, 400.0});
     m_dialog.SetMolecule(&m_molecule, false);
     EXPECT_EQ(SelectedMode(), 0);
-    List()->setCurrentItem(List()->topLevelItem(2));
+    EXPECT_EQ(List()->header()->sortIndicatorSection(), 0);
+    List()->sortByColumn(1, Qt::DescendingOrder);
+    List()->setCurrentItem(List()->topLevelItem(1));
     EXPECT_EQ(SelectedMode(), 2);
 
-    GiveVibrations(&m_molecule, {110.0, 210.0, 310.0});
+    GiveVibrations(&m_molecule, {110.0, 310.0, 210.0});
     m_dialog.SetMolecule(&m_molecule, false);
     EXPECT_EQ(SelectedMode(), 2);
     EXPECT_EQ(m_dialog.DisplacementMatrix()[0][1], vibtest::Displacement(2, 0, 0));
+    EXPECT_EQ(List()->header()->sortIndicatorSection(), 1);
+    EXPECT_EQ(Column(1), QStringList({"310.00", "210.00", "110.00"}));
 
     GiveVibrations(&m_molecule, {120.0, 220.0});
     m_dialog.SetMolecule(&m_molecule, false);
