@@ -11,6 +11,7 @@
 #include "utils/combobox.h"
 #include "utils/groupbox.h"
 #include "utils/messagebox.h"
+#include "utils/presetentry.h"
 #include "utils/textlist.h"
 
 #include <QCheckBox>
@@ -432,18 +433,8 @@ void CPBCDialog::PossibleSpaceGroupSlot(int item)
 void CPBCDialog::ToleranceSlot()
 {
     CPBCData* data = CurrentData();
-    int item = m_pToleranceBox->currentIndex();
     const QString text = m_pToleranceBox->currentText();
-    if (item >= PresetToleranceCount) {
-        for (int k = 0; k < PresetToleranceCount; ++k) {
-            if (text == m_pToleranceBox->itemText(k)) {
-                m_pToleranceBox->removeItem(item);
-                m_pToleranceBox->setCurrentIndex(k);
-                item = k;
-                break;
-            }
-        }
-    }
+    const int item = SelectTypedPreset(m_pToleranceBox, PresetToleranceCount);
     if (item >= 0 && item < PresetToleranceCount) {
         data->SetSymmTolerance(PresetTolerance(item));
     } else {
