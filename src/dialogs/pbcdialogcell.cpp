@@ -34,7 +34,8 @@ void CPBCDialog::FitCell(bool withUndo)
         const CAtom* atom = atoms->AtomAt(0);
         // An element without a bonding radius (a dummy atom) would give a
         // cell of no length; it gets the cushions alone instead.
-        const double length = std::max(2.0 * ElementBondRadius(atom->AtomicNumber()), 2.0 * FitCushion);
+        const double diameter = 2.0 * ElementBondRadius(atom->AtomicNumber());
+        const double length = diameter > 0 ? diameter : 2.0 * FitCushion;
         for (int i = 0; i < n; ++i)
             data->SetCellLength(i, length, false, false);
         const double* origin = data->CellOrigin(false);

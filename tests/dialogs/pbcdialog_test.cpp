@@ -253,7 +253,8 @@ TEST_P(PBCDialogSingleAtom, ALoneAtomGetsACellOfTwiceItsBondingRadiusWithTheOrig
 // An element without a bonding radius would give a cell of no length; it
 // gets the cushions that several atoms get across their extent.
 INSTANTIATE_TEST_SUITE_P(Elements, PBCDialogSingleAtom,
-                         ::testing::Values(SingleAtomCase{"Carbon", 6, 1.54}, SingleAtomCase{"NoRadius", 0, 1.0}),
+                         ::testing::Values(SingleAtomCase{"Carbon", 6, 1.54}, SingleAtomCase{"Hydrogen", 1, 0.6},
+                                           SingleAtomCase{"NoRadius", 0, 1.0}),
                          [](const ::testing::TestParamInfo<SingleAtomCase>& info) {
                              return std::string(info.param.name);
                          });
