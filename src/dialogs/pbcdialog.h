@@ -1,39 +1,173 @@
 #ifndef VELORIX_DIALOGS_PBCDIALOG_H
 #define VELORIX_DIALOGS_PBCDIALOG_H
 
+#include "rbuilder/pbcdata.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class CMolecule;
+class QCheckBox;
+class QLabel;
 class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+class RGroupBox;
+class TComboBox;
 
 // The periodic-cell editor of a view window's molecule: a tool window that
 // the view window creates on first use, keeps and binds to its molecule.
-// For now it carries only its frame, the Ok and Help buttons; the cell pages
-// come later.
+// Every edit goes straight to the cell model (there is no cancel), and every
+// slot that changes something ends in UpdateControls, which writes all
+// controls from the model. Unbound, it edits a cell of its own.
+//
+// Frame, binding and the central update live in pbcdialog.cpp, the building
+// of the window and its help texts in pbcdialogbuild.cpp, the Symmetry page
+// in pbcdialogsymmetry.cpp, the whole-cell fits in pbcdialogcell.cpp.
 class CPBCDialog : public QWidget
 {
     Q_OBJECT
 
 public:
-    CPBCDialog(QWidget* parent, const char* name);
+    // Tab order of the pages.
+    enum Page { SymmetryPage = 0, CellPage = 1, ViewPage = 2, ContentsPage = 3, ReducePage = 4 };
+    // Preset entries of the tolerance box; typed values follow them.
+    enum { PresetToleranceCount = 7 };
 
+    CPBCDialog(QWidget* parent, const char* name);
+    ~CPBCDialog() override;
+
+    // Binds a molecule, or with null unbinds (the editor then edits its own
+    // cell).
     void SetMolecule(CMolecule* molecule);
-    CMolecule* Molecule() const { return m_Molecule.data(); }
-    QPushButton* OkayButton() const { return m_OkayButton; }
-    QPushButton* HelpButton() const { return m_HelpButton; }
+    CMolecule* Molecule() const;
+    // The cell the controls show and edit: the bound molecule's, else the
+    // editor's own.
+    CPBCData* CurrentData();
+
+    // Changes the lattice dimension of the current cell; the first change
+    // from 0 to a periodic dimension fits the cell to the contents.
+    void ApplyLatticeDimension(int dimension);
+    // Writes every control from the current cell and the bound molecule;
+    // changes no model data.
+    void UpdateControls();
+
+    // Fits the cell lengths to the contents and centres them (one atom: the
+    // cell is sized from its bonding radius and its origin put on the atom);
+    // with undo an undo step is recorded. Needs a bound molecule with atoms
+    // and a periodic cell.
+    void FitCell(bool withUndo);
+    // Moves the cell so that its centre lies on the contents' centre of
+    // nuclear charge. Needs a bound molecule and a periodic cell.
+    void CenterContents();
+
+    // Showing builds the pages when needed; the first showing sizes the
+    // window to its size hint.
+    void setVisible(bool visible) override;
+
+    // The tolerance that preset entry i (0..6) stands for; the first
+    // preset's for any other index.
+    static double PresetTolerance(int i);
+
+    QTabWidget* TabWidget() const { return m_pPBCTabWidget; }
+    QLabel* TipLabel() const { return m_pTipLabel; }
+    QPushButton* OkayButton() const { return m_pOkayButton; }
+    QPushButton* HelpButton() const { return m_pHelpButton; }
+    QPushButton* UndoButton() const { return m_pUndoButton; }
+    QPushButton* RedoButton() const { return m_pRedoButton; }
+    QToolButton* WhatsThisButton() const { return m_pWhatsThisButton; }
 
 public slots:
     // The given text followed by "PBC".
     void setCaption(const QString& text);
+
+    // Frame.
     void OkaySlot();
     void HelpSlot();
+    void UndoSlot();
+    void RedoSlot();
+    void ShowTipSlot(const QString& text);
+    void RemoveTipSlot();
     void MoleculeDestroyedSlot();
+    void MoleculeUpdatedSlot();
+    void CellUpdatedSlot();
+
+    // Symmetry page.
+    void LatticeDimSlot(int dimension);
+    void LatticeSystemSlot(int item);
+    void SymmEnabledSlot();
+    void AlwaysTrackPBCSymmSlot();
+    void ActiveSpaceGroupSlot(int item);
+    void SymmConstraintModeSlot();
+    void PossibleSpaceGroupSlot(int item);
+    void ToleranceSlot();
+    void SymmetrizeSlot();
+    void ActiveSpaceGroupChangedSlot();
+    void ActivePossibleSpaceGroupChangedSlot();
+
+protected:
+    // Status tips of the controls under the mouse reach the window here and
+    // go to the tip line.
+    bool event(QEvent* event) override;
 
 private:
-    QPointer<CMolecule> m_Molecule;
-    QPushButton* m_OkayButton = nullptr;
-    QPushButton* m_HelpButton = nullptr;
+    // The bound molecule, or null; a molecule or cell that has gone is
+    // forgotten first.
+    CMolecule* BoundMolecule();
+    // Falls back to the own cell when the bound molecule or its cell has
+    // gone (the cell goes first while a molecule is being destroyed).
+    void CheckBinding();
+
+    void BuildPages();
+    // Whether a page may be built now; warns when not.
+    bool CanBuildPage() const;
+    QWidget* BuildSymmetryPage();
+    // The Cell, View, Contents and Reduce pages: empty tabs until their
+    // controls are built.
+    QWidget* BuildEmptyPage(const char* name);
+    void BuildButtonRow(QVBoxLayout* layout);
+    void AddWhatsThis();
+    void AddToolTips();
+    void AddSymmetryPageHelp();
+
+    void UpdateSymmetryPage();
+    // Shows the entry that stands for the tolerance; appends one (made
+    // current) when none does.
+    void ShowTolerance(double tolerance);
+
+    CPBCData m_ownPBCData;
+    QPointer<CPBCData> m_pCurrentData;
+    QPointer<CMolecule> m_pMolecule;
+    bool m_built = false;
+    bool m_firstPeriodic = true;
+    bool m_shownOnce = false;
+
+    QTabWidget* m_pPBCTabWidget = nullptr;
+    QLabel* m_pTipLabel = nullptr;
+    QPushButton* m_pOkayButton = nullptr;
+    QPushButton* m_pHelpButton = nullptr;
+    QPushButton* m_pUndoButton = nullptr;
+    QPushButton* m_pRedoButton = nullptr;
+    QToolButton* m_pWhatsThisButton = nullptr;
+
+    // Symmetry page.
+    TComboBox* m_pLatticeDimBox = nullptr;
+    QStackedWidget* m_pLatticeSystemStack = nullptr;
+    QLabel* m_pLatticeSystemLabel = nullptr;
+    TComboBox* m_pLatticeSystemBox = nullptr;
+    QCheckBox* m_pSymmEnabledBox = nullptr;
+    QCheckBox* m_pAlwaysTrackBox = nullptr;
+    RGroupBox* m_pCurrentGroupFrame = nullptr;
+    QLabel* m_pCurrentGroupLabel = nullptr;
+    QLabel* m_pConstrainToLabel = nullptr;
+    TComboBox* m_pConstrainToBox = nullptr;
+    TComboBox* m_pConstraintKindBox = nullptr;
+    RGroupBox* m_pApproxGroupsFrame = nullptr;
+    TComboBox* m_pToleranceBox = nullptr;
+    TComboBox* m_pApproxGroupBox = nullptr;
+    QPushButton* m_pSymmetrizeButton = nullptr;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "dialogs/pointgroupdata.h"
 #include "rbuilder/molecule.h"
 #include "utils/combobox.h"
+#include "utils/presetentry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -147,18 +148,8 @@ void CPointGroupDialog::PGSymmEnabledSlot()
 void CPointGroupDialog::ToleranceSlot()
 {
     CPointGroupData* data = ShownData();
-    int index = m_ToleranceList->currentIndex();
     const QString text = m_ToleranceList->currentText();
-    if (index >= PresetToleranceCount) {
-        for (int k = 0; k < PresetToleranceCount; ++k) {
-            if (text == m_ToleranceList->itemText(k)) {
-                m_ToleranceList->removeItem(index);
-                m_ToleranceList->setCurrentIndex(k);
-                index = k;
-                break;
-            }
-        }
-    }
+    const int index = SelectTypedPreset(m_ToleranceList, PresetToleranceCount);
     if (index >= 0 && index < PresetToleranceCount) {
         data->SetTolerance(PresetTolerance(index));
     } else {

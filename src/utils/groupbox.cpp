@@ -74,7 +74,8 @@ void RGroupBox::setTitle(const QString& title)
     m_richTitle->setDefaultFont(font());
     m_richTitle->setDocumentMargin(0);
     m_richTitle->setHtml(title);
-    m_richTitle->adjustSize();
+    // No text width: a title is one line. (A "reasonable size" would wrap a
+    // long title, even inside a word.)
 }
 
 QRect RGroupBox::richTitleRect() const

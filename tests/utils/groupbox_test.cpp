@@ -58,6 +58,14 @@ TEST(RGroupBoxTest, MarkupIsInterpretedAndKeptUntilTheNextTitle)
     EXPECT_EQ(box.richTitle(), nullptr);
 }
 
+TEST(RGroupBoxTest, ALongTitleStaysOnOneLine)
+{
+    RGroupBox shortBox(QStringLiteral("<nobr>Group:"));
+    RGroupBox longBox(QStringLiteral("<nobr>Approximate Space Groups of the Structure Within the Tolerance:"));
+    EXPECT_EQ(longBox.richTitle()->size().height(), shortBox.richTitle()->size().height());
+    EXPECT_GT(longBox.richTitle()->size().width(), 4 * shortBox.richTitle()->size().width());
+}
+
 TEST(RGroupBoxTest, TitlePositionFollowsTheAlignment)
 {
     RGroupBox box(QStringLiteral("Title"));
