@@ -37,13 +37,11 @@ bool WriteTextLines(const QString& name, const QStringList& lines)
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // A short write into the file's buffer shows only when it is flushed, and
-    // the commit would not tell.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 } // namespace

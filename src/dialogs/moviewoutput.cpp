@@ -7,6 +7,7 @@
 #include "dialogs/filenameinquire.h"
 #include "dialogs/modata.h"
 #include "dialogs/molist.h"
+#include "utils/fileutil.h"
 #include "utils/messagebox.h"
 
 #include <QGraphicsScene>
@@ -62,7 +63,7 @@ bool WriteCanvasPicture(QGraphicsScene* canvas, const QString& name, int kind)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 } // namespace
@@ -125,7 +126,7 @@ void CMOView::SaveData()
         return;
     }
     WriteData(&file);
-    if (!file.commit())
+    if (!CommitSaveFile(file))
         ReportUnwritable(name);
 }
 

@@ -429,7 +429,7 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
     if (!written.open(QIODevice::ReadOnly))
         return WriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
     const QByteArray bytes = written.readAll();
-    if (target.write(bytes) != bytes.size() || !target.commit())
+    if (target.write(bytes) != bytes.size() || !CommitSaveFile(target))
         return WriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
     return nullptr;
 }

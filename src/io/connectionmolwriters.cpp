@@ -162,7 +162,7 @@ bool SaveWhole(const QString& path, const QByteArray& text)
 {
     QSaveFile file(path);
     return !path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
-        && file.commit();
+        && CommitSaveFile(file);
 }
 
 } // namespace

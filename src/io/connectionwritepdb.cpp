@@ -190,7 +190,7 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
     }
     out.append("END\n");
 
-    if (target.write(out) != out.size() || !target.commit())
+    if (target.write(out) != out.size() || !CommitSaveFile(target))
         return WriteError(QStringLiteral("Cannot open file for writing PDB data:\n\n") + path);
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "platform/registryhive.h"
 
+#include "utils/fileutil.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -385,7 +387,7 @@ bool Save(Hive& hive, UnreadableFile* unreadable, bool* unreadableFound)
     if (!output.open(QIODevice::WriteOnly))
         return false;
     output.write(QJsonDocument(keys).toJson(QJsonDocument::Indented));
-    if (!output.commit()) {
+    if (!CommitSaveFile(output)) {
         qWarning("Registry::Flush failed to write %s", qUtf8Printable(hive.file));
         return false;
     }

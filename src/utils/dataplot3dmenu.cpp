@@ -322,7 +322,7 @@ void CDataPlot3D::SaveDataSlot()
         written = file.write(bytes) == bytes.size();
     }
     if (written)
-        written = file.commit();
+        written = CommitSaveFile(file);
     else
         file.cancelWriting();
     if (!written) {

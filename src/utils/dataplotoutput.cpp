@@ -6,6 +6,7 @@
 #include "dialogs/filenameinquire.h"
 #include "main/product.h"
 #include "utils/dataplotprintfilter.h"
+#include "utils/fileutil.h"
 #include "utils/messagebox.h"
 #include "utils/modalanswer.h"
 #include "utils/textlist.h"
@@ -68,7 +69,7 @@ void CDataPlot::SaveTextFile(const std::function<void(QIODevice*)>& write)
         return;
     }
     write(&file);
-    if (!file.commit())
+    if (!CommitSaveFile(file))
         ReportCantWrite(name);
 }
 
@@ -87,7 +88,7 @@ bool CDataPlot::WriteSvg(const QString& name)
         return false;
     QwtPlotRenderer().render(this, &painter, QRectF(rect()));
     painter.end();
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 bool CDataPlot::WriteRaster(const QString& name, const char* format)
@@ -100,7 +101,7 @@ bool CDataPlot::WriteRaster(const QString& name, const char* format)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 void CDataPlot::ExportPicture()

@@ -2,6 +2,7 @@
 
 #include "dialogs/filenameinquire.h"
 #include "utils/dataplotcurve.h"
+#include "utils/fileutil.h"
 #include "utils/messagebox.h"
 #include "utils/textlist.h"
 
@@ -96,7 +97,7 @@ void Save(QwtPlot& plot, const std::function<void(QIODevice*, double, double, do
     QSaveFile file(name);
     if (file.open(QIODevice::WriteOnly)) {
         write(&file, inquire.StartBoundary(), inquire.EndBoundary(), inquire.Increment());
-        if (file.commit())
+        if (CommitSaveFile(file))
             return;
     }
     report_error_mb(QObject::tr("Can't Write File"), name + QObject::tr(" can't be written."));

@@ -207,10 +207,20 @@ bool CopyFileIfDifferent(const QString& source, const QString& destination)
     }
     if (in.error() != QFileDevice::NoError)
         out.cancelWriting();
-    if (!out.commit())
+    if (!CommitSaveFile(out))
         return false;
     QFile::setPermissions(destination, in.permissions());
     return true;
+}
+
+bool CommitSaveFile(QSaveFile& file)
+{
+    // Small writes wait in the buffer, and a short write when it is flushed
+    // is not seen by the commit, which would put a cut file in place of the
+    // old one.
+    if (file.isOpen() && !file.flush())
+        file.cancelWriting();
+    return file.commit();
 }
 
 bool IsTempFile(const QString& name)

@@ -5,6 +5,7 @@
 
 class QDir;
 class QFile;
+class QSaveFile;
 
 // File and path helpers through which the program tests, compares, copies and
 // names files and directories. Paths compare as the file system does: letter
@@ -50,6 +51,11 @@ bool SameFile(const QString& first, const QString& second);
 // destination then holds the source. The destination is replaced whole or not
 // at all.
 bool CopyFileIfDifferent(const QString& source, const QString& destination);
+
+// Puts what was written to the save file in place of the old file; the one
+// way every save ends. False, with the old file kept and no temporary left,
+// when any write failed, including one still waiting in the file's buffer.
+bool CommitSaveFile(QSaveFile& file);
 
 // Whether the file exists in the run's temporary directory.
 bool IsTempFile(const QString& name);

@@ -8,6 +8,9 @@
 #include "rbuilder/bond.h"
 #include "rbuilder/molecule.h"
 
+#include "filesizelimit.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -179,6 +182,34 @@ TEST(ConnectionMolWritersTest, UnwritablePathNamesTheFile)
     error = CConnection::WriteSybylMol2(path, QString(), molecule.get());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Text(), QStringLiteral("Cannot open file for writing Sybyl Mol2 data:\n\n") + path);
+}
+
+// A molecule of a few kilobytes waits in the file's buffer until the save
+// ends; a disk that fills then must leave the old file, not a cut one, and
+// the save must say it failed.
+TEST(ConnectionMolWritersTest, SaveCutShortByAFullDiskKeepsTheOldFileAndSaysSo)
+{
+    QTemporaryDir dir;
+    std::vector<AtomInput> atoms(100, AtomInput { 6, 0, 0, 0 });
+    for (std::size_t i = 0; i < atoms.size(); ++i)
+        atoms[i].x = 1.5 * double(i);
+    auto molecule = MakeMolecule(atoms, {});
+    const QString path = dir.filePath(QStringLiteral("old.mol"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents\n");
+    }
+    std::unique_ptr<CError> error;
+    {
+        testsupport::ScopedFileSizeLimit fullDisk;
+        error = CConnection::WriteMDLMol(path, QString(), molecule.get());
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Text(), QStringLiteral("Cannot open file for writing MDL Mol data:\n\n") + path);
+    EXPECT_EQ(Contents(path), QByteArray("old contents\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{ QStringLiteral("old.mol") });
 }
 
 TEST(ConnectionMolWritersTest, MoreAtomsThanTheCountColumnsHoldAreRefused)

@@ -2,6 +2,7 @@
 
 #include "main/connctrl.h"
 #include "main/gapp.h"
+#include "filesizelimit.h"
 #include "testsupport.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -419,6 +421,25 @@ TEST_F(FileUtilTest, CopyFileIfDifferentFailsWithoutASourceAndKeepsTheDestinatio
     // A destination directory that does not exist.
     const QString source = MakeFile(QStringLiteral("a/src.chk"));
     EXPECT_FALSE(CopyFileIfDifferent(source, Path(QStringLiteral("none/dst.chk"))));
+}
+
+// Writes small enough to wait in the file's buffer: the disk fills only when
+// the commit flushes them.
+TEST_F(FileUtilTest, CommitSaveFileCutShortByAFullDiskKeepsTheOldFile)
+{
+    const QString path = MakeFile(QStringLiteral("saved.txt"), "old\n");
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray line(99, 'x');
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(file.write(line + '\n'), 100);
+    {
+        testsupport::ScopedFileSizeLimit fullDisk;
+        EXPECT_FALSE(CommitSaveFile(file));
+    }
+    EXPECT_EQ(Content(path), QByteArray("old\n"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{ QStringLiteral("saved.txt") });
 }
 
 // ---- File-name characters
