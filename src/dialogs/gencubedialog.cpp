@@ -124,8 +124,13 @@ void CGenCubeDialog::setVisible(bool visible)
 {
     if (visible) {
         BuildControls();
+        const bool hadEngineResults = m_EngineResults;
         m_EngineResults = HasEngineResults();
         ShowGridSpec();
+        // Points kept from a molecule without engine results are no preset:
+        // the grid choice shown is what the utility gets.
+        if (m_EngineResults && !hadEngineResults)
+            GridTypeSlot(m_GridCombo->currentText());
         QStringList names;
         if (CMolecule* molecule = m_Owner ? m_Owner->Molecule() : nullptr)
             for (const std::unique_ptr<CCube>& cube : molecule->Cubes())

@@ -105,6 +105,16 @@ TEST_F(GenCubeTest, TheGridPresetsAndTheCustomCountReachTheUtility)
     EXPECT_EQ(value->text(), QStringLiteral("60"));
 }
 
+TEST_F(GenCubeTest, TheGridShownAfterAMoleculeWithoutEngineResultsIsTheGridPassed)
+{
+    CGenCubeDialog* dialog = Open(false);
+    dialog->CancelSlot();
+    ASSERT_EQ(Open(true), dialog);
+    dialog->Chooser()->SetKind(CAskForFunc::TotalDensity);
+    ASSERT_EQ(dialog->GridCombo()->currentText(), QStringLiteral("Coarse"));
+    EXPECT_EQ(RunOk(dialog).value(4), QStringLiteral("-2"));
+}
+
 struct KindCase
 {
     int kind;
