@@ -219,8 +219,9 @@ bool CVibDialog::HoldsCurrentSet() const
 
 void CVibDialog::UseDataSet(CVibData* set)
 {
-    if (!set)
-        ClearViewVectors(MoleculeGLView());
+    // The arrows of the set left go with it; loading a mode of the new set
+    // hands the view those it has (none without modes or tensors).
+    ClearViewVectors(MoleculeGLView());
     m_VibData = set;
     if (set && !m_Matrix) {
         const CAtomList* atoms = m_Molecule->GetAtomList();

@@ -3,8 +3,8 @@
 // view, switching vectors and animation off for a molecule without
 // vibrations and back on, Close keeping the mode drawn and Cancel ending it,
 // an edited molecule hiding it, results that came while its window was
-// hidden, the displaced structure saved as a new group, and its end with the
-// window.
+// hidden, arrows of a set the user left, the displaced structure saved as a
+// new group, and its end with the window.
 
 #include "vibresults.h"
 #include "widgetsearch.h"
@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -186,6 +188,49 @@ TEST_F(ViewWindows, CancelTakesTheVectorsOutOfThePicture)
 
     Button(dialog, "cancel_button")->click();
     EXPECT_TRUE(view->GetViewVibData()->m_showDisplacementVectors);
+    EXPECT_EQ(picture(), plain);
+}
+
+// The arrows drawn for the set chosen before must go with it: isotopologue
+// set 0 has modes but no tensors, set 1 has no modes at all.
+TEST_F(ViewWindows, ChoosingAnotherSetTakesTheArrowsItCannotDrawOutOfThePicture)
+{
+    CMolGroup* group = Group(1);
+    CVibData* set = GiveVibrations(group->MoleculeAt(0), {500.0}, CVibData::IRIntensities | CVibData::DipoleDerivatives);
+    set->dipoleDerivatives[3][0] = 1.0; // along y, off the atoms' line
+    CResultData* record = group->MoleculeAt(0)->ResultData();
+    for (bool modes : {true, false}) {
+        auto copy = std::make_unique<CVibData>(*set);
+        copy->flags = CVibData::IRIntensities;
+        copy->isIsotopologue = true;
+        if (!modes) {
+            copy->numModes = 0;
+            copy->modes.clear();
+        }
+        record->isotopologueVibDataSets.push_back(std::move(copy));
+    }
+    CGraphicView* view = Open(group);
+    view->show();
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    CGLViewWidget* gl = view->SingleGLView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gl));
+    const auto picture = [gl] { return gl->GrabImage(1, true, false, false); };
+    const QImage plain = picture();
+    Box(dialog, QStringLiteral("Show Dipole Derivative Unit Vector"))->click();
+    ASSERT_NE(picture(), plain);
+    dialog->VibDataIndexSlot(1);
+    ASSERT_EQ(dialog->VibData(), record->IsotopologueVibData(0));
+    EXPECT_EQ(gl->DipoleDerivativeVector(), nullptr);
+    EXPECT_EQ(picture(), plain);
+
+    dialog->VibDataIndexSlot(0);
+    Box(dialog, QStringLiteral("Show Displacement Vectors"))->click();
+    ASSERT_NE(picture(), plain);
+    dialog->VibDataIndexSlot(2);
+    ASSERT_EQ(dialog->VibData(), record->IsotopologueVibData(1));
+    EXPECT_EQ(gl->DisplacementVectors(), nullptr);
     EXPECT_EQ(picture(), plain);
 }
 
