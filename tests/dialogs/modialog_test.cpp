@@ -236,6 +236,24 @@ TEST_F(MODialogWindow, WithOrbitalsTheRowEditsElectronsAndSpinOfTheOrbitals)
     EXPECT_EQ(ShownSpin(dialog), "Triplet");
 }
 
+// Charges whose electron count the closed shell of five orbitals pairs and
+// two empty ones cannot hold: more electrons than room, fewer than none, and
+// one so low that the count would wrap round the integer range.
+class MODialogRefusedCharge : public MODialogWindow, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(MODialogRefusedCharge, LeavesTheOrbitalsAndShowsTheirChargeAgain)
+{
+    CMODialog* dialog = Open(ClosedShell);
+    Type(dialog->ChargeField(), QLatin1String(GetParam()));
+    EXPECT_EQ(Data()->ElectronCount(true), 10);
+    EXPECT_EQ(Electrons(Data()->AlphaList()), ClosedShell);
+    EXPECT_EQ(dialog->ChargeField()->text(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Charges, MODialogRefusedCharge, ::testing::Values("-5", "11", "-2147483648"));
+
 struct SpinCase
 {
     int singles;
