@@ -12,6 +12,8 @@
 
 #include <QStackedWidget>
 
+#include <limits>
+
 int CMODialog::ShownMultiplicity() const
 {
     return m_spinParity == 0 ? 2 * m_oddSpin->currentIndex() + 1 : 2 * m_evenSpin->currentIndex() + 2;
@@ -69,7 +71,11 @@ void CMODialog::ChargeSlot()
 {
     const int charge = m_chargeField->validText().toInt();
     if (CMOData* data = MOData()) {
-        data->SetElectronCount(NuclearCharge() - charge, true);
+        // Counted wide: a charge near the integer limit must not wrap round
+        // to a count the orbitals could take.
+        const long long electrons = static_cast<long long>(NuclearCharge()) - charge;
+        if (electrons >= 0 && electrons <= std::numeric_limits<int>::max())
+            data->SetElectronCount(int(electrons), true);
         if (m_Molecule)
             m_Molecule->GetDuvarDialogData()->Refresh(true, false);
         UpdateAll(true);

@@ -1,12 +1,13 @@
 // The orbital editor window on real widgets: captions, the charge and spin
-// row with and without orbitals, the status line and the Visualize tab of a
-// log file's orbitals, OK, Cancel and closing, the occupation resets, the
+// row with and without orbitals, the status line, which orbitals' files the
+// Visualize tab opens for, OK, Cancel and closing, the occupation resets, the
 // Calculation and Diagram tabs, and rebinding. The window holds the GL
 // surface preview, so these tests run on the X display and skip under the
 // offscreen platform.
 
 #include "testsupport.h"
 
+#include "../main/commandfixture.h"
 #include "moviewfixture.h"
 
 #include "dialogs/duvardialogdata.h"
@@ -16,6 +17,8 @@
 #include "graphics/surfaceview.h"
 #include "io/connection.h"
 #include "io/resultdata.h"
+#include "main/job.h"
+#include "main/jobcommandcheck.h"
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
@@ -71,13 +74,16 @@ const std::vector<int> Excited = {2, 2, 2, 2, 0, 2, 0};
 const std::vector<int> CationAlpha = {1, 1, 1, 1, 1, 0, 0};
 const std::vector<int> CationBeta = {1, 1, 1, 0, 1, 0, 0};
 
-class MODialogWindow : public ::testing::Test
+// The command fixture brings back the cube utility's command after a test
+// that sets it.
+class MODialogWindow : public CommandFixture
 {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             GTEST_SKIP() << "needs an X display with OpenGL";
+        CommandFixture::SetUp();
         NewWater(*molecule);
     }
 
@@ -236,6 +242,24 @@ TEST_F(MODialogWindow, WithOrbitalsTheRowEditsElectronsAndSpinOfTheOrbitals)
     EXPECT_EQ(ShownSpin(dialog), "Triplet");
 }
 
+// Charges whose electron count the closed shell of five orbitals pairs and
+// two empty ones cannot hold: more electrons than room, fewer than none, and
+// one so low that the count would wrap round the integer range.
+class MODialogRefusedCharge : public MODialogWindow, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(MODialogRefusedCharge, LeavesTheOrbitalsAndShowsTheirChargeAgain)
+{
+    CMODialog* dialog = Open(ClosedShell);
+    Type(dialog->ChargeField(), QLatin1String(GetParam()));
+    EXPECT_EQ(Data()->ElectronCount(true), 10);
+    EXPECT_EQ(Electrons(Data()->AlphaList()), ClosedShell);
+    EXPECT_EQ(dialog->ChargeField()->text(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Charges, MODialogRefusedCharge, ::testing::Values("-5", "11", "-2147483648"));
+
 struct SpinCase
 {
     int singles;
@@ -264,16 +288,42 @@ INSTANTIATE_TEST_SUITE_P(Multiplicities, MODialogSpin,
 
 // ---- Status line and the orbitals' file
 
-TEST_F(MODialogWindow, LogFileOrbitalsNameTheirFileAfterATimedMessageAndCannotBeVisualized)
+TEST_F(MODialogWindow, LogFileOrbitalsNameTheirFileAfterATimedMessage)
 {
     SetOrbitalFile(QStringLiteral("/data/water.log"), 6);
     CMODialog* dialog = Open(ClosedShell);
-    EXPECT_FALSE(dialog->Tabs()->isTabEnabled(CMODialog::VisualizeTab));
 
     dialog->StatusLine()->showMessage(QStringLiteral("Busy"), 20);
     EXPECT_EQ(dialog->StatusLine()->currentMessage(), "Busy");
     QTRY_COMPARE(dialog->StatusLine()->currentMessage(), QStringLiteral("Korvane MOs from:  /data/water.log"));
 }
+
+struct VisualizeCase
+{
+    int fileType; // of the orbitals' file: 6 log, 7 checkpoint, 8 formatted checkpoint
+    bool voxmake; // the cube utility's command can be built
+    bool enabled;
+};
+
+class MODialogVisualize : public MODialogWindow, public ::testing::WithParamInterface<VisualizeCase>
+{
+};
+
+TEST_P(MODialogVisualize, CheckpointOrbitalsCanBeVisualizedWithTheCubeUtilityAndLogFileOrbitalsNever)
+{
+    if (GetParam().voxmake)
+        UseCustomCommand(JobKind::Voxmake, QStringLiteral("/bin/sh @INFILE"));
+    else
+        SetExecutionMode(JobKind::Voxmake, 1);
+    ASSERT_EQ(CheckVoxmakeCommand(true), GetParam().voxmake);
+    SetOrbitalFile(QStringLiteral("/data/water.orbitals"), GetParam().fileType);
+    CMODialog* dialog = Open(ClosedShell);
+    EXPECT_EQ(dialog->Tabs()->isTabEnabled(CMODialog::VisualizeTab), GetParam().enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(OrbitalFiles, MODialogVisualize,
+                         ::testing::Values(VisualizeCase{7, true, true}, VisualizeCase{8, true, true},
+                                           VisualizeCase{6, true, false}, VisualizeCase{8, false, false}));
 
 TEST_F(MODialogWindow, AModifiedMoleculeLosesItsOrbitalsAndTheirFile)
 {
