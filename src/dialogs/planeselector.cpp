@@ -9,6 +9,7 @@
 #include "utils/combobox.h"
 #include "utils/doublevalidator.h"
 #include "utils/inputfield.h"
+#include "utils/mathutil.h"
 #include "utils/slider.h"
 #include "utils/widgetutil.h"
 
@@ -236,6 +237,8 @@ void CPlaneSelector::done(int result)
         WriteVertex(NormalVertex, m_PlaneRecord.normal);
         WriteVertex(PVertex, m_PlaneRecord.p);
         WriteVertex(QVertex, m_PlaneRecord.q);
+        // The next origin edit moves the other points from the restored origin.
+        CMathUtil::VectorCopy(m_PlaneRecord.origin, m_PreviousOrigin, 3);
     }
     QDialog::done(result);
     emit DoneSignal();

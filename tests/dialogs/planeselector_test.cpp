@@ -233,11 +233,13 @@ TEST_F(PlaneSelectorTest, CancelPutsBackThePlaneLastLoaded)
     EXPECT_EQ(done.count(), 2);
     EXPECT_FALSE(m_selector.isVisible());
 
-    // OK keeps what was typed.
+    // OK keeps what was typed; the other points move with O from where
+    // Cancel put it.
     m_selector.show();
     TypePoint(O, {7, 7, 7});
     m_selector.accept();
     ExpectAt(O, {7, 7, 7});
+    ExpectAt(N, {7, 7, 9});
 }
 
 TEST_F(PlaneSelectorTest, TheLongTextsGoToTheTipLine)
