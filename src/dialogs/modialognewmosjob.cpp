@@ -181,10 +181,12 @@ void CMODialog::GenerateNewMOs()
 
 void CMODialog::NewMOs_JobDoneSlot_Duvar(CDuvarJob* job, int status)
 {
-    Q_UNUSED(job);
     SetControlsEnabled(true);
     if (status == CDuvarJob::Succeeded) {
-        if (!LoadNewMOs(m_checkpointField->text().trimmed()))
+        // A rebind while the job ran (the molecule edited meanwhile) resets
+        // the field; the job still knows where it wrote.
+        const QString file = job ? job->ChkFile() : m_checkpointField->text().trimmed();
+        if (!LoadNewMOs(file))
             return;
         UpdateAll(true);
         return;

@@ -508,6 +508,27 @@ TEST_F(MODialogNewMOs, AJobThatDoesNotStartGivesTheControlsBack)
     EXPECT_EQ(dialog->StatusLine()->currentMessage(), "Generation of MOs failed.");
 }
 
+TEST_F(MODialogNewMOs, AFinishedJobLoadsItsOwnCheckpointAfterAnEditResetTheField)
+{
+    RunJobsWithoutEngine();
+    CMODialog* dialog = Open({2, 2, 2, 2, 2, 0, 0});
+    Enter(dialog->CheckpointField(), QStringLiteral("new.fchk"));
+    Click(dialog->GetButton());
+    ASSERT_FALSE(m_job.isNull());
+    ASSERT_TRUE(QFile::copy(WaterCheckpoint(), File(QStringLiteral("new.fchk"))));
+
+    // An edit of the molecule while the engine runs rebinds the window,
+    // which proposes another checkpoint name.
+    m_molecule->SetModified(true, true);
+    ASSERT_NE(dialog->CheckpointField()->text(), File(QStringLiteral("new.fchk")));
+
+    emit m_job->Done(m_job.data(), CDuvarJob::Succeeded);
+    EXPECT_TRUE(m_answers.Asked().empty());
+    EXPECT_EQ(dialog->StatusLine()->currentMessage(), "MOs updated.");
+    ASSERT_TRUE(m_molecule->HasMOs());
+    EXPECT_DOUBLE_EQ(FirstEnergy(), -19.1);
+}
+
 struct EngineRunCase
 {
     const char* mode;
