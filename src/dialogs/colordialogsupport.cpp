@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,4 +57,25 @@ void UseColorSelector(QDialog& dialog, bool use, CGLColorSelector& selector, CGL
     selector.setVisible(use);
     scheme.SetColorSelector(use ? &selector : nullptr);
     FitDialogToContents(dialog);
+}
+
+QSize FitListToContents(QListWidget& list)
+{
+    const int frame = 2 * list.frameWidth();
+    const QSize size(list.sizeHintForColumn(0) + frame, list.sizeHintForRow(0) * list.count() + frame);
+    list.setMinimumSize(size);
+    return size;
+}
+
+QVBoxLayout* ListColumn(QWidget& owner, const char* layoutName, const QString& caption, QListWidget& list)
+{
+    auto* column = new QVBoxLayout();
+    column->setObjectName(QLatin1String(layoutName));
+    column->setSpacing(5);
+    column->addStretch(1);
+    auto* label = new QLabel(caption, &owner);
+    label->setBuddy(&list);
+    column->addWidget(label);
+    column->addWidget(&list);
+    return column;
 }

@@ -4,8 +4,12 @@
 class CGLColorScheme;
 class CGLColorSelector;
 class QDialog;
+class QListWidget;
 class QPushButton;
+class QSize;
+class QString;
 class QVBoxLayout;
+class QWidget;
 
 // What the bond and element colour dialogs share of their frame.
 struct ColorDialogButtons
@@ -25,5 +29,11 @@ void UseColorSelector(QDialog& dialog, bool use, CGLColorSelector& selector, CGL
 
 // Makes the dialog shrink or grow to fit what it now shows.
 void FitDialogToContents(QDialog& dialog);
+
+// A list as big as its entries, so the column beside the preview never
+// scrolls; returns that size.
+QSize FitListToContents(QListWidget& list);
+// A column of a stretch, a label and the list it names.
+QVBoxLayout* ListColumn(QWidget& owner, const char* layoutName, const QString& caption, QListWidget& list);
 
 #endif

@@ -22,30 +22,6 @@ const char* const SurfaceTypeNames[CGraphicDefs::SurfaceTypeCount] = {
     "ESP", "Current Density", "Shielding Density", "Default",
 };
 
-// A list as big as its entries, so the column beside the preview never
-// scrolls.
-QSize FitListToContents(QListWidget& list)
-{
-    const int frame = 2 * list.frameWidth();
-    const QSize size(list.sizeHintForColumn(0) + frame, list.sizeHintForRow(0) * list.count() + frame);
-    list.setMinimumSize(size);
-    return size;
-}
-
-// A column of a stretch, a label and the list it names.
-QVBoxLayout* ListColumn(QWidget& owner, const char* layoutName, const QString& caption, QListWidget& list)
-{
-    auto* column = new QVBoxLayout();
-    column->setObjectName(QLatin1String(layoutName));
-    column->setSpacing(5);
-    column->addStretch(1);
-    auto* label = new QLabel(caption, &owner);
-    label->setBuddy(&list);
-    column->addWidget(label);
-    column->addWidget(&list);
-    return column;
-}
-
 } // namespace
 
 SurfaceColorDialog::SurfaceColorDialog(

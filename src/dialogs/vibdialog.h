@@ -34,7 +34,7 @@ class TComboBox;
 // displacement and the displaced structure in vibdialoganimation.cpp, and
 // showing, closing and the spectra window here; the data-set row (main and
 // isotopologue sets, incident light frequencies, new sets from the frequency
-// utility) in vibdialogdatasets.cpp.
+// utility) in vibdialogdatasets.cpp; the movie export in vibdialogmovie.cpp.
 class CVibDialog : public QWidget
 {
     Q_OBJECT

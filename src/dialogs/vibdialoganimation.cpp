@@ -264,8 +264,3 @@ void CVibDialog::SaveStructureSlot()
     }
     copy->Update(false);
 }
-
-void CVibDialog::SaveMovieSlot(int)
-{
-    // The movie writers are not part of this window yet; the entries stay idle.
-}

@@ -1,10 +1,97 @@
 #include "dialogs/vibrationcolordialog.h"
 
+#include "dialogs/colordialogsupport.h"
+#include "dialogs/glcolorscheme.h"
+#include "dialogs/prefdata.h"
+#include "dialogs/rgbselector.h"
+#include "graphics/displaydata.h"
+#include "graphics/glsphere.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLayoutItem>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 VibrationColorDialog::VibrationColorDialog(
     QWidget* parent, CGraphicDefs* graphicDefs, const char* name, bool modal, Qt::WindowFlags flags)
     : CMaterialColorDialog(parent, graphicDefs, name, modal, flags, tr("Vibration Colors"))
 {
+    CGraphicDefs::DefaultVectorColors(m_displacement, m_dipole);
+    BuildControls();
     LoadMaterials();
+}
+
+VibrationColorDialog::~VibrationColorDialog() = default;
+
+void VibrationColorDialog::BuildControls()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->setObjectName(QStringLiteral("vibrationcolordialog_vLayout"));
+
+    auto* grid = new QGridLayout();
+    grid->setObjectName(QStringLiteral("vibration_gridLayout"));
+    grid->setSpacing(5);
+    grid->setColumnStretch(0, 1);
+    m_sphere = new CGLSphere(this, "color_sphere");
+    grid->addWidget(m_sphere, 0, 0);
+
+    m_typeList = new QListWidget(this);
+    m_typeList->setObjectName(QStringLiteral("vectorType list box"));
+    m_typeList->addItems({ QStringLiteral("Displacement"), QStringLiteral("Dipole Derivative") });
+    m_typeList->setCurrentRow(Displacement);
+    QVBoxLayout* column = ListColumn(*this, "vector Type layout", QStringLiteral("Vector Type:"), *m_typeList);
+    if (QWidget* label = column->itemAt(1)->widget())
+        label->setObjectName(QStringLiteral("vector type"));
+    grid->addLayout(column, 0, 1);
+
+    // The ball is a square as tall as the list.
+    const int side = FitListToContents(*m_typeList).height();
+    m_sphere->setMinimumSize(side, side);
+    m_sphere->resize(side, side);
+
+    m_scheme = new CGLColorScheme(this, "Vibration Color Scheme");
+    m_scheme->RestrictToOneColor();
+
+    m_selectorBox = new QCheckBox(QStringLiteral("Use RGBSelecor"), this);
+    m_selectorBox->setObjectName(QStringLiteral("rgb Check Box"));
+    m_selectorBox->setChecked(true);
+
+    m_selector = new RGBSelector(this, "rgbSelector");
+
+    // Above the shared OK, Cancel and Default row.
+    int row = 0;
+    layout->insertLayout(row++, grid);
+    layout->insertWidget(row++, m_scheme);
+    layout->insertWidget(row++, m_selectorBox);
+    layout->insertWidget(row++, m_selector);
+
+    const QColor background = GlobalPrefData()->GetDisplayData()->m_BackgroundColor;
+    SetBackgroundColor(float(background.red()) / 255.0f, float(background.green()) / 255.0f,
+                       float(background.blue()) / 255.0f, 1.0f);
+
+    DefaultButton()->show();
+    connect(DefaultButton(), &QPushButton::clicked, this, &VibrationColorDialog::defaultSlot);
+    connect(m_typeList, &QListWidget::currentRowChanged, this, &VibrationColorDialog::setSchemeColorMaterial);
+    connect(m_scheme, &CGLColorScheme::colorChanged, this, &VibrationColorDialog::updateSphere);
+    connect(m_selectorBox, &QCheckBox::toggled, this, &VibrationColorDialog::setColorSelector);
+    connect(m_selector, &CGLColorSelector::colorChanged, m_scheme, &CGLColorScheme::updateButtonColor);
+}
+
+void VibrationColorDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        BuildControls();
+        LoadMaterials();
+        setSchemeColorMaterial(m_typeList->currentRow());
+        setColorSelector();
+    }
+    // The copies are already fresh and bound; the shared frame would load them again.
+    QDialog::setVisible(visible);
 }
 
 void VibrationColorDialog::LoadMaterials()
@@ -21,4 +108,31 @@ void VibrationColorDialog::StoreMaterials()
         return;
     GraphicDefs()->SetVibVectorColor(m_displacement);
     GraphicDefs()->SetDipVectorColor(m_dipole);
+}
+
+void VibrationColorDialog::SetBackgroundColor(float red, float green, float blue, float alpha)
+{
+    CMaterialColorDialog::SetBackgroundColor(red, green, blue, alpha);
+    m_sphere->SetBackgroundColor(red, green, blue, alpha);
+}
+
+void VibrationColorDialog::setSchemeColorMaterial(int type)
+{
+    m_scheme->SetMaterials(type != Displacement ? &m_dipole : &m_displacement);
+}
+
+void VibrationColorDialog::updateSphere()
+{
+    m_sphere->SetMaterial(m_scheme->Material());
+}
+
+void VibrationColorDialog::setColorSelector()
+{
+    UseColorSelector(*this, m_selectorBox->isChecked(), *m_selector, *m_scheme);
+}
+
+void VibrationColorDialog::defaultSlot()
+{
+    CGraphicDefs::DefaultVectorColors(m_displacement, m_dipole);
+    setSchemeColorMaterial(m_typeList->currentRow());
 }

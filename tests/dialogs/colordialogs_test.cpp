@@ -1,13 +1,14 @@
 // The bond and element colour dialogs: Cancel discards, OK writes back (for
 // elements only what was looked at or reset), Default, the periodic table's
 // numbers, and the selector box growing and shrinking the dialog (the
-// surface dialog's too).
+// surface and vibration dialogs' too).
 
 #include "dialogs/bondcolordialog.h"
 #include "dialogs/elementcolordialog.h"
 #include "dialogs/glcolorscheme.h"
 #include "dialogs/rgbselector.h"
 #include "dialogs/surfacecolordialog.h"
+#include "dialogs/vibrationcolordialog.h"
 #include "graphics/glcolorbutton.h"
 #include "graphics/glsphere.h"
 #include "rbuilder/element.h"
@@ -205,6 +206,7 @@ TEST_F(ColorDialogs, SelectorBoxHidesTheSelectorAndShrinksTheDialog)
     CheckSelectorBox<BondColorDialog>(defs, "bond color dialog - prefs");
     CheckSelectorBox<ElementColorDialog>(defs, "element color dialog - prefs");
     CheckSelectorBox<SurfaceColorDialog>(defs, "surface color dialog - prefs");
+    CheckSelectorBox<VibrationColorDialog>(defs, "vibration color dialog - prefs");
 }
 
 TEST_F(ColorDialogs, WithoutGraphicDefaultsTheDialogsEditTheirCopiesOnly)
