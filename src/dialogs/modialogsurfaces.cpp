@@ -238,8 +238,12 @@ void CMODialog::SurfaceMOs_CubeDoneSlot(CCube* cube)
                 list->AddSurface(surface);
         }
     }
-    if (m_pendingSurfaces == 0)
+    if (m_pendingSurfaces == 0) {
         SetControlsEnabled(true);
+        // No build started, so none will say it ended: the wait is over.
+        if (!toMake.isEmpty())
+            m_statusLine->clearMessage();
+    }
 
     MarkSurfaces(toMake.isEmpty() ? 0 : toMake.first(), true);
     UpdateAll(true);

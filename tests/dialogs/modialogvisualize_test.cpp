@@ -425,6 +425,21 @@ TEST_F(MODialogVisualize, CubesArrivingAfterTheOrbitalsWentAreDroppedAndTheContr
     EXPECT_TRUE(m_molecule->Cubes().empty());
 }
 
+TEST_F(MODialogVisualize, AUtilityThatMakesNoCubeLeavesNoWaitMessage)
+{
+    UseCustomCommand(JobKind::Voxmake, QStringLiteral("/bin/false @MEMORY @KIND @INFILE @OUTFILE @NPTS @HEADER"));
+    ASSERT_TRUE(CheckVoxmakeCommand(true));
+    CMODialog* dialog = Open(ClosedShell);
+    Type(dialog->AddListField(), QStringLiteral("5"));
+    ASSERT_TRUE(Update(dialog));
+    ASSERT_FALSE(m_answers.Asked().empty());
+    EXPECT_EQ(m_answers.Asked().front().caption, "Voxmake Job");
+    EXPECT_TRUE(m_molecule->Surfaces().empty());
+    // Nothing is being made any longer.
+    EXPECT_FALSE(dialog->StatusLine()->currentMessage().contains(QLatin1String("please wait")))
+        << dialog->StatusLine()->currentMessage().toStdString();
+}
+
 TEST_F(MODialogVisualize, AUtilityThatCannotStartSaysSoAndMakesNothing)
 {
     CMODialog* dialog = Open(ClosedShell, {}, Keeper::Molecule, QStringLiteral("calc/re\"sult.fchk"));
