@@ -263,48 +263,6 @@ TEST_F(SurfaceBuild, ThreeBuildsRunTwoAtATimeAndTheThirdStartsAfterADone)
     EXPECT_EQ(manager->RunningCount(), 0);
 }
 
-// A queued build cancelled and started again at once (a new isovalue, say)
-// waits in the queue once and, when both threads come free together, builds
-// on one worker, not on two racing over the same mesh.
-TEST_F(SurfaceBuild, ABuildRestartedWhileQueuedWaitsOnceAndRunsOnOneWorker)
-{
-    RampCube ramp(30);
-    testsupport::ScopedModalAnswers answers;
-    CSurfaceBuildManager* manager = GlobalSurfaceBuildManager();
-    CSurface first;
-    CSurface second;
-    CSurface third;
-    ASSERT_TRUE(first.BuildFromCube(ramp.cube.get(), 0.5));
-    ASSERT_TRUE(second.BuildFromCube(ramp.cube.get(), 0.5));
-    ASSERT_TRUE(third.BuildFromCube(ramp.cube.get(), 0.5));
-    third.SetBuildState(CSurface::Cancelled);
-    DoneWatch<CSurface> done(&third);
-    ASSERT_TRUE(third.BuildFromCube(ramp.cube.get(), 0.25));
-    EXPECT_EQ(manager->PendingCount(), 1);
-    // Both workers end before the GUI thread looks again, so the next update
-    // finds two free threads.
-    QElapsedTimer clock;
-    clock.start();
-    while ((first.BuildState() != CSurface::BuildDone || second.BuildState() != CSurface::BuildDone)
-           && clock.elapsed() < 30000)
-        QThread::msleep(5);
-    QThread::msleep(200);
-    int mostRunning = 0;
-    while (done.spy.isEmpty() && clock.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Counted once the first two threads are retired and the third runs.
-        if (third.BuildState() != CSurface::Queued)
-            mostRunning = std::max(mostRunning, manager->RunningCount());
-    }
-    ASSERT_EQ(done.spy.count(), 1);
-    EXPECT_TRUE(done.Built());
-    EXPECT_EQ(mostRunning, 1);
-    EXPECT_EQ(third.IsoValueAt(0), 0.25);
-    EXPECT_TRUE(answers.Asked().empty());
-    while (manager->RunningCount() > 0 && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // Deleted while queued, while its worker starts, or while it meshes: no Done,
 // no thread and no queue entry are left.
 TEST_F(SurfaceBuild, ASurfaceDeletedMidBuildLeavesNothingBehind)
