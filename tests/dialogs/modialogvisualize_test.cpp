@@ -197,7 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeTextCase{AlphaFive, BetaFour, CMODialog::AllType, "1a-7a,1b-7b"},
                       TypeTextCase{{0, 0, 0}, {}, CMODialog::HomoType, "0a"}));
 
-TEST_F(MODialogVisualize, OtherKeepsTheTextAndTakesTheUserToTheListButNotOnARefresh)
+// Keyboard focus follows the active window: these run in a test process of
+// their own that has the display to itself.
+using MODialogFocus = MODialogVisualize;
+
+TEST_F(MODialogFocus, OtherKeepsTheTextAndTakesTheUserToTheListButNotOnARefresh)
 {
     CMODialog* dialog = Open(ClosedShell);
     dialog->activateWindow();
