@@ -81,6 +81,10 @@ public:
 
     // Loads a cube file into the molecule's list (once per file name).
     void LoadCube(const QString& fileName);
+    // A surface of the current cube of every molecule of the bound
+    // molecule's group that has cubes; the bound molecule is bound again
+    // afterwards.
+    void CreateGroupSurfaces();
 
 public slots:
     void CubeActionSlot(int id);
@@ -101,7 +105,9 @@ public slots:
     void LoadCubes();
     void SaveCube();
     void RemoveCube();
-    void CreateSurface();
+    // A surface of the current cube, coloured by the map dialog's choice
+    // when mapped.
+    void CreateSurface(bool mapped = false);
     void NewMappedSurface();
     void ShowSurface();
     void HideSurface();
@@ -139,6 +145,12 @@ private:
     // The cube file's new name after the user agreed; empty when the save
     // ends here.
     QString AskSaveName(const CCube* cube);
+    // Creation of surfaces and contours (surfdialogcreate.cpp): the window a
+    // new object is shown in, and handing a started object to it, to the
+    // molecule and to the lists.
+    CGraphicView* TargetView();
+    void ListNewSurface(CSurface* surface);
+    void ListNewContour(CContour* contour);
     // Whether another listed cube, or the program's temporary folder, holds
     // the name; reports the refusal.
     bool RefuseSaveName(const CCube* cube, const QString& name);

@@ -14,21 +14,6 @@
 
 #include <exception>
 
-void CSurfDialog::CreateSurface()
-{
-    // Made from the current cube and isovalues by the surface builder.
-}
-
-void CSurfDialog::NewMappedSurface()
-{
-    // Made from the map dialog's choice by the surface builder.
-}
-
-void CSurfDialog::ContourDialogDoneSlot()
-{
-    // The contour is made from the contour dialog's choice.
-}
-
 void CSurfDialog::CreateContour()
 {
     try {
