@@ -8,6 +8,7 @@ class CAskForFunc;
 class CContour;
 class CContourDialog;
 class CCube;
+struct CCubeFuncDef;
 class CGenCubeDialog;
 class CGraphicView;
 class CMapDialog;
@@ -186,5 +187,10 @@ private:
 // (the molecule's atom count with it), or zeros without one.
 void SetChooserResults(CAskForFunc& chooser, const CResultData* results, const CMolecule* molecule,
                        bool multipleOrbitals);
+
+// A new record of the function chosen in generate mode, for the cube utility
+// to evaluate on the result record's file; the chooser's engine options only
+// while it offers them. The build that receives it owns it.
+CCubeFuncDef* NewCubeFunctionRecord(const CResultData* results, int kind, int orbital, CAskForFunc* chooser);
 
 #endif

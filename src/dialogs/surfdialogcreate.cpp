@@ -62,28 +62,6 @@ const CCube* ListedCube(const CMolecule* molecule, const CCube* cube)
     return nullptr;
 }
 
-// What the cube utility evaluates for a function chosen in generate mode; the
-// chooser's engine options only when it offers them.
-CCubeFuncDef* NewFunctionRecord(const CResultData* results, int kind, int orbital, CAskForFunc* chooser)
-{
-    auto* function = new CCubeFuncDef;
-    if (results) {
-        function->m_SourceFile = results->FilePath();
-        function->m_SourceFileType = results->FileType();
-    }
-    function->m_Valid = 1;
-    function->m_Kind = kind;
-    function->m_Orbital = orbital;
-    if (chooser && chooser->EngineKind() == 1) {
-        function->m_FullDensity = chooser->UseFullDensity() ? 1 : 0;
-        function->m_FieldDirection = chooser->FieldDirection();
-        function->m_TensorComponent = chooser->TensorComponent();
-        function->m_ShieldingAtom = chooser->ShieldingAtom();
-        function->m_DensityType = chooser->DensityType();
-    }
-    return function;
-}
-
 } // namespace
 
 void CSurfDialog::NewMappedSurface()
@@ -137,7 +115,7 @@ void CSurfDialog::CreateSurface(bool mapped)
                           ListsOrbitals(mapCube) ? QStringLiteral(" ") + OrbitalText(mapCube) : QString());
     } else {
         started = surface->BuildMappedFromFunction(
-            cube, NewFunctionRecord(Results(), functionKind, m_MapDialog->OrbitalNumber(), m_MapDialog->Chooser()),
+            cube, NewCubeFunctionRecord(Results(), functionKind, m_MapDialog->OrbitalNumber(), m_MapDialog->Chooser()),
             isovalue);
         label += QStringLiteral(" ; [mapped with %1]").arg(m_MapDialog->FunctionName());
     }
@@ -186,7 +164,7 @@ void CSurfDialog::ContourDialogDoneSlot()
             // The build takes the record, also when it refuses.
             started = contour->BuildFromFunction(
                 definition.release(),
-                NewFunctionRecord(Results(), kind, m_ContourDialog->OrbitalNumber(), m_ContourDialog->Chooser()),
+                NewCubeFunctionRecord(Results(), kind, m_ContourDialog->OrbitalNumber(), m_ContourDialog->Chooser()),
                 levels);
         }
         // A build that never started would never report: nothing is listed.
@@ -250,4 +228,24 @@ void CSurfDialog::CreateGroupSurfaces()
         CreateSurface(false);
     }
     SetMolecule(bound);
+}
+
+CCubeFuncDef* NewCubeFunctionRecord(const CResultData* results, int kind, int orbital, CAskForFunc* chooser)
+{
+    auto* function = new CCubeFuncDef;
+    if (results) {
+        function->m_SourceFile = results->FilePath();
+        function->m_SourceFileType = results->FileType();
+    }
+    function->m_Valid = 1;
+    function->m_Kind = kind;
+    function->m_Orbital = orbital;
+    if (chooser && chooser->EngineKind() == 1) {
+        function->m_FullDensity = chooser->UseFullDensity() ? 1 : 0;
+        function->m_FieldDirection = chooser->FieldDirection();
+        function->m_TensorComponent = chooser->TensorComponent();
+        function->m_ShieldingAtom = chooser->ShieldingAtom();
+        function->m_DensityType = chooser->DensityType();
+    }
+    return function;
 }
