@@ -100,6 +100,10 @@ void CSurfDialog::SurfaceDoneSlot(CSurface* surface, bool ok)
     CMolecule* molecule = m_Molecule.data();
     if (!surface)
         return;
+    // The group-wide creation leaves surfaces of other molecules building:
+    // each is withdrawn from its own molecule's list.
+    if (CMolecule* owner = surface->Molecule())
+        molecule = owner;
     if (!ok) {
         if (!molecule || molecule->Surfaces().empty())
             return;

@@ -405,6 +405,10 @@ TEST_F(SurfCreateViewTest, TheGroupWideCreationSurfacesEveryMoleculeWithCubesAnd
     ASSERT_EQ(other->Surfaces().size(), 1u);
     EXPECT_EQ(other->Surfaces()[0]->Label(), QStringLiteral("Other ( isoval = 0.0004 )"));
     EXPECT_TRUE(withoutCubes->Surfaces().empty());
+
+    // The fixture's values never cross the isovalue, so both builds fail:
+    // each surface leaves its own molecule's list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bound->Surfaces().empty() && other->Surfaces().empty(); }, 5000));
 }
 
 } // namespace
