@@ -62,6 +62,13 @@ const CCube* ListedCube(const CMolecule* molecule, const CCube* cube)
     return nullptr;
 }
 
+// A new window becomes the active one.
+void Activate(CGraphicView* target)
+{
+    if (target != GlobalViewCtrl()->ActiveView())
+        GlobalViewCtrl()->SetActiveView(target, false, false);
+}
+
 } // namespace
 
 void CSurfDialog::NewMappedSurface()
@@ -189,8 +196,7 @@ void CSurfDialog::ListNewSurface(CSurface* surface)
     CMolecule* molecule = m_Molecule.data();
     if (CGraphicView* target = TargetView()) {
         target->AddSurface(surface);
-        if (target != GlobalViewCtrl()->ActiveView())
-            GlobalViewCtrl()->SetActiveView(target, false, false);
+        Activate(target);
     }
     molecule->AddSurface(surface, false);
     m_CurrentSurface = surface;
@@ -204,8 +210,7 @@ void CSurfDialog::ListNewContour(CContour* contour)
     CMolecule* molecule = m_Molecule.data();
     if (CGraphicView* target = TargetView()) {
         target->AddContour(contour);
-        if (target != GlobalViewCtrl()->ActiveView())
-            GlobalViewCtrl()->SetActiveView(target, false, false);
+        Activate(target);
     }
     molecule->AddContour(contour, false);
     m_CurrentContour = contour;
