@@ -59,6 +59,9 @@ public:
     void SetKind(int kind);
 
     int Kind() const;
+    // 1 while the chooser offers the engine's own functions (its field,
+    // shielding and density options).
+    int EngineKind() const { return m_EngineKind; }
     // One orbital, beta orbitals numbered after the alpha ones; 0 for a field
     // that holds no single number.
     int OrbitalNumber();

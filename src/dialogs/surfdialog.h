@@ -8,6 +8,7 @@ class CAskForFunc;
 class CContour;
 class CContourDialog;
 class CCube;
+struct CCubeFuncDef;
 class CGenCubeDialog;
 class CGraphicView;
 class CMapDialog;
@@ -81,6 +82,10 @@ public:
 
     // Loads a cube file into the molecule's list (once per file name).
     void LoadCube(const QString& fileName);
+    // A surface of the current cube of every molecule of the bound
+    // molecule's group that has cubes; the bound molecule is bound again
+    // afterwards.
+    void CreateGroupSurfaces();
 
 public slots:
     void CubeActionSlot(int id);
@@ -101,7 +106,9 @@ public slots:
     void LoadCubes();
     void SaveCube();
     void RemoveCube();
-    void CreateSurface();
+    // A surface of the current cube, coloured by the map dialog's choice
+    // when mapped.
+    void CreateSurface(bool mapped = false);
     void NewMappedSurface();
     void ShowSurface();
     void HideSurface();
@@ -139,6 +146,12 @@ private:
     // The cube file's new name after the user agreed; empty when the save
     // ends here.
     QString AskSaveName(const CCube* cube);
+    // Creation of surfaces and contours (surfdialogcreate.cpp): the window a
+    // new object is shown in, and handing a started object to it, to the
+    // molecule and to the lists.
+    CGraphicView* TargetView();
+    void ListNewSurface(CSurface* surface);
+    void ListNewContour(CContour* contour);
     // Whether another listed cube, or the program's temporary folder, holds
     // the name; reports the refusal.
     bool RefuseSaveName(const CCube* cube, const QString& name);
@@ -174,5 +187,10 @@ private:
 // (the molecule's atom count with it), or zeros without one.
 void SetChooserResults(CAskForFunc& chooser, const CResultData* results, const CMolecule* molecule,
                        bool multipleOrbitals);
+
+// A new record of the function chosen in generate mode, for the cube utility
+// to evaluate on the result record's file; the chooser's engine options only
+// while it offers them. The build that receives it owns it.
+CCubeFuncDef* NewCubeFunctionRecord(const CResultData* results, int kind, int orbital, CAskForFunc* chooser);
 
 #endif

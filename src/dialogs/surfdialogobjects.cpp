@@ -14,21 +14,6 @@
 
 #include <exception>
 
-void CSurfDialog::CreateSurface()
-{
-    // Made from the current cube and isovalues by the surface builder.
-}
-
-void CSurfDialog::NewMappedSurface()
-{
-    // Made from the map dialog's choice by the surface builder.
-}
-
-void CSurfDialog::ContourDialogDoneSlot()
-{
-    // The contour is made from the contour dialog's choice.
-}
-
 void CSurfDialog::CreateContour()
 {
     try {
@@ -115,6 +100,10 @@ void CSurfDialog::SurfaceDoneSlot(CSurface* surface, bool ok)
     CMolecule* molecule = m_Molecule.data();
     if (!surface)
         return;
+    // The group-wide creation leaves surfaces of other molecules building:
+    // each is withdrawn from its own molecule's list.
+    if (CMolecule* owner = surface->Molecule())
+        molecule = owner;
     if (!ok) {
         if (!molecule || molecule->Surfaces().empty())
             return;
