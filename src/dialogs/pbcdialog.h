@@ -28,8 +28,8 @@ class TComboBox;
 // Frame, binding and the central update live in pbcdialog.cpp, the building
 // of the window and its help texts in pbcdialogbuild.cpp, the Symmetry page
 // in pbcdialogsymmetry.cpp, the whole-cell fits in pbcdialogcell.cpp, the
-// Cell page in pbcdialogcellpage*.cpp and its vertex placement frame in
-// pbcdialogcellplace*.cpp.
+// Cell page in pbcdialogcellpage.cpp and pbcdialogcellpageslots.cpp, and its
+// vertex placement frame in pbcdialogcellpageplace.cpp.
 class CPBCDialog : public QWidget
 {
     Q_OBJECT
@@ -164,7 +164,7 @@ private:
 
     void UpdateSymmetryPage();
 
-    // Cell page (pbcdialogcellpage*.cpp).
+    // Cell page and its vertex placement frame.
     QWidget* BuildCellPage();
     QWidget* BuildPlacementFrame(QWidget* parent);
     void AddCellPageHelp();

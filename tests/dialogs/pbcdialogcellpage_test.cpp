@@ -2,11 +2,12 @@
 // constraining lattice lets the user edit, angle locks, scaling a length
 // by a picked or typed factor (typed texts judged on Enter), a typed
 // length that changes nothing still moving the contents, fitting the cell
-// to one atom, and the Add / Remove Atoms choice that only Cartesian
-// changes offer.
+// to one atom, the lock icons, switching axes, and the Add / Remove Atoms
+// choice that only Cartesian changes offer.
 
 #include "pbcdialogfixture.h"
 
+#include "icons/iconfactory.h"
 #include "utils/inputfield.h"
 
 #include <QAction>
@@ -125,6 +126,18 @@ TEST_F(PBCCellPageTest, ALockedAngleCanOnlyBeReleased)
     Lock(0)->click();
     EXPECT_FALSE(Cell()->AngleLocked(0));
     EXPECT_TRUE(Angle(0)->isEnabled());
+}
+
+TEST_F(PBCCellPageTest, LockIconsShowTheLockStateAndAreRebuiltForANewIconSize)
+{
+    BindPeriodic(3);
+    const QIcon icon = Lock(0)->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QSize size = icon.availableSizes().value(0);
+    EXPECT_NE(icon.pixmap(size, QIcon::Normal, QIcon::Off).toImage(),
+              icon.pixmap(size, QIcon::Normal, QIcon::On).toImage());
+    emit GlobalIconFactory()->sizeChanged();
+    EXPECT_NE(Lock(0)->icon().cacheKey(), icon.cacheKey());
 }
 
 struct ScaleCase

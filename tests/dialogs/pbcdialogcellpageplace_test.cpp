@@ -165,6 +165,21 @@ TEST_F(PBCPlacementTest, ALeftHandedPlacementIsReportedAndUndone)
     EXPECT_EQ(Coordinates(), QStringList({"1", "0", "0"}));
 }
 
+TEST_F(PBCPlacementTest, UnboundTheEditorPlacesOnItsOwnCell)
+{
+    CPBCData* own = m_dialog.CurrentData();
+    m_dialog.TabWidget()->setCurrentIndex(CPBCDialog::CellPage);
+    Choose(Vertex(), 1);
+    UseCoordinates({"2", "0", "0"});
+    Apply()->click();
+    EXPECT_DOUBLE_EQ(own->CellLength(0), 8);
+    UseCoordinates({"-1", "0", "0"});
+    Apply()->click();
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_EQ(m_answers.Asked()[0].caption, QStringLiteral("Changing Cell Vertex"));
+    ExpectNear(VertexPosition(*own, CPBCVert::A), {8, 0, 0});
+}
+
 TEST_F(PBCPlacementTest, TheWholeCellMovesSoThatTheVertexLandsOnTheCoordinates)
 {
     BindPeriodic(3);
