@@ -83,6 +83,7 @@ void CPBCDialog::SetMolecule(CMolecule* molecule)
                 &CPBCDialog::ActivePossibleSpaceGroupChangedSlot);
         connect(molecule, &CMolecule::signalUpdate, this, &CPBCDialog::MoleculeUpdatedSlot);
         connect(molecule, &QObject::destroyed, this, &CPBCDialog::MoleculeDestroyedSlot);
+        connect(molecule, &CMolecule::currentActionChanged, this, &CPBCDialog::MoleculeActionChangedSlot);
         // A cell that is periodic already was laid out by its maker.
         if (cell->LatticeDimension() > 0)
             m_firstPeriodic = false;
@@ -116,6 +117,8 @@ void CPBCDialog::ApplyLatticeDimension(int dimension)
         // The Contents page shows fractional coordinates from here on, once
         // it has its atom list.
     }
+    // No placement mode outlives the dimension it was chosen for.
+    PlaceTVSlot();
     UpdateControls();
 }
 
@@ -139,7 +142,9 @@ void CPBCDialog::UpdateControls()
     m_pUndoButton->setEnabled(molecule && molecule->CanUndo());
 
     UpdateSymmetryPage();
-    // The Cell, View, Contents and Reduce pages follow here once they have
+    UpdatePlacementFrame();
+    UpdateCellPage();
+    // The View, Contents and Reduce pages follow here once they have
     // controls.
 }
 

@@ -9,12 +9,14 @@
 class CMolecule;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 class RGroupBox;
+class RInputField;
 class TComboBox;
 
 // The periodic-cell editor of a view window's molecule: a tool window that
@@ -25,7 +27,9 @@ class TComboBox;
 //
 // Frame, binding and the central update live in pbcdialog.cpp, the building
 // of the window and its help texts in pbcdialogbuild.cpp, the Symmetry page
-// in pbcdialogsymmetry.cpp, the whole-cell fits in pbcdialogcell.cpp.
+// in pbcdialogsymmetry.cpp, the whole-cell fits in pbcdialogcell.cpp, the
+// Cell page in pbcdialogcellpage.cpp and pbcdialogcellpageslots.cpp, and its
+// vertex placement frame in pbcdialogcellpageplace.cpp.
 class CPBCDialog : public QWidget
 {
     Q_OBJECT
@@ -79,6 +83,12 @@ public:
     QPushButton* RedoButton() const { return m_pRedoButton; }
     QToolButton* WhatsThisButton() const { return m_pWhatsThisButton; }
 
+    // Cell page: the first builder action mode of each vertex placement
+    // family (on an atom, between two atoms, at any point), eight vertices
+    // each (O, a, b, c, ab, ac, bc, abc).
+    enum { PlaceOnAtomMode = 17, PlaceBetweenAtomsMode = 25, PlaceAtPointMode = 33, LastPlaceMode = 40 };
+    static bool IsPlacementMode(int mode) { return mode >= PlaceOnAtomMode && mode <= LastPlaceMode; }
+
 public slots:
     // The given text followed by "PBC".
     void setCaption(const QString& text);
@@ -106,6 +116,26 @@ public slots:
     void SymmetrizeSlot();
     void ActiveSpaceGroupChangedSlot();
     void ActivePossibleSpaceGroupChangedSlot();
+    void PBCTabChangedSlot(int page);
+    void LoadIconsSlot();
+    void MoleculeActionChangedSlot();
+
+    // Cell page.
+    void CellChangeModeSlot(int item);
+    void CellChangeAddRemoveSlot();
+    void LockCellAngleSlot();
+    void FitCellSlot();
+    void CenterMoleculeInCellSlot();
+    void AlignCellAxesSlot();
+    void SwitchCellAxesSlot(int pair);
+    void TrimContentsSlot(int mode);
+
+    // Vertex placement frame of the Cell page.
+    void PlaceTVSlot();
+    void PlaceTVComponentSlot();
+    void PlaceTVPreserveCellSlot();
+    void PlaceTVMethodSlot();
+    void PlaceTVWithCoordsApplySlot();
 
 protected:
     // Status tips of the controls under the mouse reach the window here and
@@ -133,6 +163,31 @@ private:
     void AddSymmetryPageHelp();
 
     void UpdateSymmetryPage();
+
+    // Cell page and its vertex placement frame.
+    QWidget* BuildCellPage();
+    QWidget* BuildPlacementFrame(QWidget* parent);
+    void AddCellPageHelp();
+    void AddPlacementFrameHelp();
+    void UpdateCellPage();
+    void UpdatePlacementFrame();
+    // Applies the typed length (angle) i; an unreadable text, or an angle
+    // that leaves no real cell, puts the stored value back instead.
+    void ApplyCellLength(int i);
+    void ApplyCellAngle(int i);
+    // Scales length i by fraction entry k of the box, or by its typed text
+    // when k is not an entry.
+    void ScaleCellLength(int i, int k);
+    void ValidateScaleText(int i, const QString& text);
+    void CellAngleChangeModeSlot(int angle, int mode);
+    // After the cell changed: the contents follow, the molecule updates and
+    // one undo step is recorded.
+    void FinishCellChange();
+    // The coordinate boxes show the fractional coordinates of the chosen
+    // vertex.
+    void PresetVertexCoordinates();
+    void CheckCoordinateText(int i, const QString& text);
+    void EnablePlacementControls(bool enable);
     // Shows the entry that stands for the tolerance; appends one (made
     // current) when none does.
     void ShowTolerance(double tolerance);
@@ -168,6 +223,32 @@ private:
     TComboBox* m_pToleranceBox = nullptr;
     TComboBox* m_pApproxGroupBox = nullptr;
     QPushButton* m_pSymmetrizeButton = nullptr;
+
+    // Cell page.
+    TComboBox* m_pCellChangeModeBox = nullptr;
+    QCheckBox* m_pAddRemoveAtomsBox = nullptr;
+    RInputField* m_pCellLengthField[3] = {nullptr, nullptr, nullptr};
+    TComboBox* m_pScaleByBox[3] = {nullptr, nullptr, nullptr};
+    RInputField* m_pCellAngleField[3] = {nullptr, nullptr, nullptr};
+    QToolButton* m_pLockAngleButton[3] = {nullptr, nullptr, nullptr};
+    TComboBox* m_pAngleChangeModeBox[3] = {nullptr, nullptr, nullptr};
+    QPushButton* m_pTrimButton = nullptr;
+    QMenu* m_pTrimMenu = nullptr;
+    QPushButton* m_pFitCellButton = nullptr;
+    QPushButton* m_pCenterContentsButton = nullptr;
+    QPushButton* m_pAlignAxesButton = nullptr;
+    QPushButton* m_pSwitchAxesButton = nullptr;
+    QMenu* m_pSwitchAxesMenu = nullptr;
+
+    // Vertex placement frame.
+    QPushButton* m_pPlaceTVButton = nullptr;
+    TComboBox* m_pTVComponentBox = nullptr;
+    TComboBox* m_pPlaceTVMovingBox = nullptr;
+    TComboBox* m_pPlaceTVMethodBox = nullptr;
+    QStackedWidget* m_pPlaceTVStack = nullptr;
+    TComboBox* m_pPlaceTVLocationBox = nullptr;
+    TComboBox* m_pPlaceTVCoordBox[3] = {nullptr, nullptr, nullptr};
+    QPushButton* m_pPlaceTVApplyButton = nullptr;
 };
 
 #endif

@@ -112,7 +112,7 @@ void CPBCDialog::BuildPages()
     layout->addWidget(m_pPBCTabWidget);
 
     m_pPBCTabWidget->addTab(BuildSymmetryPage(), tr("Symmetry"));
-    m_pPBCTabWidget->addTab(BuildEmptyPage("cell_page"), tr("Cell"));
+    m_pPBCTabWidget->addTab(BuildCellPage(), tr("Cell"));
     m_pPBCTabWidget->addTab(BuildEmptyPage("view_page"), tr("View"));
     m_pPBCTabWidget->addTab(BuildEmptyPage("contents_page"), tr("Contents"));
     m_pPBCTabWidget->addTab(BuildEmptyPage("reduce_page"), tr("Reduce"));
@@ -133,7 +133,9 @@ void CPBCDialog::BuildPages()
     layout->addWidget(line);
 
     BuildButtonRow(layout);
+    connect(m_pPBCTabWidget, &QTabWidget::currentChanged, this, &CPBCDialog::PBCTabChangedSlot);
     m_built = true;
+    connect(GlobalIconFactory(), &IconFactory::sizeChanged, this, &CPBCDialog::LoadIconsSlot);
     UpdateControls();
 }
 
@@ -211,4 +213,6 @@ void CPBCDialog::AddToolTips()
     m_pWhatsThisButton->setToolTip(QString());
     m_pWhatsThisButton->setStatusTip(whatsThisTip);
     AddSymmetryPageHelp();
+    AddCellPageHelp();
+    AddPlacementFrameHelp();
 }

@@ -3,6 +3,7 @@
 // symmetrizing to one of them.
 
 #include "dialogs/pbcdialog.h"
+#include "dialogs/pbcdialogwidgets.h"
 
 #include "dialogs/duvardialogdata.h"
 #include "rbuilder/atomlist.h"
@@ -24,6 +25,8 @@
 
 #include <cmath>
 #include <initializer_list>
+
+using namespace PBCDialogWidgets;
 
 namespace {
 
@@ -52,20 +55,6 @@ QString DimensionWord(int n)
     }
 }
 
-QLabel* AddLabel(QHBoxLayout* row, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    row->addWidget(label);
-    return label;
-}
-
-TComboBox* AddBox(QHBoxLayout* row, const char* name, QWidget* parent, bool editable = false)
-{
-    auto* box = new TComboBox(editable, parent, name);
-    row->addWidget(box);
-    return box;
-}
-
 // The width a box needs to show the widest of texts.
 int WidthFor(TComboBox* box, const QStringList& texts)
 {
@@ -73,12 +62,6 @@ int WidthFor(TComboBox* box, const QStringList& texts)
     const int width = box->sizeHint().width();
     box->clear();
     return width;
-}
-
-void SetHelp(QWidget* widget, const QString& tip, const QString& whatsThis)
-{
-    widget->setStatusTip(tip);
-    widget->setWhatsThis(whatsThis.isEmpty() ? QStringLiteral("<p>") + tip + QStringLiteral("</p>") : whatsThis);
 }
 
 } // namespace
