@@ -2,9 +2,13 @@
 
 #include "dialogs/glcolorscheme.h"
 #include "dialogs/glcolorselector.h"
+#include "dialogs/rgbselector.h"
+#include "graphics/glsphere.h"
 #include "utils/sizegrip.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -78,4 +82,34 @@ QVBoxLayout* ListColumn(QWidget& owner, const char* layoutName, const QString& c
     column->addWidget(label);
     column->addWidget(&list);
     return column;
+}
+
+QGridLayout* NewPreviewGrid(QWidget& owner, const char* gridName, CGLSphere** sphere)
+{
+    auto* grid = new QGridLayout();
+    grid->setObjectName(QLatin1String(gridName));
+    grid->setSpacing(5);
+    grid->setColumnStretch(0, 1);
+    *sphere = new CGLSphere(&owner, "color_sphere");
+    grid->addWidget(*sphere, 0, 0);
+    return grid;
+}
+
+SchemeRows InsertSchemeRows(QDialog& dialog, QVBoxLayout& layout, QLayout* grid, const char* schemeName)
+{
+    SchemeRows rows{};
+    rows.scheme = new CGLColorScheme(&dialog, schemeName);
+    rows.selectorBox = new QCheckBox(QStringLiteral("Use RGBSelecor"), &dialog);
+    rows.selectorBox->setObjectName(QStringLiteral("rgb Check Box"));
+    rows.selectorBox->setChecked(true);
+    rows.selector = new RGBSelector(&dialog, "rgbSelector");
+
+    // Above the shared OK, Cancel and Default row.
+    int row = 0;
+    layout.insertLayout(row++, grid);
+    layout.insertWidget(row++, rows.scheme);
+    layout.insertWidget(row++, rows.selectorBox);
+    layout.insertWidget(row++, rows.selector);
+    QObject::connect(rows.selector, &CGLColorSelector::colorChanged, rows.scheme, &CGLColorScheme::updateButtonColor);
+    return rows;
 }

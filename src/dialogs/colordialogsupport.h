@@ -3,13 +3,18 @@
 
 class CGLColorScheme;
 class CGLColorSelector;
+class CGLSphere;
+class QCheckBox;
 class QDialog;
+class QGridLayout;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QSize;
 class QString;
 class QVBoxLayout;
 class QWidget;
+class RGBSelector;
 
 // What the bond and element colour dialogs share of their frame.
 struct ColorDialogButtons
@@ -35,5 +40,21 @@ void FitDialogToContents(QDialog& dialog);
 QSize FitListToContents(QListWidget& list);
 // A column of a stretch, a label and the list it names.
 QVBoxLayout* ListColumn(QWidget& owner, const char* layoutName, const QString& caption, QListWidget& list);
+
+// The grid of the surface and vibration colour dialogs, with the preview
+// ball in its stretching first column; the caller adds the list columns.
+QGridLayout* NewPreviewGrid(QWidget& owner, const char* gridName, CGLSphere** sphere);
+
+// What those dialogs show between the grid and the button row.
+struct SchemeRows
+{
+    CGLColorScheme* scheme;
+    QCheckBox* selectorBox;
+    RGBSelector* selector;
+};
+
+// Makes the scheme panel, the ticked "Use RGBSelecor" box and the selector
+// feeding the panel, and puts them under the grid at the top of the layout.
+SchemeRows InsertSchemeRows(QDialog& dialog, QVBoxLayout& layout, QLayout* grid, const char* schemeName);
 
 #endif

@@ -42,12 +42,7 @@ void SurfaceColorDialog::BuildControls()
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->setObjectName(QStringLiteral("surfacecolordialog_vLayout"));
 
-    auto* grid = new QGridLayout();
-    grid->setObjectName(QStringLiteral("surface_gridLayout"));
-    grid->setSpacing(5);
-    grid->setColumnStretch(0, 1);
-    m_sphere = new CGLSphere(this, "color_sphere");
-    grid->addWidget(m_sphere, 0, 0);
+    QGridLayout* grid = NewPreviewGrid(*this, "surface_gridLayout", &m_sphere);
 
     m_typeList = new QListWidget(this);
     m_typeList->setObjectName(QStringLiteral("surfType list box"));
@@ -67,20 +62,10 @@ void SurfaceColorDialog::BuildControls()
     m_sphere->setMinimumSize(side, side);
     m_sphere->resize(side, side);
 
-    m_scheme = new CGLColorScheme(this, "Surface Color Scheme");
-
-    m_selectorBox = new QCheckBox(QStringLiteral("Use RGBSelecor"), this);
-    m_selectorBox->setObjectName(QStringLiteral("rgb Check Box"));
-    m_selectorBox->setChecked(true);
-
-    m_selector = new RGBSelector(this, "rgbSelector");
-
-    // Above the shared OK, Cancel and Default row.
-    int row = 0;
-    layout->insertLayout(row++, grid);
-    layout->insertWidget(row++, m_scheme);
-    layout->insertWidget(row++, m_selectorBox);
-    layout->insertWidget(row++, m_selector);
+    const SchemeRows rows = InsertSchemeRows(*this, *layout, grid, "Surface Color Scheme");
+    m_scheme = rows.scheme;
+    m_selectorBox = rows.selectorBox;
+    m_selector = rows.selector;
 
     const QColor background = GlobalPrefData()->GetDisplayData()->m_BackgroundColor;
     SetBackgroundColor(float(background.red()) / 255.0f, float(background.green()) / 255.0f,
@@ -92,7 +77,6 @@ void SurfaceColorDialog::BuildControls()
     connect(m_styleList, &QListWidget::currentRowChanged, this, &SurfaceColorDialog::updateSphere);
     connect(m_scheme, &CGLColorScheme::colorChanged, this, &SurfaceColorDialog::updateSphere);
     connect(m_selectorBox, &QCheckBox::toggled, this, &SurfaceColorDialog::setColorSelector);
-    connect(m_selector, &CGLColorSelector::colorChanged, m_scheme, &CGLColorScheme::updateButtonColor);
 }
 
 void SurfaceColorDialog::setVisible(bool visible)

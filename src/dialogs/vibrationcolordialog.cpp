@@ -33,12 +33,7 @@ void VibrationColorDialog::BuildControls()
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->setObjectName(QStringLiteral("vibrationcolordialog_vLayout"));
 
-    auto* grid = new QGridLayout();
-    grid->setObjectName(QStringLiteral("vibration_gridLayout"));
-    grid->setSpacing(5);
-    grid->setColumnStretch(0, 1);
-    m_sphere = new CGLSphere(this, "color_sphere");
-    grid->addWidget(m_sphere, 0, 0);
+    QGridLayout* grid = NewPreviewGrid(*this, "vibration_gridLayout", &m_sphere);
 
     m_typeList = new QListWidget(this);
     m_typeList->setObjectName(QStringLiteral("vectorType list box"));
@@ -54,21 +49,11 @@ void VibrationColorDialog::BuildControls()
     m_sphere->setMinimumSize(side, side);
     m_sphere->resize(side, side);
 
-    m_scheme = new CGLColorScheme(this, "Vibration Color Scheme");
+    const SchemeRows rows = InsertSchemeRows(*this, *layout, grid, "Vibration Color Scheme");
+    m_scheme = rows.scheme;
     m_scheme->RestrictToOneColor();
-
-    m_selectorBox = new QCheckBox(QStringLiteral("Use RGBSelecor"), this);
-    m_selectorBox->setObjectName(QStringLiteral("rgb Check Box"));
-    m_selectorBox->setChecked(true);
-
-    m_selector = new RGBSelector(this, "rgbSelector");
-
-    // Above the shared OK, Cancel and Default row.
-    int row = 0;
-    layout->insertLayout(row++, grid);
-    layout->insertWidget(row++, m_scheme);
-    layout->insertWidget(row++, m_selectorBox);
-    layout->insertWidget(row++, m_selector);
+    m_selectorBox = rows.selectorBox;
+    m_selector = rows.selector;
 
     const QColor background = GlobalPrefData()->GetDisplayData()->m_BackgroundColor;
     SetBackgroundColor(float(background.red()) / 255.0f, float(background.green()) / 255.0f,
@@ -79,7 +64,6 @@ void VibrationColorDialog::BuildControls()
     connect(m_typeList, &QListWidget::currentRowChanged, this, &VibrationColorDialog::setSchemeColorMaterial);
     connect(m_scheme, &CGLColorScheme::colorChanged, this, &VibrationColorDialog::updateSphere);
     connect(m_selectorBox, &QCheckBox::toggled, this, &VibrationColorDialog::setColorSelector);
-    connect(m_selector, &CGLColorSelector::colorChanged, m_scheme, &CGLColorScheme::updateButtonColor);
 }
 
 void VibrationColorDialog::setVisible(bool visible)
