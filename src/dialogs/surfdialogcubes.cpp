@@ -7,6 +7,7 @@
 #include "graphics/cube.h"
 #include "graphics/viewctrl.h"
 #include "io/cubefile.h"
+#include "io/cubefilefactory.h"
 #include "io/resultdata.h"
 #include "main/gapp.h"
 #include "rbuilder/molecule.h"
@@ -135,14 +136,11 @@ bool CSurfDialog::RefuseSaveName(const CCube* cube, const QString& name)
         report_error_mb(SaveCaption, tr("Cube files cannot be saved in the program's temporary folder"));
         return true;
     }
-    // Replacing the file another cube reads from would change that cube's
-    // data under it.
-    for (const std::unique_ptr<CCube>& other : m_Molecule->Cubes()) {
-        const CCubeFile* file = other->CubeFile();
-        if (other.get() != cube && file && SameFile(file->FileName(), name)) {
-            report_error_mb(SaveCaption, tr("Another cube is read from this file"));
-            return true;
-        }
+    // Replacing the file another cube reads from, of any molecule, would
+    // change that cube's data under it.
+    if (CCubeFileFactory::IsReadElsewhere(name, cube->CubeFile())) {
+        report_error_mb(SaveCaption, tr("Another cube is read from this file"));
+        return true;
     }
     return false;
 }

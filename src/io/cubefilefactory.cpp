@@ -1,6 +1,7 @@
 #include "io/cubefilefactory.h"
 
 #include "io/cubefile.h"
+#include "utils/fileutil.h"
 
 #include <QCoreApplication>
 
@@ -97,6 +98,17 @@ int CCubeFileFactory::UseCount(const CCubeFile* cubeFile)
             return entry.useCount;
     }
     return 0;
+}
+
+bool CCubeFileFactory::IsReadElsewhere(const QString& path, const CCubeFile* except)
+{
+    CCubeFileFactory* factory = TheFactory.load();
+    if (!factory)
+        return false;
+    std::lock_guard<std::mutex> locker(factory->lock);
+    return std::any_of(factory->entries.begin(), factory->entries.end(), [&path, except](const Entry& entry) {
+        return entry.cubeFile != except && SameFile(entry.cubeFile->FileName(), path);
+    });
 }
 
 QString EndCubeFileRead(CCubeFile* file, CCubeFile::DataStream* stream, const char* failure, bool cancelled)

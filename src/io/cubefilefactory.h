@@ -27,6 +27,9 @@ public:
     static void Release(CCubeFile* cubeFile);
     // The number of users of a listed cube file, 0 for any other.
     static int UseCount(const CCubeFile* cubeFile);
+    // Whether a listed cube file other than except reads the file at path
+    // (any spelling of its name).
+    static bool IsReadElsewhere(const QString& path, const CCubeFile* except);
     // The one instance, null before the first Get.
     static CCubeFileFactory* Instance();
 

@@ -8,6 +8,7 @@
 
 #include "dialogs/gencubedialog.h"
 #include "graphics/contour.h"
+#include "graphics/cube.h"
 #include "graphics/surface.h"
 #include "main/gapp.h"
 #include "utils/inputfield.h"
@@ -162,7 +163,10 @@ TEST_F(SurfDialogTest, SavingIntoTheTemporaryFolderOrOverAnotherCubesFileIsRefus
     Select(dialog->CubeList(), 1);
     ASSERT_EQ(dialog->CurrentCube(), cube);
     const QString temporary = cube->CubeFile()->FileName();
-    for (const QString& name : {GApp::AppTempDir() + QStringLiteral("/kept.cub"), other}) {
+    // A cube of another molecule reads the same file as any of this one's.
+    const QString elsewhere = CubeCopy(QStringLiteral("cubes/elsewhere.cub"));
+    const CCube otherMolecules(elsewhere, 0);
+    for (const QString& name : {GApp::AppTempDir() + QStringLiteral("/kept.cub"), other, elsewhere}) {
         SaveAnswers save(name, {QMessageBox::Yes});
         dialog->SaveCube();
         ASSERT_EQ(save.answers.Asked().size(), 2u) << qPrintable(name);

@@ -4,16 +4,20 @@
 // vibrations and back on, Close keeping the mode drawn and Cancel ending it,
 // an edited molecule hiding it, results that came while its window was
 // hidden, arrows of a set the user left, the displaced structure saved as a
-// new group, and its end with the window.
+// new group, the old set let go before a question on new results, and its
+// end with the window.
 
+#include "testsupport.h"
 #include "vibresults.h"
 #include "widgetsearch.h"
 #include "viewsupport.h"
 
 #include "dialogs/viewvibdata.h"
 #include "dialogs/vibdialog.h"
+#include "dialogs/vibspectra.h"
 #include "graphics/glviewwidget.h"
 #include "main/appwindow.h"
+#include "rbuilder/pbcdata.h"
 #include "utils/showhidegroup.h"
 
 #include <QCheckBox>
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -308,6 +313,40 @@ TEST_F(ViewWindows, SaveStructureMakesAGroupOfTheDisplacedGeometry)
         for (int k = 0; k < 3; ++k)
             EXPECT_DOUBLE_EQ(p[k], q[k] - 0.5 * vibtest::Displacement(1, j, k)) << j << " " << k;
     }
+}
+
+// The intercell question for a large periodic result runs events after the
+// old record is freed: by then the vibration dialog and the spectra window
+// must have let go of its set.
+TEST_F(ViewWindows, AQuestionAskedWhileNewResultsAreTakenFindsTheOldSetLetGo)
+{
+    CMolGroup* group = Group(1);
+    CMolecule* molecule = group->MoleculeAt(0);
+    CVibData* set = GiveVibrations(molecule, {500.0});
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    Button(dialog, "spectrum_button")->click();
+    ASSERT_NE(dialog->Spectra(), nullptr);
+    ASSERT_EQ(dialog->Spectra()->VibData(), set);
+
+    auto* periodic = new CResultData;
+    vibtest::AddAtoms(periodic->atomList.get(), 501);
+    periodic->pbcData = std::make_unique<CPBCData>();
+    periodic->pbcData->SetLatticeDimension(1, false);
+    testsupport::ScopedModalAnswers answers({0});
+    bool heldWhileAsked = true;
+    // The first question is the intercell one.
+    answers.SetInspector([&, first = true](QDialog&) mutable {
+        if (std::exchange(first, false))
+            heldWhileAsked = dialog->VibData() == set || dialog->Spectra()->VibData() == set;
+    });
+    molecule->SetResultData(periodic, false, true);
+
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("PBC Intercell Bonding"));
+    EXPECT_FALSE(heldWhileAsked);
 }
 
 TEST_F(ViewWindows, TheDialogEndsWithItsWindow)
