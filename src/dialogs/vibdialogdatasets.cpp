@@ -196,7 +196,11 @@ CVibData* CVibDialog::ChosenSet(int entry, int incidentIndex) const
         return nullptr;
     if (entry == 0)
         return result->VibData(incidentIndex);
+    // An index past the group's incident sets (the chooser may list the main
+    // sets) would reach into the next isotopologue's group.
     const int c = result->IncidentSetsPerIsotopologue();
+    if (incidentIndex > c)
+        return nullptr;
     return result->IsotopologueVibData((entry - 1) * (c + 1) + incidentIndex);
 }
 

@@ -271,6 +271,28 @@ TEST_F(VibDataSetPositions, APositionWithoutASetShowsNothingAndReadsNothing)
     EXPECT_EQ(Entries("freq_dependent"), QStringList({"Static Limit"}));
 }
 
+TEST_F(VibDataSetPositions, AnIncidentIndexPastTheGroupReachesNoOtherIsotopologue)
+{
+    // The incident row lists three main sets; the isotopologues have none at
+    // incident frequencies, so entry 1 at index 1 names no set (position 1 is
+    // the second isotopologue's primary set).
+    CResultData* record = GiveResults();
+    AddSet(record->vibDataSets, 18796.99);
+    AddSet(record->vibDataSets, 15797.8);
+    AddSet(record->isotopologueVibDataSets, -1.0, true);
+    AddSet(record->isotopologueVibDataSets, -1.0, true);
+    m_dialog.SetMolecule(&m_molecule, false);
+    ASSERT_EQ(Entries("vib_data_index"), QStringList({"Data 0", "Data 1", "Data 2"}));
+
+    for (int incident : {1, 2}) {
+        Choose(1, incident);
+        EXPECT_EQ(m_dialog.VibData(), nullptr) << incident;
+        EXPECT_EQ(Rows(), 0) << incident;
+    }
+    Choose(1, 0);
+    EXPECT_EQ(m_dialog.VibData(), record->IsotopologueVibData(0));
+}
+
 struct LabelCase
 {
     const char* name;
