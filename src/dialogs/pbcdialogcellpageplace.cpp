@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace PBCDialogWidgets;
 
 namespace {
@@ -252,6 +254,12 @@ void CPBCDialog::PlaceTVWithCoordsApplySlot()
         }
         for (int k = 0; k < 3; ++k)
             target[k] += t * (axis->Pos()[k] - origin[k]);
+    }
+    // "inf", or a coordinate too large for a double, names no point: the
+    // cell and its atoms would be moved to infinity.
+    if (!std::isfinite(target[0]) || !std::isfinite(target[1]) || !std::isfinite(target[2])) {
+        PresetVertexCoordinates();
+        return;
     }
     const int kind = VertexKind(m_pTVComponentBox->currentIndex(), n);
     if (kind == CPBCVert::None)

@@ -212,6 +212,27 @@ TEST_F(PBCPlacementTest, AnUnreadableCoordinateStaysWhileTypedAndPlacesNothing)
     EXPECT_EQ(Coordinate(0)->count(), 42);
 }
 
+// Texts that read as numbers only beyond every real coordinate: moving the
+// cell there would send it, and with fractional cell changes its atoms, to
+// infinity.
+class PBCPlacementOutOfRange : public PBCPlacementTest, public ::testing::WithParamInterface<const char*>
+{};
+
+TEST_P(PBCPlacementOutOfRange, ACoordinateWithoutAFinitePointMovesNothing)
+{
+    BindPeriodic(3);
+    Cell()->SetCellChangeMode(1);
+    Choose(Box("place_tv_moving_box"), 1);
+    UseCoordinates({QString::fromLatin1(GetParam()), "0", "0"});
+    const int steps = m_molecule.UndoCount();
+    Apply()->click();
+    ExpectNear(VertexPosition(*Cell(), CPBCVert::O), {0, 0, 0});
+    ExpectNear(Position(m_molecule, 0), {1, 1, 1});
+    EXPECT_EQ(m_molecule.UndoCount(), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PBCPlacementOutOfRange, ::testing::Values("inf", "1e308"));
+
 TEST_F(PBCPlacementTest, ThePlaneOffersItsFourVerticesAndNoCoordinateC)
 {
     BindPeriodic(2);
