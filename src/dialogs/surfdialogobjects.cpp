@@ -122,7 +122,13 @@ void CSurfDialog::SurfaceDoneSlot(CSurface* surface, bool ok)
 void CSurfDialog::ContourDoneSlot(CContour* contour, bool ok)
 {
     CMolecule* molecule = m_Molecule.data();
-    if (!molecule || !contour)
+    if (!contour)
+        return;
+    // The dialog may have moved to another molecule while the contour built:
+    // it is withdrawn from its own molecule's list.
+    if (CMolecule* owner = contour->Molecule())
+        molecule = owner;
+    if (!molecule)
         return;
     if (!ok) {
         const bool wasCurrent = contour == m_CurrentContour;

@@ -319,6 +319,24 @@ TEST_F(SurfCreateTest, AGridThatCannotBeReadMakesNoContour)
     EXPECT_TRUE(m_molecule->Contours().empty());
 }
 
+TEST_F(SurfCreateTest, AFailedContourLeavesItsOwnMoleculeAfterTheDialogMovedOn)
+{
+    AttachWithDensities(8, false);
+    Bind();
+    m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+    CContourDialog* dialog = OpenContourDialog();
+    ScopedModalAnswers answers;
+    Press(dialog, "okay_button");
+    ASSERT_EQ(m_molecule->Contours().size(), 1u);
+    // A cancelled build ends as a failed one.
+    m_molecule->Contours()[0]->SetBuildState(CContour::Cancelled);
+
+    CMolecule other;
+    m_dialog->SetMolecule(&other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_molecule->Contours().empty(); }, 5000));
+    m_dialog->SetMolecule(m_molecule.data());
+}
+
 // Surfaces and contours of a molecule in a group, with the surfaces dialog of
 // its own view window.
 class SurfCreateViewTest : public SurfCreateTest
