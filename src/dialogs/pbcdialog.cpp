@@ -144,8 +144,8 @@ void CPBCDialog::UpdateControls()
     UpdateSymmetryPage();
     UpdatePlacementFrame();
     UpdateCellPage();
-    // The View, Contents and Reduce pages follow here once they have
-    // controls.
+    UpdateReducePage();
+    // The View and Contents pages follow here once they have controls.
 }
 
 void CPBCDialog::OkaySlot()

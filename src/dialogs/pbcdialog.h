@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -29,7 +30,8 @@ class TComboBox;
 // of the window and its help texts in pbcdialogbuild.cpp, the Symmetry page
 // in pbcdialogsymmetry.cpp, the whole-cell fits in pbcdialogcell.cpp, the
 // Cell page in pbcdialogcellpage.cpp and pbcdialogcellpageslots.cpp, and its
-// vertex placement frame in pbcdialogcellpageplace.cpp.
+// vertex placement frame in pbcdialogcellpageplace.cpp, the Reduce page in
+// pbcdialogreducepage.cpp and its reduction in pbcdialogreduce.cpp.
 class CPBCDialog : public QWidget
 {
     Q_OBJECT
@@ -137,6 +139,15 @@ public slots:
     void PlaceTVMethodSlot();
     void PlaceTVWithCoordsApplySlot();
 
+    // Reduce page.
+    void HighlightReducedSlot();
+    void MillerIndexSlot();
+    void MillerMultipleSlot();
+    // Reduces the bound molecule's lattice by one dimension along the chosen
+    // plane (line); source 0 gathers images from the neighbour cells, 1 from
+    // the other visible cells, anything else none.
+    void ReduceSlot(int source);
+
 protected:
     // Status tips of the controls under the mouse reach the window here and
     // go to the tip line.
@@ -191,6 +202,10 @@ private:
     // Shows the entry that stands for the tolerance; appends one (made
     // current) when none does.
     void ShowTolerance(double tolerance);
+
+    // Reduce page.
+    QWidget* BuildReducePage();
+    void UpdateReducePage();
 
     CPBCData m_ownPBCData;
     QPointer<CPBCData> m_pCurrentData;
@@ -249,6 +264,13 @@ private:
     TComboBox* m_pPlaceTVLocationBox = nullptr;
     TComboBox* m_pPlaceTVCoordBox[3] = {nullptr, nullptr, nullptr};
     QPushButton* m_pPlaceTVApplyButton = nullptr;
+
+    // Reduce page.
+    QSpinBox* m_pMillerIndexBox[3] = {nullptr, nullptr, nullptr};
+    QSpinBox* m_pMillerMultipleBox[3] = {nullptr, nullptr, nullptr};
+    QCheckBox* m_pHighlightReducedBox = nullptr;
+    QPushButton* m_pReduceButton = nullptr;
+    QMenu* m_pReduceMenu = nullptr;
 };
 
 #endif

@@ -115,7 +115,7 @@ void CPBCDialog::BuildPages()
     m_pPBCTabWidget->addTab(BuildCellPage(), tr("Cell"));
     m_pPBCTabWidget->addTab(BuildEmptyPage("view_page"), tr("View"));
     m_pPBCTabWidget->addTab(BuildEmptyPage("contents_page"), tr("Contents"));
-    m_pPBCTabWidget->addTab(BuildEmptyPage("reduce_page"), tr("Reduce"));
+    m_pPBCTabWidget->addTab(BuildReducePage(), tr("Reduce"));
 
     // The empty tip line keeps the height of one bold line.
     auto* tipRow = new QHBoxLayout;

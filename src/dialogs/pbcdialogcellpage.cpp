@@ -53,17 +53,8 @@ QPushButton* AddButton(QHBoxLayout* row, const QString& text, const QString& nam
     return button;
 }
 
-// A popup menu whose entries carry the ids 0, 1, ...
-QMenu* IdMenu(const QStringList& texts, const QString& name, QPushButton* button)
-{
-    auto* menu = new QMenu(button);
-    menu->setObjectName(name);
-    for (int id = 0; id < texts.size(); ++id)
-        menu->addAction(texts[id])->setData(id);
-    button->setMenu(menu);
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Switch Axes ...      ")));
-    return menu;
-}
+// The width of the Cell page's menu buttons.
+const QString MenuButtonWidthText = QStringLiteral("Switch Axes ...      ");
 
 } // namespace
 
@@ -143,7 +134,7 @@ QWidget* CPBCDialog::BuildCellPage()
     buttons->addStretch();
     m_pTrimButton = AddButton(buttons, tr("Trim Contents"), QStringLiteral("Trim Contents"), page);
     m_pTrimMenu = IdMenu({tr("Delete All Atoms Outside Cell"), tr("Translate All Atoms Inside Cell")},
-                         QStringLiteral("Trim Contents Menu"), m_pTrimButton);
+                         QStringLiteral("Trim Contents Menu"), m_pTrimButton, MenuButtonWidthText);
     m_pFitCellButton = AddButton(buttons, tr("Resize to Fit Contents"), QStringLiteral("Resize to Fit Contents"), page);
     buttons->addSpacing(10);
     m_pCenterContentsButton = AddButton(buttons, tr("Center Contents"), QStringLiteral("Center Contents"), page);
@@ -152,7 +143,7 @@ QWidget* CPBCDialog::BuildCellPage()
     buttons->addSpacing(10);
     m_pSwitchAxesButton = AddButton(buttons, tr("Switch Axes"), QStringLiteral("Switch Axes Button"), page);
     m_pSwitchAxesMenu = IdMenu({tr("a <-> b"), tr("a <-> c"), tr("b <-> c")}, QStringLiteral("Switch Axes Menu"),
-                               m_pSwitchAxesButton);
+                               m_pSwitchAxesButton, MenuButtonWidthText);
     buttons->addStretch();
     LoadIconsSlot();
 

@@ -8,6 +8,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QString>
 
 namespace PBCDialogWidgets {
@@ -48,6 +50,19 @@ inline double ReadNumber(const QString& text, bool* ok)
 {
     const double value = text.trimmed().toDouble(ok);
     return *ok ? value : ParseFraction(text, ok);
+}
+
+// A popup menu of the button whose entries carry the ids 0, 1, ...; the
+// button is at least as wide as widthText.
+inline QMenu* IdMenu(const QStringList& texts, const QString& name, QPushButton* button, const QString& widthText)
+{
+    auto* menu = new QMenu(button);
+    menu->setObjectName(name);
+    for (int id = 0; id < texts.size(); ++id)
+        menu->addAction(texts[id])->setData(id);
+    button->setMenu(menu);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(widthText));
+    return menu;
 }
 
 } // namespace PBCDialogWidgets

@@ -360,6 +360,8 @@ public:
     void AssignCumuleneRS(CAtom* centre);
     // The first atom; null for an empty list.
     CAtom* FirstAtom() const { return m_Atoms.empty() ? nullptr : m_Atoms.front().get(); }
+    // The last atom; null for an empty list.
+    CAtom* LastAtom() const { return m_Atoms.empty() ? nullptr : m_Atoms.back().get(); }
     // How often the atoms were replaced as a whole (Reset, and copies and undo through it).
     int ResetCount() const { return m_ResetCount; }
     // Tags, in atom order, of the atoms that have another atom not farther

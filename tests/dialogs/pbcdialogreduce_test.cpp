@@ -1,0 +1,129 @@
+// The cell editor's Reduce page: the controls each dimension allows, and the
+// reduction of a crystal to a slab and of a slab to a chain, with the cell
+// it leaves, the images it gathers, the symmetry switch and one undo step.
+
+#include "pbcdialogfixture.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using namespace pbcdialogtest;
+
+class PBCReduceTest : public PBCDialogTest
+{
+protected:
+    QSpinBox* Index(int i) const { return Child<QSpinBox>(IndexNames[i]); }
+    QSpinBox* Multiple(int i) const { return Child<QSpinBox>(MultipleNames[i]); }
+    QPushButton* ReduceButton() const { return Child<QPushButton>("Reduce Lattice"); }
+
+    // A bound molecule with one atom in a 4 Angstrom cell of dimension n
+    // and the given Miller indices typed into the page.
+    void BindWithIndices(int n, const std::array<int, 3>& hkl)
+    {
+        Cell()->SetLatticeDimension(n, false);
+        AddAtom(m_molecule, 6, {1, 1, 1});
+        m_dialog.SetMolecule(&m_molecule);
+        for (int i = 0; i < n; ++i)
+            Index(i)->setValue(hkl[i]);
+    }
+    static Vec Vector(const double* v) { return {v[0], v[1], v[2]}; }
+
+    static constexpr const char* IndexNames[3] = {"Miller Index h", "Miller Index k", "Miller Index l"};
+    static constexpr const char* MultipleNames[3]
+        = {"Miller Multiple - h", "Miller Multiple - k", "Miller Multiple - l"};
+};
+
+struct ControlsCase
+{
+    int dimension;
+    const char* highlightText;
+    bool multipleEnabled[3];
+};
+
+class PBCReduceControls : public PBCReduceTest, public ::testing::WithParamInterface<ControlsCase>
+{};
+
+TEST_P(PBCReduceControls, TheDimensionNamesTheHighlightAndEnablesItsDirections)
+{
+    const ControlsCase& c = GetParam();
+    Cell()->SetLatticeDimension(c.dimension, false);
+    m_dialog.SetMolecule(&m_molecule);
+    EXPECT_EQ(Check("Highlight Reduced Lattice Plane")->text(), QLatin1String(c.highlightText));
+    // In 1-D the whole page is disabled; the boxes still follow the dimension.
+    auto* page = Child<QWidget>("reduce_page");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Multiple(i)->isEnabledTo(page), c.multipleEnabled[i]) << i;
+        EXPECT_EQ(Index(i)->isEnabledTo(page), c.multipleEnabled[i]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dimensions, PBCReduceControls,
+                         ::testing::Values(ControlsCase{3, "Highlight Reduced Lattice Plane", {true, true, true}},
+                                           ControlsCase{2, "Highlight Reduced Lattice Line", {true, true, false}},
+                                           ControlsCase{1, "Highlight Reduced Lattice Point", {true, false, false}}));
+
+TEST_F(PBCReduceTest, ReduceNeedsAPlane)
+{
+    BindWithIndices(3, {0, 0, 0});
+    EXPECT_FALSE(ReduceButton()->isEnabled());
+    Index(2)->setValue(1);
+    EXPECT_EQ(Cell()->MillerIndex(2), 1);
+    EXPECT_TRUE(ReduceButton()->isEnabled());
+}
+
+TEST_F(PBCReduceTest, ACrystalBecomesASlabOnThePlaneInOneUndoStep)
+{
+    BindWithIndices(3, {0, 0, 1});
+    Cell()->SetReplicationCount(0, 3);
+    const int steps = m_molecule.UndoCount();
+    m_dialog.ReduceSlot(2);
+
+    EXPECT_EQ(Cell()->LatticeDimension(), 2);
+    ExpectNear(Vector(Cell()->CellOrigin(false)), {0, 0, 4});
+    ExpectNear(Vector(Cell()->LatticeVector(0)), {4, 0, 0});
+    ExpectNear(Vector(Cell()->LatticeVector(1)), {4, 4, 0});
+    for (int direction = 0; direction < 6; ++direction)
+        EXPECT_EQ(Cell()->RepCount(direction), direction < 3 ? 2 : 1) << direction;
+    EXPECT_EQ(m_molecule.UndoCount(), steps + 1);
+}
+
+TEST_F(PBCReduceTest, ASlabBecomesAChainAlongTheLine)
+{
+    BindWithIndices(2, {1, 1, 0});
+    m_dialog.ReduceSlot(2);
+
+    EXPECT_EQ(Cell()->LatticeDimension(), 1);
+    ExpectNear(Vector(Cell()->CellOrigin(false)), {4, 0, 0});
+    ExpectNear(Vector(Cell()->LatticeVector(0)), {-4, 4, 0});
+}
+
+// The same site reached from several neighbour cells is gathered once: the
+// images along c stay apart from the slab, those along a and b fold back
+// onto the one atom.
+TEST_F(PBCReduceTest, NeighbourCellsAddEachSiteOnce)
+{
+    BindWithIndices(3, {0, 0, 1});
+    m_dialog.ReduceSlot(0);
+    EXPECT_EQ(m_molecule.GetAtomList()->Count(), 3);
+}
+
+TEST_F(PBCReduceTest, SymmetryIsSwitchedBackOnlyWhenItWasOn)
+{
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        CMolecule molecule;
+        m_dialog.SetMolecule(&molecule);
+        molecule.GetPBCData()->SetLatticeDimension(3, false);
+        AddAtom(molecule, 6, {1, 1, 1});
+        molecule.GetPBCData()->SetSymmetryEnabled(enabled);
+        molecule.GetPBCData()->SetMillerIndex(2, 1);
+        m_dialog.ReduceSlot(2);
+        EXPECT_EQ(molecule.GetPBCData()->SymmetryEnabled(), enabled);
+        m_dialog.SetMolecule(nullptr);
+    }
+}
+
+} // namespace
