@@ -4,6 +4,7 @@
 #include "icons/iconfactory.h"
 #include "main/appicon.h"
 #include "main/molgroup.h"
+#include "rbuilder/molecule.h"
 #include "utils/mathutil.h"
 #include "utils/messagebox.h"
 #include "utils/mgdataplot.h"
@@ -144,18 +145,23 @@ void CMultiGeomPlot::RebindDescriptors()
 
 void CMultiGeomPlot::SetCurrentMolecule(CMolecule* molecule)
 {
-    m_currentPosition = -1;
-    CMolGroup* group = m_group.data();
-    if (!group)
-        return;
+    m_currentMolecule = molecule;
+    m_currentPosition = PositionOf(molecule);
+    if (m_group)
+        UpdateCurrentPoints();
+}
+
+int CMultiGeomPlot::PositionOf(const CMolecule* molecule) const
+{
+    const CMolGroup* group = m_group.data();
+    if (!group || !molecule)
+        return -1;
     const std::vector<int>& positions = *m_positions;
-    for (size_t j = 0; molecule && j < positions.size(); ++j) {
-        if (group->MoleculeAt(positions[j]) == molecule) {
-            m_currentPosition = int(j);
-            break;
-        }
+    for (size_t j = 0; j < positions.size(); ++j) {
+        if (group->MoleculeAt(positions[j]) == molecule)
+            return int(j);
     }
-    UpdateCurrentPoints();
+    return -1;
 }
 
 void CMultiGeomPlot::UpdateCurrentPoints()
@@ -184,7 +190,11 @@ int CMultiGeomPlot::UpdatePositions()
 
 void CMultiGeomPlot::UpdateSlot()
 {
-    if (UpdatePositions() == 0) {
+    const int count = UpdatePositions();
+    // The view may have named its molecule before this refill, or not at
+    // all: its old index can name another geometry now.
+    m_currentPosition = PositionOf(m_currentMolecule.data());
+    if (count == 0) {
         hide();
         return;
     }

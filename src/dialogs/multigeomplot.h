@@ -108,6 +108,8 @@ private:
     CMGDataPlot* NewPlot();
     // Titles and unit lists of a plot from its quantity and descriptor.
     void ApplyTitles(CMGDataPlot* plot);
+    // The shown molecule's place in the plotted positions, or -1.
+    int PositionOf(const CMolecule* molecule) const;
     void UpdateCurrentPoints();
     // Property plots measure through their own descriptor: they must look at
     // the window's group and its one positions list.
@@ -119,6 +121,8 @@ private:
     QString PlainTitle(int index) const;
 
     QPointer<CMolGroup> m_group;
+    // The view's molecule itself: a refill can move it to another index.
+    QPointer<CMolecule> m_currentMolecule;
     int m_currentPosition = -1;
     int m_showAllId = 0;
     int m_fixId = 0;

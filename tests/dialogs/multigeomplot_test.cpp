@@ -291,6 +291,68 @@ TEST_F(MultiGeomWindow, AnUpdateKeepsTheMarkerOnTheShownGeometry)
         << m_window.StatusBar()->currentMessage().toStdString();
 }
 
+// A geometry before the shown one leaves the plot while the view keeps its
+// molecule: the view moved there before the removal, or never hears of it.
+// The marker and the status text stay on the shown geometry.
+struct ShiftCase
+{
+    const char* name;
+    std::function<void(CMolGroup&)> shift;
+};
+void PrintTo(const ShiftCase& c, std::ostream* out) { *out << c.name; }
+
+class PositionShift : public MultiGeomWindow, public ::testing::WithParamInterface<ShiftCase>
+{
+};
+
+TEST_P(PositionShift, TheMarkerStaysOnTheShownGeometry)
+{
+    Steps({ 1, 2, 3, 4 });
+    CMolecule* shown = m_group.MoleculeAt(1);
+    m_window.SetMolGroup(&m_group);
+    m_window.SetCurrentMolecule(shown);
+    ASSERT_EQ(spectratest::MarkedX(*m_window.Plot(0)), 2.0);
+
+    GetParam().shift(m_group);
+    ASSERT_EQ(m_window.PlottedPositions().size(), 3u);
+    EXPECT_EQ(m_window.CurrentPosition(), 0);
+    EXPECT_EQ(spectratest::MarkedX(*m_window.Plot(0)), 2.0);
+    EXPECT_EQ(spectratest::MarkedX(*m_window.Plot(1)), 2.0);
+    EXPECT_TRUE(m_window.StatusBar()->currentMessage().startsWith(QStringLiteral("Optimization Step Number = 2")))
+        << m_window.StatusBar()->currentMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PositionShift,
+    ::testing::Values(ShiftCase{ "FirstGeometryDeleted",
+                                 [](CMolGroup& group) {
+                                     group.DeleteMolecule(group.MoleculeAt(0));
+                                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                                 } },
+                      ShiftCase{ "FirstGeometryLosesItsRecord",
+                                 [](CMolGroup& group) {
+                                     group.MoleculeAt(0)->ResultData()->AsDuvarResultData()->hasOptimization = false;
+                                     emit group.Updated();
+                                 } }),
+    [](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
+
+// The shown geometry itself goes: no geometry is marked until the view
+// names its next one.
+TEST_F(MultiGeomWindow, TheShownGeometryLeavingTakesTheMarker)
+{
+    Steps({ 1, 2, 3 });
+    CMolecule* shown = m_group.MoleculeAt(1);
+    m_window.SetMolGroup(&m_group);
+    m_window.SetCurrentMolecule(shown);
+    m_group.DeleteMolecule(shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_window.CurrentPosition(), -1);
+    EXPECT_TRUE(std::isnan(spectratest::MarkedX(*m_window.Plot(0))));
+    EXPECT_TRUE(m_window.StatusBar()->currentMessage().isEmpty());
+    emit m_group.Updated();
+    EXPECT_EQ(m_window.CurrentPosition(), -1);
+}
+
 // ---- Property plots
 
 TEST_F(MultiGeomWindow, APropertyPlotComesFromTheChooserOrFailsWithABox)
