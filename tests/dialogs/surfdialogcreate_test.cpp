@@ -262,7 +262,7 @@ struct ContourCase
     const char* name;
     bool generate;  // engine results and a total density function; else the listed cube
     bool cube;      // a cube is listed
-    const char* button;
+    const char* button;  // none: the dialog's window is closed
     const char* label;  // none: no contour
 };
 
@@ -282,7 +282,10 @@ TEST_P(ContourCreateTest, OkMakesALabelledContourOfTheChosenSource)
         QTest::mouseClick(dialog->GenerateButton(), Qt::LeftButton);
         dialog->Chooser()->SetKind(CAskForFunc::TotalDensity);
     }
-    Press(dialog, c.button);
+    if (c.button)
+        Press(dialog, c.button);
+    else
+        dialog->close();
     EXPECT_FALSE(dialog->isVisible());
 
     if (!c.label) {
@@ -304,6 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContourCase{"GeneratedTotalDensity", true, false, "okay_button", "P(0,0,1,-1) Total Density Array"},
         ContourCase{"FromACube", false, true, "okay_button", "P(0,0,1,-1) Total SCF Density"},
         ContourCase{"Cancelled", false, true, "cancel_button", nullptr},
+        ContourCase{"Closed", false, true, nullptr, nullptr},
         ContourCase{"ExistingCubeModeWithoutCubes", false, false, "okay_button", nullptr}),
     [](const ::testing::TestParamInfo<ContourCase>& info) { return std::string(info.param.name); });
 
