@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -261,7 +262,7 @@ struct ContourCase
     const char* name;
     bool generate;  // engine results and a total density function; else the listed cube
     bool cube;      // a cube is listed
-    const char* button;
+    const char* button;  // none: the dialog's window is closed
     const char* label;  // none: no contour
 };
 
@@ -281,7 +282,10 @@ TEST_P(ContourCreateTest, OkMakesALabelledContourOfTheChosenSource)
         QTest::mouseClick(dialog->GenerateButton(), Qt::LeftButton);
         dialog->Chooser()->SetKind(CAskForFunc::TotalDensity);
     }
-    Press(dialog, c.button);
+    if (c.button)
+        Press(dialog, c.button);
+    else
+        dialog->close();
     EXPECT_FALSE(dialog->isVisible());
 
     if (!c.label) {
@@ -303,8 +307,37 @@ INSTANTIATE_TEST_SUITE_P(
         ContourCase{"GeneratedTotalDensity", true, false, "okay_button", "P(0,0,1,-1) Total Density Array"},
         ContourCase{"FromACube", false, true, "okay_button", "P(0,0,1,-1) Total SCF Density"},
         ContourCase{"Cancelled", false, true, "cancel_button", nullptr},
+        ContourCase{"Closed", false, true, nullptr, nullptr},
         ContourCase{"ExistingCubeModeWithoutCubes", false, false, "okay_button", nullptr}),
     [](const ::testing::TestParamInfo<ContourCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SurfCreateTest, AGeneratedContourIsValuedByTheCubeUtilityOnTheResultFile)
+{
+    AttachWithDensities(8, true);
+    Bind();
+    // The points-mode stand-in answers x + 2y + 3z and records the kind text.
+    UseCustomCommand(JobKind::Voxmake,
+                     QStringLiteral("/bin/sh \"%1\" @MEMORY @KIND @INFILE @OUTFILE @NPTS @HEADER")
+                         .arg(testsupport::TestDataPath(QStringLiteral("graphics/stubvoxarray.sh"))));
+    ASSERT_TRUE(CheckVoxmakeCommand(true));
+    CContourDialog* dialog = OpenContourDialog();
+    QTest::mouseClick(dialog->GenerateButton(), Qt::LeftButton);
+    dialog->Chooser()->SetKind(CAskForFunc::TotalDensity);
+    ScopedModalAnswers answers;
+    Press(dialog, "okay_button");
+    ASSERT_EQ(m_molecule->Contours().size(), 1u);
+    // A failed build is withdrawn and deleted; a finished one drops its record.
+    QPointer<CContour> contour = m_molecule->Contours()[0].get();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !contour || !contour->HasBuildRecord(); }, 30000));
+    ASSERT_FALSE(contour.isNull());
+    EXPECT_EQ(contour->BuildState(), CContour::BuildDone);
+    EXPECT_TRUE(answers.Asked().empty());
+
+    QFile record(m_record);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(record.readAll().trimmed()),
+              QLatin1String(dialog->Chooser()->UseFullDensity() ? "fdensity=scf" : "density=scf"));
+}
 
 TEST_F(SurfCreateTest, AGridThatCannotBeReadMakesNoContour)
 {
