@@ -182,8 +182,9 @@ void CVibDialog::SaveMovieSlot(int id)
         SetWindowManualDisplacement(window, false, 0.0);
     if (view) {
         view->SetCaptureKind(RGLWidget::NoCapture);
-        if (view->OffScreenStateValue() != RGLWidget::OnScreen)
-            view->deletePixelContext();
+        // A run that ended between frames is back on screen but still holds
+        // its off-screen target; this does nothing when there is none.
+        view->deletePixelContext();
     }
     if (self)
         RefreshViews();

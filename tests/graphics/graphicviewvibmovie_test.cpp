@@ -341,6 +341,7 @@ TEST_P(VibMovieGone, TheRecordingEndsAsOnCancel)
         EXPECT_FALSE(m_view->manualDraw);
         EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
         EXPECT_EQ(m_view->OffScreenStateValue(), RGLWidget::OnScreen);
+        EXPECT_FALSE(m_view->HasPixelBuffer() || m_view->HasPixmapTarget()) << "off-screen target kept";
     }
 }
 
