@@ -299,17 +299,20 @@ void CPBCDialog::ShowTolerance(double tolerance)
             return;
         }
     }
+    // The entry appended below rounds to 8 digits: it must be found again,
+    // or every update would append another copy.
+    const QString text = QString::number(tolerance, 'g', 8);
     for (int i = PresetToleranceCount; i < m_pToleranceBox->count(); ++i) {
         bool ok = false;
         const double value = ParseFraction(m_pToleranceBox->itemText(i), &ok);
-        if (ok && std::fabs(tolerance - value) < SameTolerance) {
+        if ((ok && std::fabs(tolerance - value) < SameTolerance) || m_pToleranceBox->itemText(i) == text) {
             m_pToleranceBox->setCurrentIndex(i);
             return;
         }
     }
     // Made current, or the box would show a tolerance the model does not
     // have.
-    m_pToleranceBox->insertItem(QString::number(tolerance, 'g', 8));
+    m_pToleranceBox->insertItem(text);
     m_pToleranceBox->setCurrentIndex(m_pToleranceBox->count() - 1);
 }
 

@@ -260,9 +260,15 @@ TEST_F(PBCDialogTest, AStoredToleranceShowsItsPresetOrAnEntryOfItsOwn)
     m_dialog.UpdateControls();
     EXPECT_EQ(Tolerances()->currentText(), QStringLiteral("0.025"));
     EXPECT_EQ(Tolerances()->count(), CPBCDialog::PresetToleranceCount + 1);
-    // Shown again, the entry is found rather than added twice.
+    // Shown again, the entry is found rather than added twice, also where
+    // its text rounds the tolerance (typed as 1/3 in another view's editor).
     m_dialog.UpdateControls();
     EXPECT_EQ(Tolerances()->count(), CPBCDialog::PresetToleranceCount + 1);
+    m_dialog.CurrentData()->SetSymmTolerance(1.0 / 3);
+    m_dialog.UpdateControls();
+    m_dialog.UpdateControls();
+    EXPECT_EQ(Tolerances()->currentText(), QStringLiteral("0.33333333"));
+    EXPECT_EQ(Tolerances()->count(), CPBCDialog::PresetToleranceCount + 2);
 }
 
 struct GroupChoiceCase
