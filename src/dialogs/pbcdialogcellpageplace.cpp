@@ -9,6 +9,7 @@
 #include "rbuilder/spacegroup.h"
 #include "utils/messagebox.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -125,9 +126,12 @@ QWidget* CPBCDialog::BuildPlacementFrame(QWidget* parent)
     connect(m_pPlaceTVMethodBox, activated, this, &CPBCDialog::PlaceTVMethodSlot);
     connect(m_pPlaceTVLocationBox, activated, this, &CPBCDialog::PlaceTVSlot);
     for (int i = 0; i < 3; ++i) {
-        const auto check = [this, i](const QString& text) { CheckCoordinateText(i, text); };
-        connect(m_pPlaceTVCoordBox[i], &QComboBox::textActivated, this, check);
-        connect(m_pPlaceTVCoordBox[i], &TComboBox::textUpdated, this, check);
+        TComboBox* box = m_pPlaceTVCoordBox[i];
+        connect(box, &QComboBox::textActivated, this, [this, i](const QString& text) { CheckCoordinateText(i, text); });
+        // Checked on Enter only: leaving the box for "Apply" must not swap a
+        // typed text for the box's entry, which Apply would then place.
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this,
+                [this, i, box] { CheckCoordinateText(i, box->currentText()); });
     }
     connect(m_pPlaceTVApplyButton, &QPushButton::clicked, this, &CPBCDialog::PlaceTVWithCoordsApplySlot);
     return frame;

@@ -196,19 +196,29 @@ TEST_F(PBCPlacementTest, TheWholeCellMovesSoThatTheVertexLandsOnTheCoordinates)
 
 TEST_F(PBCPlacementTest, AnUnreadableCoordinateStaysWhileTypedAndPlacesNothing)
 {
+    m_dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
     BindPeriodic(3);
+    Choose(Vertex(), 1);
     UseCoordinates();
+    // The box's own entry "2" would stretch a to twice its length.
+    Choose(Coordinate(0), Coordinate(0)->findText(QStringLiteral("2")));
     QLineEdit* field = Coordinate(0)->lineEdit();
+    field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("x"));
     EXPECT_EQ(field->text(), QStringLiteral("x"));
-    Apply()->click();
-    ExpectNear(VertexPosition(*Cell(), CPBCVert::O), {0, 0, 0});
+    const int steps = m_molecule.UndoCount();
+    // The click takes the focus from the box before Apply runs.
+    QTest::mouseClick(Apply(), Qt::LeftButton);
+    ExpectNear(Lengths(*Cell()), {4, 4, 4});
+    EXPECT_EQ(m_molecule.UndoCount(), steps);
+    EXPECT_EQ(Coordinates(), QStringList({"1", "0", "0"}));
 
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("x"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(field->text(), QStringLiteral("0"));
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
     EXPECT_EQ(Coordinate(0)->count(), 42);
 }
 
