@@ -191,4 +191,47 @@ TEST_F(PBCContentsTest, TheEmbeddedListFollowsTheMoleculeAndRefillsOnTheTab)
     EXPECT_EQ(editor->Molecule(), nullptr);
 }
 
+struct ColumnsCase
+{
+    const char* name;
+    int from;
+    int to;
+    bool fractional;
+    bool cartesian;
+};
+
+void PrintTo(const ColumnsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PBCContentsColumns : public PBCContentsTest, public ::testing::WithParamInterface<ColumnsCase>
+{};
+
+// The list starts on Cartesian columns: the first fit of a new periodic cell
+// puts it on the fractional view, a later growth adds the fractional
+// columns, and a shrinking leaves the user's choice.
+TEST_P(PBCContentsColumns, ADimensionChangeBringsTheFractionalColumns)
+{
+    const ColumnsCase& c = GetParam();
+    Cell()->SetLatticeDimension(c.from, false);
+    AddAtom(m_molecule, 6, {0, 0, 0});
+    AddAtom(m_molecule, 6, {1.5, 0, 0});
+    m_dialog.SetMolecule(&m_molecule);
+    Editor()->SetColumnView(2);
+    ASSERT_FALSE(Editor()->ColumnItem(CAtomListEditor::FractionalGroupItem)->isChecked());
+
+    m_dialog.ApplyLatticeDimension(c.to);
+
+    EXPECT_EQ(Cell()->LatticeDimension(), c.to);
+    EXPECT_EQ(Editor()->ColumnItem(CAtomListEditor::FractionalGroupItem)->isChecked(), c.fractional);
+    EXPECT_EQ(Editor()->ColumnItem(CAtomListEditor::CartesianItem)->isChecked(), c.cartesian);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PBCContentsColumns,
+                         ::testing::Values(ColumnsCase{"FirstFit", 0, 3, true, false},
+                                           ColumnsCase{"Grew", 1, 2, true, true},
+                                           ColumnsCase{"Shrank", 3, 2, false, true}),
+                         [](const ::testing::TestParamInfo<ColumnsCase>& info) { return std::string(info.param.name); });
+
 } // namespace
