@@ -73,6 +73,7 @@ void CPBCDialog::SetMolecule(CMolecule* molecule)
         if (CPBCData* cell = m_pMolecule->GetPBCData())
             disconnect(cell, nullptr, this, nullptr);
     }
+    BindContentsPage(molecule);
     m_pMolecule = molecule;
     if (molecule) {
         CPBCData* cell = molecule->GetPBCData();
@@ -114,9 +115,8 @@ void CPBCDialog::ApplyLatticeDimension(int dimension)
                 BoundMolecule()->UpdateViews(true, true);
             UpdateControls();
         }
-        // The Contents page shows fractional coordinates from here on, once
-        // it has its atom list.
     }
+    ContentsPageDimensionChanged(fit, dimension > previous);
     // No placement mode outlives the dimension it was chosen for.
     PlaceTVSlot();
     UpdateControls();
@@ -144,8 +144,9 @@ void CPBCDialog::UpdateControls()
     UpdateSymmetryPage();
     UpdatePlacementFrame();
     UpdateCellPage();
+    UpdateContentsPage();
     UpdateReducePage();
-    // The View and Contents pages follow here once they have controls.
+    // The View page follows the Cell page here once it has controls.
 }
 
 void CPBCDialog::OkaySlot()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class CAtomListEditor;
 class CMolecule;
 class QCheckBox;
 class QLabel;
@@ -91,6 +92,9 @@ public:
     enum { PlaceOnAtomMode = 17, PlaceBetweenAtomsMode = 25, PlaceAtPointMode = 33, LastPlaceMode = 40 };
     static bool IsPlacementMode(int mode) { return mode >= PlaceOnAtomMode && mode <= LastPlaceMode; }
 
+    // Contents page: the embedded atom list of the molecule.
+    CAtomListEditor* AtomListEditor() const;
+
 public slots:
     // The given text followed by "PBC".
     void setCaption(const QString& text);
@@ -147,6 +151,11 @@ public slots:
     // plane (line); source 0 gathers images from the neighbour cells, 1 from
     // the other visible cells, anything else none.
     void ReduceSlot(int source);
+
+    // Contents page.
+    void InterCellChangeModeSlot(int mode);
+    // Ids 0-2 rebond all, intracell or intercell bonds; 3-5 remove them.
+    void BondsSlot(int id);
 
 protected:
     // Status tips of the controls under the mouse reach the window here and
@@ -206,6 +215,16 @@ private:
     // Reduce page.
     QWidget* BuildReducePage();
     void UpdateReducePage();
+
+    // Contents page: its share of binding, of a dimension change (fitted:
+    // the first fit of a new periodic cell; grew: the dimension rose) and
+    // of a tab change.
+    QWidget* BuildContentsPage();
+    void AddContentsPageHelp();
+    void UpdateContentsPage();
+    void BindContentsPage(CMolecule* molecule);
+    void ContentsPageDimensionChanged(bool fitted, bool grew);
+    void ContentsPageShown(int page);
 
     CPBCData m_ownPBCData;
     QPointer<CPBCData> m_pCurrentData;
@@ -271,6 +290,12 @@ private:
     QCheckBox* m_pHighlightReducedBox = nullptr;
     QPushButton* m_pReduceButton = nullptr;
     QMenu* m_pReduceMenu = nullptr;
+
+    // Contents page.
+    TComboBox* m_pInterCellChangeModeBox = nullptr;
+    QPushButton* m_pBondsButton = nullptr;
+    QMenu* m_pBondsMenu = nullptr;
+    CAtomListEditor* m_pAtomListEditor = nullptr;
 };
 
 #endif

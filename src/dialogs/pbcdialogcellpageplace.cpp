@@ -198,6 +198,7 @@ void CPBCDialog::PBCTabChangedSlot(int page)
 {
     if (page != CellPage)
         m_pPlaceTVButton->setChecked(false);
+    ContentsPageShown(page);
     PlaceTVSlot();
 }
 

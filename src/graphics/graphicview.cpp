@@ -1,7 +1,9 @@
 #include "graphics/graphicview.h"
 
+#include "dialogs/atomlisteditor.h"
 #include "dialogs/chargedata.h"
 #include "dialogs/nmrspectra.h"
+#include "dialogs/pbcdialog.h"
 #include "dialogs/viewpostool.h"
 #include "dialogs/viewvibdata.h"
 #include "graphics/displaydata.h"
@@ -348,6 +350,10 @@ bool CGraphicView::CollectViewKeys(QList<BRUtil_UniqueID>& keys) const
     // The atom list editor, the cell editor's atom list, the NMR spectra,
     // the two PDB editors and the molecule comparison add their mark clients
     // here, in that order, as each of them comes to exist.
+    if (auto* cell = qobject_cast<CPBCDialog*>(ToolWindow(PBCWindow))) {
+        if (const CAtomListEditor* atoms = cell->AtomListEditor())
+            keys.append(atoms->MarksClient());
+    }
     if (const CNmrSpectra* nmr = NmrSpectra())
         keys.append(nmr->MarkID());
     return !keys.isEmpty();

@@ -6,6 +6,7 @@
 #include "dialogs/atomselectionwidget.h"
 #include "dialogs/connectioneditor.h"
 #include "dialogs/nmrspectra.h"
+#include "dialogs/pbcdialog.h"
 #include "graphics/glviewwidget.h"
 #include "graphics/graphicview.h"
 #include "main/molgroup.h"
@@ -61,6 +62,11 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         auto* editor = qobject_cast<CAtomListEditor*>(view->ToolWindow(CGraphicView::AtomListWindow));
         if (atom && editor && editor->isVisible())
             editor->HighlightAtomRow(atom);
+        // The cell editor's list is visible only while its Contents tab is.
+        auto* cell = qobject_cast<CPBCDialog*>(view->ToolWindow(CGraphicView::PBCWindow));
+        CAtomListEditor* cellAtoms = cell ? cell->AtomListEditor() : nullptr;
+        if (atom && cellAtoms && cellAtoms->isVisible())
+            cellAtoms->HighlightAtomRow(atom);
         CNmrSpectra* nmr = view->NmrSpectra();
         if (atom && nmr && nmr->isVisible())
             nmr->AtomPicked(atom);
