@@ -7,6 +7,7 @@
 
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
+#include "rbuilder/element.h"
 #include "rbuilder/pbcdata.h"
 
 #include <algorithm>
@@ -16,20 +17,19 @@
 
 namespace {
 
-// No pair farther apart than this is ever bonded (the farthest-bond cap of
-// the pair test), with room for the rounding of image positions.
-const double GridReach = 7.5;
+// Room beyond the bond reach for the rounding of image positions.
+const double ReachMargin = 0.1;
 // Cells in the grid at most per atom, so scattered positions cost no memory.
 const std::int64_t CellsPerAtom = 4;
 
-// The atoms of a list binned by position in cubes at least GridReach wide:
-// every atom within GridReach of a point lies in the point's cube or one of
+// The atoms of a list binned by position in cubes at least reach wide:
+// every atom within reach of a point lies in the point's cube or one of
 // the 26 around it. Atoms without a finite position are left out: they bond
 // nothing.
 class CPositionGrid
 {
 public:
-    explicit CPositionGrid(const CAtomList& list)
+    CPositionGrid(const CAtomList& list, double reach)
     {
         double low[3] = { 0, 0, 0 };
         double high[3] = { 0, 0, 0 };
@@ -47,7 +47,7 @@ public:
         if (!any)
             return;
         const std::int64_t cap = std::max<std::int64_t>(64, CellsPerAtom * list.Count());
-        m_Size = GridReach;
+        m_Size = reach;
         for (;;) {
             std::int64_t total = 1;
             bool fits = true;
@@ -89,7 +89,7 @@ public:
 
     bool IsBuilt() const { return m_Built; }
 
-    // The list indices of the atoms that may lie within GridReach of point,
+    // The list indices of the atoms that may lie within reach of point,
     // ascending.
     void Near(const double* point, std::vector<int>& indices) const
     {
@@ -125,13 +125,27 @@ private:
 
     bool m_Built = false;
     double m_Low[3] = { 0, 0, 0 };
-    double m_Size = GridReach;
+    double m_Size = 1;
     int m_Dims[3] = { 1, 1, 1 };
     std::vector<int> m_Start;
     std::vector<int> m_Atoms;
 };
 
 } // namespace
+
+double CBondPerception::BondReach() const
+{
+    double radius = 0;
+    for (int i = 0; i < m_List.Count(); ++i)
+        radius = std::max(radius, ElementBondRadius(m_List.AtomAt(i)->AtomicNumber()));
+    double factor = 0;
+    for (int band : { CBondDistanceFactors::Cutoff, CBondDistanceFactors::AromaticBand,
+                      CBondDistanceFactors::DoubleBand, CBondDistanceFactors::TripleBand })
+        factor = std::max(factor, m_Factors[band]);
+    const double reach = 2 * radius * factor;
+    // Odd factors or radii (not finite) leave the pair test's own cap.
+    return std::isfinite(reach) ? std::min(reach, FarthestBond) : FarthestBond;
+}
 
 bool CBondPerception::FindPeriodicBonds(const CPBCData& cell, bool replace, bool inCell)
 {
@@ -140,7 +154,7 @@ bool CBondPerception::FindPeriodicBonds(const CPBCData& cell, bool replace, bool
     std::vector<double> shifts(std::size_t(3 * neighbours), 0.0);
     for (int n = 0; n < neighbours; ++n)
         cell.LatticeVectorSum(cell.NeighbourFlagsOfIndex(n), &shifts[std::size_t(3 * n)], false);
-    const CPositionGrid grid(m_List);
+    const CPositionGrid grid(m_List, BondReach() + ReachMargin);
     std::vector<int> candidates;
     if (!grid.IsBuilt()) {
         candidates.resize(std::size_t(m_List.Count()));
