@@ -11,8 +11,6 @@
 namespace {
 
 const int DummyElement = 110;
-// Pairs farther apart than this are never bonded, whatever the radii.
-const double FarthestBondSquared = 49.0;
 // A bond inside one PDB residue may be this much longer than a single bond.
 const double ResidueBondStretch = 1.1;
 
@@ -102,7 +100,7 @@ bool CBondPerception::TryPair(CAtom* outer, CAtom* candidate, const double* cand
     if (!MayPair(outer, candidate))
         return false;
     const double squared = CMathUtil::DistanceSquared(outer->Position(), candidatePosition, 3);
-    if (squared > FarthestBondSquared)
+    if (squared > FarthestBond * FarthestBond)
         return false;
     const int type = BondTypeFor(outer, candidate, std::sqrt(squared), residueBonds);
     if (type == CBond::NoBond)

@@ -32,6 +32,11 @@ public:
     int BondTypeFor(const CAtom* first, const CAtom* second, double distance, bool residueBonds) const;
 
 private:
+    // Pairs farther apart than this are never bonded, whatever the radii.
+    static constexpr double FarthestBond = 7.0;
+
+    // How far apart two atoms of the list may be and still bond.
+    double BondReach() const;
     bool IsOuterAtom(const CAtom* atom, bool replace, bool residueBonds) const;
     // The pair rules of open valences.
     bool MayPair(const CAtom* outer, const CAtom* candidate) const;

@@ -1,0 +1,59 @@
+// Bond perception in a periodic supercell: a grid of carbons 1.5 Angstrom
+// apart filling a 3-D cell, so every atom near a face bonds an image across
+// it. Sizes as a built supercell gives them, up to 25 000 atoms.
+
+#include "rbuilder/atomlist.h"
+#include "rbuilder/bond.h"
+#include "rbuilder/bondperception.h"
+#include "rbuilder/pbcdata.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const double Spacing = 1.5;
+
+void PlaceSupercell(CPBCData& cell, int side, int depth)
+{
+    cell.SetLatticeDimension(3, false);
+    const double corners[4][3] = {
+        {0, 0, 0}, {side * Spacing, 0, 0}, {0, side * Spacing, 0}, {0, 0, depth * Spacing}};
+    const int types[4] = {CPBCVert::O, CPBCVert::A, CPBCVert::B, CPBCVert::C};
+    for (int i = 0; i < 4; ++i)
+        cell.VertexOfType(types[i])->SetPos(corners[i]);
+    cell.UpdateCell(5, false);
+}
+
+void BM_PerceivePeriodicSupercell(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const int depth = int(state.range(1));
+    CPBCData cell;
+    PlaceSupercell(cell, side, depth);
+    CAtomList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Reset(side * side * depth);
+        int next = 0;
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                for (int k = 0; k < depth; ++k) {
+                    list.AtomAt(next)->Set(6, Spacing * (i + 0.25), Spacing * (j + 0.25), Spacing * (k + 0.25));
+                    list.AtomAt(next)->SetTag(next + 1);
+                    ++next;
+                }
+        state.ResumeTiming();
+        CBondPerception(list, GlobalBondDistanceFactors()).FindPeriodicBonds(cell, true, true);
+    }
+    state.counters["atoms"] = side * side * depth;
+}
+
+} // namespace
+
+// 1 600, 5 400 and 25 000 atoms.
+BENCHMARK(BM_PerceivePeriodicSupercell)
+    ->Args({10, 16})
+    ->Args({15, 24})
+    ->Args({25, 40})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
