@@ -218,6 +218,8 @@ private:
     void ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta);
     void MatchAddType();
     void SetAddType(int type);
+    // Selected orbitals among the sets the Add List names.
+    bool HasHighlightedOrbitals() const;
     double Isovalue() const;
     // The orbital list that MO number belongs to (beta above the alpha
     // count), null without one.

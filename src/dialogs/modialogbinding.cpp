@@ -98,7 +98,14 @@ void CMODialog::SetMolecule(CMolecule* molecule, bool keepRestorePoint)
         *m_loadedData = *data;
     }
     MakeFirstEnabledTabCurrent();
+    // The type chosen for the orbitals bound before means nothing for these;
+    // orbitals already selected are what the user means to look at.
+    SetAddType(HomoType);
     UpdateAll(true);
+    if (HasHighlightedOrbitals()) {
+        SetAddType(HighlightedType);
+        UpdateAll(true);
+    }
     m_viewBox->ShowMolecule(molecule);
     m_viewBox->View()->RemoveAllSurfaces();
     UpdateCurrentList(true);

@@ -114,9 +114,9 @@ void CMODialog::ViewMOs_OccChangedSlot(bool rebuild)
 
 void CMODialog::ViewMOs_SelectedChangedSlot(bool rebuild)
 {
-    if (const CMOData* data = MOData()) {
+    if (MOData()) {
         // Selected orbitals are what the user means to look at next.
-        if (data->SelectedMOCountForSpin(data->IsUnrestricted() ? 2 : 0) > 0)
+        if (HasHighlightedOrbitals())
             SetAddType(HighlightedType);
         else if (m_addType->currentIndex() == HighlightedType)
             SetAddType(HomoType);

@@ -128,6 +128,12 @@ void CMODialog::SetAddType(int type)
     m_addType->setCurrentIndex(type);
 }
 
+bool CMODialog::HasHighlightedOrbitals() const
+{
+    const CMOData* data = MOData();
+    return data && data->SelectedMOCountForSpin(data->IsUnrestricted() ? 2 : 0) > 0;
+}
+
 void CMODialog::SurfaceMOs_AddTypeSlot()
 {
     const CMOData* data = MOData();

@@ -12,7 +12,9 @@
 
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/helpdialog.h"
+#include "dialogs/modata.h"
 #include "dialogs/modialog.h"
+#include "dialogs/molist.h"
 #include "dialogs/viewpostool.h"
 #include "graphics/surfaceview.h"
 #include "io/connection.h"
@@ -395,6 +397,76 @@ TEST_F(MODialogWindow, RebindingToAnotherMoleculeNeverRestoresTheFormerOnesOrbit
     EXPECT_EQ(Electrons(other.GetMOData()->AlphaList()), Excited);
     dialog->SetMolecule(nullptr, true);
 }
+
+enum class Rebind { Cancel, ShownAgain, OtherMolecule };
+
+struct RebindCase
+{
+    Rebind how;
+    bool selected; // an orbital of the orbitals bound next is selected
+    int addType;
+    const char* addList;
+};
+
+class MODialogRebind : public MODialogWindow, public ::testing::WithParamInterface<RebindCase>
+{
+};
+
+// The type chosen for the orbitals bound before must not carry over; a
+// selection in the orbitals now bound is what the user means to look at.
+TEST_P(MODialogRebind, AddTypeStartsAtHomoOrAtTheSelectedOrbitals)
+{
+    const RebindCase& c = GetParam();
+    // Else the setup's active space would be selected in orbitals that come
+    // without a selection.
+    CMolecule other;
+    for (CMolecule* each : {molecule.get(), &other})
+        each->GetDuvarDialogData()->SetUseSelectedMOsForCAS(false);
+    UseCustomCommand(JobKind::Voxmake, QStringLiteral("/bin/sh @INFILE"));
+    ASSERT_TRUE(CheckVoxmakeCommand(true));
+    SetOrbitalFile(QStringLiteral("/data/water.fchk"), 8);
+    CMODialog* dialog = Open(ClosedShell);
+    ASSERT_TRUE(dialog->Tabs()->isTabEnabled(CMODialog::VisualizeTab));
+    dialog->Tabs()->setCurrentIndex(CMODialog::VisualizeTab);
+
+    NewWater(other);
+    const CMOList otherOrbitals = Ladder(ClosedShell);
+    other.SetMODataFromSource(&otherOrbitals, nullptr);
+    if (c.selected) {
+        // As a click in the diagram does.
+        CMOData* next = c.how == Rebind::OtherMolecule ? other.GetMOData() : Data();
+        next->AlphaList()->SetSelected(1, true);
+        next->EmitSelectedChanged(true);
+    }
+    Choose(dialog->AddTypeChoice(), CMODialog::LumoType);
+    ASSERT_EQ(dialog->AddListField()->text(), "6a");
+
+    switch (c.how) {
+    case Rebind::Cancel:
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancel_button")), Qt::LeftButton);
+        break;
+    case Rebind::ShownAgain:
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okay_button")), Qt::LeftButton);
+        molecule->OpenMODialog();
+        break;
+    case Rebind::OtherMolecule:
+        dialog->SetMolecule(&other, false);
+        break;
+    }
+    EXPECT_EQ(dialog->AddTypeChoice()->currentIndex(), c.addType);
+    EXPECT_EQ(dialog->AddListField()->text(), QLatin1String(c.addList));
+    dialog->SetMolecule(nullptr, true);
+}
+
+// Cancel drops a selection made since the binding with the rest of the edits.
+INSTANTIATE_TEST_SUITE_P(Rebindings, MODialogRebind,
+                         ::testing::Values(RebindCase{Rebind::Cancel, false, CMODialog::HomoType, "5a"},
+                                           RebindCase{Rebind::Cancel, true, CMODialog::HomoType, "5a"},
+                                           RebindCase{Rebind::ShownAgain, false, CMODialog::HomoType, "5a"},
+                                           RebindCase{Rebind::ShownAgain, true, CMODialog::HighlightedType, "2a"},
+                                           RebindCase{Rebind::OtherMolecule, false, CMODialog::HomoType, "5a"},
+                                           RebindCase{Rebind::OtherMolecule, true, CMODialog::HighlightedType,
+                                                      "2a"}));
 
 // ---- Calculation tab
 

@@ -206,11 +206,13 @@ TEST_F(MODialogFocus, OtherKeepsTheTextAndTakesTheUserToTheListButNotOnARefresh)
     CMODialog* dialog = Open(ClosedShell);
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    // Straight from HOMO to the last entry.
+    const QString shown = dialog->AddListField()->text();
+    ASSERT_FALSE(shown.isEmpty());
+    // Straight from the type on show to the last entry.
     dialog->AddTypeChoice()->setFocus();
     QTest::keyClick(dialog->AddTypeChoice(), Qt::Key_End);
     ASSERT_EQ(dialog->AddTypeChoice()->currentIndex(), CMODialog::OtherType);
-    EXPECT_EQ(dialog->AddListField()->text(), "5a");
+    EXPECT_EQ(dialog->AddListField()->text(), shown);
     EXPECT_TRUE(dialog->AddListField()->hasFocus());
 
     Type(dialog->ChargeField(), QStringLiteral("2"));
