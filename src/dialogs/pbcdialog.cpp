@@ -144,6 +144,7 @@ void CPBCDialog::UpdateControls()
     UpdateSymmetryPage();
     UpdatePlacementFrame();
     UpdateCellPage();
+    UpdateViewPage();
     UpdateReducePage();
     // The View and Contents pages follow here once they have controls.
 }

@@ -113,7 +113,7 @@ void CPBCDialog::BuildPages()
 
     m_pPBCTabWidget->addTab(BuildSymmetryPage(), tr("Symmetry"));
     m_pPBCTabWidget->addTab(BuildCellPage(), tr("Cell"));
-    m_pPBCTabWidget->addTab(BuildEmptyPage("view_page"), tr("View"));
+    m_pPBCTabWidget->addTab(BuildViewPage(), tr("View"));
     m_pPBCTabWidget->addTab(BuildEmptyPage("contents_page"), tr("Contents"));
     m_pPBCTabWidget->addTab(BuildReducePage(), tr("Reduce"));
 
@@ -215,4 +215,5 @@ void CPBCDialog::AddToolTips()
     AddSymmetryPageHelp();
     AddCellPageHelp();
     AddPlacementFrameHelp();
+    AddViewPageHelp();
 }
