@@ -52,6 +52,8 @@ bool CPBCDialog::CombineCells()
     }
 
     data->SaveReferenceCell();
+    CAtomList* atoms = molecule->GetAtomList();
+    const bool bonded = atoms->BondCount(false) > 0;
     for (int x = 0; x < n; ++x) {
         if (plus[x] <= 1 && minus[x] <= 0)
             continue;
@@ -61,7 +63,6 @@ bool CPBCDialog::CombineCells()
         double v[3] = { 0, 0, 0 };
         data->LatticeVectorSum(1 << x, v, false);
         // Copies made for an earlier axis are copied along this one too.
-        CAtomList* atoms = molecule->GetAtomList();
         std::vector<const CAtom*> originals;
         originals.reserve(size_t(atoms->Count()));
         for (int i = 0; i < atoms->Count(); ++i)
@@ -75,8 +76,10 @@ bool CPBCDialog::CombineCells()
             }
         }
         data->SetCellLength(x, data->CellLength(unsigned(x)) * count, true, false);
-        if (atoms->BondCount(false) > 0)
-            molecule->UpdateBonds(true, true, true, false, false);
     }
+    // Once for the whole block: each rebuild replaces every bond, and the
+    // periodic bond search is the costly step on large cells.
+    if (bonded)
+        molecule->UpdateBonds(true, true, true, false, false);
     return true;
 }
