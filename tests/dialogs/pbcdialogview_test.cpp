@@ -103,6 +103,25 @@ INSTANTIATE_TEST_SUITE_P(Replications, PBCCombine,
             { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } }, { 2, 2, 1 }, 1 }),
     [](const ::testing::TestParamInfo<CombineCase>& info) { return std::string(info.param.name); });
 
+TEST_F(PBCViewTest, EveryCopyOfABondedCellIsBondedAgain)
+{
+    AddAtom(m_molecule, 6, { 4, 5, 5 });
+    AddAtom(m_molecule, 6, { 5.5, 5, 5 });
+    Cell()->SetLatticeDimension(3, false);
+    for (int x = 0; x < 3; ++x)
+        Cell()->SetCellLength(x, 10, false, false);
+    m_molecule.UpdateBonds(true, true, true, false, false);
+    ASSERT_EQ(m_molecule.GetAtomList()->BondCount(false), 1);
+    m_dialog.SetMolecule(&m_molecule);
+
+    Rep(1)->setValue(2);
+    Rep(2)->setValue(2);
+    Combine();
+
+    ASSERT_EQ(m_molecule.GetAtomList()->Count(), 8);
+    EXPECT_EQ(m_molecule.GetAtomList()->BondCount(false), 4);
+}
+
 TEST_F(PBCViewTest, ASupercellPastTheAtomLimitIsRefusedWithNothingChanged)
 {
     // 99 x 99 x 99 cells of 11 atoms: 10 673 289 atoms.
