@@ -129,8 +129,9 @@ TEST_F(PBCReduceTest, SymmetryIsSwitchedBackOnlyWhenItWasOn)
 }
 
 // Which images a reduction gathers: source 1 takes them from the replica
-// cells on show, source 2 from none; a site on a lower face ends once, inside
-// the slab.
+// cells on show, source 2 from none; a site on a lower face gets its image on
+// the far face first, which folds back onto it within the new plane and
+// stays apart across it.
 struct SourceCase
 {
     const char* name;
@@ -173,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, PBCReduceSources,
         // Images inside the new plane fold back onto the site.
         SourceCase { "VisibleAlongA", 1, { 3, 2, 2, 1, 1, 1 }, { 1, 1, 1 }, { { 1, 1, 1 } } },
         SourceCase { "NoneDespiteShownCells", 2, { 2, 2, 3, 1, 1, 2 }, { 1, 1, 1 }, { { 1, 1, 1 } } },
-        SourceCase { "NoneLeavesALowerFaceSiteOnce", 2, { 2, 2, 2, 1, 1, 1 }, { 0, 1, 1 }, { { 4, 1, 1 } } }),
+        SourceCase { "NoneLeavesALowerFaceSiteOnce", 2, { 2, 2, 2, 1, 1, 1 }, { 0, 1, 1 }, { { 4, 1, 1 } } },
+        // c leaves the lattice, so the image on the far c face stays a
+        // second site of the slab.
+        SourceCase {
+            "NoneCompletesTheFarFaceOfTheCutAxis", 2, { 2, 2, 2, 1, 1, 1 }, { 1, 1, 0 }, { { 1, 1, 0 }, { 1, 1, 4 } } }),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
