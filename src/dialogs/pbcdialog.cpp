@@ -144,9 +144,9 @@ void CPBCDialog::UpdateControls()
     UpdateSymmetryPage();
     UpdatePlacementFrame();
     UpdateCellPage();
+    UpdateViewPage();
     UpdateContentsPage();
     UpdateReducePage();
-    // The View page follows the Cell page here once it has controls.
 }
 
 void CPBCDialog::OkaySlot()

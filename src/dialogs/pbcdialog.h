@@ -57,6 +57,13 @@ public:
     // Changes the lattice dimension of the current cell; the first change
     // from 0 to a periodic dimension fits the cell to the contents.
     void ApplyLatticeDimension(int dimension);
+    // Turns the shown replicas into one larger cell, copies going along the
+    // positive axes; false when nothing changed (no periodic cell, a single
+    // cell shown, or a result past MaxCombinedAtoms, which is refused with a
+    // warning). Needs a bound molecule.
+    bool CombineCells();
+    // More atoms than int tags and memory can carry.
+    static constexpr long long MaxCombinedAtoms = 10000000;
     // Writes every control from the current cell and the bound molecule;
     // changes no model data.
     void UpdateControls();
@@ -143,6 +150,24 @@ public slots:
     void PlaceTVMethodSlot();
     void PlaceTVWithCoordsApplySlot();
 
+    // View page.
+    void CellRepSlot_a();
+    void CellRepSlot_b();
+    void CellRepSlot_c();
+    void CellRepSlot_ma();
+    void CellRepSlot_mb();
+    void CellRepSlot_mc();
+    void CombineCellsSlot();
+    void ShowCellEdgesSlot();
+    void ShowRepCellEdgesSlot();
+    void ShowRepBoundaryAtomsSlot();
+    void RepContentsViewSlot(int mode);
+    void AsymmetricUnitSlot(int operation);
+    void ViewAsymmetricUnitSlot(int mode);
+    void SpecialPositionsSlot(int entry);
+    void ViewSpecialPositionsSlot(int mode);
+    void ViewAlongSlot(int axis);
+
     // Reduce page.
     void HighlightReducedSlot();
     void MillerIndexSlot();
@@ -174,9 +199,6 @@ private:
     // Whether a page may be built now; warns when not.
     bool CanBuildPage() const;
     QWidget* BuildSymmetryPage();
-    // The Cell, View, Contents and Reduce pages: empty tabs until their
-    // controls are built.
-    QWidget* BuildEmptyPage(const char* name);
     void BuildButtonRow(QVBoxLayout* layout);
     void AddWhatsThis();
     void AddToolTips();
@@ -211,6 +233,14 @@ private:
     // Shows the entry that stands for the tolerance; appends one (made
     // current) when none does.
     void ShowTolerance(double tolerance);
+
+    // View page.
+    QWidget* BuildViewPage();
+    void AddViewPageHelp();
+    void UpdateViewPage();
+    // Applies the text of replication box k (+a, +b, +c, -a, -b, -c); an
+    // unreadable or too small entry puts the stored count back.
+    void CellRepChanged(int k);
 
     // Reduce page.
     QWidget* BuildReducePage();
@@ -283,6 +313,20 @@ private:
     TComboBox* m_pPlaceTVLocationBox = nullptr;
     TComboBox* m_pPlaceTVCoordBox[3] = {nullptr, nullptr, nullptr};
     QPushButton* m_pPlaceTVApplyButton = nullptr;
+
+    // View page: replication boxes +a, +b, +c, -a, -b, -c.
+    QSpinBox* m_pCellRepSpin[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    QPushButton* m_pCombineButton = nullptr;
+    QCheckBox* m_pShowCellEdgesBox = nullptr;
+    QCheckBox* m_pShowRepCellEdgesBox = nullptr;
+    QCheckBox* m_pShowRepBoundaryAtomsBox = nullptr;
+    QPushButton* m_pViewAlongButton = nullptr;
+    QMenu* m_pViewAlongMenu = nullptr;
+    TComboBox* m_pRepContentsViewBox = nullptr;
+    TComboBox* m_pGeneralPositionsBox = nullptr;
+    TComboBox* m_pViewAsymUnitBox = nullptr;
+    TComboBox* m_pSpecialPositionsBox = nullptr;
+    TComboBox* m_pViewSpecialPositionsBox = nullptr;
 
     // Reduce page.
     QSpinBox* m_pMillerIndexBox[3] = {nullptr, nullptr, nullptr};

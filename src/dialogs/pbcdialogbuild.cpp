@@ -92,14 +92,6 @@ bool CPBCDialog::CanBuildPage() const
     return false;
 }
 
-QWidget* CPBCDialog::BuildEmptyPage(const char* name)
-{
-    CanBuildPage();
-    auto* page = new QWidget(m_pPBCTabWidget);
-    page->setObjectName(QLatin1String(name));
-    return page;
-}
-
 void CPBCDialog::BuildPages()
 {
     if (m_built)
@@ -113,7 +105,7 @@ void CPBCDialog::BuildPages()
 
     m_pPBCTabWidget->addTab(BuildSymmetryPage(), tr("Symmetry"));
     m_pPBCTabWidget->addTab(BuildCellPage(), tr("Cell"));
-    m_pPBCTabWidget->addTab(BuildEmptyPage("view_page"), tr("View"));
+    m_pPBCTabWidget->addTab(BuildViewPage(), tr("View"));
     m_pPBCTabWidget->addTab(BuildContentsPage(), tr("Contents"));
     m_pPBCTabWidget->addTab(BuildReducePage(), tr("Reduce"));
 
@@ -215,5 +207,6 @@ void CPBCDialog::AddToolTips()
     AddSymmetryPageHelp();
     AddCellPageHelp();
     AddPlacementFrameHelp();
+    AddViewPageHelp();
     AddContentsPageHelp();
 }

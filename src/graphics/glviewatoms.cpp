@@ -26,6 +26,14 @@ CGraphicDefs* GraphicDefs()
     return GlobalPrefData()->GetGraphicDefs();
 }
 
+// The cell's atom set is the asymmetric unit of the chosen general position:
+// the images its space-group operation made, or for operation 0 the atoms
+// that no operation made. Where an atom lies says nothing about that.
+bool InCellAtomSet(const CMolecule* molecule, const CAtom* atom)
+{
+    return molecule->GetAtomList()->IsFromSymmetryOperation(atom, molecule->GetPBCData()->AsymUnitMode());
+}
+
 bool HasBonds(const CAtom* atom)
 {
     return atom->HasBondList() && atom->GetBondList().CountBonds() > 0;
@@ -33,12 +41,25 @@ bool HasBonds(const CAtom* atom)
 
 } // namespace
 
+// "Tube Format for Remainder of Cell": in the base cell, the atoms outside the
+// cell's atom set are drawn as tubes so the asymmetric unit stands out.
+bool CGLViewWidget::InTubeRemainder(const CAtom* atom) const
+{
+    const CMolecule* m = molecule.data();
+    const CPBCData* pbc = m ? m->GetPBCData() : nullptr;
+    return pbc && drawingCell >= 0 && pbc->LatticeDimension() > 0 && pbc->ViewAsymUnitMode() == 3
+           && drawingCell < pbc->ReplicaCellCount() && pbc->ReplicaCellType(drawingCell) == CPBCData::HomeCell
+           && !InCellAtomSet(m, atom);
+}
+
 int CGLViewWidget::AtomStyle(const CAtom* atom) const
 {
     if (drawingReference)
         return 3;
     if (!displayData)
         return 0;
+    if (InTubeRemainder(atom))
+        return 2;
     const int layer = forcedLayer >= 0 ? forcedLayer
                                        : (atom->HasONIOMData() ? atom->GetONIOMData().m_Layer : CONIOMData::High);
     switch (layer) {
@@ -57,8 +78,7 @@ bool CGLViewWidget::IsAtomShown(const CAtom* atom, bool groupsHidden) const
         const CPBCData* pbc = m->GetPBCData();
         if (pbc && pbc->LatticeDimension() > 0) {
             const int mode = pbc->ViewAsymUnitMode();
-            const double* p = atom->Position();
-            if (mode == 4 || (mode == 1 && !pbc->IsInsideCell(p[0], p[1], p[2])))
+            if (mode == 4 || (mode == 1 && !InCellAtomSet(m, atom)))
                 return false;
         }
     }
@@ -168,11 +188,8 @@ int CGLViewWidget::AtomHighlight(const CAtom* atom, int cell) const
     const CPBCData* pbc = m ? m->GetPBCData() : nullptr;
     if (!pbc || pbc->LatticeDimension() == 0)
         return highlight;
-    if (highlight == 0 && pbc->ViewAsymUnitMode() == 2) {
-        const double* p = atom->Position();
-        if (pbc->IsInsideCell(p[0], p[1], p[2]))
-            highlight = 2048;
-    }
+    if (highlight == 0 && pbc->ViewAsymUnitMode() == 2 && InCellAtomSet(m, atom))
+        highlight = 2048;
     const CAtomList* list = m->GetAtomList();
     if (cell >= 0 && list->IsRepAtom(atom) && list->IndexOfRepAtom(atom, cell) < 0)
         return 0;

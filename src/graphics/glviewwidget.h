@@ -118,6 +118,7 @@ public:
     void AtomColor(const CAtom* atom, float* rgba) const;
     int AtomHighlight(const CAtom* atom, int cell = -1) const;
     int AtomStyle(const CAtom* atom) const;
+    bool InTubeRemainder(const CAtom* atom) const;
     int BondStyle(const CAtom* atom1, const CAtom* atom2) const;
     // False (axis (0, 0, 0.1), no perpendicular) for a bond shorter than 0.1.
     bool BondFrame(const CAtom* atom1, const CAtom* atom2, double* axis, double* perpendicular) const;
