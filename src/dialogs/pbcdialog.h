@@ -31,8 +31,11 @@ class TComboBox;
 // of the window and its help texts in pbcdialogbuild.cpp, the Symmetry page
 // in pbcdialogsymmetry.cpp, the whole-cell fits in pbcdialogcell.cpp, the
 // Cell page in pbcdialogcellpage.cpp and pbcdialogcellpageslots.cpp, and its
-// vertex placement frame in pbcdialogcellpageplace.cpp, the Reduce page in
-// pbcdialogreducepage.cpp and its reduction in pbcdialogreduce.cpp.
+// vertex placement frame in pbcdialogcellpageplace.cpp, the View page in
+// pbcdialogviewpage.cpp and pbcdialogviewslots.cpp with its supercells in
+// pbcdialogcombine.cpp, the Contents page in pbcdialogcontents.cpp, the
+// Reduce page in pbcdialogreducepage.cpp and its reduction in
+// pbcdialogreduce.cpp.
 class CPBCDialog : public QWidget
 {
     Q_OBJECT
