@@ -3,6 +3,7 @@
 // choosers. Boxes are answered through the hook.
 
 #include "dialogs/basiswidget.h"
+#include "keyinput.h"
 #include "testsupport.h"
 #include "utils/combobox.h"
 #include "utils/inputfield.h"
@@ -48,12 +49,7 @@ protected:
     // Moves the combo box to the item with the arrow keys, as a user would.
     static void Pick(CBasisWidget* chooser, const char* name, int index)
     {
-        TComboBox* combo = Combo(chooser, name);
-        combo->setFocus();
-        for (int guard = 0; combo->currentIndex() < index && guard < 20; ++guard)
-            QTest::keyClick(combo, Qt::Key_Down);
-        for (int guard = 0; combo->currentIndex() > index && guard < 20; ++guard)
-            QTest::keyClick(combo, Qt::Key_Up);
+        testsupport::ChooseByKeys(Combo(chooser, name), index);
     }
 
     static QStringList ShownParts(CBasisWidget* chooser)

@@ -3,6 +3,7 @@
 // dialog is answered through the hook.
 
 #include "dialogs/link0widget.h"
+#include "keyinput.h"
 #include "testsupport.h"
 #include "utils/combobox.h"
 #include "utils/fileutil.h"
@@ -65,10 +66,7 @@ protected:
     void Pick(const char* comboName, int index)
     {
         TComboBox* combo = Child<TComboBox>(comboName);
-        while (combo->currentIndex() < index)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > index)
-            QTest::keyClick(combo, Qt::Key_Up);
+        testsupport::ChooseByKeys(combo, index);
         ASSERT_EQ(combo->currentIndex(), index);
     }
 

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include "../main/commandfixture.h"
+#include "keyinput.h"
 #include "moviewfixture.h"
 
 #include "dialogs/duvardialogdata.h"
@@ -131,16 +132,6 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
-    // Moves a choice by the arrow keys, as a user does without opening it.
-    static void Choose(TComboBox* choice, int index)
-    {
-        choice->setFocus();
-        while (choice->currentIndex() < index)
-            QTest::keyClick(choice, Qt::Key_Down);
-        while (choice->currentIndex() > index)
-            QTest::keyClick(choice, Qt::Key_Up);
-    }
-
     static void Trigger(QMenu* menu, int id)
     {
         for (QAction* action : menu->actions()) {
@@ -218,7 +209,7 @@ TEST_F(MODialogWindow, WithoutOrbitalsOnlyNewMOsIsOpenAndTheRowEditsTheSetup)
     EXPECT_EQ(setup->Multiplicity(), 1);
     EXPECT_EQ(ShownSpin(dialog), "Singlet");
 
-    Choose(dialog->OddSpinChoice(), 1);
+    testsupport::ChooseByKeys(dialog->OddSpinChoice(), 1);
     EXPECT_EQ(setup->Multiplicity(), 3);
 
     // A change of the setup made elsewhere shows in the open window.
@@ -238,7 +229,7 @@ TEST_F(MODialogWindow, WithOrbitalsTheRowEditsElectronsAndSpinOfTheOrbitals)
     EXPECT_EQ(Data()->ElectronCount(true), 8);
     EXPECT_EQ(dialog->ChargeField()->text(), "2");
 
-    Choose(dialog->OddSpinChoice(), 1);
+    testsupport::ChooseByKeys(dialog->OddSpinChoice(), 1);
     EXPECT_EQ(Data()->Multiplicity(), 3);
     EXPECT_EQ(Data()->ElectronCount(true), 8);
     EXPECT_EQ(ShownSpin(dialog), "Triplet");
@@ -438,7 +429,7 @@ TEST_P(MODialogRebind, AddTypeStartsAtHomoOrAtTheSelectedOrbitals)
         next->AlphaList()->SetSelected(1, true);
         next->EmitSelectedChanged(true);
     }
-    Choose(dialog->AddTypeChoice(), CMODialog::LumoType);
+    testsupport::ChooseByKeys(dialog->AddTypeChoice(), CMODialog::LumoType);
     ASSERT_EQ(dialog->AddListField()->text(), "6a");
 
     switch (c.how) {
@@ -480,10 +471,10 @@ TEST_F(MODialogWindow, UnrestrictedOrbitalsOfferTheBetaPermutationUntilTheyBecom
     EXPECT_EQ(dialog->PermListField()->text(), "1-7");
     ASSERT_TRUE(dialog->PermTypeChoice()->isSelectable(1));
 
-    Choose(dialog->PermTypeChoice(), 1);
+    testsupport::ChooseByKeys(dialog->PermTypeChoice(), 1);
     EXPECT_EQ(dialog->PermListField()->text(), "1-3,5,4,6-7");
 
-    Choose(dialog->WfnTypeChoice(), 0);
+    testsupport::ChooseByKeys(dialog->WfnTypeChoice(), 0);
     EXPECT_TRUE(Data()->IsRestricted());
     EXPECT_FALSE(dialog->PermTypeChoice()->isSelectable(1));
     EXPECT_EQ(dialog->PermTypeChoice()->currentText(), "Occupancy (Alpha)");

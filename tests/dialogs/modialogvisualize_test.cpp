@@ -7,6 +7,7 @@
 
 #include "../main/jobrunfixture.h"
 #include "../rbuilder/resultsupport.h"
+#include "keyinput.h"
 #include "moviewfixture.h"
 
 #include "dialogs/modata.h"
@@ -110,16 +111,6 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
-    // Moves a choice by the arrow keys, as a user does without opening it.
-    static void Choose(TComboBox* choice, int index)
-    {
-        choice->setFocus();
-        while (choice->currentIndex() < index)
-            QTest::keyClick(choice, Qt::Key_Down);
-        while (choice->currentIndex() > index)
-            QTest::keyClick(choice, Qt::Key_Up);
-    }
-
     // Presses "Update ..." and waits until the cubes and surfaces are made.
     bool Update(CMODialog* dialog)
     {
@@ -180,7 +171,7 @@ TEST_P(MODialogVisualizeTypes, EachTypeWritesItsOrbitals)
 {
     const TypeTextCase& c = GetParam();
     CMODialog* dialog = Open(c.alpha, c.beta);
-    Choose(dialog->AddTypeChoice(), c.type);
+    testsupport::ChooseByKeys(dialog->AddTypeChoice(), c.type);
     EXPECT_EQ(dialog->AddListField()->text(), QLatin1String(c.text));
     EXPECT_TRUE(m_answers.Asked().empty());
 }
@@ -279,7 +270,7 @@ TEST_F(MODialogVisualize, SelectedOrbitalsAreHighlightedAndTypingTheirNumbersSay
     EXPECT_EQ(dialog->AddTypeChoice()->currentIndex(), CMODialog::HighlightedType);
     EXPECT_EQ(dialog->AddListField()->text(), "2a-3a");
 
-    Choose(dialog->AddTypeChoice(), CMODialog::HomoType);
+    testsupport::ChooseByKeys(dialog->AddTypeChoice(), CMODialog::HomoType);
     Type(dialog->AddListField(), QStringLiteral("3,2"));
     EXPECT_EQ(dialog->AddTypeChoice()->currentIndex(), CMODialog::HighlightedType);
 
@@ -308,7 +299,7 @@ TEST_P(MODialogVisualizeBetaCube, ABetaOrbitalIsAskedForByItsMONumberAndLabelled
     const std::vector<int> alpha = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
     const std::vector<int> beta = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
     CMODialog* dialog = Open(alpha, beta, keeper);
-    Choose(dialog->CubeGridChoice(), GetParam().cubeGrid);
+    testsupport::ChooseByKeys(dialog->CubeGridChoice(), GetParam().cubeGrid);
     Type(dialog->AddListField(), QStringLiteral("3b"));
     ASSERT_TRUE(Update(dialog));
 
@@ -381,8 +372,8 @@ TEST_P(MODialogVisualizeKeepers, TheCurrentListFollowsTheSurfacesAtTheIsovalue)
     EXPECT_EQ(dialog->CurrentListField()->text(), "3a,5a-6a");
     Type(dialog->AddListField(), QStringLiteral("6,3,5"));
     EXPECT_EQ(dialog->AddTypeChoice()->currentIndex(), CMODialog::CurrentListType);
-    Choose(dialog->AddTypeChoice(), CMODialog::AllType);
-    Choose(dialog->AddTypeChoice(), CMODialog::CurrentListType);
+    testsupport::ChooseByKeys(dialog->AddTypeChoice(), CMODialog::AllType);
+    testsupport::ChooseByKeys(dialog->AddTypeChoice(), CMODialog::CurrentListType);
     EXPECT_EQ(dialog->AddListField()->text(), "3a,5a-6a");
 }
 
