@@ -44,7 +44,6 @@ void CVibDialog::ClearViewVectors(CGLViewWidget* view)
 void CVibDialog::AllocateMatrix(int atoms)
 {
     FreeMatrix();
-    // Zero-filled: columns of atoms that a mode does not reach stay still.
     m_MatrixColumns = std::max(atoms, 0) + 1;
     m_Matrix = AllocDoubleMatrix(3, m_MatrixColumns, true);
 }
@@ -237,6 +236,10 @@ void CVibDialog::LoadVib(int mode)
         for (const auto& tensor : set.dipoleDerivatives)
             count = std::min(count, int(tensor.size()));
     }
+    // Atoms this mode does not reach stay still, whatever the previous mode
+    // moved them by.
+    if (m_Matrix)
+        ZeroDoubleMatrix(m_Matrix, 3, m_MatrixColumns);
     for (int j = 0; j < count; ++j) {
         const double* d = &record.displacements[size_t(3 * j)];
         const CAtom* atom = atoms->AtomAt(j);

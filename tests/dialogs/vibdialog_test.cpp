@@ -1,8 +1,8 @@
 // The vibration display dialog on its own: the slider maps, the mode list's
 // columns, texts and sort keys, keeping the selected mode across new data,
-// the dipole-derivative unit vector, the manual displacement field, a set
-// whose atom count differs from the molecule's, and a peak click in the
-// spectra window choosing the mode.
+// the dipole-derivative unit vector, the manual displacement field, a set or
+// a mode whose atom count differs from the molecule's, and a peak click in
+// the spectra window choosing the mode.
 
 #include "spectrawindows.h"
 #include "vibresults.h"
@@ -266,6 +266,7 @@ struct SizeCase
     int moleculeAtoms;
     int resultAtoms;
     int setAtoms;
+    int modeAtoms; // atoms the second mode's displacements reach (a truncated record)
 };
 
 class VibAtomCounts : public VibDialogTest, public ::testing::WithParamInterface<SizeCase>
@@ -275,13 +276,14 @@ class VibAtomCounts : public VibDialogTest, public ::testing::WithParamInterface
 TEST_P(VibAtomCounts, OnlyAtomsThatEverySourceHoldsMove)
 {
     const SizeCase c = GetParam();
-    GiveVibrations(&m_molecule, {300.0, 600.0}, CVibData::IRIntensities | CVibData::DipoleDerivatives,
-                   c.moleculeAtoms, c.resultAtoms, c.setAtoms);
-    m_dialog.SetMolecule(&m_molecule, false);
+    CVibData* set = GiveVibrations(&m_molecule, {300.0, 600.0}, CVibData::IRIntensities | CVibData::DipoleDerivatives,
+                                   c.moleculeAtoms, c.resultAtoms, c.setAtoms);
+    set->modes[1].displacements.resize(size_t(3 * c.modeAtoms));
+    m_dialog.SetMolecule(&m_molecule, false); // loads the first mode
     m_dialog.LoadVib(1);
     ASSERT_EQ(m_dialog.DisplacementColumns(), c.moleculeAtoms + 1);
     const double* const* matrix = m_dialog.DisplacementMatrix();
-    const int moved = std::min({c.moleculeAtoms, c.resultAtoms, c.setAtoms});
+    const int moved = std::min({c.moleculeAtoms, c.resultAtoms, c.setAtoms, c.modeAtoms});
     for (int tag = 0; tag <= c.moleculeAtoms; ++tag) {
         for (int k = 0; k < 3; ++k) {
             const double expected = tag >= 1 && tag <= moved ? vibtest::Displacement(1, tag - 1, k) : 0.0;
@@ -291,9 +293,10 @@ TEST_P(VibAtomCounts, OnlyAtomsThatEverySourceHoldsMove)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VibAtomCounts,
-                         ::testing::Values(SizeCase{"same", 3, 3, 3}, SizeCase{"fewer_in_set", 5, 5, 2},
-                                           SizeCase{"molecule_grew", 6, 3, 3},
-                                           SizeCase{"molecule_shrank", 2, 4, 4}),
+                         ::testing::Values(SizeCase{"same", 3, 3, 3, 3}, SizeCase{"fewer_in_set", 5, 5, 2, 2},
+                                           SizeCase{"molecule_grew", 6, 3, 3, 3},
+                                           SizeCase{"molecule_shrank", 2, 4, 4, 4},
+                                           SizeCase{"short_mode", 4, 4, 4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VibDialogTest, APeakClickChoosesTheModesRow)
