@@ -1,8 +1,8 @@
 // The vibration display dialog on its own: the slider maps, the mode list's
-// columns, texts and sort keys, keeping the selected mode across new data,
-// the dipole-derivative unit vector, the manual displacement field, a set or
-// a mode whose atom count differs from the molecule's, and a peak click in
-// the spectra window choosing the mode.
+// columns, texts and sort keys, keeping the selected mode and the sorted
+// quantity across new data, the dipole-derivative unit vector, the manual
+// displacement field, a set or a mode whose atom count differs from the
+// molecule's, and a peak click in the spectra window choosing the mode.
 
 #include "spectrawindows.h"
 #include "vibresults.h"
@@ -197,6 +197,39 @@ TEST_F(VibDialogTest, NewDataKeepsTheSelectedModeAndTheSortWhileTheyExist)
     m_dialog.SetMolecule(&m_molecule, false);
     EXPECT_EQ(SelectedMode(), 0);
     EXPECT_EQ(m_dialog.DisplacementMatrix()[2][3], vibtest::Displacement(0, 2, 2));
+}
+
+TEST_F(VibDialogTest, NewDataSortsByTheSameQuantityOrByModeWhenItIsGone)
+{
+    // Each quantity orders the four modes its own way.
+    const auto give = [this](int flags) {
+        CVibData* set = GiveVibrations(&m_molecule, {100.0, 200.0, 300.0, 400.0}, flags);
+        const double infrared[] = {5.0, 8.0, 1.0, 2.0};
+        const double vcd[] = {3.0, -1.0, 7.0, 0.0};
+        for (int m = 0; m < 4; ++m) {
+            set->modes[size_t(m)].irIntensity = infrared[m];
+            set->modes[size_t(m)].rotationalStrength = vcd[m];
+        }
+        m_dialog.SetMolecule(&m_molecule, false);
+    };
+    const auto sortTitle = [this] {
+        return List()->headerItem()->text(List()->header()->sortIndicatorSection()).toStdString();
+    };
+
+    give(CVibData::IRIntensities | CVibData::VCDStrengths);
+    List()->sortByColumn(3, Qt::DescendingOrder);
+    ASSERT_EQ(sortTitle(), "VCD Rot. Str.");
+    EXPECT_EQ(Column(0), QStringList({"3", "1", "4", "2"}));
+
+    // The quantity moved to another column.
+    give(CVibData::VCDStrengths | CVibData::RamanActivities);
+    EXPECT_EQ(sortTitle(), "VCD Rot. Str.");
+    EXPECT_EQ(Column(0), QStringList({"3", "1", "4", "2"}));
+
+    // Gone, while its column holds another quantity.
+    give(CVibData::IRIntensities | CVibData::RamanActivities);
+    EXPECT_EQ(sortTitle(), "Mode #");
+    EXPECT_EQ(Column(0), QStringList({"4", "3", "2", "1"}));
 }
 
 struct DipoleCase
