@@ -44,7 +44,6 @@ void CVibDialog::ClearViewVectors(CGLViewWidget* view)
 void CVibDialog::AllocateMatrix(int atoms)
 {
     FreeMatrix();
-    // Zero-filled: columns of atoms that a mode does not reach stay still.
     m_MatrixColumns = std::max(atoms, 0) + 1;
     m_Matrix = AllocDoubleMatrix(3, m_MatrixColumns, true);
 }
@@ -154,8 +153,12 @@ void CVibDialog::FillModeList()
         return;
     m_ModeList->setUpdatesEnabled(false);
     const int remembered = std::max(SelectedMode(), 0);
-    // Taking the columns away drops the user's sort: it is put back below.
+    // Taking the columns away drops the user's sort: it is put back below by
+    // the quantity sorted on, since another set's flags may move or drop it.
     const int sortColumn = m_ModeList->sortColumn();
+    const QString sortTitle = sortColumn >= 0 && sortColumn < m_ModeList->columnCount()
+        ? m_ModeList->headerItem()->text(sortColumn)
+        : QString();
     const Qt::SortOrder sortOrder = m_ModeList->header()->sortIndicatorOrder();
     {
         // Refilling is no choice of the user: the mode is loaded once below.
@@ -184,7 +187,7 @@ void CVibDialog::FillModeList()
             const int wanted = header->sectionSizeHint(column) + 20;
             m_ModeList->setColumnWidth(column, std::max(m_ModeList->columnWidth(column), wanted));
         }
-        m_ModeList->sortByColumn(sortColumn >= 0 && sortColumn < titles.size() ? sortColumn : 0, sortOrder);
+        m_ModeList->sortByColumn(std::max(int(titles.indexOf(sortTitle)), 0), sortOrder);
         SelectModeItem(remembered < modes ? remembered : 0);
         LoadSelectedVib();
     }
@@ -237,6 +240,10 @@ void CVibDialog::LoadVib(int mode)
         for (const auto& tensor : set.dipoleDerivatives)
             count = std::min(count, int(tensor.size()));
     }
+    // Atoms this mode does not reach stay still, whatever the previous mode
+    // moved them by.
+    if (m_Matrix)
+        ZeroDoubleMatrix(m_Matrix, 3, m_MatrixColumns);
     for (int j = 0; j < count; ++j) {
         const double* d = &record.displacements[size_t(3 * j)];
         const CAtom* atom = atoms->AtomAt(j);

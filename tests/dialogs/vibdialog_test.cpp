@@ -1,8 +1,8 @@
 // The vibration display dialog on its own: the slider maps, the mode list's
-// columns, texts and sort keys, keeping the selected mode across new data,
-// the dipole-derivative unit vector, the manual displacement field, a set
-// whose atom count differs from the molecule's, and a peak click in the
-// spectra window choosing the mode.
+// columns, texts and sort keys, keeping the selected mode and the sorted
+// quantity across new data, the dipole-derivative unit vector, the manual
+// displacement field, a set or a mode whose atom count differs from the
+// molecule's, and a peak click in the spectra window choosing the mode.
 
 #include "spectrawindows.h"
 #include "vibresults.h"
@@ -199,6 +199,39 @@ TEST_F(VibDialogTest, NewDataKeepsTheSelectedModeAndTheSortWhileTheyExist)
     EXPECT_EQ(m_dialog.DisplacementMatrix()[2][3], vibtest::Displacement(0, 2, 2));
 }
 
+TEST_F(VibDialogTest, NewDataSortsByTheSameQuantityOrByModeWhenItIsGone)
+{
+    // Each quantity orders the four modes its own way.
+    const auto give = [this](int flags) {
+        CVibData* set = GiveVibrations(&m_molecule, {100.0, 200.0, 300.0, 400.0}, flags);
+        const double infrared[] = {5.0, 8.0, 1.0, 2.0};
+        const double vcd[] = {3.0, -1.0, 7.0, 0.0};
+        for (int m = 0; m < 4; ++m) {
+            set->modes[size_t(m)].irIntensity = infrared[m];
+            set->modes[size_t(m)].rotationalStrength = vcd[m];
+        }
+        m_dialog.SetMolecule(&m_molecule, false);
+    };
+    const auto sortTitle = [this] {
+        return List()->headerItem()->text(List()->header()->sortIndicatorSection()).toStdString();
+    };
+
+    give(CVibData::IRIntensities | CVibData::VCDStrengths);
+    List()->sortByColumn(3, Qt::DescendingOrder);
+    ASSERT_EQ(sortTitle(), "VCD Rot. Str.");
+    EXPECT_EQ(Column(0), QStringList({"3", "1", "4", "2"}));
+
+    // The quantity moved to another column.
+    give(CVibData::VCDStrengths | CVibData::RamanActivities);
+    EXPECT_EQ(sortTitle(), "VCD Rot. Str.");
+    EXPECT_EQ(Column(0), QStringList({"3", "1", "4", "2"}));
+
+    // Gone, while its column holds another quantity.
+    give(CVibData::IRIntensities | CVibData::RamanActivities);
+    EXPECT_EQ(sortTitle(), "Mode #");
+    EXPECT_EQ(Column(0), QStringList({"4", "3", "2", "1"}));
+}
+
 struct DipoleCase
 {
     const char* name;
@@ -266,6 +299,7 @@ struct SizeCase
     int moleculeAtoms;
     int resultAtoms;
     int setAtoms;
+    int modeAtoms; // atoms the second mode's displacements reach (a truncated record)
 };
 
 class VibAtomCounts : public VibDialogTest, public ::testing::WithParamInterface<SizeCase>
@@ -275,13 +309,14 @@ class VibAtomCounts : public VibDialogTest, public ::testing::WithParamInterface
 TEST_P(VibAtomCounts, OnlyAtomsThatEverySourceHoldsMove)
 {
     const SizeCase c = GetParam();
-    GiveVibrations(&m_molecule, {300.0, 600.0}, CVibData::IRIntensities | CVibData::DipoleDerivatives,
-                   c.moleculeAtoms, c.resultAtoms, c.setAtoms);
-    m_dialog.SetMolecule(&m_molecule, false);
+    CVibData* set = GiveVibrations(&m_molecule, {300.0, 600.0}, CVibData::IRIntensities | CVibData::DipoleDerivatives,
+                                   c.moleculeAtoms, c.resultAtoms, c.setAtoms);
+    set->modes[1].displacements.resize(size_t(3 * c.modeAtoms));
+    m_dialog.SetMolecule(&m_molecule, false); // loads the first mode
     m_dialog.LoadVib(1);
     ASSERT_EQ(m_dialog.DisplacementColumns(), c.moleculeAtoms + 1);
     const double* const* matrix = m_dialog.DisplacementMatrix();
-    const int moved = std::min({c.moleculeAtoms, c.resultAtoms, c.setAtoms});
+    const int moved = std::min({c.moleculeAtoms, c.resultAtoms, c.setAtoms, c.modeAtoms});
     for (int tag = 0; tag <= c.moleculeAtoms; ++tag) {
         for (int k = 0; k < 3; ++k) {
             const double expected = tag >= 1 && tag <= moved ? vibtest::Displacement(1, tag - 1, k) : 0.0;
@@ -291,9 +326,10 @@ TEST_P(VibAtomCounts, OnlyAtomsThatEverySourceHoldsMove)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VibAtomCounts,
-                         ::testing::Values(SizeCase{"same", 3, 3, 3}, SizeCase{"fewer_in_set", 5, 5, 2},
-                                           SizeCase{"molecule_grew", 6, 3, 3},
-                                           SizeCase{"molecule_shrank", 2, 4, 4}),
+                         ::testing::Values(SizeCase{"same", 3, 3, 3, 3}, SizeCase{"fewer_in_set", 5, 5, 2, 2},
+                                           SizeCase{"molecule_grew", 6, 3, 3, 3},
+                                           SizeCase{"molecule_shrank", 2, 4, 4, 4},
+                                           SizeCase{"short_mode", 4, 4, 4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VibDialogTest, APeakClickChoosesTheModesRow)
