@@ -1,9 +1,9 @@
 // The cell editor on large cells: a reduction gathering images from the 26
 // neighbour cells of a 2000-atom crystal (every image looked up among the
 // atoms present), supercells up to 5 x 5 x 5 of a bonded 200-atom cell (25 000
-// atoms; the bond rebuild dominates) and the central
-// update with a 100 000-atom crystal bound, which runs at every molecule
-// update.
+// atoms; the molecule update after the bond rebuild dominates: its ring walk
+// over six bonds per carbon) and the central update with a 100 000-atom
+// crystal bound, which runs at every molecule update.
 
 #include "benchapp.h"
 #include "dialogs/pbcdialog.h"
