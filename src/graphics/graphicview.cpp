@@ -350,6 +350,8 @@ bool CGraphicView::CollectViewKeys(QList<BRUtil_UniqueID>& keys) const
     // The atom list editor, the cell editor's atom list, the NMR spectra,
     // the two PDB editors and the molecule comparison add their mark clients
     // here, in that order, as each of them comes to exist.
+    if (auto* atoms = qobject_cast<CAtomListEditor*>(ToolWindow(AtomListWindow)))
+        keys.append(atoms->MarksClient());
     if (auto* cell = qobject_cast<CPBCDialog*>(ToolWindow(PBCWindow))) {
         if (const CAtomListEditor* atoms = cell->AtomListEditor())
             keys.append(atoms->MarksClient());

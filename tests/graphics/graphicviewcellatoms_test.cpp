@@ -1,6 +1,6 @@
 // The atom list inside a view window's cell editor: its marks count in the
-// window's view key, and the point-at-atom click points it at the atom while
-// its page shows.
+// window's view key, after those of the window's own atom list editor, and
+// the point-at-atom click points it at the atom while its page shows.
 
 #include "dialogs/atomlisteditor.h"
 #include "dialogs/pbcdialog.h"
@@ -26,7 +26,7 @@ public:
     CAtom* atom = nullptr;
 };
 
-TEST(CellEditorAtomList, ItsMarksCountAndTheClickPointsItAtTheAtomOnItsPage)
+TEST(CellEditorAtomList, ItsMarksCountSecondAndTheClickPointsItAtTheAtomOnItsPage)
 {
     CMolecule molecule;
     molecule.GetPBCData()->SetLatticeDimension(3, false);
@@ -44,6 +44,13 @@ TEST(CellEditorAtomList, ItsMarksCountAndTheClickPointsItAtTheAtomOnItsPage)
     ASSERT_NE(atoms, nullptr);
     EXPECT_TRUE(view.CollectViewKeys(keys));
     EXPECT_EQ(keys, QList<BRUtil_UniqueID>{atoms->MarksClient()});
+    // The view's own atom list editor comes first.
+    view.ShowAtomListEditor(0);
+    auto* list = qobject_cast<CAtomListEditor*>(view.ToolWindow(CGraphicView::AtomListWindow));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(view.CollectViewKeys(keys));
+    EXPECT_EQ(keys, (QList<BRUtil_UniqueID>{list->MarksClient(), atoms->MarksClient()}));
+    list->hide();
 
     cell->show();
     view.atom = molecule.GetAtomList()->AtomAt(2);
