@@ -4,6 +4,7 @@
 #include "main/builderaction.h"
 
 #include "dialogs/abstractfragdialog.h"
+#include "dialogs/biofragdialog.h"
 #include "dialogs/customfragmentdialog.h"
 #include "dialogs/fragment.h"
 #include "icons/iconfactory.h"
@@ -53,12 +54,16 @@ void CBuilderAction::LoadFragmentMenuSlot()
         return;
     CAbstractFragDialog* palette = m_CurrentPalette;
     const QStringList names = palette ? palette->ItemNames() : m_CustomDialog->ItemNames();
-    const QString current = Fragment()->GetName();
+    CFragment* fragment = Fragment();
+    // Biological items are listed by their labels, as in the fragment box.
+    int current = palette && palette == m_BioPalette ? -1 : names.indexOf(fragment->GetName());
+    if (current < 0)
+        current = names.indexOf(fragment->GetLabel());
     for (int id = 0; id < names.size(); ++id) {
         QAction* item = menu->addAction(names[id]);
         item->setData(id);
         item->setCheckable(true);
-        item->setChecked(names[id] == current);
+        item->setChecked(id == current);
     }
 }
 

@@ -1,7 +1,7 @@
 // The builder's Fragment submenu: the sixth entry of the builder menu, it
 // lists the current palette's items with ids in order, checks the builder
-// fragment's name, and a choice picks that item in the palette only while
-// editing is allowed.
+// fragment's name (a biological item's label), and a choice picks that item
+// in the palette only while editing is allowed.
 
 #include "main/builderaction.h"
 
@@ -100,6 +100,24 @@ TEST_F(FragmentMenuTest, ListsThePalettesItemsAndAChoicePicksOne)
     ASSERT_EQ(again.size(), names.size());
     EXPECT_TRUE(again[chosen]->isChecked());
     EXPECT_EQ(std::count_if(again.begin(), again.end(), [](QAction* a) { return a->isChecked(); }), 1);
+}
+
+// The biological palette lists its items by their labels, which are not the
+// fragments' names: the check goes by the label there.
+TEST_F(FragmentMenuTest, TheBiologicalPalettesCurrentItemIsCheckedByItsLabel)
+{
+    m_Builder->Biologicals();
+    ASSERT_NE(m_Builder->CurrentPalette(), nullptr);
+    QList<QAction*> items = Items();
+    ASSERT_GT(items.size(), 70);
+    items[70]->trigger();
+    ASSERT_EQ(m_Builder->Fragment()->GetLabel(), QStringLiteral("DA3"));
+    items = Items();
+    QStringList checked;
+    for (QAction* item : items)
+        if (item->isChecked())
+            checked << item->text();
+    EXPECT_EQ(checked, QStringList{QStringLiteral("DA3")});
 }
 
 TEST_F(FragmentMenuTest, AChoiceWhileResultsShowPicksNothing)
