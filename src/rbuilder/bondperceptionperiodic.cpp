@@ -11,83 +11,72 @@
 #include "rbuilder/pbcdata.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 // Room beyond the bond reach for the rounding of image positions.
 const double ReachMargin = 0.1;
-// Cells in the grid at most per atom, so scattered positions cost no memory.
-const std::int64_t CellsPerAtom = 4;
+// Cube coordinates are clamped to this, so that a neighbour's coordinate
+// (one more) still fits in an int. Near points stay in one cube or adjacent
+// ones, and rounding short of the clamp (some 1e10 Angstrom out at most)
+// stays far below the margin.
+const double FarthestCube = std::numeric_limits<int>::max() - 1;
+
+bool IsFinite(const double* p)
+{
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
 
 // The atoms of a list binned by position in cubes at least reach wide:
 // every atom within reach of a point lies in the point's cube or one of
-// the 26 around it. Atoms without a finite position are left out: they bond
-// nothing.
+// the 26 around it. Only cubes with an atom in that neighbourhood are kept,
+// each with the neighbourhood's atoms, so a stray atom far from the rest
+// costs 27 cubes, not the empty space between, and a look-up costs one
+// search of the map. Atoms without a finite position are left out: they
+// bond nothing.
 class CPositionGrid
 {
 public:
-    CPositionGrid(const CAtomList& list, double reach)
+    CPositionGrid(const CAtomList& list, double size)
+        : m_Size(size)
     {
-        double low[3] = { 0, 0, 0 };
-        double high[3] = { 0, 0, 0 };
-        bool any = false;
+        // The atoms by the cube they lie in, each cube's in list order.
+        std::unordered_map<CubeKey, std::vector<int>, CubeHash> atomsOf;
         for (int i = 0; i < list.Count(); ++i) {
             const double* p = list.AtomAt(i)->Position();
-            if (!IsFinite(p))
-                continue;
-            for (int k = 0; k < 3; ++k) {
-                low[k] = any ? std::min(low[k], p[k]) : p[k];
-                high[k] = any ? std::max(high[k], p[k]) : p[k];
-            }
-            any = true;
+            if (IsFinite(p))
+                atomsOf[KeyOf(p)].push_back(i);
         }
-        if (!any)
-            return;
-        const std::int64_t cap = std::max<std::int64_t>(64, CellsPerAtom * list.Count());
-        m_Size = reach;
-        for (;;) {
-            std::int64_t total = 1;
-            bool fits = true;
-            for (int k = 0; k < 3; ++k) {
-                const double span = std::floor((high[k] - low[k]) / m_Size) + 1;
-                fits = fits && std::isfinite(span) && span <= double(cap);
-                m_Dims[k] = fits ? int(span) : 1;
-                total *= m_Dims[k];
-            }
-            if (fits && total <= cap)
-                break;
-            m_Size *= 2;
-            if (!std::isfinite(m_Size))
-                return; // positions too far apart to bin: the caller scans all
-        }
-        std::copy(low, low + 3, m_Low);
-        // Counting sort into cells, each cell's atoms in list order.
-        m_Start.assign(std::size_t(m_Dims[0]) * m_Dims[1] * m_Dims[2] + 1, 0);
-        std::vector<int> cellOf(std::size_t(list.Count()), -1);
-        for (int i = 0; i < list.Count(); ++i) {
-            const double* p = list.AtomAt(i)->Position();
-            if (!IsFinite(p))
-                continue;
-            int c[3];
-            for (int k = 0; k < 3; ++k)
-                c[k] = std::min(m_Dims[k] - 1, std::max(0, int(std::floor((p[k] - m_Low[k]) / m_Size))));
-            cellOf[std::size_t(i)] = Flat(c);
-            ++m_Start[std::size_t(cellOf[std::size_t(i)]) + 1];
-        }
-        for (std::size_t c = 1; c < m_Start.size(); ++c)
-            m_Start[c] += m_Start[c - 1];
+        // Each cube's atoms go to the lists of the 27 cubes around it.
+        std::vector<int> counts;
+        for (const auto& cube : atomsOf)
+            ForEachAround(cube.first, [&](const CubeKey& key) {
+                // A cube met for the first time takes the next number.
+                const int number = m_Cubes.emplace(key, int(counts.size())).first->second;
+                if (number == int(counts.size()))
+                    counts.push_back(0);
+                counts[std::size_t(number)] += int(cube.second.size());
+            });
+        m_Start.assign(counts.size() + 1, 0);
+        for (std::size_t c = 0; c < counts.size(); ++c)
+            m_Start[c + 1] = m_Start[c] + counts[c];
         m_Atoms.resize(std::size_t(m_Start.back()));
         std::vector<int> fill(m_Start.begin(), m_Start.end() - 1);
-        for (int i = 0; i < list.Count(); ++i)
-            if (cellOf[std::size_t(i)] >= 0)
-                m_Atoms[std::size_t(fill[std::size_t(cellOf[std::size_t(i)])]++)] = i;
-        m_Built = true;
+        for (const auto& cube : atomsOf)
+            ForEachAround(cube.first, [&](const CubeKey& key) {
+                int& next = fill[std::size_t(m_Cubes.find(key)->second)];
+                std::copy(cube.second.begin(), cube.second.end(), m_Atoms.begin() + next);
+                next += int(cube.second.size());
+            });
+        for (std::size_t c = 0; c < counts.size(); ++c)
+            std::sort(m_Atoms.begin() + m_Start[c], m_Atoms.begin() + m_Start[c + 1]);
     }
-
-    bool IsBuilt() const { return m_Built; }
 
     // The list indices of the atoms that may lie within reach of point,
     // ascending.
@@ -96,37 +85,51 @@ public:
         indices.clear();
         if (!IsFinite(point))
             return;
-        int from[3];
-        int to[3];
-        for (int k = 0; k < 3; ++k) {
-            const double c = std::floor((point[k] - m_Low[k]) / m_Size);
-            if (c < -1 || c > m_Dims[k])
-                return;
-            from[k] = std::max(0, int(c) - 1);
-            to[k] = std::min(m_Dims[k] - 1, int(c) + 1);
-        }
-        int c[3];
-        for (c[0] = from[0]; c[0] <= to[0]; ++c[0])
-            for (c[1] = from[1]; c[1] <= to[1]; ++c[1])
-                for (c[2] = from[2]; c[2] <= to[2]; ++c[2]) {
-                    const int flat = Flat(c);
-                    indices.insert(indices.end(), m_Atoms.begin() + m_Start[std::size_t(flat)],
-                                   m_Atoms.begin() + m_Start[std::size_t(flat) + 1]);
-                }
-        std::sort(indices.begin(), indices.end());
+        const auto found = m_Cubes.find(KeyOf(point));
+        if (found == m_Cubes.end())
+            return;
+        const std::size_t cube = std::size_t(found->second);
+        indices.assign(m_Atoms.begin() + m_Start[cube], m_Atoms.begin() + m_Start[cube + 1]);
     }
 
 private:
-    static bool IsFinite(const double* p)
+    struct CubeKey
     {
-        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-    }
-    int Flat(const int* c) const { return (c[0] * m_Dims[1] + c[1]) * m_Dims[2] + c[2]; }
+        std::array<int, 3> c;
+        bool operator==(const CubeKey& other) const { return c == other.c; }
+    };
+    struct CubeHash
+    {
+        std::size_t operator()(const CubeKey& key) const
+        {
+            std::uint64_t h = 0;
+            for (int k : key.c)
+                h = (h ^ std::uint32_t(k)) * 0x9e3779b97f4a7c15ull;
+            return std::size_t(h ^ (h >> 32));
+        }
+    };
 
-    bool m_Built = false;
-    double m_Low[3] = { 0, 0, 0 };
-    double m_Size = 1;
-    int m_Dims[3] = { 1, 1, 1 };
+    template <typename Visit>
+    static void ForEachAround(const CubeKey& centre, Visit visit)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz)
+                    visit(CubeKey{ { centre.c[0] + dx, centre.c[1] + dy, centre.c[2] + dz } });
+    }
+
+    CubeKey KeyOf(const double* p) const
+    {
+        CubeKey key;
+        for (std::size_t k = 0; k < 3; ++k)
+            key.c[k] = int(std::max(-FarthestCube, std::min(FarthestCube, std::floor(p[k] / m_Size))));
+        return key;
+    }
+
+    double m_Size;
+    // Each kept cube's number n; the atoms around it are
+    // m_Atoms[m_Start[n] .. m_Start[n + 1]), ascending.
+    std::unordered_map<CubeKey, int, CubeHash> m_Cubes;
     std::vector<int> m_Start;
     std::vector<int> m_Atoms;
 };
@@ -156,11 +159,6 @@ bool CBondPerception::FindPeriodicBonds(const CPBCData& cell, bool replace, bool
         cell.LatticeVectorSum(cell.NeighbourFlagsOfIndex(n), &shifts[std::size_t(3 * n)], false);
     const CPositionGrid grid(m_List, BondReach() + ReachMargin);
     std::vector<int> candidates;
-    if (!grid.IsBuilt()) {
-        candidates.resize(std::size_t(m_List.Count()));
-        for (int j = 0; j < m_List.Count(); ++j)
-            candidates[std::size_t(j)] = j;
-    }
     m_Bonds.Reserve(std::size_t(m_List.Count()));
     for (int i = 0; i < m_List.Count(); ++i) {
         CAtom* outer = m_List.AtomAt(i);
@@ -172,13 +170,11 @@ bool CBondPerception::FindPeriodicBonds(const CPBCData& cell, bool replace, bool
             const int code = cell.NeighbourFlagsOfIndex(n);
             const int opposite = CPBCData::OppositeFlags(code);
             const double* shift = &shifts[std::size_t(3 * n)];
-            if (grid.IsBuilt()) {
-                // Partners whose image lies near the outer atom lie near
-                // the outer atom moved back by the image's shift.
-                const double* o = outer->Position();
-                const double back[3] = { o[0] - shift[0], o[1] - shift[1], o[2] - shift[2] };
-                grid.Near(back, candidates);
-            }
+            // Partners whose image lies near the outer atom lie near the
+            // outer atom moved back by the image's shift.
+            const double* o = outer->Position();
+            const double back[3] = { o[0] - shift[0], o[1] - shift[1], o[2] - shift[2] };
+            grid.Near(back, candidates);
             for (int j : candidates) {
                 CAtom* candidate = m_List.AtomAt(j);
                 if (n == 0 && candidate == outer)

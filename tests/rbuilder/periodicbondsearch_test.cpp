@@ -1,7 +1,8 @@
 // The periodic bond search against a plain scan of every pair at every
 // neighbour image: the same bonds, types, cell codes and order in each
 // atom's list, for chains, slabs and crystals, skewed cells, atoms on faces
-// and corners, a cell shorter than a bond, and stray atoms far away.
+// and corners, a cell shorter than a bond, and stray atoms far away; and a
+// crystal of some thousand atoms beside strays out to 1e12 Angstrom.
 
 #include "cellsupport.h"
 
@@ -144,5 +145,86 @@ const SearchCase SearchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cells, PeriodicBondSearch, ::testing::ValuesIn(SearchCases));
+
+// A crystal of carbons 1.5 Angstrom apart beside stray atoms far out, as a
+// mistyped coordinate leaves them. The crystal is big enough that a search
+// spread over the box out to the strays takes seconds, not milliseconds.
+struct StrayCase
+{
+    const char* name;
+    Vec stray;
+    bool pair; // a second stray 1.5 Angstrom along x from the first
+};
+
+const double CrystalSpacing = 1.5;
+const int CrystalSide = 12;
+const CellShape Crystal = {"crystal",
+                           3,
+                           {0, 0, 0},
+                           {CrystalSide * CrystalSpacing, 0, 0},
+                           {0, CrystalSide * CrystalSpacing, 0},
+                           {0, 0, CrystalSide * CrystalSpacing}};
+
+void PlaceCrystal(CAtomList& list, const StrayCase* strays)
+{
+    const int atoms = CrystalSide * CrystalSide * CrystalSide;
+    list.Reset(atoms + (strays ? (strays->pair ? 2 : 1) : 0));
+    int n = 0;
+    for (int i = 0; i < CrystalSide; ++i)
+        for (int j = 0; j < CrystalSide; ++j)
+            for (int k = 0; k < CrystalSide; ++k)
+                list.AtomAt(n++)->Set(6, CrystalSpacing * (i + 0.25), CrystalSpacing * (j + 0.25),
+                                      CrystalSpacing * (k + 0.25));
+    if (strays) {
+        const Vec& p = strays->stray;
+        list.AtomAt(n++)->Set(6, p[0], p[1], p[2]);
+        if (strays->pair)
+            list.AtomAt(n++)->Set(6, p[0] + CrystalSpacing, p[1], p[2]);
+    }
+    for (int i = 0; i < list.Count(); ++i)
+        list.AtomAt(i)->SetTag(i + 1);
+}
+
+class PeriodicBondSearchWithStrays : public ::testing::TestWithParam<StrayCase>
+{
+};
+
+TEST_P(PeriodicBondSearchWithStrays, CrystalKeepsItsBondsAndStraysBondOnlyEachOther)
+{
+    CPBCData cell;
+    cellsupport::PlaceCell(cell, Crystal);
+    CAtomList alone;
+    PlaceCrystal(alone, nullptr);
+    ASSERT_TRUE(CBondPerception(alone, GlobalBondDistanceFactors()).FindPeriodicBonds(cell, true, true));
+    CAtomList list;
+    PlaceCrystal(list, &GetParam());
+    CBondPerception(list, GlobalBondDistanceFactors()).FindPeriodicBonds(cell, true, true);
+
+    for (int i = 0; i < alone.Count(); ++i)
+        ASSERT_EQ(Records(list.AtomAt(i)->GetBondList()), Records(alone.AtomAt(i)->GetBondList()))
+            << "atom " << i + 1;
+    // A stray pair bonds in the home cell as neighbours of the crystal do.
+    const int home = cell.NeighbourFlagsOfIndex(0);
+    const int type = alone.AtomAt(0)->GetBondList().GetBond(0)->m_Type;
+    const int first = alone.Count(); // the first stray's index; its tag is one more
+    std::vector<Record> firstBonds;
+    if (GetParam().pair) {
+        firstBonds = {{first + 2, home, type}};
+        const std::vector<Record> secondBonds = {{first + 1, home, type}};
+        EXPECT_EQ(Records(list.AtomAt(first + 1)->GetBondList()), secondBonds);
+    }
+    EXPECT_EQ(Records(list.AtomAt(first)->GetBondList()), firstBonds);
+}
+
+void PrintTo(const StrayCase& test, std::ostream* out) { *out << test.name; }
+
+const StrayCase StrayCases[] = {
+    {"stray 1000 Angstrom out", {1000, 1000, 1000}, false},
+    {"stray 1e12 Angstrom out", {1e12, -1e12, 0.5}, false},
+    {"stray pair 1e12 Angstrom out", {-1e12, 1e12, 1e12}, true},
+    {"stray pair beside the crystal and 1e12 Angstrom out", {-3, 2, -1e12}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Crystal, PeriodicBondSearchWithStrays, ::testing::ValuesIn(StrayCases));
 
 } // namespace
