@@ -249,10 +249,17 @@ bool CAtom::ExtendRingWalk(CAtom* atom, int& row)
         return true;
     }
 
+    // One atom short of the largest ring only a partner with the start's tag
+    // can still close one; a step to any other ends the path with nothing
+    // found. Skipping those steps, and all steps once the rows are full,
+    // leaves out most of the walk and none of its rings.
+    const bool lastStep = length + 2 >= LargestRing;
+    const int startTag = path[0];
     const CBondList& bonds = atom->GetBondList();
-    for (int b = 0; b < bonds.CountBonds(false); ++b) {
+    const int bondCount = bonds.CountBonds(false);
+    for (int b = 0; b < bondCount && row + 1 < RingRows; ++b) {
         CAtom* partner = bonds.GetBond(b)->m_SecondAtom;
-        if (partner && !partner->IsDummy())
+        if (partner && (!lastStep || partner->m_Tag == startTag) && !partner->IsDummy())
             ExtendRingWalk(partner, row);
     }
     --ringWork.pathLengths[row];
