@@ -121,6 +121,9 @@ void CConnectionEditor::ZMatActionSlot(int id)
         break;
     case Reconnect:
         SetStatusMessage(tr("Redefining NA, NB, NC"), false, ToolMessageTime);
+        // Noted before a warning is shown: its box lets events run, and a
+        // Cancel meanwhile must put back what was reconnected.
+        m_Modified = true;
         if (wholeGroup)
             m_MolGroup->UpdateInternalCoordinates();
         else
@@ -129,7 +132,6 @@ void CConnectionEditor::ZMatActionSlot(int id)
                         molecule->GetAtomList()->UpdateInternalCoordinateData(true, 0, -1, 180.0, false))
                     error->Report();
             }
-        m_Modified = true;
         break;
     case OptAll:
     case OptNone:

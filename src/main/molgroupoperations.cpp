@@ -27,10 +27,15 @@ void CMolGroup::ReorderAtomsByBonding()
 
 void CMolGroup::UpdateInternalCoordinates()
 {
+    // Every molecule first, then the errors: a box lets events run, which may
+    // add molecules to the group, take them out or end the group.
+    std::vector<std::unique_ptr<CError>> errors;
     for (CMolecule* molecule : m_Molecules) {
         if (std::unique_ptr<CError> error = molecule->GetAtomList()->UpdateInternalCoordinateData(true, 0, -1, 180.0, false))
-            error->Report();
+            errors.push_back(std::move(error));
     }
+    for (const std::unique_ptr<CError>& error : errors)
+        error->Report();
 }
 
 void CMolGroup::SetOptimizationFlags(bool on)

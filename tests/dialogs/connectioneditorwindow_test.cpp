@@ -12,6 +12,7 @@
 #include "graphics/graphicview.h"
 #include "graphics/viewctrl.h"
 #include "main/molgroup.h"
+#include "rbuilder/internalcoord.h"
 #include "rbuilder/molecule.h"
 #include "testsupport.h"
 #include "utils/messagebox.h"
@@ -26,6 +27,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -63,6 +66,41 @@ void FillEthanol(CMolecule* molecule, const std::vector<int>& order = {1, 2, 3, 
     }
     for (const auto& bond : bonds)
         testatomlist::Bond(list, newTag[size_t(bond.first)], newTag[size_t(bond.second)]);
+}
+
+// Five carbons, the fourth on top of the third: every reconnection of the
+// Z-matrix warns about atom 4. The fifth atom's row is chosen by hand (NA 1,
+// NB 2, NC 3), so a reconnection shows.
+void FillWithOverlap(CMolecule* molecule)
+{
+    const testatomlist::AtomRow rows[] = {
+        {6, 0.0, 0.0, 0.0}, {6, 1.5, 0.0, 0.0}, {6, 2.0, 1.2, 0.0}, {6, 2.0, 1.2, 0.0}, {6, 0.5, 2.5, 1.0}};
+    CAtomList& list = *molecule->GetAtomList();
+    list.Reset(5);
+    for (int i = 0; i < 5; ++i) {
+        list.AtomAt(i)->Set(rows[i].element, rows[i].x, rows[i].y, rows[i].z);
+        list.AtomAt(i)->SetTag(i + 1);
+    }
+    molecule->Update(false);
+    CInternalCoord row = list.AtomByTag(5)->GetInternalCoord();
+    row.m_NA = list.AtomByTag(1);
+    row.m_NB = list.AtomByTag(2);
+    row.m_NC = list.AtomByTag(3);
+    row.UpdateFromGeometry();
+    list.AtomByTag(5)->SetInternalCoord(row);
+}
+
+// Z-matrix references by tag: the tags of NA, NB and NC (0: none).
+std::vector<std::array<int, 3>> Rows(const CMolecule* molecule)
+{
+    const auto tagOf = [](const CAtom* atom) { return atom ? atom->Tag() : 0; };
+    std::vector<std::array<int, 3>> rows;
+    const CAtomList* list = molecule->GetAtomList();
+    for (int tag = 1; tag <= list->Count(); ++tag) {
+        const CInternalCoord& row = list->AtomByTag(tag)->GetInternalCoord();
+        rows.push_back({tagOf(row.m_NA), tagOf(row.m_NB), tagOf(row.m_NC)});
+    }
+    return rows;
 }
 
 using AtomRecord = std::tuple<int, double, double, double>;
@@ -103,9 +141,16 @@ protected:
     // active view, and its editor opened as Edit > Connection does.
     void Open(std::vector<std::vector<int>> orders = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, Shuffled})
     {
+        OpenFilled(int(orders.size()),
+                   [&orders](CMolecule* molecule, int k) { FillEthanol(molecule, orders[size_t(k)]); });
+    }
+
+    // The same with molecules filled by the caller.
+    void OpenFilled(int count, const std::function<void(CMolecule*, int)>& fill)
+    {
         group = std::make_unique<CMolGroup>(1);
-        for (const std::vector<int>& order : orders)
-            FillEthanol(group->NewMolecule(false, false, nullptr), order);
+        for (int k = 0; k < count; ++k)
+            fill(group->NewMolecule(false, false, nullptr), k);
         group->SetCurrentMolecule(group->MoleculeAt(0));
         view.SetDisplayData(&display);
         view.SetMolecule(group->MoleculeAt(0));
@@ -487,6 +532,42 @@ TEST_F(ConnectionEditorWindowTest, ReorderWorksOnTheCurrentMoleculeAfterItsQuest
     EXPECT_EQ(Atoms(first.get()), firstBefore);
     EXPECT_NE(Atoms(second), secondBefore);
 }
+
+// Reconnect's warnings let events run: a Cancel that reaches the editor
+// meanwhile (a builder-action change) finds what was reconnected, on the
+// current molecule or on the whole group, and puts it back.
+class ConnectionEditorReconnectTest : public ConnectionEditorWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ConnectionEditorReconnectTest, CancelledDuringItsWarningRestoresEveryMolecule)
+{
+    OpenFilled(2, [](CMolecule* molecule, int) { FillWithOverlap(molecule); });
+    Child<QCheckBox>("group_flag")->setChecked(GetParam());
+    ASSERT_FALSE(editor->IsModified());
+    const std::vector<std::array<int, 3>> first = Rows(Molecule(0));
+    const std::vector<std::array<int, 3>> second = Rows(Molecule(1));
+
+    std::vector<std::array<int, 3>> reconnected;
+    ScopedModalAnswers answers;
+    answers.SetInspector([&](QDialog&) {
+        if (reconnected.empty())
+            reconnected = Rows(Molecule(0));
+        editor->CancelSlot();
+    });
+    ChooseTool(3);
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(answers.Asked()[0].text, "Bad dihedral angle coordinate for atom 4, consider reordering atoms.");
+    EXPECT_NE(reconnected, first);
+    EXPECT_EQ(editor->MolGroup(), nullptr);
+    EXPECT_EQ(Rows(Molecule(0)), first);
+    EXPECT_EQ(Rows(Molecule(1)), second);
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupFlag, ConnectionEditorReconnectTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WholeGroup" : "CurrentMolecule";
+                         });
 
 // The tools on the current molecule alone when "Apply to Molecule Group" is
 // off, on every molecule when it is on.
