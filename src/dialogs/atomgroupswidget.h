@@ -178,6 +178,10 @@ private:
     bool m_Built = false;
     bool m_ShownOnce = false;
     bool m_Visible = false;
+    // The row of the cell edit being taken in, -1 for none: an edit ended by
+    // the table moving to another row (a row's "+" or "-" makes its row
+    // current) arrives with that other row current already.
+    int m_EditedRow = -1;
     std::vector<BRUtil_UniqueID> m_FollowedIds;
 
     TComboBox* m_ClassCombo = nullptr;

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -49,6 +50,8 @@ bool CAtomGroupsWidget::IsTableRow(int row) const
 
 int CAtomGroupsWidget::CurrentGroupRow() const
 {
+    if (m_EditedRow >= 0)
+        return m_EditedRow;
     const int last = m_Table->LastVisibleRow();
     const int row = m_Table->currentRow();
     return row > last ? last : row;
@@ -298,18 +301,21 @@ void CAtomGroupsWidget::Table_CellEditedSlot(int row, int col)
 {
     if (!Ready() || !IsTableRow(row))
         return;
-    switch (col) {
-    case AtomTagsColumn:
-        AtomGroupMembersSlot();
-        break;
-    case HighlightColumn:
-        HighlightAtomGroupSlot();
-        break;
-    case ChargeColumn:
-        ChargeAtomGroupSlot();
-        break;
-    default:
-        return;
+    {
+        const QScopedValueRollback<int> edited(m_EditedRow, row);
+        switch (col) {
+        case AtomTagsColumn:
+            AtomGroupMembersSlot();
+            break;
+        case HighlightColumn:
+            HighlightAtomGroupSlot();
+            break;
+        case ChargeColumn:
+            ChargeAtomGroupSlot();
+            break;
+        default:
+            return;
+        }
     }
     UpdateActions();
 }
@@ -318,18 +324,21 @@ void CAtomGroupsWidget::Table_ValueChangedSlot(int row, int col)
 {
     if (!Ready() || !IsTableRow(row))
         return;
-    switch (col) {
-    case DisplayColumn:
-        HideAtomGroupSlot();
-        break;
-    case SpinMultColumn:
-        SpinMultAtomGroupSlot();
-        break;
-    case UnpairedSpinsColumn:
-        BetaUnpairedAtomGroupSlot();
-        break;
-    default:
-        return;
+    {
+        const QScopedValueRollback<int> edited(m_EditedRow, row);
+        switch (col) {
+        case DisplayColumn:
+            HideAtomGroupSlot();
+            break;
+        case SpinMultColumn:
+            SpinMultAtomGroupSlot();
+            break;
+        case UnpairedSpinsColumn:
+            BetaUnpairedAtomGroupSlot();
+            break;
+        default:
+            return;
+        }
     }
     UpdateActions();
 }

@@ -799,6 +799,62 @@ TEST_F(SelectionMembers, MinusTakesTheSelectedAtomsOutAndKeepsTheSelection)
     EXPECT_EQ(selection->CountSelectedAtoms(true), 2);
 }
 
+// A cell edit still open in one row when another row's "+" is clicked: the
+// table has made that row current by the time the edit arrives, yet the edit
+// belongs to the row it was made in.
+struct OpenEditCase
+{
+    const char* name;
+    int column;
+    const char* entry;
+    int CAtomGroup::*field; // null: the entry is the member tags
+    int value;
+};
+
+class OpenEditThenPlus : public SelectionMembers, public ::testing::WithParamInterface<OpenEditCase>
+{
+};
+
+TEST_P(OpenEditThenPlus, TheEditStaysWithItsRow)
+{
+    const OpenEditCase& c = GetParam();
+    editor->FollowSelectionId(molecule.ID());
+    selection->ClearAfterUseBox()->setChecked(false);
+    const QString edited = QStringLiteral("Korvane Fragment (2)");
+    const QString plus = QStringLiteral("Korvane Fragment (3)");
+    const int row = RowOf(edited);
+    table()->setCurrentCell(row, CAtomGroupsWidget::GroupIdColumn);
+    table()->setCurrentCell(row, c.column);
+    QWidget* field = table()->cellWidget(row, c.column);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->clear();
+        QTest::keyClicks(line, QString::fromLatin1(c.entry));
+    } else {
+        auto* combo = qobject_cast<QComboBox*>(field);
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(QString::fromLatin1(c.entry)));
+    }
+    editor->AddButton(RowOf(plus))->click();
+    ASSERT_EQ(table()->currentRow(), RowOf(plus));
+    for (CAtomList* list : {&atoms(), &snapshot()}) {
+        if (c.field)
+            EXPECT_EQ(Group(*list, edited).*c.field, c.value);
+        else
+            EXPECT_EQ(Members(*list, edited), Tags{1});
+        EXPECT_EQ(Members(*list, plus), (Tags{2, 4}));
+    }
+    EXPECT_EQ(Cell(row, c.column), QString::fromLatin1(c.entry));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupEditor, OpenEditThenPlus,
+    ::testing::Values(OpenEditCase{"AtomTags", CAtomGroupsWidget::AtomTagsColumn, "1", nullptr, 0},
+                      OpenEditCase{"Charge", CAtomGroupsWidget::ChargeColumn, "1", &CAtomGroup::m_Charge, 1},
+                      OpenEditCase{"Display", CAtomGroupsWidget::DisplayColumn, "Hide", &CAtomGroup::m_DisplayState, 2},
+                      OpenEditCase{"SpinMult", CAtomGroupsWidget::SpinMultColumn, "Triplet",
+                                   &CAtomGroup::m_SpinMultiplicity, 3}),
+    [](const ::testing::TestParamInfo<OpenEditCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SelectionMembers, SelectAndDeselectHandTheGroupsAtomsToTheSelectionEditor)
 {
     selection->DeselectAllAtomsSlot();
