@@ -45,25 +45,9 @@ void PlaceAtoms(CAtomList& list, int side, int depth, double strayDistance)
     }
 }
 
-void BM_PerceivePeriodicSupercell(benchmark::State& state)
-{
-    const int side = int(state.range(0));
-    const int depth = int(state.range(1));
-    CPBCData cell;
-    PlaceSupercell(cell, side, depth);
-    CAtomList list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        PlaceAtoms(list, side, depth, 0);
-        state.ResumeTiming();
-        CBondPerception(list, GlobalBondDistanceFactors()).FindPeriodicBonds(cell, true, true);
-    }
-    state.counters["atoms"] = side * side * depth;
-}
-
 // The third argument is the stray atom's distance from the origin along
-// each axis, in Angstrom.
-void BM_PerceivePeriodicSupercellWithStray(benchmark::State& state)
+// each axis, in Angstrom, 0 for none.
+void BM_PerceivePeriodicSupercell(benchmark::State& state)
 {
     const int side = int(state.range(0));
     const int depth = int(state.range(1));
@@ -77,20 +61,17 @@ void BM_PerceivePeriodicSupercellWithStray(benchmark::State& state)
         state.ResumeTiming();
         CBondPerception(list, GlobalBondDistanceFactors()).FindPeriodicBonds(cell, true, true);
     }
-    state.counters["atoms"] = side * side * depth + 1;
+    state.counters["atoms"] = list.Count();
 }
 
 } // namespace
 
-// 1 600, 5 400 and 25 000 atoms.
+// 1 600, 5 400 and 25 000 atoms; then 4 097 and 10 649 atoms with the stray
+// 1 000 Angstrom and 1e12 Angstrom out.
 BENCHMARK(BM_PerceivePeriodicSupercell)
-    ->Args({10, 16})
-    ->Args({15, 24})
-    ->Args({25, 40})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-// 4 097 and 10 649 atoms, the stray 1 000 Angstrom and 1e12 Angstrom out.
-BENCHMARK(BM_PerceivePeriodicSupercellWithStray)
+    ->Args({10, 16, 0})
+    ->Args({15, 24, 0})
+    ->Args({25, 40, 0})
     ->Args({16, 16, 1000})
     ->Args({22, 22, 1000})
     ->Args({16, 16, 1000000000000})
