@@ -14,7 +14,13 @@ void CPBCDialog::CombineCellsSlot()
     CMolecule* molecule = BoundMolecule();
     if (!molecule || !CombineCells())
         return;
+    // The copies carry their originals' links to the smaller cell's group;
+    // the constraint steps would move them by those. Linked afresh in the
+    // new cell before the undo step records it.
+    molecule->ClearSpaceGroupSources();
     molecule->Update(false);
+    if (molecule->SpaceGroupChosen())
+        molecule->SymmetrizeCellAtoms(true);
     molecule->SaveUndo(0xA4D);
     UpdateControls();
 }

@@ -4,6 +4,8 @@
 
 #include "pbcdialogfixture.h"
 #include "rbuilder/spacegroup.h"
+#include "rbuilder/symmetryoperation.h"
+#include "rbuilder/symmetryorigin.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -121,6 +123,66 @@ TEST_F(PBCViewTest, EveryCopyOfABondedCellIsBondedAgain)
     ASSERT_EQ(m_molecule.GetAtomList()->Count(), 8);
     EXPECT_EQ(m_molecule.GetAtomList()->BondCount(false), 4);
 }
+
+struct LinkCase
+{
+    const char* name;
+    std::array<int, 3> shown; // what the user enters in +a, +b, +c
+};
+
+class PBCCombineLinks : public PBCViewTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+// The symmetry constraints move every image to its source's image under the
+// linked operation; a link left from the smaller cell throws the copies onto
+// each other at the next edit.
+TEST_P(PBCCombineLinks, EveryImageIsItsSourcesImageInTheCombinedCell)
+{
+    // A 4 A cube in P m -3 m with one atom at (x, 0, 0) and its five images.
+    const Vec sites[6] = { { 1, 0, 0 }, { 3, 0, 0 }, { 0, 1, 0 }, { 0, 3, 0 }, { 0, 0, 1 }, { 0, 0, 3 } };
+    for (const Vec& site : sites)
+        AddAtom(m_molecule, 6, site);
+    Cell()->SetLatticeDimension(3, false);
+    for (int x = 0; x < 3; ++x)
+        Cell()->SetCellLength(x, 4, false, false);
+    Cell()->SetSymmetryEnabled(true);
+    ASSERT_TRUE(Cell()->SetActiveSpaceGroup(PmMinus3m, false, m_molecule.GetAtomList()));
+    ASSERT_TRUE(Cell()->SetActivePossibleSpaceGroupByNumber(PmMinus3m, false, -1));
+    m_molecule.SymmetrizeCellAtoms(true);
+    ASSERT_NE(m_molecule.GetAtomList()->AtomAt(5)->GetSymmetryOrigin().m_FirstSource, nullptr);
+    m_dialog.SetMolecule(&m_molecule);
+
+    for (int k = 0; k < 3; ++k)
+        Rep(k)->setValue(GetParam().shown[size_t(k)]);
+    Combine();
+
+    const CAtomList* atoms = m_molecule.GetAtomList();
+    ASSERT_EQ(atoms->Count(), 6 * GetParam().shown[0] * GetParam().shown[1] * GetParam().shown[2]);
+    ASSERT_TRUE(m_molecule.SpaceGroupInForce());
+    const CSpaceGroup* group = Cell()->ActivePossibleSpaceGroupRecord(-1);
+    int linked = 0;
+    for (int i = 0; i < atoms->Count(); ++i) {
+        SCOPED_TRACE(i);
+        const CAtom* atom = atoms->AtomAt(i);
+        const CSymmetryOrigin& origin = atom->GetSymmetryOrigin();
+        if (!origin.m_FirstSource)
+            continue;
+        ++linked;
+        double f[3], source[3], image[3];
+        Cell()->CartesianToFractional(atom->Position(), f, false);
+        Cell()->CartesianToFractional(origin.m_FirstSource->Position(), source, false);
+        ASSERT_TRUE(group->ApplyOperation(origin.m_FirstOperation, source, image));
+        EXPECT_TRUE(ArePointsEqualModuloOne(3, f, image, 1e-6))
+            << f[0] << " " << f[1] << " " << f[2] << " vs " << image[0] << " " << image[1] << " " << image[2];
+    }
+    // Linked again in the new cell, not merely cut loose.
+    EXPECT_GT(linked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replications, PBCCombineLinks,
+    ::testing::Values(LinkCase { "TwoAlongA", { 2, 1, 1 } }, LinkCase { "TwoAlongEachAxis", { 2, 2, 2 } }),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PBCViewTest, ASupercellPastTheAtomLimitIsRefusedWithNothingChanged)
 {
