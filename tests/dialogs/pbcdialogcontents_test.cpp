@@ -5,11 +5,15 @@
 #include "pbcdialogfixture.h"
 
 #include "dialogs/atomlisteditor.h"
+#include "dialogs/table.h"
 #include "rbuilder/bond.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 
 namespace {
@@ -189,6 +193,37 @@ TEST_F(PBCContentsTest, TheEmbeddedListFollowsTheMoleculeAndRefillsOnTheTab)
 
     m_dialog.SetMolecule(nullptr);
     EXPECT_EQ(editor->Molecule(), nullptr);
+}
+
+// The embedded list is a main window with a status bar of its own, which
+// would keep every tip over it; they belong in the cell editor's tip line.
+TEST_F(PBCContentsTest, TheEmbeddedListsTipsShowInTheTipLine)
+{
+    BindChainCrystal();
+    CAtomListEditor* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    QLabel* line = m_dialog.TipLabel();
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(editor, &enter);
+    EXPECT_EQ(line->text(),
+              QStringLiteral("The PBC dialog has a fully functional atom list editor embedded for convenience."));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(editor, &leave);
+    EXPECT_TRUE(line->text().isEmpty());
+
+    // A tip from inside the list: a hovered cell, a menu entry.
+    QWidget* inner[] = {editor->Table()->viewport(), editor->findChild<QMenuBar*>()};
+    for (QWidget* widget : inner) {
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(widget->metaObject()->className());
+        QStatusTipEvent tip(QStringLiteral("inner tip"));
+        QCoreApplication::sendEvent(widget, &tip);
+        EXPECT_EQ(line->text(), QStringLiteral("inner tip"));
+        QStatusTipEvent clear{QString()};
+        QCoreApplication::sendEvent(widget, &clear);
+        EXPECT_TRUE(line->text().isEmpty());
+    }
 }
 
 struct ColumnsCase
