@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BondsCase{"RemoveIntracell", false, 4, false, true, 1},
                       BondsCase{"RemoveAll", false, 3, false, false, 1},
                       BondsCase{"RebondIntracell", true, 1, true, false, 1},
+                      // Rebonding one kind leaves the other kind's bonds.
+                      BondsCase{"RebondIntracellKeepsIntercell", false, 1, true, true, 1},
+                      BondsCase{"RebondIntercellKeepsIntracell", false, 2, true, true, 1},
                       BondsCase{"RebondIntercell", true, 2, false, true, 1},
                       BondsCase{"RebondAll", true, 0, true, true, 1},
                       // Nothing of the kind to remove: no change, no step.
