@@ -189,6 +189,8 @@ protected:
     // Status tips of the controls under the mouse reach the window here and
     // go to the tip line.
     bool event(QEvent* event) override;
+    // The embedded atom list's status tips go to the tip line as well.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The bound molecule, or null; a molecule or cell that has gone is

@@ -9,6 +9,7 @@
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -58,6 +59,7 @@ QWidget* CPBCDialog::BuildContentsPage()
     layout->addSpacing(Gap);
     m_pAtomListEditor = new CAtomListEditor(page, "PBC_atom_list_editor", false);
     layout->addWidget(m_pAtomListEditor);
+    m_pAtomListEditor->installEventFilter(this);
 
     connect(m_pBondsMenu, &QMenu::triggered, this, [this](QAction* action) { BondsSlot(action->data().toInt()); });
     connect(m_pInterCellChangeModeBox, QOverload<int>::of(&QComboBox::activated), this,
@@ -103,6 +105,16 @@ void CPBCDialog::ContentsPageShown(int page)
 {
     if (page == ContentsPage)
         m_pAtomListEditor->UpdateTable();
+}
+
+bool CPBCDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list is a main window with a status bar of its own, which would
+    // take every tip over it (its own, its cells', its buttons') before the
+    // tips could reach this window's tip line.
+    if (watched == m_pAtomListEditor && event->type() == QEvent::StatusTip)
+        return CPBCDialog::event(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 CAtomListEditor* CPBCDialog::AtomListEditor() const

@@ -5,11 +5,15 @@
 #include "pbcdialogfixture.h"
 
 #include "dialogs/atomlisteditor.h"
+#include "dialogs/table.h"
 #include "rbuilder/bond.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 
 namespace {
@@ -114,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BondsCase{"RemoveIntracell", false, 4, false, true, 1},
                       BondsCase{"RemoveAll", false, 3, false, false, 1},
                       BondsCase{"RebondIntracell", true, 1, true, false, 1},
+                      // Rebonding one kind leaves the other kind's bonds.
+                      BondsCase{"RebondIntracellKeepsIntercell", false, 1, true, true, 1},
+                      BondsCase{"RebondIntercellKeepsIntracell", false, 2, true, true, 1},
                       BondsCase{"RebondIntercell", true, 2, false, true, 1},
                       BondsCase{"RebondAll", true, 0, true, true, 1},
                       // Nothing of the kind to remove: no change, no step.
@@ -189,6 +196,37 @@ TEST_F(PBCContentsTest, TheEmbeddedListFollowsTheMoleculeAndRefillsOnTheTab)
 
     m_dialog.SetMolecule(nullptr);
     EXPECT_EQ(editor->Molecule(), nullptr);
+}
+
+// The embedded list is a main window with a status bar of its own, which
+// would keep every tip over it; they belong in the cell editor's tip line.
+TEST_F(PBCContentsTest, TheEmbeddedListsTipsShowInTheTipLine)
+{
+    BindChainCrystal();
+    CAtomListEditor* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    QLabel* line = m_dialog.TipLabel();
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(editor, &enter);
+    EXPECT_EQ(line->text(),
+              QStringLiteral("The PBC dialog has a fully functional atom list editor embedded for convenience."));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(editor, &leave);
+    EXPECT_TRUE(line->text().isEmpty());
+
+    // A tip from inside the list: a hovered cell, a menu entry.
+    QWidget* inner[] = {editor->Table()->viewport(), editor->findChild<QMenuBar*>()};
+    for (QWidget* widget : inner) {
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(widget->metaObject()->className());
+        QStatusTipEvent tip(QStringLiteral("inner tip"));
+        QCoreApplication::sendEvent(widget, &tip);
+        EXPECT_EQ(line->text(), QStringLiteral("inner tip"));
+        QStatusTipEvent clear{QString()};
+        QCoreApplication::sendEvent(widget, &clear);
+        EXPECT_TRUE(line->text().isEmpty());
+    }
 }
 
 struct ColumnsCase
