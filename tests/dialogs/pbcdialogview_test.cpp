@@ -34,6 +34,16 @@ protected:
         Cell()->SetCellLength(2, 5, false, false);
         m_dialog.SetMolecule(&m_molecule);
     }
+    // The atoms so far in a 4 A cube with symmetry on and P m -3 m chosen.
+    void ChoosePmMinus3mCube()
+    {
+        Cell()->SetLatticeDimension(3, false);
+        for (int x = 0; x < 3; ++x)
+            Cell()->SetCellLength(x, 4, false, false);
+        Cell()->SetSymmetryEnabled(true);
+        ASSERT_TRUE(Cell()->SetActiveSpaceGroup(PmMinus3m, false, m_molecule.GetAtomList()));
+        ASSERT_TRUE(Cell()->SetActivePossibleSpaceGroupByNumber(PmMinus3m, false, -1));
+    }
     // The user types text into box k and confirms it.
     void Type(int k, const QString& text) const
     {
@@ -143,12 +153,7 @@ TEST_P(PBCCombineLinks, EveryImageIsItsSourcesImageInTheCombinedCell)
     const Vec sites[6] = { { 1, 0, 0 }, { 3, 0, 0 }, { 0, 1, 0 }, { 0, 3, 0 }, { 0, 0, 1 }, { 0, 0, 3 } };
     for (const Vec& site : sites)
         AddAtom(m_molecule, 6, site);
-    Cell()->SetLatticeDimension(3, false);
-    for (int x = 0; x < 3; ++x)
-        Cell()->SetCellLength(x, 4, false, false);
-    Cell()->SetSymmetryEnabled(true);
-    ASSERT_TRUE(Cell()->SetActiveSpaceGroup(PmMinus3m, false, m_molecule.GetAtomList()));
-    ASSERT_TRUE(Cell()->SetActivePossibleSpaceGroupByNumber(PmMinus3m, false, -1));
+    ChoosePmMinus3mCube();
     m_molecule.SymmetrizeCellAtoms(true);
     ASSERT_NE(m_molecule.GetAtomList()->AtomAt(5)->GetSymmetryOrigin().m_FirstSource, nullptr);
     m_dialog.SetMolecule(&m_molecule);
@@ -252,12 +257,7 @@ TEST_F(PBCViewTest, BoxesOfMissingDirectionsShowTheirMinimumAndAreDisabled)
 TEST_F(PBCViewTest, ChoosingASpecialPositionPlacesItsSitePoint)
 {
     AddAtom(m_molecule, 6, { 0, 0, 0 });
-    Cell()->SetLatticeDimension(3, false);
-    for (int x = 0; x < 3; ++x)
-        Cell()->SetCellLength(x, 4, false, false);
-    Cell()->SetSymmetryEnabled(true);
-    ASSERT_TRUE(Cell()->SetActiveSpaceGroup(PmMinus3m, false, m_molecule.GetAtomList()));
-    ASSERT_TRUE(Cell()->SetActivePossibleSpaceGroupByNumber(PmMinus3m, false, -1));
+    ChoosePmMinus3mCube();
     m_dialog.SetMolecule(&m_molecule);
 
     TComboBox* display = Box("Special Positions Display");
