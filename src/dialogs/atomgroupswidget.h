@@ -137,6 +137,8 @@ protected:
 
 private:
     void BuildControls();
+    // Runs a cell's edit slot on the row it was typed in, then refreshes the actions.
+    void ApplyEditToRow(int row, void (CAtomGroupsWidget::*apply)());
     void MakeRow(int row);
     void ConnectMolecule(bool connect);
     bool Ready() const;

@@ -299,46 +299,45 @@ void CAtomGroupsWidget::SelectionChangedSlot()
 
 void CAtomGroupsWidget::Table_CellEditedSlot(int row, int col)
 {
-    if (!Ready() || !IsTableRow(row))
+    switch (col) {
+    case AtomTagsColumn:
+        ApplyEditToRow(row, &CAtomGroupsWidget::AtomGroupMembersSlot);
         return;
-    {
-        const QScopedValueRollback<int> edited(m_EditedRow, row);
-        switch (col) {
-        case AtomTagsColumn:
-            AtomGroupMembersSlot();
-            break;
-        case HighlightColumn:
-            HighlightAtomGroupSlot();
-            break;
-        case ChargeColumn:
-            ChargeAtomGroupSlot();
-            break;
-        default:
-            return;
-        }
+    case HighlightColumn:
+        ApplyEditToRow(row, &CAtomGroupsWidget::HighlightAtomGroupSlot);
+        return;
+    case ChargeColumn:
+        ApplyEditToRow(row, &CAtomGroupsWidget::ChargeAtomGroupSlot);
+        return;
+    default:
+        return;
     }
-    UpdateActions();
 }
 
 void CAtomGroupsWidget::Table_ValueChangedSlot(int row, int col)
+{
+    switch (col) {
+    case DisplayColumn:
+        ApplyEditToRow(row, &CAtomGroupsWidget::HideAtomGroupSlot);
+        return;
+    case SpinMultColumn:
+        ApplyEditToRow(row, &CAtomGroupsWidget::SpinMultAtomGroupSlot);
+        return;
+    case UnpairedSpinsColumn:
+        ApplyEditToRow(row, &CAtomGroupsWidget::BetaUnpairedAtomGroupSlot);
+        return;
+    default:
+        return;
+    }
+}
+
+void CAtomGroupsWidget::ApplyEditToRow(int row, void (CAtomGroupsWidget::*apply)())
 {
     if (!Ready() || !IsTableRow(row))
         return;
     {
         const QScopedValueRollback<int> edited(m_EditedRow, row);
-        switch (col) {
-        case DisplayColumn:
-            HideAtomGroupSlot();
-            break;
-        case SpinMultColumn:
-            SpinMultAtomGroupSlot();
-            break;
-        case UnpairedSpinsColumn:
-            BetaUnpairedAtomGroupSlot();
-            break;
-        default:
-            return;
-        }
+        (this->*apply)();
     }
     UpdateActions();
 }
