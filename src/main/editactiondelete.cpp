@@ -55,7 +55,12 @@ void CEditAction::Delete()
         const QString caption
             = (QStringLiteral("Deleting Molecule ") + molecule->CaptionPrefix().replace(QLatin1Char('-'), QLatin1Char(' ')))
                   .trimmed();
+        const QPointer<CMolecule> asked = molecule;
         if (report_warning_mb(caption, tr("Are you sure you want to delete this molecule?\n"), 2) != MessageBoxYes)
+            return;
+        // A job that ended while the question was open may have deleted the
+        // molecule or taken it out of its group: nothing is left to delete.
+        if (!asked || !group || asked->Group() != group)
             return;
     }
     if (group->MoleculeCount() > 1) {

@@ -424,6 +424,30 @@ TEST_F(EditActionTest, DeletingAModifiedMoleculeAsksFirstAndNoChangesNothing)
     EXPECT_EQ(group->MoleculeCount(), 1);
 }
 
+// A job of another molecule that ends while the question is open deletes the
+// rest of its group, the asked-about molecule too; Yes then has nothing left
+// to delete.
+TEST_F(EditActionTest, AMoleculeGoneWhileDeleteAsksIsLeftAlone)
+{
+    CGraphicView* window = Window({6}, 2);
+    CMolGroup* group = window->MolGroup();
+    CMolecule* first = window->Molecule();
+    window->SetMolNum(2);
+    Activate(window);
+    CMolecule* second = window->Molecule();
+    SetAtoms(second, {7, 7});
+    second->SetModified(true, false);
+
+    ScopedModalAnswers answers({QMessageBox::Yes});
+    answers.SetInspector([group, second](QDialog&) { group->DeleteMolecule(second); });
+    Actions()->Delete();
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    ASSERT_EQ(group->MoleculeCount(), 1);
+    EXPECT_EQ(group->MoleculeAt(0), first);
+    EXPECT_EQ(Elements(first), std::vector<int>{6});
+    EXPECT_EQ(window->Molecule(), first);
+}
+
 TEST_F(EditActionTest, DeleteOfASelectionRemovesItWithOneUndoStep)
 {
     CGraphicView* window = Window({6, 7, 8});
