@@ -301,8 +301,14 @@ void CVibDialog::FinishScan()
 {
     m_ScanPending = false;
     FillDataSets();
-    if (!m_Built || m_DataSetChooser->count() == 0)
+    if (!m_Built)
         return;
+    if (m_DataSetChooser->count() == 0) {
+        // No set to make current (a run that brought none to results holding
+        // only force constants): the waiting text must go all the same.
+        m_DataSetLabel->clear();
+        return;
+    }
     const int last = m_DataSetChooser->count() - 1;
     m_DataSetChooser->setCurrentIndex(last);
     VibDataIndexSlot(last);

@@ -58,8 +58,8 @@ public:
 };
 
 // The checkpoint reader with the utility's run played by the test: a started
-// run adds one isotopologue set to the record and ends with the next turn
-// of the event loop.
+// run adds one isotopologue set to the record (unless told it brings none)
+// and ends with the next turn of the event loop.
 class StandInReader : public CConnectionKFCHK
 {
 public:
@@ -77,17 +77,20 @@ public:
         ++runs;
         if (!starts)
             return false;
-        auto set = std::make_unique<CVibData>(3, QStringLiteral("Isotopologue 1"), QString(), 0);
-        set->isIsotopologue = true;
-        set->numModes = 2;
-        record->isotopologueVibDataSets.push_back(std::move(set));
-        QMetaObject::invokeMethod(this, [this] { emit NewVibDataSignal(true); }, Qt::QueuedConnection);
+        if (adds) {
+            auto set = std::make_unique<CVibData>(3, QStringLiteral("Isotopologue 1"), QString(), 0);
+            set->isIsotopologue = true;
+            set->numModes = 2;
+            record->isotopologueVibDataSets.push_back(std::move(set));
+        }
+        QMetaObject::invokeMethod(this, [this] { emit NewVibDataSignal(adds); }, Qt::QueuedConnection);
         return true;
     }
 
     CResultData* record = nullptr;
     int runs = 0;
     bool starts = true;
+    bool adds = true;
 };
 
 class VibDataSetsTest : public ::testing::Test
@@ -444,6 +447,39 @@ TEST_F(VibDataSetsTest, ForceConstantsAloneAskForARunWhenShown)
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Display Vibrations - Run VibScan"));
     EXPECT_FALSE(m_dialog.ScanPending());
 }
+
+// Results holding only force constants list no entry, so a run that brings
+// no set (it cannot start, or it fails) has no set to show when it ends: the
+// row must still stop saying that it runs.
+class VibDataSetNoSetRun : public VibDataSetsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(VibDataSetNoSetRun, EndsTheWaitWithoutAnEntry)
+{
+    const bool starts = GetParam();
+    GiveResults();
+    m_molecule.ResultData()->vibDataSets.clear();
+    m_molecule.ResultData()->vibState = 2;
+    Reader()->starts = starts;
+    Reader()->adds = false;
+    m_dialog.SetMolecule(&m_molecule, false);
+    testsupport::ScopedModalAnswers answers({QDialog::Accepted});
+    AnswerVibScan(answers, true);
+    m_dialog.show(); // asks for the run
+    ASSERT_EQ(Reader()->runs, 1);
+
+    QCoreApplication::processEvents(); // a started run ends and the view reopens the dialog
+    EXPECT_EQ(m_view.reopened, starts ? 1 : 0);
+    EXPECT_EQ(answers.Asked().size(), 1u);
+    EXPECT_FALSE(m_dialog.ScanPending());
+    EXPECT_TRUE(Entries("vib_data_index").isEmpty());
+    EXPECT_EQ(m_dialog.VibData(), nullptr);
+    EXPECT_NE(Label(), Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedOrNot, VibDataSetNoSetRun, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "run_fails" : "cannot_start"); });
 
 TEST_F(VibDataSetsTest, EditIsotopologuesOpensTheMassColumns)
 {
