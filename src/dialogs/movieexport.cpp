@@ -137,11 +137,14 @@ bool CaptureMovieFrame(CGraphicView* window, CGLViewWidget* view, const QString&
                        bool colour)
 {
     if (type == TIFFImageFileType) {
+        // The size the pixels are read at: the grab runs events, and a resize
+        // among them changes the view's size before the pixels are written.
+        const int width = view->viewWidth * scale, height = view->viewHeight * scale;
         unsigned char* pixels = view->GrabPixels(scale, colour, false);
         if (!pixels)
             return false;
         // The writer's error is the frame's loss, nothing more.
-        const bool written = !write_TIFF_file(name, colour, pixels, view->viewHeight * scale, view->viewWidth * scale);
+        const bool written = !write_TIFF_file(name, colour, pixels, height, width);
         std::free(pixels);
         return written;
     }

@@ -1,8 +1,9 @@
 // The vibration dialog's movie export in a real view window: frames per
 // period and their displacements, the names the file dialogs accept, what
 // each kind of recording leaves behind, a cancelled one, the overwrite
-// question, a movie that cannot be written and a window or dialog that goes
-// while the recording runs.
+// question, a movie that cannot be written, a TIFF frame whose view is
+// resized during the grab and a window or dialog that goes while the
+// recording runs.
 
 #include "vibresults.h"
 #include "viewsupport.h"
@@ -262,6 +263,23 @@ TEST_F(VibMovie, BothKeepsTheFramesBesideTheMovie)
                            {QStringLiteral("TIFF Files (*.tif)"), QStringLiteral("shot")}})
                     .empty());
     EXPECT_EQ(Written(), QStringList("movie.gif") + Numbered(QStringLiteral("shot"), QStringLiteral(".tif"), 4));
+}
+
+// The grab runs events, and a resize of the view among them must not change
+// the size the pixels already read are written at.
+TEST_F(VibMovie, ATiffFrameKeepsTheSizeItsPixelsWereReadAt)
+{
+    const QSize read(m_view->viewWidth, m_view->viewHeight);
+    bool resized = false;
+    WhileRecording([&](QProgressDialog*) {
+        if (m_view->capturing && !resized) {
+            resized = true;
+            m_view->resize(m_view->width() / 2, m_view->height() / 2);
+        }
+    });
+    EXPECT_TRUE(Record(1, {{QStringLiteral("TIFF Files (*.tif)"), QStringLiteral("shot")}}).empty());
+    ASSERT_TRUE(resized) << "the view was never resized during a grab";
+    EXPECT_EQ(QImageReader(Path("shot0000.tif")).size(), read);
 }
 
 TEST_F(VibMovie, CancelAfterTenFramesLeavesNeitherMovieNorFrames)
