@@ -220,7 +220,10 @@ void CVibDialog::LoadSelectedVib()
 
 void CVibDialog::LoadVib(int mode)
 {
-    if (!HasModes())
+    // A hidden window is not rebound when its molecule takes new results, yet
+    // its sliders still follow the settings and reload the mode: a set the
+    // record has let go may be freed, so it is not read (showing rebinds).
+    if (!HoldsCurrentSet() || !HasModes())
         return;
     const CVibData& set = *m_VibData;
     const int modes = std::min(set.numModes, int(set.modes.size()));

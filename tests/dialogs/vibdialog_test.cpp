@@ -2,7 +2,8 @@
 // columns, texts and sort keys, keeping the selected mode and the sorted
 // quantity across new data, the dipole-derivative unit vector, the manual
 // displacement field, a set or a mode whose atom count differs from the
-// molecule's, and a peak click in the spectra window choosing the mode.
+// molecule's, a hidden window that reads no set its molecule let go, and a
+// peak click in the spectra window choosing the mode.
 
 #include "spectrawindows.h"
 #include "vibresults.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -330,6 +332,48 @@ INSTANTIATE_TEST_SUITE_P(Table, VibAtomCounts,
                                            SizeCase{"molecule_grew", 6, 3, 3, 3},
                                            SizeCase{"molecule_shrank", 2, 4, 4, 4},
                                            SizeCase{"short_mode", 4, 4, 4, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A hidden window is not rebound when its molecule takes new results, so the
+// set it holds may be gone; settings that change meanwhile (the preferences
+// saved, say) move its sliders, and those reload the mode. The old record is
+// kept alive here and overwritten, so that reading it shows in the matrix.
+struct SettingCase
+{
+    const char* name;
+    int CViewVibData::*field;
+};
+
+class VibStaleSet : public VibDialogTest, public ::testing::WithParamInterface<SettingCase>
+{
+};
+
+TEST_P(VibStaleSet, AHiddenWindowReadsNoSetItsMoleculeLetGo)
+{
+    GiveVibrations(&m_molecule, {100.0, 200.0});
+    m_dialog.SetMolecule(&m_molecule, false);
+    m_dialog.StartAnimation(); // the frequency slider restarts only a running animation
+    ASSERT_TRUE(m_dialog.Animating());
+    ASSERT_EQ(m_dialog.DisplacementMatrix()[0][1], vibtest::Displacement(0, 0, 0));
+
+    std::unique_ptr<CResultData> old(m_molecule.ResultData());
+    auto* fresh = new CResultData;
+    vibtest::AddAtoms(fresh->atomList.get(), 3);
+    m_molecule.SetResultData(fresh, false, false);
+    for (CVibMode& mode : old->VibData(0)->modes)
+        std::fill(mode.displacements.begin(), mode.displacements.end(), -1.0);
+
+    CViewVibData* settings = m_dialog.ViewVibData();
+    ASSERT_NE(settings, nullptr);
+    settings->*GetParam().field += 7;
+    settings->NotifyChanged();
+    EXPECT_EQ(m_dialog.DisplacementMatrix()[0][1], vibtest::Displacement(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VibStaleSet,
+                         ::testing::Values(SettingCase{"frames_per_cycle", &CViewVibData::m_framesPerCycle},
+                                           SettingCase{"displacement_scale", &CViewVibData::m_displacementVectorScale},
+                                           SettingCase{"dipole_scale", &CViewVibData::m_dipoleDerivativeVectorScale}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VibDialogTest, APeakClickChoosesTheModesRow)
