@@ -241,8 +241,17 @@ double ParseFraction(const QString& text, bool* ok)
     const char* afterNumerator = ScanDouble(bytes.constData(), &numerator);
     if (!afterNumerator)
         return 0;
+    // Only a blank (the slash) leads to a denominator, and nothing may follow
+    // the number: "2,5" or "0.5x" is no number, not 2 or 0.5.
     double denominator = 1;
-    if (ScanDouble(afterNumerator, &denominator) && denominator == 0)
+    const char* rest = SkipWhiteSpace(afterNumerator);
+    if (rest != afterNumerator && *rest) {
+        rest = ScanDouble(rest, &denominator);
+        if (!rest || denominator == 0)
+            return 0;
+        rest = SkipWhiteSpace(rest);
+    }
+    if (*rest)
         return 0;
     // A number beyond the range of a double, or a quotient that overflows,
     // is no value: "1e400/1e400" would otherwise pass as NaN.

@@ -60,8 +60,8 @@ bool SplitAtSeparators(const QString& text, QStringList& out, const QStringList&
 
 // A number, or a numerator and a denominator separated by "/" (blanks are
 // removed first, so "1 2" reads as 12). 0 with *ok false for an empty text,
-// no number, a zero denominator, or a number or quotient beyond the range of
-// a double.
+// no number, more text after the number, a zero denominator, or a number or
+// quotient beyond the range of a double.
 double ParseFraction(const QString& text, bool* ok = nullptr);
 // The last of the cell editor's field tests: every text is accepted.
 bool AcceptAnyText(const QString& text);

@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Factors, PBCCellPageScale,
                                            ScaleCase{"TypedBelowOne", "0.5", false, 2},
                                            ScaleCase{"TypedZero", "0", false, 4},
                                            ScaleCase{"TypedNegative", "-2", false, 4},
-                                           ScaleCase{"TypedWord", "x", false, 4}),
+                                           ScaleCase{"TypedWord", "x", false, 4},
+                                           ScaleCase{"TypedDecimalComma", "2,5", false, 4}),
                          [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PBCCellPageTest, WhileTypingAFactorOnlyWhatCanBecomePositiveStays)

@@ -222,9 +222,9 @@ TEST_F(PBCPlacementTest, AnUnreadableCoordinateStaysWhileTypedAndPlacesNothing)
     EXPECT_EQ(Coordinate(0)->count(), 42);
 }
 
-// Texts that read as numbers only beyond every real coordinate: moving the
-// cell there would send it, and with fractional cell changes its atoms, to
-// infinity.
+// Texts that name no real coordinate: numbers beyond every real coordinate,
+// which would send the cell, and with fractional cell changes its atoms, to
+// infinity, and a number with more text after it ("2,5" is no 2).
 class PBCPlacementOutOfRange : public PBCPlacementTest, public ::testing::WithParamInterface<const char*>
 {};
 
@@ -241,7 +241,7 @@ TEST_P(PBCPlacementOutOfRange, ACoordinateWithoutAFinitePointMovesNothing)
     EXPECT_EQ(m_molecule.UndoCount(), steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PBCPlacementOutOfRange, ::testing::Values("inf", "1e308"));
+INSTANTIATE_TEST_SUITE_P(Texts, PBCPlacementOutOfRange, ::testing::Values("inf", "1e308", "2,5"));
 
 TEST_F(PBCPlacementTest, ThePlaneOffersItsFourVerticesAndNoCoordinateC)
 {

@@ -208,7 +208,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseFractionTest,
                                            FractionCase{"1e400", 0.0, false},
                                            FractionCase{"1e400/1e400", 0.0, false},
                                            FractionCase{"1/1e400", 0.0, false},
-                                           FractionCase{"1e300/1e-300", 0.0, false}));
+                                           FractionCase{"1e300/1e-300", 0.0, false},
+                                           // a number with more text after it is no number
+                                           FractionCase{"2,5", 0.0, false},
+                                           FractionCase{"0.5x", 0.0, false},
+                                           FractionCase{"1.2.3", 0.0, false},
+                                           FractionCase{"1/x", 0.0, false},
+                                           FractionCase{"1/2/3", 0.0, false},
+                                           FractionCase{"1/2\t", 0.5, true}));
 
 TEST(ParseFraction, AcceptsANullTextAndNoFlag)
 {
