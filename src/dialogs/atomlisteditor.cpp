@@ -29,8 +29,10 @@ Qt::WindowFlags EditorWindowFlags(bool topLevel)
 {
     if (!topLevel)
         return Qt::Widget;
+    // The system menu brings the close control: without its hint the window
+    // manager offers no way to close the window from its frame.
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
 // An item of a menu that carries its id.

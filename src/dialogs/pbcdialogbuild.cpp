@@ -64,7 +64,7 @@ QPushButton* PictureButton(const QString& text, const QPixmap& picture, const ch
 
 CPBCDialog::CPBCDialog(QWidget* parent, const char* name)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     if (name)
         setObjectName(QLatin1String(name));

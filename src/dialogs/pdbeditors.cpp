@@ -10,7 +10,7 @@ Qt::WindowFlags TopLevelFlags(bool topLevel)
     if (!topLevel)
         return Qt::WindowFlags();
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
 } // namespace

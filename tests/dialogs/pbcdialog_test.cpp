@@ -41,7 +41,7 @@ TEST_F(PBCDialogTest, AFreshEditorEditsItsOwnSpaceCell)
     const Qt::WindowFlags flags = m_dialog.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                                Qt::WindowMaximizeButtonHint})
+                                Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
         EXPECT_TRUE(flags & hint);
     EXPECT_EQ(m_dialog.windowTitle(), QStringLiteral("PBC"));
     m_dialog.setCaption(QStringLiteral("water.gjf:1 - "));

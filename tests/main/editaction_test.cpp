@@ -591,8 +591,11 @@ TEST_F(EditActionTest, EditorEntriesOpenTheViewsWindowsBoundToItsMolecule)
         = qobject_cast<CPDBSecondaryStructureEditor*>(window->ToolWindow(CGraphicView::PDBSecondaryStructureWindow));
     ASSERT_TRUE(cell && residues && structure);
     EXPECT_EQ(cell->objectName(), QStringLiteral("PBC Dialog"));
-    for (QWidget* editor : std::initializer_list<QWidget*>{cell, residues, structure})
+    for (QWidget* editor : std::initializer_list<QWidget*>{cell, residues, structure}) {
         EXPECT_TRUE(editor->isVisible());
+        // Their frames offer the close control, which only hides them.
+        EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << editor->windowTitle().toStdString();
+    }
     EXPECT_TRUE(cell->windowTitle().endsWith(QStringLiteral("PBC")));
     EXPECT_TRUE(residues->windowTitle().endsWith(QStringLiteral("PDB Residue Editor")));
     EXPECT_TRUE(structure->windowTitle().endsWith(QStringLiteral("PDB Secondary Structure Editor")));
