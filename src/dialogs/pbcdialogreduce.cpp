@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
@@ -56,14 +57,26 @@ private:
     // 27 buckets around the point.
     static constexpr double BucketSize = 1e-3;
 
-    static long long Cell(double x) { return static_cast<long long>(std::floor(x / BucketSize)); }
-    static long long KeyOf(long long i, long long j, long long k)
+    // Far beyond any crystal, atoms share the edge buckets: the conversion
+    // stays defined, and the exact distance test still tells them apart.
+    static constexpr double CellLimit = 1e15;
+
+    static long long Cell(double x)
     {
-        // A mixed key; distinct cells that collide only share a bucket.
-        return (i * 73856093LL) ^ (j * 19349663LL) ^ (k * 83492791LL);
+        const double cell = std::floor(x / BucketSize);
+        if (!(cell > -CellLimit))
+            return static_cast<long long>(-CellLimit);
+        return static_cast<long long>(std::min(cell, CellLimit));
+    }
+    static unsigned long long KeyOf(long long i, long long j, long long k)
+    {
+        // A mixed key, wrapping in unsigned arithmetic; distinct cells that
+        // collide only share a bucket.
+        return (static_cast<unsigned long long>(i) * 73856093ULL) ^ (static_cast<unsigned long long>(j) * 19349663ULL)
+               ^ (static_cast<unsigned long long>(k) * 83492791ULL);
     }
 
-    std::unordered_map<long long, std::vector<std::array<double, 3>>> m_buckets;
+    std::unordered_map<unsigned long long, std::vector<std::array<double, 3>>> m_buckets;
 };
 
 // Adds a copy of the atom at position + shift unless an atom is already there.

@@ -112,6 +112,23 @@ TEST_F(PBCReduceTest, NeighbourCellsAddEachSiteOnce)
     EXPECT_EQ(m_molecule.GetAtomList()->Count(), 3);
 }
 
+// An atom far outside the cell is gathered as one nearby is: its images'
+// look-up keys stay within range however far it lies.
+class PBCReduceFarAtom : public PBCReduceTest, public ::testing::WithParamInterface<double>
+{
+};
+
+TEST_P(PBCReduceFarAtom, IsGatheredLikeANearOne)
+{
+    BindWithIndices(3, { 0, 0, 1 });
+    AddAtom(m_molecule, 8, { GetParam(), 2, 2 });
+    m_dialog.SetMolecule(&m_molecule);
+    m_dialog.ReduceSlot(0);
+    EXPECT_EQ(m_molecule.GetAtomList()->Count(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, PBCReduceFarAtom, ::testing::Values(2.0, 1e9, 1e18));
+
 TEST_F(PBCReduceTest, SymmetryIsSwitchedBackOnlyWhenItWasOn)
 {
     for (bool enabled : { true, false }) {
