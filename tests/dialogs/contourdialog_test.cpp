@@ -165,6 +165,32 @@ TEST_F(ContourDialogTest, ThePlaneIsNormalisedAndAZeroNormalRefused)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+// A normal whose squared length overflows still names a direction.
+TEST_F(ContourDialogTest, AHugeNormalIsNormalisedToItsDirection)
+{
+    CContourDialog* dialog = Open();
+    struct
+    {
+        const char* normal[3];
+        double unit[3];
+    } const cases[] = {
+        {{"1e200", "0", "0"}, {1.0, 0.0, 0.0}},
+        {{"3e300", "-4e300", "0"}, {0.6, -0.8, 0.0}},
+    };
+    for (const auto& c : cases) {
+        for (int axis = 0; axis < 3; ++axis) {
+            Type(dialog->NormalField(axis), QLatin1String(c.normal[axis]));
+            Type(dialog->OriginField(axis), QLatin1String(axis == 0 ? "2" : "0"));
+        }
+        CGridPlaneDef definition;
+        ASSERT_TRUE(dialog->getGridData(&definition)) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.a, c.unit[0]) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.b, c.unit[1]) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.c, c.unit[2]) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.d, -2.0 * c.unit[0]) << c.normal[0];
+    }
+}
+
 TEST_F(ContourDialogTest, WithoutEngineResultsOnlyCubesAreOffered)
 {
     CContourDialog* dialog = Open(false, 2);
