@@ -65,9 +65,11 @@ bool AxisFromBounds(double from, double to, double spacing, int& first, int& las
     return true;
 }
 
+// The fields take no '+' in an exponent: "1e+06" would be refused and the
+// field read as its last accepted text.
 QString General(double value)
 {
-    return QString::number(value, 'g', 6);
+    return QString::number(value, 'g', 6).remove(QLatin1Char('+'));
 }
 
 } // namespace

@@ -289,6 +289,28 @@ TEST_F(ContourDialogTest, ThePlaneSelectorStartsFromTheFieldsAndAnswersIntoThem)
     EXPECT_FALSE(selector->isVisible());
 }
 
+// Coordinates of a million or more come back in exponent form, which the
+// fields must still read as the values shown.
+TEST_F(ContourDialogTest, ALargePlaneFromTheSelectorIsReadAsShown)
+{
+    CContourDialog* dialog = Open();
+    Type(dialog->OriginField(0), QStringLiteral("1"));
+    Type(dialog->NormalField(0), QStringLiteral("1"));
+    dialog->SelectPlaneSlot();
+    CPlaneSelector* selector = dialog->PlaneSelector();
+    ASSERT_NE(selector, nullptr);
+    const double origin[3] = {3e6, 0, 0};
+    const double normal[3] = {0, 0, 2e6};
+    selector->SetOriginAndNormal(origin, normal);
+    selector->accept();
+
+    CGridPlaneDef definition;
+    ASSERT_TRUE(dialog->getGridData(&definition)) << dialog->OriginField(0)->text().toStdString();
+    EXPECT_DOUBLE_EQ(definition.origin[0], 3e6);
+    EXPECT_DOUBLE_EQ(definition.a, 0.0);
+    EXPECT_DOUBLE_EQ(definition.c, 1.0);
+}
+
 TEST_F(ContourDialogTest, ClosingTheSurfacesWindowClosesTheContourDialog)
 {
     CContourDialog* dialog = Open();
