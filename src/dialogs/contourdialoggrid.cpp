@@ -15,6 +15,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -64,9 +65,11 @@ bool AxisFromBounds(double from, double to, double spacing, int& first, int& las
     return true;
 }
 
+// The fields take no '+' in an exponent: "1e+06" would be refused and the
+// field read as its last accepted text.
 QString General(double value)
 {
-    return QString::number(value, 'g', 6);
+    return QString::number(value, 'g', 6).remove(QLatin1Char('+'));
 }
 
 } // namespace
@@ -142,17 +145,20 @@ bool CContourDialog::ReadGrid(CGridPlaneDef& definition, double extents[4])
         double spacing = 0.0;
         if (!ReadVector(m_Normal, normal) || !ReadVector(m_Origin, origin) || !ReadReal(m_Resolution, spacing))
             return false;
+        // Scaled by its largest component first: squaring a normal typed as
+        // 1e200 would overflow, and it would normalise to nothing.
+        const double largest = std::max({std::fabs(normal[0]), std::fabs(normal[1]), std::fabs(normal[2])});
+        if (largest > 0.0) {
+            for (double& component : normal)
+                component /= largest;
+            const double length = CMathUtil::VectorLength(normal, 3);
+            for (double& component : normal)
+                component /= length;
+        }
         made.a = normal[0];
         made.b = normal[1];
         made.c = normal[2];
         made.d = -CMathUtil::DotProduct(normal, origin, 3);
-        const double length = CMathUtil::VectorLength(normal, 3);
-        if (length != 0.0) {
-            made.a /= length;
-            made.b /= length;
-            made.c /= length;
-            made.d /= length;
-        }
         for (int axis = 0; axis < 3; ++axis)
             made.origin[axis] = origin[axis];
         made.rowSpacing = made.columnSpacing = spacing;

@@ -165,6 +165,32 @@ TEST_F(ContourDialogTest, ThePlaneIsNormalisedAndAZeroNormalRefused)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+// A normal whose squared length overflows still names a direction.
+TEST_F(ContourDialogTest, AHugeNormalIsNormalisedToItsDirection)
+{
+    CContourDialog* dialog = Open();
+    struct
+    {
+        const char* normal[3];
+        double unit[3];
+    } const cases[] = {
+        {{"1e200", "0", "0"}, {1.0, 0.0, 0.0}},
+        {{"3e300", "-4e300", "0"}, {0.6, -0.8, 0.0}},
+    };
+    for (const auto& c : cases) {
+        for (int axis = 0; axis < 3; ++axis) {
+            Type(dialog->NormalField(axis), QLatin1String(c.normal[axis]));
+            Type(dialog->OriginField(axis), QLatin1String(axis == 0 ? "2" : "0"));
+        }
+        CGridPlaneDef definition;
+        ASSERT_TRUE(dialog->getGridData(&definition)) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.a, c.unit[0]) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.b, c.unit[1]) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.c, c.unit[2]) << c.normal[0];
+        EXPECT_DOUBLE_EQ(definition.d, -2.0 * c.unit[0]) << c.normal[0];
+    }
+}
+
 TEST_F(ContourDialogTest, WithoutEngineResultsOnlyCubesAreOffered)
 {
     CContourDialog* dialog = Open(false, 2);
@@ -261,6 +287,28 @@ TEST_F(ContourDialogTest, ThePlaneSelectorStartsFromTheFieldsAndAnswersIntoThem)
     dialog->SelectPlaneSlot();
     dialog->reject();
     EXPECT_FALSE(selector->isVisible());
+}
+
+// Coordinates of a million or more come back in exponent form, which the
+// fields must still read as the values shown.
+TEST_F(ContourDialogTest, ALargePlaneFromTheSelectorIsReadAsShown)
+{
+    CContourDialog* dialog = Open();
+    Type(dialog->OriginField(0), QStringLiteral("1"));
+    Type(dialog->NormalField(0), QStringLiteral("1"));
+    dialog->SelectPlaneSlot();
+    CPlaneSelector* selector = dialog->PlaneSelector();
+    ASSERT_NE(selector, nullptr);
+    const double origin[3] = {3e6, 0, 0};
+    const double normal[3] = {0, 0, 2e6};
+    selector->SetOriginAndNormal(origin, normal);
+    selector->accept();
+
+    CGridPlaneDef definition;
+    ASSERT_TRUE(dialog->getGridData(&definition)) << dialog->OriginField(0)->text().toStdString();
+    EXPECT_DOUBLE_EQ(definition.origin[0], 3e6);
+    EXPECT_DOUBLE_EQ(definition.a, 0.0);
+    EXPECT_DOUBLE_EQ(definition.c, 1.0);
 }
 
 TEST_F(ContourDialogTest, ClosingTheSurfacesWindowClosesTheContourDialog)
