@@ -273,6 +273,10 @@ void CVibDialog::GenerateVibDataSlot()
 {
     if (!m_Molecule)
         return;
+    // A second run would be told the same set position as the one still
+    // going, and the later of the two would overwrite the other's set.
+    if (m_VibScan && m_VibScan->IsRunning())
+        return;
     if (!m_VibScan)
         m_VibScan = new CVibScanDialog(this);
     m_VibScan->view = m_View.data();

@@ -272,6 +272,9 @@ void CVibScanDialog::OkaySlot()
         view->SetMessage(tr("Running vibscan ... please wait ...."), true);
     disconnect(connection, nullptr, this, nullptr);
     connect(connection, &CConnectionKFCHK::NewVibDataSignal, this, &CVibScanDialog::NewVibDataSlot);
+    // A reader that goes before its run ends never reports the end: the run
+    // is over for this dialog then, or it would count as running for good.
+    connect(connection, &QObject::destroyed, this, [this] { m_running = false; });
     m_running = true;
     const bool started = connection->RunVibScan(texts, masses, existing, m_saveModes->isChecked(),
         m_skipDiagonalization->isChecked(), m_selectModes->isChecked(), SelectionText(true, true, true));

@@ -392,6 +392,12 @@ TEST_F(VibDataSetsTest, ANewSetBecomesCurrentOnceTheRunHasEnded)
     EXPECT_EQ(Label(), Running);
     EXPECT_EQ(Entries("vib_data_index"), QStringList({"Data 0"}));
 
+    // New Data... meanwhile starts no second run: it would be told the same
+    // set position, and whichever ended last would overwrite the other's set.
+    Button("new_vib_data")->click();
+    EXPECT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(Reader()->runs, 1);
+
     QCoreApplication::processEvents(); // the run ends and the view reopens the dialog
     EXPECT_EQ(m_view.reopened, 1);
     EXPECT_FALSE(m_dialog.VibScanDialog()->IsRunning());
@@ -400,6 +406,10 @@ TEST_F(VibDataSetsTest, ANewSetBecomesCurrentOnceTheRunHasEnded)
     EXPECT_EQ(Chooser("vib_data_index")->currentIndex(), 1);
     EXPECT_EQ(m_dialog.VibData(), record->IsotopologueVibData(0));
     EXPECT_NE(Label(), Running);
+
+    AnswerVibScan(answers, false);
+    Button("new_vib_data")->click(); // once it has ended, asked again
+    EXPECT_EQ(answers.Asked().size(), 2u);
 }
 
 TEST_F(VibDataSetsTest, ARunThatCannotStartEndsTheWaitAtOnce)

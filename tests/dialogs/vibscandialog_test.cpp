@@ -483,6 +483,20 @@ TEST_F(VibScanDialogTest, WithoutViewTheRunStillStarts)
     EXPECT_EQ(view->vibDialogOpened, 0);
 }
 
+TEST_F(VibScanDialogTest, AReaderGoneBeforeItsRunEndsEndsTheRun)
+{
+    // The run goes to a reader of its own, which is deleted while it runs.
+    auto* going = new RecordingReader;
+    molecule->ResultData()->connection = going;
+    dialog->SetMolecule(molecule);
+    ClickOk();
+    ASSERT_EQ(going->runs.size(), 1u);
+    EXPECT_TRUE(dialog->IsRunning());
+    molecule->ResultData()->connection = &reader;
+    delete going;
+    EXPECT_FALSE(dialog->IsRunning());
+}
+
 // ---- Windows that close while OK lets events run
 
 TEST_F(VibScanDialogTest, AMoleculeClosedWhileOkLetsEventsRunCountsAsNone)
