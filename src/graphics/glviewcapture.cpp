@@ -42,7 +42,10 @@ struct PackState
 
 unsigned char* CGLViewWidget::GrabPixels(int scale, bool colour, bool showProgress)
 {
-    if (scale < 1)
+    // The factor may come from an edited settings file: a picture whose side
+    // or tile count an int cannot hold is refused.
+    const long long side = (long long)scale * std::max(viewWidth, viewHeight);
+    if (scale < 1 || scale > 46340 || side > std::numeric_limits<int>::max())
         return nullptr;
     capturing = true;
     lastCaptureTiles = 0;

@@ -323,6 +323,18 @@ TEST_F(GLView, ScaledCaptureRendersEveryTileIntoOnePicture)
     EXPECT_EQ(image.pixel(719, 479) & 0xffffff, 0xff0000u);
 }
 
+// A factor from an edited settings file can be far beyond what the dialog
+// allows: a picture no int can measure is refused before any tile is drawn.
+TEST_F(GLView, ACaptureTooLargeToMeasureIsRefused)
+{
+    for (int scale : {46341, 10000000}) {
+        const int frames = view->captureFrames;
+        EXPECT_TRUE(view->GrabImage(scale, true, false, false).isNull()) << scale;
+        EXPECT_EQ(view->captureFrames, frames) << scale;
+        EXPECT_FALSE(view->capturing) << scale;
+    }
+}
+
 TEST_F(GLView, GreyCaptureOfRedGivesItsLuminance)
 {
     view->GetDisplayData()->m_BackgroundColor = QColor(255, 0, 0);
