@@ -18,6 +18,8 @@ namespace {
 const double FitCushion = 0.5;
 // Element-number weights of the centre of nuclear charge.
 const int NuclearChargeWeighting = 3;
+// Every atom counts alike.
+const int UnitWeighting = 0;
 
 } // namespace
 
@@ -72,8 +74,14 @@ void CPBCDialog::CenterContents()
     CPBCData* data = CurrentData();
     if (!molecule || data->LatticeDimension() <= 0)
         return;
+    const CAtomList* atoms = molecule->GetAtomList();
+    double charge = 0;
+    for (int i = 0; i < atoms->Count(); ++i)
+        charge += CAtomList::AtomWeight(atoms->AtomAt(i), NuclearChargeWeighting);
+    // Dummy atoms carry no charge: contents of them alone have no centre of
+    // charge (it would come out as the origin) and are centred by position.
     double centre[3] = {0, 0, 0};
-    molecule->GetAtomList()->GetCenter(centre, NuclearChargeWeighting, true);
+    atoms->GetCenter(centre, charge > 0 ? NuclearChargeWeighting : UnitWeighting, true);
     double cellCentre[3] = {0, 0, 0};
     data->CellCentre(cellCentre);
     data->TranslateCell(centre[0] - cellCentre[0], centre[1] - cellCentre[1], centre[2] - cellCentre[2], true, true);

@@ -2,8 +2,8 @@
 // constraining lattice lets the user edit, angle locks, scaling a length
 // by a picked or typed factor (typed texts judged on Enter), a typed
 // length that changes nothing still moving the contents, fitting the cell
-// to one atom, the lock icons, switching axes, and the Add / Remove Atoms
-// choice that only Cartesian changes offer.
+// to one atom, centring the contents, the lock icons, switching axes, and
+// the Add / Remove Atoms choice that only Cartesian changes offer.
 
 #include "pbcdialogfixture.h"
 
@@ -246,6 +246,36 @@ TEST_F(PBCCellPageTest, ResizeToFitPutsTheCellAroundALoneAtom)
     EXPECT_EQ(m_molecule.UndoCount(), steps + 1);
     EXPECT_EQ(Length(0)->text(), QStringLiteral("1.54"));
 }
+
+struct CentreCase
+{
+    const char* name;
+    int elements[2];   // of the atoms at (10, 10, 10) and (14, 10, 10)
+    Vec centre;
+};
+
+class PBCCellPageCentre : public PBCCellPageTest, public ::testing::WithParamInterface<CentreCase>
+{};
+
+// The cell's middle goes to the contents' centre of nuclear charge; dummy
+// atoms alone have none and are centred by position, not on the origin.
+TEST_P(PBCCellPageCentre, CenterContentsPutsTheCellMiddleOnTheContents)
+{
+    const CentreCase& c = GetParam();
+    AddAtom(m_molecule, c.elements[0], {10, 10, 10});
+    AddAtom(m_molecule, c.elements[1], {14, 10, 10});
+    BindPeriodic(3);
+    Child<QPushButton>("Center Contents")->click();
+    Vec centre;
+    Cell()->CellCentre(centre.data());
+    ExpectNear(centre, c.centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, PBCCellPageCentre,
+                         ::testing::Values(CentreCase{"TwoCarbons", {6, 6}, {12, 10, 10}},
+                                           CentreCase{"CarbonAndDummy", {6, 0}, {10, 10, 10}},
+                                           CentreCase{"DummiesOnly", {0, 0}, {12, 10, 10}}),
+                         [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PBCCellPageTest, FractionalCellChangesHideAddRemoveAtomsWhichKeepsItsState)
 {
