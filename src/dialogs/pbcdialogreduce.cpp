@@ -6,6 +6,7 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
+#include "utils/messagebox.h"
 
 #include <QCheckBox>
 
@@ -106,6 +107,26 @@ std::vector<CAtom*> AtomsUpToLast(const CAtomList& atoms)
     return out;
 }
 
+// The replica cells on show besides the home cell.
+bool IsVisibleOtherCell(const CPBCData& data, int i)
+{
+    const int kind = data.ReplicaCellType(i);
+    return kind != CPBCData::OuterLayerCell && kind != CPBCData::HomeCell;
+}
+
+// How many shifted images of each atom a source gathers at most.
+long long ImageShiftCount(const CPBCData& data, int source)
+{
+    if (source == 0)
+        return 26;
+    long long count = 0;
+    if (source == 1) {
+        for (int i = 0; i < data.ReplicaCellCount(); ++i)
+            count += IsVisibleOtherCell(data, i) ? 1 : 0;
+    }
+    return count;
+}
+
 void GatherImages(CMolecule* molecule, const CPBCData& data, int source, PositionIndex& index)
 {
     std::vector<std::array<double, 3>> shifts;
@@ -119,8 +140,7 @@ void GatherImages(CMolecule* molecule, const CPBCData& data, int source, Positio
         }
     } else if (source == 1) {
         for (int i = 0; i < data.ReplicaCellCount(); ++i) {
-            const int kind = data.ReplicaCellType(i);
-            if (kind == CPBCData::OuterLayerCell || kind == CPBCData::HomeCell)
+            if (!IsVisibleOtherCell(data, i))
                 continue;
             std::array<double, 3> s{0, 0, 0};
             data.ReplicaTranslation(i, s.data(), false);
@@ -162,6 +182,20 @@ void CPBCDialog::ReduceSlot(int source)
     if (!molecule)
         return;
     CPBCData* data = CurrentData();
+    // Every image goes in before the trim folds most of them back, so a wide
+    // replication would exhaust int tags and memory: refused before anything
+    // changes.
+    const long long gathered
+        = static_cast<long long>(molecule->GetAtomList()->Count()) * (ImageShiftCount(*data, source) + 1);
+    if (gathered > MaxCombinedAtoms) {
+        report_warning_mb(tr("Reduce Lattice"),
+            tr("The reduction would first gather %1 atoms, more than the %2 a cell may hold.\nNothing "
+               "was changed.")
+                .arg(gathered)
+                .arg(MaxCombinedAtoms),
+            1);
+        return;
+    }
     const bool symmetryWasEnabled = data->SymmetryEnabled();
     m_pSymmEnabledBox->setChecked(false);
     data->SetSymmetryEnabled(false);

@@ -112,6 +112,31 @@ TEST_F(PBCReduceTest, NeighbourCellsAddEachSiteOnce)
     EXPECT_EQ(m_molecule.GetAtomList()->Count(), 3);
 }
 
+// Every image goes in before the trim, so a wide replication is refused up
+// front: 99 x 99 x 99 cells on show of 11 atoms would gather 10 673 289.
+TEST_F(PBCReduceTest, AGatherPastTheAtomLimitIsRefusedWithNothingChanged)
+{
+    Cell()->SetLatticeDimension(3, false);
+    for (int i = 0; i < 11; ++i)
+        AddAtom(m_molecule, 6, { 0.1 * i + 1, 1, 1 });
+    m_dialog.SetMolecule(&m_molecule);
+    Index(2)->setValue(1);
+    for (int k = 0; k < 3; ++k)
+        Cell()->SetReplicationCount(k, 100);
+    const int steps = m_molecule.UndoCount();
+
+    m_dialog.ReduceSlot(1);
+
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_TRUE(m_answers.Asked()[0].text.contains(QLatin1String("10673289")))
+        << m_answers.Asked()[0].text.toStdString();
+    EXPECT_EQ(m_molecule.GetAtomList()->Count(), 11);
+    EXPECT_EQ(Cell()->LatticeDimension(), 3);
+    EXPECT_EQ(m_molecule.UndoCount(), steps);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Cell()->RepCount(k), 100) << k;
+}
+
 // An atom far outside the cell is gathered as one nearby is: its images'
 // look-up keys stay within range however far it lies.
 class PBCReduceFarAtom : public PBCReduceTest, public ::testing::WithParamInterface<double>
