@@ -1,6 +1,7 @@
 // The window's vibration display: opened for a result record with vibrations
-// or one that still needs the frequency utility, bound to the window's
-// molecule, and counted as showing results while it draws a mode.
+// or one that still needs the frequency utility (for any other record an open
+// display is only bound again), bound to the window's molecule, and counted
+// as showing results while it draws a mode.
 
 #include "graphics/graphicview.h"
 
@@ -19,8 +20,13 @@ void CGraphicView::ShowVibDialog()
 {
     CMolecule* molecule = m_Molecule.data();
     const CResultData* result = molecule ? molecule->ResultData() : nullptr;
-    if (!result || !(result->HasVibrations() || result->NeedsVibScan()))
+    if (!result || !(result->HasVibrations() || result->NeedsVibScan())) {
+        // The record's sets may be gone (a frequency run whose output could
+        // not be read frees them): a dialog still open must not keep one.
+        if (CVibDialog* dialog = VibDialog())
+            dialog->SetMolecule(molecule, true);
         return;
+    }
     OpenToolWindow(
         VibrationWindow, "vib_dialog",
         [this](QWidget* parent) { return new CVibDialog(this, parent, "vib_dialog"); },

@@ -4,8 +4,9 @@
 // vibrations and back on, Close keeping the mode drawn and Cancel ending it,
 // an edited molecule hiding it, results that came while its window was
 // hidden, arrows of a set the user left, the displaced structure saved as a
-// new group, the old set let go before a question on new results, and its
-// end with the window.
+// new group, the old set let go before a question on new results or after a
+// run of the frequency utility that left the record without sets, and its end
+// with the window.
 
 #include "testsupport.h"
 #include "vibresults.h"
@@ -14,6 +15,7 @@
 
 #include "dialogs/viewvibdata.h"
 #include "dialogs/vibdialog.h"
+#include "dialogs/vibscandialog.h"
 #include "dialogs/vibspectra.h"
 #include "graphics/glviewwidget.h"
 #include "main/appwindow.h"
@@ -347,6 +349,37 @@ TEST_F(ViewWindows, AQuestionAskedWhileNewResultsAreTakenFindsTheOldSetLetGo)
     ASSERT_FALSE(answers.Asked().empty());
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("PBC Intercell Bonding"));
     EXPECT_FALSE(heldWhileAsked);
+}
+
+// The reader frees the record's sets when the run's output for the main set
+// cannot be read; the run's end then finds neither vibrations nor a run to
+// wait for, and the dialog and the spectra window must still let go of the
+// freed set rather than list or draw it.
+TEST_F(ViewWindows, ARunThatLeftTheRecordWithoutSetsFindsTheOldSetLetGo)
+{
+    CMolGroup* group = Group(1);
+    CMolecule* molecule = group->MoleculeAt(0);
+    CVibData* set = GiveVibrations(molecule, {500.0});
+    CGraphicView* view = Open(group);
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    ASSERT_NE(dialog, nullptr);
+    Button(dialog, "spectrum_button")->click();
+    ASSERT_NE(dialog->Spectra(), nullptr);
+    ASSERT_EQ(dialog->Spectra()->VibData(), set);
+
+    CResultData* record = molecule->ResultData();
+    record->ResetVibData(0, 1);
+    ASSERT_FALSE(record->HasVibrations() || record->NeedsVibScan());
+    CVibScanDialog scan(dialog);
+    scan.view = view;
+    scan.NewVibDataSlot(false);
+
+    EXPECT_EQ(dialog->VibData(), nullptr);
+    EXPECT_EQ(dialog->Spectra()->VibData(), nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Spectra()->isVisible());
+    EXPECT_TRUE(dialog->AutoHidden());
 }
 
 TEST_F(ViewWindows, TheDialogEndsWithItsWindow)
