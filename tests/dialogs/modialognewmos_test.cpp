@@ -384,6 +384,9 @@ TEST_F(MODialogNewMOs, ATypedFormattedCheckpointLoadsAndCancelGoesBackToTheOrbit
 
     Click(dialog->findChild<QPushButton*>(QStringLiteral("cancel_button")));
     EXPECT_DOUBLE_EQ(FirstEnergy(), -1.0);
+    // The file holds none of the orbitals put back: cubes made from it would
+    // show other orbitals than those listed.
+    EXPECT_EQ(m_molecule->OrbitalSource(), nullptr);
 }
 
 TEST_F(MODialogNewMOs, AFileOfOtherElementsAfterALoadIsWhereTheOrbitalsComeFromNow)
