@@ -74,6 +74,11 @@ void CMODialog::OkaySlot()
 void CMODialog::CancelSlot()
 {
     if (m_Molecule) {
+        // The loaded file holds none of the orbitals put back: cubes must not
+        // be made from it.
+        if (m_orbitalSourceLoaded)
+            m_Molecule->SetOrbitalSource(nullptr, false);
+        m_orbitalSourceLoaded = false;
         // The molecule rebinds the window to the restored orbitals.
         if (m_Molecule->HasMOs())
             m_Molecule->SetMOData(m_restoreData.get());

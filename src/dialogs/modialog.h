@@ -240,6 +240,9 @@ private:
     bool m_built = false;
     int m_spinParity = 0;
     int m_pendingSurfaces = 0;
+    // A load since the restore point made the molecule's orbital source:
+    // Cancel, which puts other orbitals back, lets go of it too.
+    bool m_orbitalSourceLoaded = false;
     std::unique_ptr<CMOData> m_restoreData;
     std::unique_ptr<CMOData> m_loadedData;
     QPointer<CMolecule> m_Molecule;

@@ -73,6 +73,8 @@ void CMODialog::SetMolecule(CMolecule* molecule, bool keepRestorePoint)
     const bool otherMolecule = molecule != m_Molecule;
     DisconnectMolecule();
     m_Molecule = molecule;
+    if (keepRestorePoint || otherMolecule)
+        m_orbitalSourceLoaded = false;
     if (otherMolecule) {
         // Orbitals of the molecule bound before must never be what Cancel or
         // "Original" put into this one.

@@ -236,6 +236,8 @@ bool CMODialog::LoadNewMOs(const QString& file)
     }
     SetMolecule(molecule, false);
     *m_restoreData = restore;
+    if (molecule->OrbitalSource())
+        m_orbitalSourceLoaded = true;
 
     m_statusLine->showMessage(tr("MOs updated."), MessageTime);
     if (FileDirectoryExists(file))

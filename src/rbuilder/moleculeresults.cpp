@@ -96,6 +96,14 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         return;
     }
 
+    // The record's atoms and orbitals replace the molecule's: a file the
+    // orbitals were loaded from before no longer describes them (cubes and
+    // the proposed checkpoint name would come from it).
+    if (m_OrbitalSource.get() == result)
+        (void)m_OrbitalSource.release();
+    else
+        m_OrbitalSource.reset();
+
     CConnCtrl* connections = GlobalConnCtrl();
     if (m_ResultData && connections->Contains(m_ResultData->Connection()))
         disconnect(m_ResultData->Connection(), nullptr, this, nullptr);

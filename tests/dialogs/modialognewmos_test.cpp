@@ -14,7 +14,10 @@
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/modialog.h"
 #include "io/connectionkcom.h"
+#include "io/resultdata.h"
 #include "main/duvarjob.h"
+#include "rbuilder/atom.h"
+#include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
 #include "utils/beep.h"
 #include "utils/combobox.h"
@@ -381,6 +384,42 @@ TEST_F(MODialogNewMOs, ATypedFormattedCheckpointLoadsAndCancelGoesBackToTheOrbit
 
     Click(dialog->findChild<QPushButton*>(QStringLiteral("cancel_button")));
     EXPECT_DOUBLE_EQ(FirstEnergy(), -1.0);
+    // The file holds none of the orbitals put back: cubes made from it would
+    // show other orbitals than those listed.
+    EXPECT_EQ(m_molecule->OrbitalSource(), nullptr);
+}
+
+TEST_F(MODialogNewMOs, AFileOfOtherElementsAfterALoadIsWhereTheOrbitalsComeFromNow)
+{
+    const QString water = File(QStringLiteral("water.fchk"));
+    ASSERT_TRUE(QFile::copy(WaterCheckpoint(), water));
+    // The same orbitals on fluorine in place of oxygen, told apart by the
+    // first energy.
+    QFile source(WaterCheckpoint());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    text.replace("           8           1           1", "           9           1           1");
+    text.replace("-1.91000000E+01", "-2.40000000E+01");
+    const QString fluoride = File(QStringLiteral("fluoride.fchk"), &text);
+    CMODialog* dialog = Open({2, 2, 2, 2, 2, 0, 0});
+    Pick(dialog->NewMOsSourceChoice(), Load);
+    Enter(dialog->CheckpointField(), QStringLiteral("water.fchk"));
+    Click(dialog->GetButton());
+    ASSERT_NE(m_molecule->OrbitalSource(), nullptr);
+
+    Pick(dialog->NewMOsSourceChoice(), Load);
+    Enter(dialog->CheckpointField(), QStringLiteral("fluoride.fchk"));
+    ASSERT_EQ(dialog->CheckpointField()->text(), fluoride);
+    Click(dialog->GetButton());
+    ASSERT_TRUE(m_molecule->HasMOs());
+    ASSERT_DOUBLE_EQ(FirstEnergy(), -24.0);
+    EXPECT_EQ(m_molecule->GetAtomList()->AtomAt(0)->AtomicNumber(), 9);
+    // Cubes, the status line and the proposed checkpoint name all follow
+    // this record: the water file would draw other orbitals than those listed.
+    const CResultData* record = m_molecule->OrbitalSource() ? m_molecule->OrbitalSource() : m_molecule->ResultData();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->FileName(true), fluoride);
+    EXPECT_EQ(dialog->CheckpointField()->text(), File(QStringLiteral("fluoride.chk")));
 }
 
 // ---- Generating
