@@ -55,6 +55,18 @@ QPushButton* Button(CVibDialog* dialog, const char* name)
     return dialog->findChild<QPushButton*>(QLatin1String(name));
 }
 
+// The view's vibration dialog with its spectra window open on the set; none
+// when either does not show it.
+CVibDialog* DialogWithSpectra(CGraphicView* view, const CVibData* set)
+{
+    view->ShowVibDialog();
+    CVibDialog* dialog = Dialog(view);
+    if (!dialog)
+        return nullptr;
+    Button(dialog, "spectrum_button")->click();
+    return dialog->Spectra() && dialog->Spectra()->VibData() == set ? dialog : nullptr;
+}
+
 class VibOpening : public ViewWindows, public ::testing::WithParamInterface<Record>
 {
 };
@@ -326,12 +338,8 @@ TEST_F(ViewWindows, AQuestionAskedWhileNewResultsAreTakenFindsTheOldSetLetGo)
     CMolecule* molecule = group->MoleculeAt(0);
     CVibData* set = GiveVibrations(molecule, {500.0});
     CGraphicView* view = Open(group);
-    view->ShowVibDialog();
-    CVibDialog* dialog = Dialog(view);
+    CVibDialog* dialog = DialogWithSpectra(view, set);
     ASSERT_NE(dialog, nullptr);
-    Button(dialog, "spectrum_button")->click();
-    ASSERT_NE(dialog->Spectra(), nullptr);
-    ASSERT_EQ(dialog->Spectra()->VibData(), set);
 
     auto* periodic = new CResultData;
     vibtest::AddAtoms(periodic->atomList.get(), 501);
@@ -361,12 +369,8 @@ TEST_F(ViewWindows, ARunThatLeftTheRecordWithoutSetsFindsTheOldSetLetGo)
     CMolecule* molecule = group->MoleculeAt(0);
     CVibData* set = GiveVibrations(molecule, {500.0});
     CGraphicView* view = Open(group);
-    view->ShowVibDialog();
-    CVibDialog* dialog = Dialog(view);
+    CVibDialog* dialog = DialogWithSpectra(view, set);
     ASSERT_NE(dialog, nullptr);
-    Button(dialog, "spectrum_button")->click();
-    ASSERT_NE(dialog->Spectra(), nullptr);
-    ASSERT_EQ(dialog->Spectra()->VibData(), set);
 
     CResultData* record = molecule->ResultData();
     record->ResetVibData(0, 1);
