@@ -6,82 +6,18 @@
 #include "rbuilder/atom.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/molecule.h"
+#include "rbuilder/positionindex.h"
 #include "utils/messagebox.h"
 
 #include <QCheckBox>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// Closer than this, a gathered image counts as an atom already present.
-const double SameSiteDistance = 1e-6;
-
-// The positions of a list's atoms bucketed on a fine grid, so that each
-// look-up for a coincident atom tests a few neighbours instead of every atom
-// (gathering from 26 neighbour cells would otherwise be quadratic).
-class PositionIndex
-{
-public:
-    explicit PositionIndex(const CAtomList& atoms)
-    {
-        for (int i = 0; i < atoms.Count(); ++i)
-            Add(atoms.AtomAt(i)->Position());
-    }
-
-    void Add(const double* p) { m_buckets[KeyOf(Cell(p[0]), Cell(p[1]), Cell(p[2]))].push_back({p[0], p[1], p[2]}); }
-
-    bool HasNear(const double* p) const
-    {
-        const long long c[3] = {Cell(p[0]), Cell(p[1]), Cell(p[2])};
-        for (long long i = c[0] - 1; i <= c[0] + 1; ++i)
-            for (long long j = c[1] - 1; j <= c[1] + 1; ++j)
-                for (long long k = c[2] - 1; k <= c[2] + 1; ++k) {
-                    const auto found = m_buckets.find(KeyOf(i, j, k));
-                    if (found == m_buckets.end())
-                        continue;
-                    for (const auto& q : found->second) {
-                        const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
-                        if (dx * dx + dy * dy + dz * dz < SameSiteDistance * SameSiteDistance)
-                            return true;
-                    }
-                }
-        return false;
-    }
-
-private:
-    // Buckets far larger than the look-up distance keep each search to the
-    // 27 buckets around the point.
-    static constexpr double BucketSize = 1e-3;
-
-    // Far beyond any crystal, atoms share the edge buckets: the conversion
-    // stays defined, and the exact distance test still tells them apart.
-    static constexpr double CellLimit = 1e15;
-
-    static long long Cell(double x)
-    {
-        const double cell = std::floor(x / BucketSize);
-        if (!(cell > -CellLimit))
-            return static_cast<long long>(-CellLimit);
-        return static_cast<long long>(std::min(cell, CellLimit));
-    }
-    static unsigned long long KeyOf(long long i, long long j, long long k)
-    {
-        // A mixed key, wrapping in unsigned arithmetic; distinct cells that
-        // collide only share a bucket.
-        return (static_cast<unsigned long long>(i) * 73856093ULL) ^ (static_cast<unsigned long long>(j) * 19349663ULL)
-               ^ (static_cast<unsigned long long>(k) * 83492791ULL);
-    }
-
-    std::unordered_map<unsigned long long, std::vector<std::array<double, 3>>> m_buckets;
-};
-
 // Adds a copy of the atom at position + shift unless an atom is already there.
-void AddImage(CMolecule* molecule, PositionIndex& index, const CAtom* atom, const double* shift)
+void AddImage(CMolecule* molecule, CPositionIndex& index, const CAtom* atom, const double* shift)
 {
     const double* position = atom->Position();
     const double p[3] = {position[0] + shift[0], position[1] + shift[1], position[2] + shift[2]};
@@ -127,7 +63,7 @@ long long ImageShiftCount(const CPBCData& data, int source)
     return count;
 }
 
-void GatherImages(CMolecule* molecule, const CPBCData& data, int source, PositionIndex& index)
+void GatherImages(CMolecule* molecule, const CPBCData& data, int source, CPositionIndex& index)
 {
     std::vector<std::array<double, 3>> shifts;
     if (source == 0) {
@@ -157,7 +93,7 @@ void GatherImages(CMolecule* molecule, const CPBCData& data, int source, Positio
 
 // Atoms on a face through the origin get their images on the opposite far
 // face, so that the new cell's contents are complete before it is cut.
-void CompleteFarFaces(CMolecule* molecule, const CPBCData& data, PositionIndex& index)
+void CompleteFarFaces(CMolecule* molecule, const CPBCData& data, CPositionIndex& index)
 {
     const int n = data.LatticeDimension();
     for (CAtom* atom : AtomsUpToLast(*molecule->GetAtomList())) {
@@ -204,7 +140,7 @@ void CPBCDialog::ReduceSlot(int source)
     std::vector<double> corners;
     data->ReducedCellCorners(corners);
 
-    PositionIndex index(*molecule->GetAtomList());
+    CPositionIndex index(*molecule->GetAtomList());
     GatherImages(molecule, *data, source, index);
     CompleteFarFaces(molecule, *data, index);
 

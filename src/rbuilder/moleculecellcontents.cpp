@@ -4,12 +4,15 @@
 
 #include "rbuilder/molecule.h"
 
+#include "dialogs/pbcdialog.h"
 #include "rbuilder/atomlist.h"
 #include "rbuilder/pbcdata.h"
+#include "rbuilder/positionindex.h"
 #include "rbuilder/symmetryoperation.h"
 #include "utils/mathutil.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,6 +48,115 @@ bool StrictlyInside(const CPBCData* cell, const double* f)
         if (!(f[i] > -Tolerance && f[i] < 1 - Tolerance))
             return false;
     return true;
+}
+
+// The whole steps of the saved lattice, per axis from lower[k] to upper[k],
+// that can carry one of the first count atoms to a place inside the current
+// cell. Saved step k moves the current cell's fractional coordinates by the
+// column k of a matrix M; an atom from within [fmin, fmax] lands in [0, 1)
+// after a move of d in [-fmax, 1 - fmin], so the steps are M^-1 d, bounded
+// term by term and widened by one against rounding. False when M is singular
+// (a 2-D cell turned so that a saved direction runs straight across it, whose
+// copies never leave) or its inverse not finite.
+bool SavedStepRange(const CPBCData* cell, const CAtomList* atoms, int count, long long* lower, long long* upper)
+{
+    const int dim = cell->LatticeDimension();
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int k = 0; k < dim; ++k) {
+        double point[3], f[3] = {0, 0, 0};
+        CMathUtil::VectorAdd(cell->CellOrigin(false), cell->RefLatticeVector(k), point, 3);
+        cell->CartesianToFractional(point, f, false);
+        for (int i = 0; i < dim; ++i)
+            m[i][k] = f[i];
+    }
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                       - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                       + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (det == 0 || !std::isfinite(det))
+        return false;
+    double inverse[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            // The cofactor of m[j][i], from the rows and columns that remain.
+            const int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+            inverse[i][j] = (m[r0][c0] * m[r1][c1] - m[r0][c1] * m[r1][c0]) / det;
+        }
+
+    double fmin[3] = {0, 0, 0}, fmax[3] = {0, 0, 0};
+    for (int n = 0; n < count; ++n) {
+        double f[3] = {0, 0, 0};
+        cell->CartesianToFractional(atoms->AtomAt(n)->Position(), f, false);
+        for (int i = 0; i < dim; ++i) {
+            fmin[i] = n == 0 ? f[i] : std::min(fmin[i], f[i]);
+            fmax[i] = n == 0 ? f[i] : std::max(fmax[i], f[i]);
+        }
+    }
+    for (int k = 0; k < dim; ++k) {
+        double low = 0, high = 0;
+        for (int i = 0; i < dim; ++i) {
+            const double a = inverse[k][i] * (-fmax[i] - Tolerance), b = inverse[k][i] * (1 - fmin[i] + Tolerance);
+            low += std::min(a, b);
+            high += std::max(a, b);
+        }
+        // So many steps would exceed the limit on copies anyway; refused
+        // here, before they overflow an integer.
+        constexpr double Far = 1e12;
+        if (!(low > -Far && high < Far))
+            return false;
+        lower[k] = static_cast<long long>(std::floor(low)) - 1;
+        upper[k] = static_cast<long long>(std::ceil(high)) + 1;
+    }
+    return true;
+}
+
+// Copies of the first crystalAtoms atoms along every whole step of the saved
+// lattice into the places of the cell still empty; false when none. Stepping
+// along single neighbour translations misses the copies along combined ones
+// (a cell grown threefold along a and b lacks a + 2b).
+bool FillFromSavedLattice(CMolecule* molecule, int crystalAtoms)
+{
+    CAtomList* atoms = molecule->GetAtomList();
+    const CPBCData* cell = molecule->GetPBCData();
+    const int dim = cell->LatticeDimension();
+    long long lower[3] = {0, 0, 0}, upper[3] = {0, 0, 0};
+    if (crystalAtoms == 0 || !SavedStepRange(cell, atoms, crystalAtoms, lower, upper))
+        return false;
+    // A huge typed length would ask for more copies than a cell may hold.
+    double steps = crystalAtoms;
+    for (int k = 0; k < dim; ++k)
+        steps *= double(upper[k] - lower[k] + 1);
+    if (steps > double(CPBCDialog::MaxCombinedAtoms))
+        return false;
+
+    CPositionIndex index(*atoms);
+    bool added = false;
+    long long n[3] = {0, 0, 0};
+    for (n[0] = lower[0]; n[0] <= upper[0]; ++n[0])
+        for (n[1] = lower[1]; n[1] <= upper[1]; ++n[1])
+            for (n[2] = lower[2]; n[2] <= upper[2]; ++n[2]) {
+                if (n[0] == 0 && n[1] == 0 && n[2] == 0)
+                    continue;
+                double translation[3] = {0, 0, 0};
+                for (int k = 0; k < dim; ++k)
+                    for (int i = 0; i < 3; ++i)
+                        translation[i] += double(n[k]) * cell->RefLatticeVector(k)[i];
+                for (int i = 0; i < crystalAtoms; ++i) {
+                    const CAtom* atom = atoms->AtomAt(i);
+                    double q[3];
+                    for (int k = 0; k < 3; ++k)
+                        q[k] = atom->Position()[k] + translation[k];
+                    if (!cell->IsInsideCell(q[0], q[1], q[2]) || cell->IsOnUpperFace(q[0], q[1], q[2])
+                        || index.HasNear(q))
+                        continue;
+                    auto copy = new CAtom(*atom);
+                    copy->DeleteBondList();
+                    copy->SetPosition(q);
+                    molecule->InsertAtom(copy, false, true);
+                    index.Add(q);
+                    added = true;
+                }
+            }
+    return added;
 }
 
 } // namespace
@@ -110,6 +222,7 @@ bool CMolecule::AdjustCellContents(int mode)
                 break;
         }
     }
+    changed |= FillFromSavedLattice(this, crystalAtoms);
 
     if (changed) {
         atoms->RemoveDuplicateAtoms(DuplicateTolerance, nullptr, nullptr, true);

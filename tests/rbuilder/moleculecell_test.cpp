@@ -12,6 +12,7 @@
 #include "rbuilder/pbcdata.h"
 #include "utils/beep.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -242,6 +243,68 @@ TEST(CellContents, SavedDirectionAcrossATurnedPlaneAddsNothing)
     EXPECT_FALSE(m.molecule.AdjustCellContents(2));
     EXPECT_EQ(m.molecule.GetAtomList()->Count(), 1);
 }
+
+// ---- Filling a grown cell from the old crystal: one atom at (1, 1, 1) of a
+// 4 Angstrom cube or square, so that the old crystal's atoms lie at
+// (1, 1, 1) + 4 (i, j, k).
+struct GrownCase
+{
+    const char* name;
+    CellShape before;
+    CellShape after;
+    int count;   // old lattice points the new cell holds
+};
+
+void PrintTo(const GrownCase& c, std::ostream* out) { *out << c.name; }
+
+class GrownCell : public ::testing::TestWithParam<GrownCase>
+{
+};
+
+TEST_P(GrownCell, HoldsEveryImageOfTheOldCrystalOnce)
+{
+    const GrownCase& c = GetParam();
+    CellMolecule m(c.before, {{6, 1, 1, 1}});
+    CPBCData* cell = m.Cell();
+    cell->SetCellChangeMode(0);
+    cell->SetCellChangeAddRemove(true);
+    cell->SaveReferenceCell();
+    PlaceCell(*cell, c.after);
+    EXPECT_TRUE(m.molecule.AdjustCellContents(cell->CellChangeContentsMode()));
+
+    const CAtomList* atoms = m.molecule.GetAtomList();
+    ASSERT_EQ(atoms->Count(), c.count);
+    std::set<std::tuple<long, long, long>> points;
+    for (int n = 0; n < atoms->Count(); ++n) {
+        const double* p = atoms->AtomAt(n)->Position();
+        long step[3];
+        for (int k = 0; k < 3; ++k) {
+            step[k] = std::lround((p[k] - 1) / 4);
+            EXPECT_NEAR(p[k], 1 + 4.0 * step[k], 1e-9) << "atom " << n;
+        }
+        points.insert(std::make_tuple(step[0], step[1], step[2]));
+        double f[3] = {0, 0, 0};
+        cell->CartesianToFractional(p, f, false);
+        for (int k = 0; k < c.after.dim; ++k) {
+            EXPECT_GT(f[k], -1e-9) << "atom " << n;
+            EXPECT_LT(f[k], 1 - 1e-9) << "atom " << n;
+        }
+    }
+    EXPECT_EQ(points.size(), size_t(c.count));
+}
+
+const CellShape Square4 = {"square", 2, {0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, GrownCell,
+    ::testing::Values(GrownCase{"threefoldAlongAll", Cube4, {"", 3, {0, 0, 0}, {12, 0, 0}, {0, 12, 0}, {0, 0, 12}}, 27},
+                      GrownCase{"threefoldAlongAB", Cube4, {"", 3, {0, 0, 0}, {12, 0, 0}, {0, 12, 0}, {0, 0, 4}}, 9},
+                      GrownCase{"planeThreefold", Square4, {"", 2, {0, 0, 0}, {12, 0, 0}, {0, 12, 0}, {}}, 9},
+                      // New axes across the old ones: a' = 3a + b.
+                      GrownCase{"sheared", Cube4, {"", 3, {0, 0, 0}, {12, 4, 0}, {0, 12, 0}, {0, 0, 12}}, 27},
+                      // Single neighbour steps reach every image of a doubling.
+                      GrownCase{"doubled", Cube4, {"", 3, {0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {0, 0, 8}}, 8}),
+    [](const ::testing::TestParamInfo<GrownCase>& info) { return std::string(info.param.name); });
 
 // ---- Trimming in a 4 Angstrom cube: one atom at fraction f along a.
 struct TrimCase
