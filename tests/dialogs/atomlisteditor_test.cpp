@@ -112,8 +112,9 @@ TEST(AtomListEditorWindow, EmbeddedEditorCannotCloseAndMovesItsMenuBar)
         EXPECT_EQ(editor.MenuBarDock()->isMovable(), !topLevel);
         EXPECT_EQ(editor.isWindow(), topLevel);
         // A window's frame offers the close control as well as Close.
-        if (topLevel)
+        if (topLevel) {
             EXPECT_TRUE(editor.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        }
     }
 }
 
