@@ -151,9 +151,7 @@ bool CContourDialog::ReadGrid(CGridPlaneDef& definition, double extents[4])
         if (largest > 0.0) {
             for (double& component : normal)
                 component /= largest;
-            const double length = CMathUtil::VectorLength(normal, 3);
-            for (double& component : normal)
-                component /= length;
+            CMathUtil::VectorNormalize(normal, 3);
         }
         made.a = normal[0];
         made.b = normal[1];

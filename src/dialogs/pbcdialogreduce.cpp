@@ -43,27 +43,9 @@ std::vector<CAtom*> AtomsUpToLast(const CAtomList& atoms)
     return out;
 }
 
-// The replica cells on show besides the home cell.
-bool IsVisibleOtherCell(const CPBCData& data, int i)
-{
-    const int kind = data.ReplicaCellType(i);
-    return kind != CPBCData::OuterLayerCell && kind != CPBCData::HomeCell;
-}
-
-// How many shifted images of each atom a source gathers at most.
-long long ImageShiftCount(const CPBCData& data, int source)
-{
-    if (source == 0)
-        return 26;
-    long long count = 0;
-    if (source == 1) {
-        for (int i = 0; i < data.ReplicaCellCount(); ++i)
-            count += IsVisibleOtherCell(data, i) ? 1 : 0;
-    }
-    return count;
-}
-
-void GatherImages(CMolecule* molecule, const CPBCData& data, int source, CPositionIndex& index)
+// The shifts a source gathers each atom's images along: the 26 neighbour
+// cells, or the replica cells on show besides the home cell.
+std::vector<std::array<double, 3>> ImageShifts(const CPBCData& data, int source)
 {
     std::vector<std::array<double, 3>> shifts;
     if (source == 0) {
@@ -76,15 +58,19 @@ void GatherImages(CMolecule* molecule, const CPBCData& data, int source, CPositi
         }
     } else if (source == 1) {
         for (int i = 0; i < data.ReplicaCellCount(); ++i) {
-            if (!IsVisibleOtherCell(data, i))
+            const int kind = data.ReplicaCellType(i);
+            if (kind == CPBCData::OuterLayerCell || kind == CPBCData::HomeCell)
                 continue;
             std::array<double, 3> s{0, 0, 0};
             data.ReplicaTranslation(i, s.data(), false);
             shifts.push_back(s);
         }
-    } else {
-        return;
     }
+    return shifts;
+}
+
+void GatherImages(CMolecule* molecule, const std::vector<std::array<double, 3>>& shifts, CPositionIndex& index)
+{
     for (CAtom* atom : AtomsUpToLast(*molecule->GetAtomList()))
         for (const auto& s : shifts)
             AddImage(molecule, index, atom, s.data());
@@ -121,8 +107,9 @@ void CPBCDialog::ReduceSlot(int source)
     // Every image goes in before the trim folds most of them back, so a wide
     // replication would exhaust int tags and memory: refused before anything
     // changes.
+    const std::vector<std::array<double, 3>> shifts = ImageShifts(*data, source);
     const long long gathered
-        = static_cast<long long>(molecule->GetAtomList()->Count()) * (ImageShiftCount(*data, source) + 1);
+        = static_cast<long long>(molecule->GetAtomList()->Count()) * static_cast<long long>(shifts.size() + 1);
     if (gathered > MaxCombinedAtoms) {
         report_warning_mb(tr("Reduce Lattice"),
             tr("The reduction would first gather %1 atoms, more than the %2 a cell may hold.\nNothing "
@@ -141,7 +128,9 @@ void CPBCDialog::ReduceSlot(int source)
     data->ReducedCellCorners(corners);
 
     CPositionIndex index(*molecule->GetAtomList());
-    GatherImages(molecule, *data, source, index);
+    // Other sources gather nothing, not even the update.
+    if (source == 0 || source == 1)
+        GatherImages(molecule, shifts, index);
     CompleteFarFaces(molecule, *data, index);
 
     // Placement refusals are ignored: the trim and updates still run.
