@@ -270,7 +270,13 @@ void CVibScanDialog::OkaySlot()
 
     if (view)
         view->SetMessage(tr("Running vibscan ... please wait ...."), true);
+    // The reader of an earlier run (another molecule's, or one replaced
+    // since) no longer speaks for the run: its end or its deletion must not
+    // end this one.
+    if (m_runReader)
+        disconnect(m_runReader, nullptr, this, nullptr);
     disconnect(connection, nullptr, this, nullptr);
+    m_runReader = connection.data();
     connect(connection, &CConnectionKFCHK::NewVibDataSignal, this, &CVibScanDialog::NewVibDataSlot);
     // A reader that goes before its run ends never reports the end: the run
     // is over for this dialog then, or it would count as running for good.

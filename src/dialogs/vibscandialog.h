@@ -89,6 +89,8 @@ private:
     TComboBox* m_isotopologues = nullptr;
     QPushButton* m_editIsotopologues = nullptr;
     bool m_running = false;
+    // The reader of the latest run OK started.
+    QPointer<CConnectionKFCHK> m_runReader;
 };
 
 #endif

@@ -497,6 +497,47 @@ TEST_F(VibScanDialogTest, AReaderGoneBeforeItsRunEndsEndsTheRun)
     EXPECT_FALSE(dialog->IsRunning());
 }
 
+// The reader of an earlier, ended run (the window showed another molecule
+// then) speaks no more for the run going now: neither its end signal nor its
+// deletion ends that run, or "New Data..." would start a second one.
+class VibScanDialogEarlierReader : public VibScanDialogTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(VibScanDialogEarlierReader, LeavesTheRunOfAnotherGoing)
+{
+    const bool deleted = GetParam();
+    auto* earlier = new RecordingReader;
+    molecule->ResultData()->connection = earlier;
+    dialog->SetMolecule(molecule);
+    ClickOk();
+    ASSERT_EQ(earlier->runs.size(), 1u);
+    emit earlier->NewVibDataSignal(true);
+    ASSERT_FALSE(dialog->IsRunning());
+    ASSERT_EQ(view->vibDialogOpened, 1);
+
+    molecule->ResultData()->connection = &reader;
+    ClickOk();
+    ASSERT_EQ(reader.runs.size(), 1u);
+    ASSERT_TRUE(dialog->IsRunning());
+    if (deleted)
+        delete earlier;
+    else
+        emit earlier->NewVibDataSignal(true);
+    EXPECT_TRUE(dialog->IsRunning());
+    EXPECT_EQ(view->vibDialogOpened, 1);
+    EXPECT_EQ(view->MessageLabel()->text(), Waiting);
+
+    emit reader.NewVibDataSignal(true); // the run's own end still counts
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_EQ(view->vibDialogOpened, 2);
+    if (!deleted)
+        delete earlier;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndOrDeletion, VibScanDialogEarlierReader, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "deleted" : "ends_again"); });
+
 // ---- Windows that close while OK lets events run
 
 TEST_F(VibScanDialogTest, AMoleculeClosedWhileOkLetsEventsRunCountsAsNone)
