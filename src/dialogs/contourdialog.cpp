@@ -293,8 +293,13 @@ void CContourDialog::FillCubeList(bool keepSelection)
 
 void CContourDialog::RefillCubeList()
 {
-    if (m_ControlsBuilt)
-        FillCubeList(true);
+    if (!m_ControlsBuilt)
+        return;
+    FillCubeList(true);
+    // Atom tags typed into an open plane selector name the atoms of the
+    // molecule now shown.
+    if (m_PlaneSelector && m_PlaneSelector->isVisible())
+        m_PlaneSelector->SetMolecule(m_Owner ? m_Owner->Molecule() : nullptr);
 }
 
 CCube* CContourDialog::SelectedCube() const

@@ -60,7 +60,8 @@ public:
     // The levels, ascending; each is drawn at plus and minus its value.
     const std::vector<double>& Levels() const;
     // Refills the cube list after the owner's molecule or cube list changed,
-    // keeping the chosen cube while it is listed.
+    // keeping the chosen cube while it is listed; an open plane selector
+    // takes the owner's molecule.
     void RefillCubeList();
 
     CAskForFunc* Chooser() const { return m_Chooser; }

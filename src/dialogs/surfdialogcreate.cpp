@@ -23,6 +23,7 @@
 #include "utils/modalanswer.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <memory>
 #include <stdexcept>
@@ -60,6 +61,21 @@ const CCube* ListedCube(const CMolecule* molecule, const CCube* cube)
         if (listed.get() == cube)
             return cube;
     return nullptr;
+}
+
+// A build that fails after the window that started it has gone (closed
+// while another window of the molecule shows the object) is still withdrawn
+// from its molecule; while the window lives, its own done slot does this.
+template <typename Object, typename Remove>
+void WithdrawFailedOrphan(CSurfDialog* dialog, CMolecule* molecule, Object* object, Remove remove)
+{
+    const QPointer<CSurfDialog> starter(dialog);
+    QObject::connect(object, &Object::Done, molecule, [starter, molecule, remove](Object* done, bool ok) {
+        if (starter || ok || !done)
+            return;
+        (molecule->*remove)(done);
+        GlobalViewCtrl()->PurgeSurfaceLists(molecule, true);
+    });
 }
 
 // A new window becomes the active one.
@@ -199,6 +215,7 @@ void CSurfDialog::ListNewSurface(CSurface* surface)
         Activate(target);
     }
     molecule->AddSurface(surface, false);
+    WithdrawFailedOrphan(this, molecule, surface, &CMolecule::RemoveSurface);
     m_CurrentSurface = surface;
     molecule->SetSurfaceCursor(surface);
     FillSurfaceList();
@@ -213,6 +230,7 @@ void CSurfDialog::ListNewContour(CContour* contour)
         Activate(target);
     }
     molecule->AddContour(contour, false);
+    WithdrawFailedOrphan(this, molecule, contour, &CMolecule::RemoveContour);
     m_CurrentContour = contour;
     molecule->SetContourCursor(contour);
     FillContourList();

@@ -9,6 +9,8 @@
 #include "dialogs/planeselector.h"
 #include "graphics/cubegrid.h"
 #include "io/duvarresultdata.h"
+#include "rbuilder/atom.h"
+#include "rbuilder/atomlist.h"
 #include "utils/combobox.h"
 #include "utils/inputfield.h"
 
@@ -287,6 +289,34 @@ TEST_F(ContourDialogTest, ThePlaneSelectorStartsFromTheFieldsAndAnswersIntoThem)
     dialog->SelectPlaneSlot();
     dialog->reject();
     EXPECT_FALSE(selector->isVisible());
+}
+
+// The surfaces window follows its view to another molecule (another step of
+// a group, say) while the selector is open: atom tags then name the atoms of
+// the molecule shown, not those of the one the selector was opened on.
+TEST_F(ContourDialogTest, AnOpenSelectorAveragesTheAtomsOfTheMoleculeNowShown)
+{
+    CContourDialog* dialog = Open();
+    dialog->SelectPlaneSlot();
+    CPlaneSelector* selector = dialog->PlaneSelector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->Molecule(), m_molecule.data());
+
+    CMolecule other;
+    other.GetAtomList()->AddAtom(new CAtom(6, 7, 8, 9), false, false);
+    m_dialog->SetMolecule(&other);
+    EXPECT_EQ(selector->Molecule(), &other);
+    Type(selector->AtomListField(CPlaneSelector::OriginVertex), QStringLiteral("1"));
+    double origin[3];
+    double normalPoint[3];
+    ASSERT_TRUE(selector->GetNormalVertices(origin, normalPoint));
+    EXPECT_DOUBLE_EQ(origin[0], 7.0);
+    EXPECT_DOUBLE_EQ(origin[1], 8.0);
+    EXPECT_DOUBLE_EQ(origin[2], 9.0);
+
+    m_dialog->SetMolecule(m_molecule.data());
+    EXPECT_EQ(selector->Molecule(), m_molecule.data());
+    dialog->reject();
 }
 
 // Coordinates of a million or more come back in exponent form, which the

@@ -370,6 +370,40 @@ TEST_F(SurfCreateTest, AFailedContourLeavesItsOwnMoleculeAfterTheDialogMovedOn)
     m_dialog->SetMolecule(m_molecule.data());
 }
 
+// The window that started a build may close before the build ends (another
+// window of the molecule showing the new object stays open): a failed build
+// must still leave its molecule's list.
+class OrphanedBuildTest : public SurfCreateTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(OrphanedBuildTest, AFailedBuildLeavesItsMoleculeAfterItsWindowHasGone)
+{
+    const bool contour = GetParam();
+    AttachWithDensities(8, false);
+    Bind();
+    m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+    ScopedModalAnswers answers;
+    if (contour) {
+        Press(OpenContourDialog(), "okay_button");
+        ASSERT_EQ(m_molecule->Contours().size(), 1u);
+        // A cancelled build ends as a failed one.
+        m_molecule->Contours()[0]->SetBuildState(CContour::Cancelled);
+    } else {
+        // The fixture's values never cross the isovalue: the build fails.
+        m_dialog->SurfaceMenuAction(CSurfDialog::NewSurfaceId)->trigger();
+        ASSERT_EQ(m_molecule->Surfaces().size(), 1u);
+    }
+    delete m_dialog.data();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_molecule->Contours().empty() && m_molecule->Surfaces().empty(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, OrphanedBuildTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Contour" : "Surface");
+                         });
+
 // Surfaces and contours of a molecule in a group, with the surfaces dialog of
 // its own view window.
 class SurfCreateViewTest : public SurfCreateTest
