@@ -97,8 +97,10 @@ void CMODialog::NewMOs_GetSlot_Duvar()
             UpdateGetButton();
             return;
         }
-        // The box let events run: the molecule may have gone meanwhile.
-        if (!m_Molecule)
+        // The box let events run: the molecule may have gone meanwhile, or a
+        // rebind may have put another name in the field, which nobody agreed
+        // to overwrite.
+        if (!m_Molecule || m_checkpointField->text().trimmed() != name)
             return;
     }
     if (!load) {

@@ -25,6 +25,7 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -442,6 +443,33 @@ TEST_F(MODialogNewMOs, GeneratingOverAnExistingFileAsksAndCancelOnlyClearsTheNam
     EXPECT_FALSE(dialog->GetButton()->isEnabled());
     EXPECT_TRUE(m_job.isNull());
     EXPECT_EQ(dialog->StatusLine()->currentMessage(), "before");
+    EXPECT_TRUE(dialog->Tabs()->isEnabled());
+}
+
+TEST_F(MODialogNewMOs, AnOverwriteAnswerCoversOnlyTheFileItWasAskedAbout)
+{
+    RunJobsWithoutEngine();
+    const QByteArray kept("kept checkpoint");
+    const QString asked = File(QStringLiteral("asked.chk"), &kept);
+    const QString other = File(QStringLiteral("other.chk"), &kept);
+    CMODialog* dialog = Open();
+    Enter(dialog->CheckpointField(), asked);
+    ASSERT_EQ(dialog->CheckpointField()->text(), asked);
+
+    // While the box waits, the window rebinds and proposes the setup's
+    // checkpoint, another existing file.
+    testsupport::ScopedModalAnswers answers({QMessageBox::Ok});
+    answers.SetInspector([this, &other](QDialog&) {
+        ASSERT_TRUE(m_molecule->GetDuvarDialogData()->SetCheckpointFileName(other));
+        m_molecule->SetModified(true, true);
+    });
+    Click(dialog->GetButton());
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "File already exists and generating new MOs will overwrite it.");
+    ASSERT_EQ(dialog->CheckpointField()->text(), other);
+
+    // Nobody agreed to overwrite the other file.
+    EXPECT_TRUE(m_job.isNull()) << m_job->ChkFile().toStdString();
     EXPECT_TRUE(dialog->Tabs()->isEnabled());
 }
 
