@@ -209,7 +209,7 @@ private:
     // Writes the guess-only input and starts its engine job.
     void GenerateNewMOs();
     // The named checkpoint file's orbitals into the molecule; false when the
-    // file could not be read.
+    // file could not be read or the window has gone meanwhile.
     bool LoadNewMOs(const QString& file);
 
     // ---- Visualize tab (modialogvisualize.cpp, modialogsurfaces.cpp)

@@ -13,6 +13,7 @@
 #include "dialogs/basiswidget.h"
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/modialog.h"
+#include "io/connectionfactory.h"
 #include "io/connectionkcom.h"
 #include "io/resultdata.h"
 #include "main/duvarjob.h"
@@ -627,5 +628,45 @@ INSTANTIATE_TEST_SUITE_P(Runs, MODialogNewMOsEngine,
                          ::testing::Values(EngineRunCase{"checkpoint", -19.1, "MOs updated."},
                                            // The question about the log is answered No.
                                            EngineRunCase{"error", -1.0, "Generation of MOs failed."}));
+
+// ---- The molecule closed while the tab waits
+
+enum class ClosedDuring { OverwriteQuestion, Reading };
+
+class MODialogNewMOsClosed : public MODialogNewMOs, public ::testing::WithParamInterface<ClosedDuring>
+{
+};
+
+TEST_P(MODialogNewMOsClosed, ClosingTheMoleculeMeanwhileEndsTheClickWithItsWindow)
+{
+    RunJobsWithoutEngine();
+    const bool generating = GetParam() == ClosedDuring::OverwriteQuestion;
+    const QString name = File(generating ? QStringLiteral("old.chk") : QStringLiteral("water.fchk"));
+    ASSERT_TRUE(QFile::copy(WaterCheckpoint(), name));
+    CMODialog* dialog = Open({2, 2, 2, 2, 2, 0, 0});
+    if (!generating)
+        Pick(dialog->NewMOsSourceChoice(), Load);
+    Enter(dialog->CheckpointField(), name);
+    ASSERT_EQ(dialog->CheckpointField()->text(), name);
+    const QPointer<CMODialog> window(dialog);
+
+    // Events run while the box waits or a reader converts the file: the
+    // molecule closes, and its window goes with it.
+    testsupport::ScopedModalAnswers answers({QMessageBox::Ok});
+    answers.SetInspector([this](QDialog&) { m_molecule.reset(); });
+    testresults::ScopedReaders readers(
+        [this](int type, const QString& path, const CFileOpenInfo& info, bool warnIncomplete) {
+            m_molecule.reset();
+            return NewConnection(type, path, info, warnIncomplete);
+        });
+    const testsupport::ScopedFreedMemoryFill fill;
+    Click(dialog->GetButton());
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(answers.Asked().size(), generating ? 1u : 0u);
+    EXPECT_TRUE(m_job.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, MODialogNewMOsClosed,
+                         ::testing::Values(ClosedDuring::OverwriteQuestion, ClosedDuring::Reading));
 
 } // namespace
