@@ -214,8 +214,10 @@ private:
 
     // ---- Visualize tab (modialogvisualize.cpp, modialogsurfaces.cpp)
     void BuildVisualizeTab(QWidget* tab);
-    void ValidateOrbitalList();
-    void ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta);
+    // Both refuse a list that names no existing orbitals with a box; false
+    // when this window has gone meanwhile (closed with its molecule).
+    bool ValidateOrbitalList();
+    bool ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta);
     void MatchAddType();
     void SetAddType(int type);
     // Selected orbitals among the sets the Add List names.

@@ -130,8 +130,7 @@ void CMODialog::SurfaceMOs_UpdateCurrentSlot()
 
     QList<int> alpha;
     QList<int> beta;
-    ParseOrbitalList(true, alpha, beta);
-    if (!HasMOs())
+    if (!ParseOrbitalList(true, alpha, beta) || !HasMOs())
         return;
     QList<int> missing;
     for (int number : alpha + beta) {
@@ -207,7 +206,8 @@ void CMODialog::SurfaceMOs_CubeDoneSlot(CCube* cube)
 
     QList<int> alpha;
     QList<int> beta;
-    ParseOrbitalList(true, alpha, beta);
+    if (!ParseOrbitalList(true, alpha, beta))
+        return;
     data = MOData();
     if (!data || !data->AlphaList())
         return;

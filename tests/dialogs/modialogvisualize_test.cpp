@@ -466,6 +466,25 @@ TEST_F(MODialogVisualize, CubesOfALoadedFileArrivingAfterCancelAreNotTakenForThe
     EXPECT_TRUE(Data()->AlphaList()->Cubes().isEmpty());
 }
 
+TEST_F(MODialogVisualize, ClosingTheMoleculeWhileAListIsRefusedEndsTheUpdateWithItsWindow)
+{
+    // With every orbital occupied the LUMO type names orbital 0, which the
+    // check behind "Update ..." refuses with its box.
+    CMODialog* dialog = Open({2, 2, 2, 2, 1});
+    testsupport::ChooseByKeys(dialog->AddTypeChoice(), CMODialog::LumoType);
+    ASSERT_EQ(dialog->AddListField()->text(), "0a");
+    const QPointer<CMODialog> window(dialog);
+    // Events run while the box waits: the molecule closes, and its window
+    // goes with it.
+    m_answers.SetInspector([this](QDialog&) { delete m_molecule.data(); });
+    const testsupport::ScopedFreedMemoryFill fill;
+    QTest::mouseClick(dialog->UpdateButton(), Qt::LeftButton);
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_EQ(m_answers.Asked()[0].text, "Invalid orbital number(s) entry");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(Runs().isEmpty());
+}
+
 TEST_F(MODialogVisualize, AUtilityThatMakesNoCubeLeavesNoWaitMessage)
 {
     UseCustomCommand(JobKind::Voxmake, QStringLiteral("/bin/false @MEMORY @KIND @INFILE @OUTFILE @NPTS @HEADER"));
