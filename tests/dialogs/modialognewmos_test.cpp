@@ -631,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, MODialogNewMOsEngine,
 
 // ---- The molecule closed while the tab waits
 
-enum class ClosedDuring { OverwriteQuestion, Reading };
+enum class ClosedDuring { OverwriteQuestion, Reading, FileChoice };
 
 class MODialogNewMOsClosed : public MODialogNewMOs, public ::testing::WithParamInterface<ClosedDuring>
 {
@@ -650,8 +650,8 @@ TEST_P(MODialogNewMOsClosed, ClosingTheMoleculeMeanwhileEndsTheClickWithItsWindo
     ASSERT_EQ(dialog->CheckpointField()->text(), name);
     const QPointer<CMODialog> window(dialog);
 
-    // Events run while the box waits or a reader converts the file: the
-    // molecule closes, and its window goes with it.
+    // Events run while the box or the file dialog waits, or a reader
+    // converts the file: the molecule closes, and its window goes with it.
     testsupport::ScopedModalAnswers answers({QMessageBox::Ok});
     answers.SetInspector([this](QDialog&) { m_molecule.reset(); });
     testresults::ScopedReaders readers(
@@ -660,13 +660,15 @@ TEST_P(MODialogNewMOsClosed, ClosingTheMoleculeMeanwhileEndsTheClickWithItsWindo
             return NewConnection(type, path, info, warnIncomplete);
         });
     const testsupport::ScopedFreedMemoryFill fill;
-    Click(dialog->GetButton());
+    const bool choosing = GetParam() == ClosedDuring::FileChoice;
+    Click(choosing ? dialog->CheckpointBrowseButton() : dialog->GetButton());
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(answers.Asked().size(), generating ? 1u : 0u);
+    EXPECT_EQ(answers.Asked().size(), generating || choosing ? 1u : 0u);
     EXPECT_TRUE(m_job.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, MODialogNewMOsClosed,
-                         ::testing::Values(ClosedDuring::OverwriteQuestion, ClosedDuring::Reading));
+                         ::testing::Values(ClosedDuring::OverwriteQuestion, ClosedDuring::Reading,
+                                           ClosedDuring::FileChoice));
 
 } // namespace
