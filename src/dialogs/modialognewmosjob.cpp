@@ -220,8 +220,7 @@ bool CMODialog::LoadNewMOs(const QString& file)
     if (!connection) {
         if (error)
             error->Report();
-        if (self)
-            m_statusLine->showMessage(tr("Generation of MOs failed."), MessageTime);
+        m_statusLine->showMessage(tr("Generation of MOs failed."), MessageTime);
         return false;
     }
     CMolecule* molecule = m_Molecule;
