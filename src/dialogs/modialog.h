@@ -209,13 +209,15 @@ private:
     // Writes the guess-only input and starts its engine job.
     void GenerateNewMOs();
     // The named checkpoint file's orbitals into the molecule; false when the
-    // file could not be read.
+    // file could not be read or the window has gone meanwhile.
     bool LoadNewMOs(const QString& file);
 
     // ---- Visualize tab (modialogvisualize.cpp, modialogsurfaces.cpp)
     void BuildVisualizeTab(QWidget* tab);
-    void ValidateOrbitalList();
-    void ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta);
+    // Both refuse a list that names no existing orbitals with a box; false
+    // when this window has gone meanwhile (closed with its molecule).
+    bool ValidateOrbitalList();
+    bool ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta);
     void MatchAddType();
     void SetAddType(int type);
     // Selected orbitals among the sets the Add List names.

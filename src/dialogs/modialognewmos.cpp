@@ -152,17 +152,25 @@ void CMODialog::NewMOs_FileBrowseSlot_Duvar()
     const QString filter = load ? tr("Korvane Checkpoint Files (*.chk);;Korvane Formatted Checkpoint Files (*.fch*);;"
                                      "All Files (*.*)")
                                 : tr("Korvane Checkpoint Files (*.chk);;All Files (*.*)");
-    QFileDialog dialog(this, tr("Specify New or Existing Korvane Checkpoint File"), QDir::currentPath(), filter);
-    dialog.setObjectName(QStringLiteral("checkpoint_file_dialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    // Closing the molecule while the dialog waits deletes this window, and
+    // the dialog as its child, with it: neither may be used afterwards.
+    const QPointer<CMODialog> self(this);
+    const QPointer<QFileDialog> dialog
+        = new QFileDialog(this, tr("Specify New or Existing Korvane Checkpoint File"), QDir::currentPath(), filter);
+    dialog->setObjectName(QStringLiteral("checkpoint_file_dialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
     // Generating asks itself before it overwrites, and loading overwrites
     // nothing.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    const int result = ExecModal(*dialog);
+    if (!self)
+        return;
     QString name;
-    if (ExecModal(dialog) == QDialog::Accepted)
-        name = dialog.selectedFiles().value(0).trimmed();
+    if (result == QDialog::Accepted && dialog)
+        name = dialog->selectedFiles().value(0).trimmed();
+    delete dialog.data();
     if (!name.isEmpty() && UsableCheckpointName(name)) {
         name = AbsolutePath(name);
         QDir::setCurrent(QFileInfo(name).absolutePath());

@@ -89,16 +89,22 @@ void CMODialog::NewMOs_GetSlot_Duvar()
     const QString name = m_checkpointField->text().trimmed();
     const bool load = m_newMOsSource->currentIndex() == LoadSource;
     if (!load && FileExists(name)) {
+        // Closing the molecule deletes this window with it.
+        const QPointer<CMODialog> self(this);
         const int answer = report_warning_mb(tr("Korvane Checkpoint File"),
                                              tr("File already exists and generating new MOs will overwrite it."), 3);
+        if (!self)
+            return;
         if (answer != MessageBoxOk) {
             m_checkpointField->setText(QString());
             m_checkpointField->setLastAcceptedText(QString());
             UpdateGetButton();
             return;
         }
-        // The box let events run: the molecule may have gone meanwhile.
-        if (!m_Molecule)
+        // The box let events run: the molecule may have gone meanwhile, or a
+        // rebind may have put another name in the field, which nobody agreed
+        // to overwrite.
+        if (!m_Molecule || m_checkpointField->text().trimmed() != name)
             return;
     }
     if (!load) {
@@ -204,15 +210,19 @@ bool CMODialog::LoadNewMOs(const QString& file)
     const int type = FileTypeFromName(file) == FormattedCheckpointFileType ? FormattedCheckpointFileType
                                                                            : CheckpointFileType;
     CConnection* connection = nullptr;
+    // The reader may run a conversion that lets events through, and closing
+    // the molecule meanwhile deletes this window with it.
+    const QPointer<CMODialog> self(this);
     std::unique_ptr<CError> error
         = GlobalConnCtrl()->LoadFile(file, CFileOpenInfo(file, type, 0), type, false, &connection, false, true);
+    if (!self)
+        return false;
     if (!connection) {
         if (error)
             error->Report();
         m_statusLine->showMessage(tr("Generation of MOs failed."), MessageTime);
         return false;
     }
-    // The reader may have run a conversion that let events through.
     CMolecule* molecule = m_Molecule;
     if (!molecule)
         return true;

@@ -30,6 +30,13 @@ const int CheckpointFileType = 7;
 const int FormattedCheckpointFileType = 8;
 const int StatusTimeout = 2000;
 
+// The file the molecule's orbitals come from: the one the cube utility reads.
+QString OrbitalFileName(const CMolecule& molecule)
+{
+    const CResultData* record = molecule.OrbitalSource() ? molecule.OrbitalSource() : molecule.ResultData();
+    return record ? record->FileName(true) : QString();
+}
+
 // The surface's text: the cube's property label (Beta for a beta orbital),
 // the orbital's number in its set and the isovalue.
 QString SurfaceLabel(const CCube& cube, bool beta, int number, double isovalue)
@@ -123,8 +130,7 @@ void CMODialog::SurfaceMOs_UpdateCurrentSlot()
 
     QList<int> alpha;
     QList<int> beta;
-    ParseOrbitalList(true, alpha, beta);
-    if (!HasMOs())
+    if (!ParseOrbitalList(true, alpha, beta) || !HasMOs())
         return;
     QList<int> missing;
     for (int number : alpha + beta) {
@@ -158,8 +164,16 @@ bool CMODialog::GenerateCubes(const QString& file, const QList<int>& numbers, in
     // A series that fails after its first run has handed its cubes over
     // already; they must not be awaited a second time.
     auto delivered = std::make_shared<bool>(false);
-    connect(job, &CCubeSeriesJob::Done, this, [this, delivered](CCube* cube) {
+    connect(job, &CCubeSeriesJob::Done, this, [this, delivered, file](CCube* cube) {
         *delivered = true;
+        // Orbitals of another file since (Cancel after a load puts the
+        // earlier ones back): these cubes do not show them.
+        if (!m_Molecule || OrbitalFileName(*m_Molecule) != file) {
+            CCube::DeleteChain(cube);
+            if (m_pendingSurfaces == 0)
+                SetControlsEnabled(true);
+            return;
+        }
         SurfaceMOs_CubeDoneSlot(cube);
     });
     if (job->Start()) {
@@ -192,7 +206,8 @@ void CMODialog::SurfaceMOs_CubeDoneSlot(CCube* cube)
 
     QList<int> alpha;
     QList<int> beta;
-    ParseOrbitalList(true, alpha, beta);
+    if (!ParseOrbitalList(true, alpha, beta))
+        return;
     data = MOData();
     if (!data || !data->AlphaList())
         return;

@@ -190,35 +190,41 @@ void CMODialog::SurfaceMOs_AddTypeSlot()
 
 void CMODialog::SurfaceMOs_AddListSlot()
 {
-    ValidateOrbitalList();
-    MatchAddType();
+    if (ValidateOrbitalList())
+        MatchAddType();
 }
 
-void CMODialog::ValidateOrbitalList()
+bool CMODialog::ValidateOrbitalList()
 {
     const CMOData* data = MOData();
     if (!data) {
         SetAddType(OtherType);
         m_addList->setText(QString());
-        return;
+        return true;
     }
     if (IsValidOrbitalList(m_addList->text(), SetsOf(*data)))
-        return;
+        return true;
     SetAddType(OtherType);
     m_addList->setText(QString());
+    // The box lets events run, and closing the molecule meanwhile deletes
+    // this window with it.
+    const QPointer<CMODialog> self(this);
     report_warning_mb(tr("Orbital Number(s)"), tr("Invalid orbital number(s) entry"), 1);
+    return !self.isNull();
 }
 
-void CMODialog::ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta)
+bool CMODialog::ParseOrbitalList(bool moNumbers, QList<int>& alpha, QList<int>& beta)
 {
     alpha.clear();
     beta.clear();
     if (!MOData())
-        return;
-    ValidateOrbitalList();
+        return true;
+    if (!ValidateOrbitalList())
+        return false;
     // The check may have run a box: the orbitals can be gone since.
     if (const CMOData* data = MOData())
         ::ParseOrbitalList(m_addList->text(), SetsOf(*data), moNumbers, alpha, beta);
+    return true;
 }
 
 void CMODialog::MatchAddType()
@@ -231,7 +237,12 @@ void CMODialog::MatchAddType()
     }
     QList<int> a;
     QList<int> b;
-    ParseOrbitalList(false, a, b);
+    if (!ParseOrbitalList(false, a, b))
+        return;
+    // The check may have run a box: the orbitals can be gone since.
+    data = MOData();
+    if (!data || !data->AlphaList())
+        return;
     const bool unrestricted = data->IsUnrestricted();
     if (!b.isEmpty() && !unrestricted) {
         SetAddType(OtherType);

@@ -18,7 +18,25 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace testsupport {
+
+ScopedFreedMemoryFill::ScopedFreedMemoryFill()
+{
+#if defined(__GLIBC__)
+    mallopt(M_PERTURB, 0xa5);
+#endif
+}
+
+ScopedFreedMemoryFill::~ScopedFreedMemoryFill()
+{
+#if defined(__GLIBC__)
+    mallopt(M_PERTURB, 0);
+#endif
+}
 
 namespace {
 int AnswerUnasked(QDialog&)

@@ -46,6 +46,18 @@ private:
     std::function<void(QDialog&)> m_inspector;
 };
 
+// While alive, memory given back is overwritten (with the C library that
+// offers it), so that reading an object already deleted finds no trace of
+// its old contents and crashes rather than passing by chance.
+class ScopedFreedMemoryFill
+{
+public:
+    ScopedFreedMemoryFill();
+    ~ScopedFreedMemoryFill();
+    ScopedFreedMemoryFill(const ScopedFreedMemoryFill&) = delete;
+    ScopedFreedMemoryFill& operator=(const ScopedFreedMemoryFill&) = delete;
+};
+
 // While alive, collects the program's debug and warning output instead of
 // printing it.
 class ScopedMessageCapture

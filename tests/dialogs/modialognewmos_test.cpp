@@ -13,6 +13,7 @@
 #include "dialogs/basiswidget.h"
 #include "dialogs/duvardialogdata.h"
 #include "dialogs/modialog.h"
+#include "io/connectionfactory.h"
 #include "io/connectionkcom.h"
 #include "io/resultdata.h"
 #include "main/duvarjob.h"
@@ -25,6 +26,7 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -445,6 +447,33 @@ TEST_F(MODialogNewMOs, GeneratingOverAnExistingFileAsksAndCancelOnlyClearsTheNam
     EXPECT_TRUE(dialog->Tabs()->isEnabled());
 }
 
+TEST_F(MODialogNewMOs, AnOverwriteAnswerCoversOnlyTheFileItWasAskedAbout)
+{
+    RunJobsWithoutEngine();
+    const QByteArray kept("kept checkpoint");
+    const QString asked = File(QStringLiteral("asked.chk"), &kept);
+    const QString other = File(QStringLiteral("other.chk"), &kept);
+    CMODialog* dialog = Open();
+    Enter(dialog->CheckpointField(), asked);
+    ASSERT_EQ(dialog->CheckpointField()->text(), asked);
+
+    // While the box waits, the window rebinds and proposes the setup's
+    // checkpoint, another existing file.
+    testsupport::ScopedModalAnswers answers({QMessageBox::Ok});
+    answers.SetInspector([this, &other](QDialog&) {
+        ASSERT_TRUE(m_molecule->GetDuvarDialogData()->SetCheckpointFileName(other));
+        m_molecule->SetModified(true, true);
+    });
+    Click(dialog->GetButton());
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "File already exists and generating new MOs will overwrite it.");
+    ASSERT_EQ(dialog->CheckpointField()->text(), other);
+
+    // Nobody agreed to overwrite the other file.
+    EXPECT_TRUE(m_job.isNull()) << m_job->ChkFile().toStdString();
+    EXPECT_TRUE(dialog->Tabs()->isEnabled());
+}
+
 struct GuessInputCase
 {
     int method;
@@ -599,5 +628,47 @@ INSTANTIATE_TEST_SUITE_P(Runs, MODialogNewMOsEngine,
                          ::testing::Values(EngineRunCase{"checkpoint", -19.1, "MOs updated."},
                                            // The question about the log is answered No.
                                            EngineRunCase{"error", -1.0, "Generation of MOs failed."}));
+
+// ---- The molecule closed while the tab waits
+
+enum class ClosedDuring { OverwriteQuestion, Reading, FileChoice };
+
+class MODialogNewMOsClosed : public MODialogNewMOs, public ::testing::WithParamInterface<ClosedDuring>
+{
+};
+
+TEST_P(MODialogNewMOsClosed, ClosingTheMoleculeMeanwhileEndsTheClickWithItsWindow)
+{
+    RunJobsWithoutEngine();
+    const bool generating = GetParam() == ClosedDuring::OverwriteQuestion;
+    const QString name = File(generating ? QStringLiteral("old.chk") : QStringLiteral("water.fchk"));
+    ASSERT_TRUE(QFile::copy(WaterCheckpoint(), name));
+    CMODialog* dialog = Open({2, 2, 2, 2, 2, 0, 0});
+    if (!generating)
+        Pick(dialog->NewMOsSourceChoice(), Load);
+    Enter(dialog->CheckpointField(), name);
+    ASSERT_EQ(dialog->CheckpointField()->text(), name);
+    const QPointer<CMODialog> window(dialog);
+
+    // Events run while the box or the file dialog waits, or a reader
+    // converts the file: the molecule closes, and its window goes with it.
+    testsupport::ScopedModalAnswers answers({QMessageBox::Ok});
+    answers.SetInspector([this](QDialog&) { m_molecule.reset(); });
+    testresults::ScopedReaders readers(
+        [this](int type, const QString& path, const CFileOpenInfo& info, bool warnIncomplete) {
+            m_molecule.reset();
+            return NewConnection(type, path, info, warnIncomplete);
+        });
+    const testsupport::ScopedFreedMemoryFill fill;
+    const bool choosing = GetParam() == ClosedDuring::FileChoice;
+    Click(choosing ? dialog->CheckpointBrowseButton() : dialog->GetButton());
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(answers.Asked().size(), generating || choosing ? 1u : 0u);
+    EXPECT_TRUE(m_job.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, MODialogNewMOsClosed,
+                         ::testing::Values(ClosedDuring::OverwriteQuestion, ClosedDuring::Reading,
+                                           ClosedDuring::FileChoice));
 
 } // namespace

@@ -422,6 +422,69 @@ TEST_F(MODialogVisualize, CubesArrivingAfterTheOrbitalsWentAreDroppedAndTheContr
     EXPECT_TRUE(m_molecule->Cubes().empty());
 }
 
+TEST_F(MODialogVisualize, CubesOfALoadedFileArrivingAfterCancelAreNotTakenForTheOrbitalsPutBack)
+{
+    // A molecule read from a checkpoint, which keeps its orbitals' cubes.
+    const QString path = MakeFile(QStringLiteral("calc/result.fchk"), "checkpoint");
+    CResultData* record = testresults::Record({{8, 0, 0, 0}, {1, 0.96, 0, 0}, {1, -0.24, 0.93, 0}});
+    record->hasSurfaceData = true;
+    ASSERT_NE(testresults::OpenRecords(8, 0, {record}, path), nullptr);
+    m_molecule->SetResultData(record, false, true);
+    m_molecule->SetModified(false, false);
+    const CMOList alphaList = Ladder(ClosedShell);
+    m_molecule->SetMODataFromSource(&alphaList, nullptr);
+    m_molecule->OpenMODialog();
+    CMODialog* dialog = m_molecule->MODialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+
+    // Other orbitals of the same atoms loaded from another file.
+    const QString loaded = m_dir.filePath(QStringLiteral("loaded.fchk"));
+    ASSERT_TRUE(QFile::copy(testsupport::TestDataPath(QStringLiteral("io/kfchk/water.fchk")), loaded));
+    dialog->Tabs()->setCurrentIndex(CMODialog::NewMOsTab);
+    testsupport::ChooseByKeys(dialog->NewMOsSourceChoice(), 1);
+    Type(dialog->CheckpointField(), loaded);
+    QTest::mouseClick(dialog->GetButton(), Qt::LeftButton);
+    ASSERT_NE(m_molecule->OrbitalSource(), nullptr);
+    ASSERT_EQ(m_molecule->OrbitalSource()->FileName(true), loaded);
+
+    // Cancel while the utility draws the loaded file's orbital.
+    ASSERT_TRUE(dialog->Tabs()->isTabEnabled(CMODialog::VisualizeTab));
+    dialog->Tabs()->setCurrentIndex(CMODialog::VisualizeTab);
+    Type(dialog->AddListField(), QStringLiteral("5"));
+    QTest::mouseClick(dialog->UpdateButton(), Qt::LeftButton);
+    ASSERT_EQ(dialog->StatusLine()->currentMessage(), "Generating MO cubes, please wait ...");
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancel_button")), Qt::LeftButton);
+    ASSERT_EQ(m_molecule->OrbitalSource(), nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return m_list->count() == 0; }));
+    EXPECT_TRUE(Settled(dialog));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The cube shows an orbital of the loaded file: filed as one of the
+    // result's orbitals it would stand for an orbital it does not show.
+    EXPECT_EQ(m_molecule->CubeForMO(5), nullptr);
+    EXPECT_TRUE(m_molecule->Surfaces().empty());
+    EXPECT_TRUE(Data()->AlphaList()->Cubes().isEmpty());
+}
+
+TEST_F(MODialogVisualize, ClosingTheMoleculeWhileAListIsRefusedEndsTheUpdateWithItsWindow)
+{
+    // With every orbital occupied the LUMO type names orbital 0, which the
+    // check behind "Update ..." refuses with its box.
+    CMODialog* dialog = Open({2, 2, 2, 2, 1});
+    testsupport::ChooseByKeys(dialog->AddTypeChoice(), CMODialog::LumoType);
+    ASSERT_EQ(dialog->AddListField()->text(), "0a");
+    const QPointer<CMODialog> window(dialog);
+    // Events run while the box waits: the molecule closes, and its window
+    // goes with it.
+    m_answers.SetInspector([this](QDialog&) { delete m_molecule.data(); });
+    const testsupport::ScopedFreedMemoryFill fill;
+    QTest::mouseClick(dialog->UpdateButton(), Qt::LeftButton);
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_EQ(m_answers.Asked()[0].text, "Invalid orbital number(s) entry");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(Runs().isEmpty());
+}
+
 TEST_F(MODialogVisualize, AUtilityThatMakesNoCubeLeavesNoWaitMessage)
 {
     UseCustomCommand(JobKind::Voxmake, QStringLiteral("/bin/false @MEMORY @KIND @INFILE @OUTFILE @NPTS @HEADER"));
