@@ -128,6 +128,9 @@ void CVibDialog::SaveMovieSlot(int id)
         const QString frame = MovieFrameName(pattern, k);
         if (CaptureMovieFrame(window, view, frame, frameType, scale, colour))
             frames << frame;
+        // The capture runs events too.
+        if ((gone = lost()))
+            break;
 
         phase += step;
         ++k;

@@ -103,6 +103,9 @@ unsigned char* CGLViewWidget::GrabPixels(int scale, bool colour, bool showProgre
         saved.Save();
         glPixelStorei(GL_PACK_SWAP_BYTES, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // The events between tiles may delete this view (its window closed):
+        // false then, and nothing of it may be touched any more.
+        const QPointer<CGLViewWidget> alive(this);
         const auto handOff = [&]() {
             const int kind = CaptureKindValue();
             SetCaptureKind(NoCapture);
@@ -111,8 +114,17 @@ unsigned char* CGLViewWidget::GrabPixels(int scale, bool colour, bool showProgre
                 progress->setValue(progress->value() + 1);
             else
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!alive)
+                return false;
             SetCaptureKind(kind);
             beginPixelContext();
+            return true;
+        };
+        // The box was this view's child and went with it.
+        const auto abandon = [&]() -> unsigned char* {
+            (void)progress.release();
+            std::free(pixels);
+            return nullptr;
         };
         if (n < 2) {
             glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -122,7 +134,8 @@ unsigned char* CGLViewWidget::GrabPixels(int scale, bool colour, bool showProgre
             paintGL();
             ++lastCaptureTiles;
             glReadPixels(0, 0, w, h, format, GL_UNSIGNED_BYTE, pixels);
-            handOff();
+            if (!handOff())
+                return abandon();
         } else {
             for (int r = 0; r < n; ++r) {
                 for (int c = 0; c < n; ++c) {
@@ -138,7 +151,8 @@ unsigned char* CGLViewWidget::GrabPixels(int scale, bool colour, bool showProgre
                     paintGL();
                     ++lastCaptureTiles;
                     glReadPixels(0, 0, w, h, format, GL_UNSIGNED_BYTE, pixels);
-                    handOff();
+                    if (!handOff())
+                        return abandon();
                 }
             }
             tileIndex = 0;

@@ -115,6 +115,11 @@ void CFileAction::SaveMovieSlot(int kind)
         const QString frame = MovieFrameName(pattern, k);
         if (CaptureMovieFrame(window, view, frame, frameType, scale, colour))
             frames << frame;
+        // The capture runs events too.
+        if (!window || !view || !group || !progress) {
+            lost = true;
+            break;
+        }
 
         ++k;
         view->SetCaptureKind(RGLWidget::NoCapture);

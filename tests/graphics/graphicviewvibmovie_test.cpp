@@ -329,19 +329,29 @@ TEST_F(VibMovie, AMovieThatCannotBeWrittenIsReported)
     EXPECT_EQ(Written(), QStringList{"movie.gif"});
 }
 
-// What goes once the second frame is on disk: the view window (and with it
-// the dialog and the GL view) or the dialog alone.
-class VibMovieGone : public VibMovie, public ::testing::WithParamInterface<bool>
+// What goes, and when: the view window (and with it the dialog and the GL
+// view) or the dialog alone, once the second frame is on disk or while a
+// frame's pixels are being read (the read runs events of its own).
+struct GoneCase
+{
+    const char* label;
+    bool wholeWindow;
+    bool duringGrab;
+};
+
+class VibMovieGone : public VibMovie, public ::testing::WithParamInterface<GoneCase>
 {
 };
 
 TEST_P(VibMovieGone, TheRecordingEndsAsOnCancel)
 {
-    const bool wholeWindow = GetParam();
+    const bool wholeWindow = GetParam().wholeWindow;
+    const bool duringGrab = GetParam().duringGrab;
     SetSliders(50, 100);
     QPointer<CGraphicView> window(m_window);
+    testsupport::ScopedFreedMemoryFill freedMemoryFill;
     WhileRecording([&](QProgressDialog*) {
-        if (!QFile::exists(Path("frames0001.png")))
+        if (!QFile::exists(Path("frames0001.png")) || (duringGrab && !m_view->capturing))
             return;
         m_ticker.stop();
         if (wholeWindow)
@@ -357,15 +367,18 @@ TEST_P(VibMovieGone, TheRecordingEndsAsOnCancel)
     EXPECT_EQ(window.isNull(), wholeWindow);
     if (!wholeWindow) {
         EXPECT_FALSE(m_view->manualDraw);
+        EXPECT_FALSE(m_view->capturing);
         EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
         EXPECT_EQ(m_view->OffScreenStateValue(), RGLWidget::OnScreen);
         EXPECT_FALSE(m_view->HasPixelBuffer() || m_view->HasPixmapTarget()) << "off-screen target kept";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowOrDialog, VibMovieGone, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Window" : "Dialog");
-                         });
+INSTANTIATE_TEST_SUITE_P(WhatAndWhen, VibMovieGone,
+                         ::testing::Values(GoneCase{"WindowBetweenFrames", true, false},
+                                           GoneCase{"DialogBetweenFrames", false, false},
+                                           GoneCase{"WindowDuringAGrab", true, true},
+                                           GoneCase{"DialogDuringAGrab", false, true}),
+                         [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -313,12 +313,14 @@ TEST_F(ViewOutputTest, CancelDuringCaptureLeavesNoFramesNoMovieAndTheViewAsItWas
 
 // A window that goes while the run passes events ends the run without
 // touching the window, its view or the progress box: once the first frame is
-// written, and inside the box's own update for the second frame.
+// written, inside the box's own update for the second frame, and while the
+// second frame's pixels are read (the read runs events between its tiles).
 struct WindowGoneCase
 {
     const char* label;
     int progress; // the box's value when the window goes
     const char* written; // the last frame file on disk by then
+    bool duringGrab;
 };
 
 class WindowGoneTest : public ViewOutputTest, public ::testing::WithParamInterface<WindowGoneCase>
@@ -332,12 +334,13 @@ TEST_P(WindowGoneTest, TheRunEndsAndLeavesNoFrames)
     player.files = {{QLatin1String(GifFilter), QStringLiteral("film")},
                     {QLatin1String(PngFrames), QStringLiteral("movie")}};
     bool boxKept = false;
+    testsupport::ScopedFreedMemoryFill freedMemoryFill;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&]() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(widget);
             if (progress && progress->objectName() == QLatin1String("progress") && progress->value() >= c.progress
-                && QFile::exists(Path(QLatin1String(c.written)))) {
+                && QFile::exists(Path(QLatin1String(c.written))) && (!c.duringGrab || m_view->capturing)) {
                 closer.stop();
                 const QPointer<QProgressDialog> box(progress);
                 delete m_window;
@@ -356,8 +359,9 @@ TEST_P(WindowGoneTest, TheRunEndsAndLeavesNoFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, WindowGoneTest,
-                         ::testing::Values(WindowGoneCase{"AfterTheFirstFrame", 1, "movie0000.png"},
-                                           WindowGoneCase{"DuringTheBoxsUpdate", 2, "movie0001.png"}),
+                         ::testing::Values(WindowGoneCase{"AfterTheFirstFrame", 1, "movie0000.png", false},
+                                           WindowGoneCase{"DuringTheBoxsUpdate", 2, "movie0001.png", false},
+                                           WindowGoneCase{"DuringAGrab", 1, "movie0000.png", true}),
                          [](const ::testing::TestParamInfo<WindowGoneCase>& info) {
                              return std::string(info.param.label);
                          });
