@@ -12,6 +12,7 @@
 #include "utils/beep.h"
 #include "utils/messagebox.h"
 
+#include <QPointer>
 #include <QString>
 
 namespace {
@@ -97,9 +98,14 @@ bool CMolecule::PlaceCellVertex(int type, const double* point, int restartMode)
             placed = true;
         } else {
             // Also a placement that spans no cell at all goes back whole.
+            // The molecule may be closed while the report waits, and its
+            // cell with it.
+            const QPointer<CMolecule> self(this);
             report_error_mb(QStringLiteral("Changing Cell Vertex"),
                             QStringLiteral("The lattice vectors do not correspond to a right-handed system!  "
                                            "Cancelling last change."));
+            if (!self)
+                return false;
             cell->CopyFrom(before);
             cell->UpdateCell(0, true);
         }
@@ -173,7 +179,10 @@ bool CMolecule::PlaceCellVertexBetweenAtoms(double x, double y, double z, int cl
                 point[k] = 0.5 * (p1[k] + p2[k]);
             // The mode starts again for the next pair, also when the
             // placement is refused.
+            const QPointer<CMolecule> self(this);
             PlaceCellVertex(mode - FirstBetweenAtomsMode + CPBCVert::O, point, mode);
+            if (!self)
+                return true;
         }
     } else {
         Beep();

@@ -1,11 +1,13 @@
 // The cell editor's vertex placement frame: the molecule's placement mode
 // for each vertex and location, the mode given back when the user leaves
 // the Cell tab, the toggle following the molecule, and placement at typed
-// fractional coordinates (a refused left-handed cell, whole-cell moves,
-// unreadable texts).
+// fractional coordinates (a refused left-handed cell, also with the
+// molecule closed while the refusal waits, whole-cell moves, unreadable
+// texts).
 
 #include "pbcdialogfixture.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -163,6 +165,26 @@ TEST_F(PBCPlacementTest, ALeftHandedPlacementIsReportedAndUndone)
     ExpectNear(Lengths(*Cell()), {4, 4, 4});
     EXPECT_EQ(m_molecule.UndoCount(), steps);
     EXPECT_EQ(Coordinates(), QStringList({"1", "0", "0"}));
+}
+
+TEST_F(PBCPlacementTest, ClosingTheMoleculeWhileARefusedPlacementIsReportedLeavesTheEditorOnItsOwnCell)
+{
+    auto* molecule = new CMolecule;
+    AddAtom(*molecule, 6, {1, 1, 1});
+    molecule->GetPBCData()->SetLatticeDimension(3, false);
+    m_dialog.SetMolecule(molecule);
+    m_dialog.TabWidget()->setCurrentIndex(CPBCDialog::CellPage);
+    Choose(Vertex(), 1);
+    UseCoordinates({"-1", "0", "0"});
+    const QPointer<CMolecule> watched(molecule);
+    // The molecule closes while the refusal waits for its answer.
+    m_answers.SetInspector([molecule](QDialog&) { delete molecule; });
+    const testsupport::ScopedFreedMemoryFill fill;
+    Apply()->click();
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(m_dialog.Molecule(), nullptr);
+    EXPECT_EQ(m_dialog.CurrentData()->LatticeDimension(), 3);
 }
 
 TEST_F(PBCPlacementTest, UnboundTheEditorPlacesOnItsOwnCell)

@@ -1,7 +1,7 @@
 // Cell edits of a periodic molecule: vertex modes per dimension, vertex
-// placement by mouse with the refusal of a left-handed lattice, the contents
-// after a cell change, trimming, alignment and cross-cell bonds after a
-// change of dimension.
+// placement by mouse with the refusal of a left-handed lattice (also with the
+// molecule closed while it is reported), the contents after a cell change,
+// trimming, alignment and cross-cell bonds after a change of dimension.
 
 #include "atomlistsupport.h"
 #include "cellsupport.h"
@@ -11,6 +11,8 @@
 #include "rbuilder/molecule.h"
 #include "rbuilder/pbcdata.h"
 #include "utils/beep.h"
+
+#include <QPointer>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -163,6 +165,40 @@ TEST(CellVertexPlacement, BetweenAtomsTakesTwoDifferentPicksAndUsesTheirMidpoint
     EXPECT_EQ(m.molecule.CurrentActionState(), 38);
     EXPECT_TRUE(m.molecule.GetAtomList()->RepAtoms().isEmpty());
 }
+
+// The molecule is closed while the refusal of a left-handed lattice waits
+// for its answer: the click ends without touching it or its cell.
+class ClosedDuringRefusal : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(ClosedDuringRefusal, TheClickEndsWithTheMoleculeGone)
+{
+    const int mode = GetParam();
+    auto* molecule = new CMolecule;
+    PlaceCell(*molecule->GetPBCData(), Cube4);
+    // Vertex c on the first atom, or midway between both, is left-handed.
+    Fill(*molecule->GetAtomList(), {{6, 0, 0, -4}, {6, 0, 0, -4.5}});
+    molecule->SetAction(mode, false);
+    PickingView view;
+    const QPointer<CMolecule> watched(molecule);
+    testsupport::ScopedModalAnswers answers;
+    answers.SetInspector([molecule](QDialog&) { delete molecule; });
+    const testsupport::ScopedFreedMemoryFill fill;
+    const bool between = mode == 28;
+    const int tags[2] = {between ? 2 : 1, 1};
+    for (int tag : tags) {
+        if (!watched)
+            break;
+        view.pick = CRepAtom{molecule->GetAtomList()->AtomByTag(tag), molecule->GetPBCData()->HomeCellIndex(), 0};
+        EXPECT_TRUE(molecule->HandleClick(1, 1, 0, 1, &view, false));
+    }
+    EXPECT_EQ(answers.Asked().size(), 1u);
+    EXPECT_TRUE(watched.isNull());
+}
+
+// Vertex c on an atom and between two atoms.
+INSTANTIATE_TEST_SUITE_P(Modes, ClosedDuringRefusal, ::testing::Values(20, 28));
 
 bool UnprojectForTest(CGraphicView*, double x, double y, double* point)
 {
