@@ -12,7 +12,11 @@
 void CPBCDialog::CombineCellsSlot()
 {
     CMolecule* molecule = BoundMolecule();
-    if (!molecule || !CombineCells())
+    // A long edit (a clean-up, say) holds the atoms while it lets this
+    // click through: it would go on moving the originals away from their
+    // copies, or on Cancel put back its own atoms in the grown cell. The
+    // command is refused until it ends.
+    if (!molecule || molecule->IsBusy() || !CombineCells())
         return;
     // The copies carry their originals' links to the smaller cell's group;
     // the constraint steps would move them by those. Linked afresh in the

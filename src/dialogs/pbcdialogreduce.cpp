@@ -101,7 +101,10 @@ void CompleteFarFaces(CMolecule* molecule, const CPBCData& data, CPositionIndex&
 void CPBCDialog::ReduceSlot(int source)
 {
     CMolecule* molecule = BoundMolecule();
-    if (!molecule)
+    // A long edit holds atom pointers while it lets this click through: the
+    // trim would remove or move atoms under it, and it would move them back
+    // out of the new cell. The command is refused until it ends.
+    if (!molecule || molecule->IsBusy())
         return;
     CPBCData* data = CurrentData();
     // Every image goes in before the trim folds most of them back, so a wide

@@ -2,9 +2,10 @@
 // dimension, the first fit of a cell that becomes periodic and the
 // alignment before a dimension change, typed and stored tolerances
 // (numbers not above zero refused), the choice of a constraining group the
-// atoms do not fit, undo and redo, the tip line, and a bound molecule that
-// goes away.
+// atoms do not fit, undo and redo, the tip line, a bound molecule that
+// goes away, and the cell-building commands held back while a clean-up runs.
 
+#include "../rbuilder/cleansupport.h"
 #include "dialogs/helpdialog.h"
 #include "dialogs/pbcdialog.h"
 #include "pbcdialogfixture.h"
@@ -19,14 +20,18 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -385,5 +390,65 @@ TEST_F(PBCDialogTest, ADestroyedMoleculeLeavesTheEditorOnItsOwnCell)
     Choose(Dimensions(), 2);
     EXPECT_EQ(m_dialog.CurrentData()->LatticeDimension(), 2);
 }
+
+struct LongEditCase
+{
+    const char* name;
+    std::function<void(const CPBCDialog&)> command;
+};
+
+class PBCDialogDuringACleanUp : public PBCDialogTest, public ::testing::WithParamInterface<LongEditCase>
+{
+};
+
+// A clean-up lets clicks through while it holds the atoms, and writes its
+// positions back into them as it goes: a supercell or slab built meanwhile
+// would end with its atoms moved back out of place (or removed under the
+// run).
+TEST_P(PBCDialogDuringACleanUp, CellBuildingCommandsAreRefusedUntilItEnds)
+{
+    testsupport::ScopedFreedMemoryFill freedMemory;
+    testclean::Ethane(*m_molecule.GetAtomList(), -50.0);
+    const double shift[3] = {1, 1, 1};
+    m_molecule.GetAtomList()->Translate(shift);
+    Cell()->SetLatticeDimension(3, false);
+    for (int x = 0; x < 3; ++x)
+        Cell()->SetCellLength(x, 3, false, false);
+    m_molecule.UpdateBonds(true, true, true, false, false);
+    m_molecule.SaveUndo(CMolecule::UndoCopyFlags);
+    m_dialog.SetMolecule(&m_molecule);
+    Child<QSpinBox>("Miller Index l")->setValue(1);
+    Child<QSpinBox>("Cell Replication a")->setValue(2);
+    const int atoms = m_molecule.GetAtomList()->Count();
+    const Vec lengths = Lengths(*Cell());
+
+    bool ranDuringTheCleanUp = false;
+    QTimer::singleShot(0, &m_molecule, [&] {
+        ranDuringTheCleanUp = m_molecule.IsBusy();
+        GetParam().command(m_dialog);
+    });
+    m_molecule.CleanStructure();
+
+    ASSERT_TRUE(ranDuringTheCleanUp);
+    EXPECT_EQ(m_molecule.GetAtomList()->Count(), atoms);
+    EXPECT_EQ(Cell()->LatticeDimension(), 3);
+    ExpectNear(Lengths(*Cell()), lengths);
+
+    // Once the clean-up has ended the same command goes through.
+    GetParam().command(m_dialog);
+    EXPECT_GT(m_molecule.GetAtomList()->Count(), atoms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PBCDialogDuringACleanUp,
+    ::testing::Values(LongEditCase{"Combine",
+                                   [](const CPBCDialog& dialog) {
+                                       dialog.findChild<QPushButton*>(QStringLiteral("Combine"))->click();
+                                   }},
+                      LongEditCase{"ReduceFromNeighbourCells",
+                                   [](const CPBCDialog& dialog) {
+                                       dialog.findChild<QMenu*>(QStringLiteral("Reduce Menu"))->actions()[0]->trigger();
+                                   }}),
+    [](const ::testing::TestParamInfo<LongEditCase>& info) { return std::string(info.param.name); });
 
 } // namespace
