@@ -14,6 +14,7 @@ class CMOData;
 class CMOList;
 class CMOView;
 class CMolecule;
+class CResultData;
 class CSurface;
 class CSurfaceViewBox;
 class QCloseEvent;
@@ -188,6 +189,9 @@ private:
 
     bool HasMOs() const;
     CMOData* MOData() const;
+    // The record the orbitals come from: a loaded checkpoint's, else the
+    // molecule's results; its file is the one the cube utility reads.
+    const CResultData* OrbitalRecord() const;
     // The molecule's nuclear charge (real atoms), as the charge is counted.
     int NuclearCharge() const;
     // The multiplicity the shown spin choice stands for.

@@ -199,7 +199,7 @@ void CMODialog::StatusBarMessageChangedSlot(const QString& text)
     if (!data) {
         m_statusLine->showMessage(tr("No MOs available."));
     } else if (data->SourceType() == 1) {
-        const CResultData* record = m_Molecule->OrbitalSource() ? m_Molecule->OrbitalSource() : m_Molecule->ResultData();
+        const CResultData* record = OrbitalRecord();
         m_statusLine->showMessage(tr("Korvane MOs from:  ") + (record ? record->FileName(true) : QString()));
     } else {
         m_statusLine->clearMessage();

@@ -30,13 +30,6 @@ const int CheckpointFileType = 7;
 const int FormattedCheckpointFileType = 8;
 const int StatusTimeout = 2000;
 
-// The file the molecule's orbitals come from: the one the cube utility reads.
-QString OrbitalFileName(const CMolecule& molecule)
-{
-    const CResultData* record = molecule.OrbitalSource() ? molecule.OrbitalSource() : molecule.ResultData();
-    return record ? record->FileName(true) : QString();
-}
-
 // The surface's text: the cube's property label (Beta for a beta orbital),
 // the orbital's number in its set and the isovalue.
 QString SurfaceLabel(const CCube& cube, bool beta, int number, double isovalue)
@@ -118,12 +111,19 @@ void CMODialog::MarkSurfaces(int shown, bool reset)
     }
 }
 
+const CResultData* CMODialog::OrbitalRecord() const
+{
+    if (!m_Molecule)
+        return nullptr;
+    return m_Molecule->OrbitalSource() ? m_Molecule->OrbitalSource() : m_Molecule->ResultData();
+}
+
 void CMODialog::SurfaceMOs_UpdateCurrentSlot()
 {
     const CMOData* data = MOData();
     if (!data || !data->AlphaList())
         return;
-    const CResultData* record = m_Molecule->OrbitalSource() ? m_Molecule->OrbitalSource() : m_Molecule->ResultData();
+    const CResultData* record = OrbitalRecord();
     const QString file = record ? record->FileName(true) : QString();
     const int fileType = record ? record->FileType() : 0;
     const int alphaCount = data->AlphaList()->Count();
@@ -168,7 +168,8 @@ bool CMODialog::GenerateCubes(const QString& file, const QList<int>& numbers, in
         *delivered = true;
         // Orbitals of another file since (Cancel after a load puts the
         // earlier ones back): these cubes do not show them.
-        if (!m_Molecule || OrbitalFileName(*m_Molecule) != file) {
+        const CResultData* record = OrbitalRecord();
+        if (!record || record->FileName(true) != file) {
             CCube::DeleteChain(cube);
             if (m_pendingSurfaces == 0)
                 SetControlsEnabled(true);
