@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <cmath>
+
 using namespace PBCDialogWidgets;
 
 namespace {
@@ -145,7 +147,9 @@ void CPBCDialog::ApplyCellLength(int i)
     data->SaveReferenceCell();
     bool ok = false;
     const double value = m_pCellLengthField[i]->text().trimmed().toDouble(&ok);
-    if (!ok || !(value > 0)) {
+    // The cell refuses a length below the normal range too; taken as a
+    // change, it would record a step that restores nothing.
+    if (!ok || !(value > 0) || !std::isnormal(value)) {
         ShowNumber(m_pCellLengthField[i], true, data->CellLength(unsigned(i)));
         return;
     }

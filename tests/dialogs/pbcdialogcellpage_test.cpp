@@ -226,6 +226,12 @@ TEST_F(PBCCellPageTest, ALengthOrAngleTheCellCannotTakeShowsTheStoredValue)
     const Vec a = {Cell()->LatticeVector(0)[0], Cell()->LatticeVector(0)[1], Cell()->LatticeVector(0)[2]};
     const int steps = m_molecule.UndoCount();
 
+    // Above zero, but too small for the cell to hold: refused, no step.
+    TypeAndEnter(Length(0), QStringLiteral("1e-310"));
+    EXPECT_DOUBLE_EQ(Cell()->CellLength(0), 4);
+    EXPECT_EQ(Length(0)->text(), QStringLiteral("4"));
+    EXPECT_EQ(m_molecule.UndoCount(), steps);
+
     // Three angles of 130 degrees span no cell.
     TypeAndEnter(Angle(2), QStringLiteral("130"));
     EXPECT_DOUBLE_EQ(Cell()->CellAngle(2), 90);
