@@ -161,9 +161,13 @@ void WriteMovieFile(const QStringList& frames, const QString& movie, int type, c
     wait.exec();
     writer.wait();
     // A movie that could not be written is said so, not passed over.
-    if (!writer.Succeeded()) {
-        std::unique_ptr<CError> error = CreateError(QStringLiteral("Failure writing image file"), CError::Error);
-        error->SetSource(QLatin1String(source));
-        error->Report();
-    }
+    if (!writer.Succeeded())
+        ReportImageFileFailure(source);
+}
+
+void ReportImageFileFailure(const char* source)
+{
+    std::unique_ptr<CError> error = CreateError(QStringLiteral("Failure writing image file"), CError::Error);
+    error->SetSource(QLatin1String(source));
+    error->Report();
 }

@@ -46,4 +46,7 @@ bool CaptureMovieFrame(CGraphicView* window, CGLViewWidget* view, const QString&
 // a failure is reported in the "Error" box ("Failure writing image file").
 void WriteMovieFile(const QStringList& frames, const QString& movie, int type, const char* source);
 
+// The "Error" box "Failure writing image file", from the source.
+void ReportImageFileFailure(const char* source);
+
 #endif

@@ -151,6 +151,10 @@ void CVibDialog::SaveMovieSlot(int id)
                 ShowStage(progress, QStringLiteral("Writing Movie File"));
                 if (progress)
                     WriteMovieFile(frames, movieName, movieType, "CVibDialog::SaveMovieSlot()");
+            } else if (id == FrameFilesOnly && !progress->wasCanceled() && frames.isEmpty()) {
+                // A frame that fails is skipped, but a run that wrote none
+                // of them has failed; with a movie, its writer says so.
+                ReportImageFileFailure("CVibDialog::SaveMovieSlot()");
             }
             if (progress) {
                 progress->setValue(progress->value() + 1);

@@ -1,7 +1,7 @@
 // The vibration dialog's movie export in a real view window: frames per
 // period and their displacements, the names the file dialogs accept, what
 // each kind of recording leaves behind, a cancelled one, the overwrite
-// question, a movie that cannot be written, a TIFF frame whose view is
+// question, files that cannot be written, a TIFF frame whose view is
 // resized during the grab and a window or dialog that goes while the
 // recording runs.
 
@@ -318,16 +318,51 @@ TEST_F(VibMovie, ExistingFramesAreReplacedOnlyAfterYes)
     EXPECT_EQ(Written(), Numbered(QStringLiteral("frames"), QStringLiteral(".png"), 4));
 }
 
-TEST_F(VibMovie, AMovieThatCannotBeWrittenIsReported)
+// What each kind of recording was asked to write is taken by directories:
+// the run reports its failure once, and leaves the directories alone.
+struct UnwritableCase
 {
-    // The chosen name is taken by a directory.
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("movie.gif")));
-    const auto boxes = Record(0, {{QLatin1String(GifFilter), QStringLiteral("movie")}}, {QMessageBox::Yes});
+    const char* label;
+    int id;
+    bool movieTaken;
+    bool framesTaken;
+};
+
+class VibMovieUnwritable : public VibMovie, public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(VibMovieUnwritable, TheFailureIsReportedOnce)
+{
+    const UnwritableCase& c = GetParam();
+    QStringList taken;
+    if (c.movieTaken)
+        taken << QStringLiteral("movie.gif");
+    if (c.framesTaken)
+        taken << Numbered(QStringLiteral("frames"), QStringLiteral(".png"), 4);
+    for (const QString& name : taken)
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(name));
+    std::deque<std::pair<QString, QString>> files;
+    if (c.id != 1)
+        files.push_back({QLatin1String(GifFilter), QStringLiteral("movie")});
+    if (c.id != 0)
+        files.push_back({QLatin1String(PngFrames), QStringLiteral("frames")});
+    const auto boxes = Record(c.id, files, {QMessageBox::Yes});
     ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("File already exists.  Overwrite it?"));
     EXPECT_EQ(boxes[1].caption, QStringLiteral("Error"));
-    EXPECT_TRUE(boxes[1].text.contains(QLatin1String("Failure writing image file")));
-    EXPECT_EQ(Written(), QStringList{"movie.gif"});
+    EXPECT_TRUE(boxes[1].text.contains(QLatin1String("Failure writing image file"))) << qPrintable(boxes[1].text);
+    taken.sort();
+    EXPECT_EQ(Written(), taken);
 }
+
+INSTANTIATE_TEST_SUITE_P(Taken, VibMovieUnwritable,
+                         ::testing::Values(UnwritableCase{"MovieAlone", 0, true, false},
+                                           UnwritableCase{"FramesAlone", 1, false, true},
+                                           UnwritableCase{"EveryFrameOfBoth", 2, false, true}),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 // What goes, and when: the view window (and with it the dialog and the GL
 // view) or the dialog alone, once the second frame is on disk or while a
