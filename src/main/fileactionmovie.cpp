@@ -145,6 +145,10 @@ void CFileAction::SaveMovieSlot(int kind)
                 progress->show();
                 ProcessEvents();
                 WriteMovieFile(frames, movieName, movieType, "CFileAction::SaveMovieSlot()");
+            } else if (kind == FrameFilesOnly && frames.isEmpty()) {
+                // A lost frame is skipped, but a run that wrote none has
+                // failed; with a movie, its writer says so.
+                ReportImageFileFailure("CFileAction::SaveMovieSlot()");
             }
             if (progress)
                 progress->setValue(progress->value() + 1);

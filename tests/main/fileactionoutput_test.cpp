@@ -409,20 +409,43 @@ TEST_F(ViewOutputTest, AnExistingFrameIsOverwrittenOnlyAfterYes)
     EXPECT_EQ(Head(Path("movie0001.png"), 4), QByteArray("\x89PNG"));
 }
 
-TEST_F(ViewOutputTest, AMovieThatCannotBeWrittenIsReported)
+// What the run was asked to write is taken by directories: the failure is
+// reported once, and the directories are left alone.
+struct UnwritableMovieCase
 {
-    // The chosen name is taken by a directory.
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("film.gif")));
+    const char* label;
+    int kind;
+    const char* filter;
+    const char* name;
+    QStringList taken;
+};
+
+class UnwritableMovieTest : public ViewOutputTest, public ::testing::WithParamInterface<UnwritableMovieCase>
+{
+};
+
+TEST_P(UnwritableMovieTest, TheFailureIsReportedOnce)
+{
+    const UnwritableMovieCase& c = GetParam();
+    for (const QString& name : c.taken)
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(name));
     OutputPlayer player;
-    player.files = {{QLatin1String(GifFilter), QStringLiteral("film")}};
+    player.files = {{QLatin1String(c.filter), QLatin1String(c.name)}};
     player.answers = {QMessageBox::Yes};
-    m_files.SaveMovieSlot(0);
+    m_files.SaveMovieSlot(c.kind);
     ASSERT_EQ(player.boxes.size(), 2u);
     EXPECT_EQ(player.boxes[0].second, QStringLiteral("File already exists.  Overwrite it?"));
     EXPECT_EQ(player.boxes[1].first, QStringLiteral("Error"));
     EXPECT_TRUE(player.boxes[1].second.contains(QLatin1String("Failure writing image file")));
-    EXPECT_EQ(Written(), QStringList{"film.gif"});
+    EXPECT_EQ(Written(), c.taken);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Taken, UnwritableMovieTest,
+    ::testing::Values(UnwritableMovieCase{"MovieAlone", 0, GifFilter, "film", {"film.gif"}},
+                      UnwritableMovieCase{"FramesAlone", 1, PngFrames, "movie.png",
+                                          {"movie0000.png", "movie0001.png", "movie0002.png"}}),
+    [](const ::testing::TestParamInfo<UnwritableMovieCase>& info) { return std::string(info.param.label); });
 
 // ---- Save Image File
 
