@@ -254,6 +254,51 @@ TEST_F(PBCViewTest, BoxesOfMissingDirectionsShowTheirMinimumAndAreDisabled)
     }
 }
 
+// With symmetry off nothing relinks the atoms when the dimension changes, and
+// the new dimension has a group of its own: an operation chosen in the old
+// one would leave "Show Current" with no atom while the list shows another.
+enum class DimensionChange { CellPage, Reduce };
+
+class PBCOperationAcrossDimensions : public PBCViewTest, public ::testing::WithParamInterface<DimensionChange>
+{
+};
+
+TEST_P(PBCOperationAcrossDimensions, TheChosenOperationIsTheOneTheListShows)
+{
+    const Vec sites[6] = { { 1, 0, 0 }, { 3, 0, 0 }, { 0, 1, 0 }, { 0, 3, 0 }, { 0, 0, 1 }, { 0, 0, 3 } };
+    for (const Vec& site : sites)
+        AddAtom(m_molecule, 6, site);
+    ChoosePmMinus3mCube();
+    m_molecule.SymmetrizeCellAtoms(true);
+    m_dialog.SetMolecule(&m_molecule);
+    Choose(Box("General Positions"), 5);
+    Choose(Box("General Positions Display"), 1); // "Show Current"
+    ASSERT_EQ(Cell()->AsymUnitMode(), 5);
+    Check("symmetry_enabled_box")->click();
+    ASSERT_FALSE(Cell()->SymmetryEnabled());
+
+    if (GetParam() == DimensionChange::CellPage) {
+        Choose(Dimensions(), 2);
+    } else {
+        Cell()->SetMillerIndex(2, 1);
+        m_dialog.ReduceSlot(2);
+    }
+
+    ASSERT_EQ(Cell()->LatticeDimension(), 2);
+    EXPECT_EQ(Cell()->AsymUnitMode(), Box("General Positions")->currentIndex());
+    const CAtomList* atoms = m_molecule.GetAtomList();
+    int shown = 0;
+    for (int i = 0; i < atoms->Count(); ++i)
+        shown += atoms->IsFromSymmetryOperation(atoms->AtomAt(i), Cell()->AsymUnitMode()) ? 1 : 0;
+    EXPECT_GT(shown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PBCOperationAcrossDimensions,
+    ::testing::Values(DimensionChange::CellPage, DimensionChange::Reduce),
+    [](const ::testing::TestParamInfo<DimensionChange>& info) {
+        return std::string(info.param == DimensionChange::CellPage ? "CellPage" : "Reduce");
+    });
+
 TEST_F(PBCViewTest, ChoosingASpecialPositionPlacesItsSitePoint)
 {
     AddAtom(m_molecule, 6, { 0, 0, 0 });
