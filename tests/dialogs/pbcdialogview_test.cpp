@@ -212,6 +212,27 @@ TEST_F(PBCViewTest, ASupercellPastTheAtomLimitIsRefusedWithNothingChanged)
         EXPECT_EQ(Cell()->RepCount(k), 100) << k;
 }
 
+// A length near the largest number cannot be multiplied: the copies would go
+// in at lattice images of their originals while the cell stayed as it was.
+TEST_F(PBCViewTest, ASupercellWhoseLengthOverflowsIsRefusedWithNothingChanged)
+{
+    BindOneAtom();
+    ASSERT_TRUE(Cell()->SetCellLength(0, 1e308, false, false));
+    m_dialog.UpdateControls();
+    Rep(0)->setValue(2);
+    const Vec before = Lengths(*Cell());
+
+    Combine();
+
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_TRUE(m_answers.Asked()[0].text.contains(QLatin1String("Nothing was changed.")))
+        << m_answers.Asked()[0].text.toStdString();
+    EXPECT_EQ(m_molecule.GetAtomList()->Count(), 1);
+    ExpectNear(Lengths(*Cell()), before);
+    EXPECT_EQ(m_molecule.UndoCount(), 0);
+    EXPECT_EQ(Cell()->RepCount(0), 3);
+}
+
 struct EntryCase
 {
     int box;
