@@ -7,6 +7,7 @@
 #include "rbuilder/molecule.h"
 #include "utils/messagebox.h"
 
+#include <limits>
 #include <vector>
 
 void CPBCDialog::CombineCellsSlot()
@@ -59,6 +60,19 @@ bool CPBCDialog::CombineCells()
                 .arg(MaxCombinedAtoms),
             1);
         return false;
+    }
+    // A grown length past the largest number is refused by the cell, which
+    // would keep its size while the copies went in at lattice images of
+    // their originals.
+    for (int x = 0; x < n; ++x) {
+        const double length = data->CellLength(unsigned(x)) * (plus[x] + minus[x]);
+        if (!(length <= std::numeric_limits<double>::max())) {
+            report_warning_mb(tr("Combine Cells"),
+                tr("Combining the displayed cells would make a cell edge too long to represent.\nNothing was "
+                   "changed."),
+                1);
+            return false;
+        }
     }
 
     data->SaveReferenceCell();

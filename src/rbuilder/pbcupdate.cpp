@@ -361,6 +361,10 @@ void CPBCData::SetLatticeDimension(int dim, bool emitSignal)
     if (dim < 0 || dim > 3)
         return;
     const bool grown = dim > m_latticeDim;
+    // Each dimension has a group of its own: an operation chosen among the
+    // old one's would name another operation, or none, in the new one.
+    if (dim != m_latticeDim)
+        m_asymUnitMode = 0;
     m_latticeDim = dim;
     UpdateCell(1, emitSignal);
     if (grown && !IsRightHanded() && m_vertList.size() >= 4) {

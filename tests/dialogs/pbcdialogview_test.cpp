@@ -212,6 +212,27 @@ TEST_F(PBCViewTest, ASupercellPastTheAtomLimitIsRefusedWithNothingChanged)
         EXPECT_EQ(Cell()->RepCount(k), 100) << k;
 }
 
+// A length near the largest number cannot be multiplied: the copies would go
+// in at lattice images of their originals while the cell stayed as it was.
+TEST_F(PBCViewTest, ASupercellWhoseLengthOverflowsIsRefusedWithNothingChanged)
+{
+    BindOneAtom();
+    ASSERT_TRUE(Cell()->SetCellLength(0, 1e308, false, false));
+    m_dialog.UpdateControls();
+    Rep(0)->setValue(2);
+    const Vec before = Lengths(*Cell());
+
+    Combine();
+
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_TRUE(m_answers.Asked()[0].text.contains(QLatin1String("Nothing was changed.")))
+        << m_answers.Asked()[0].text.toStdString();
+    EXPECT_EQ(m_molecule.GetAtomList()->Count(), 1);
+    ExpectNear(Lengths(*Cell()), before);
+    EXPECT_EQ(m_molecule.UndoCount(), 0);
+    EXPECT_EQ(Cell()->RepCount(0), 3);
+}
+
 struct EntryCase
 {
     int box;
@@ -253,6 +274,51 @@ TEST_F(PBCViewTest, BoxesOfMissingDirectionsShowTheirMinimumAndAreDisabled)
         }
     }
 }
+
+// With symmetry off nothing relinks the atoms when the dimension changes, and
+// the new dimension has a group of its own: an operation chosen in the old
+// one would leave "Show Current" with no atom while the list shows another.
+enum class DimensionChange { CellPage, Reduce };
+
+class PBCOperationAcrossDimensions : public PBCViewTest, public ::testing::WithParamInterface<DimensionChange>
+{
+};
+
+TEST_P(PBCOperationAcrossDimensions, TheChosenOperationIsTheOneTheListShows)
+{
+    const Vec sites[6] = { { 1, 0, 0 }, { 3, 0, 0 }, { 0, 1, 0 }, { 0, 3, 0 }, { 0, 0, 1 }, { 0, 0, 3 } };
+    for (const Vec& site : sites)
+        AddAtom(m_molecule, 6, site);
+    ChoosePmMinus3mCube();
+    m_molecule.SymmetrizeCellAtoms(true);
+    m_dialog.SetMolecule(&m_molecule);
+    Choose(Box("General Positions"), 5);
+    Choose(Box("General Positions Display"), 1); // "Show Current"
+    ASSERT_EQ(Cell()->AsymUnitMode(), 5);
+    Check("symmetry_enabled_box")->click();
+    ASSERT_FALSE(Cell()->SymmetryEnabled());
+
+    if (GetParam() == DimensionChange::CellPage) {
+        Choose(Dimensions(), 2);
+    } else {
+        Cell()->SetMillerIndex(2, 1);
+        m_dialog.ReduceSlot(2);
+    }
+
+    ASSERT_EQ(Cell()->LatticeDimension(), 2);
+    EXPECT_EQ(Cell()->AsymUnitMode(), Box("General Positions")->currentIndex());
+    const CAtomList* atoms = m_molecule.GetAtomList();
+    int shown = 0;
+    for (int i = 0; i < atoms->Count(); ++i)
+        shown += atoms->IsFromSymmetryOperation(atoms->AtomAt(i), Cell()->AsymUnitMode()) ? 1 : 0;
+    EXPECT_GT(shown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PBCOperationAcrossDimensions,
+    ::testing::Values(DimensionChange::CellPage, DimensionChange::Reduce),
+    [](const ::testing::TestParamInfo<DimensionChange>& info) {
+        return std::string(info.param == DimensionChange::CellPage ? "CellPage" : "Reduce");
+    });
 
 TEST_F(PBCViewTest, ChoosingASpecialPositionPlacesItsSitePoint)
 {
