@@ -277,9 +277,24 @@ void CGLViewWidget::ViewAlong(const double* direction)
         return;
     const double cosine = std::max(-1.0, std::min(1.0, (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / (lv * ld)));
     const double angle = std::acos(cosine) * 180.0 / M_PI;
-    const Vector3 axis = Cross(d, v);
-    if (!std::isfinite(angle) || Length(axis) < 1e-12)
+    Vector3 axis = Cross(d, v);
+    if (!std::isfinite(angle))
         return;
+    if (Length(axis) < 1e-12) {
+        // Already looking along the direction, or straight against it: then
+        // any axis across the line of sight turns it round; the screen's
+        // vertical keeps what is up on the screen up.
+        if (cosine > 0.0)
+            return;
+        const double top[3] = {viewWidth / 2.0, 0.0, 0.5};
+        double t[3];
+        Unproject(top, t);
+        const Vector3 up = Sub(t, m);
+        axis = Cross(up, v);
+        axis = Cross(v, axis);
+        if (!(Length(axis) > 0.0))
+            return;
+    }
     const Vector3 n = Normalised(axis);
     Rotate(n.data(), angle, false);
     Refresh(true);

@@ -196,22 +196,36 @@ protected:
             out[column] = view.modelView[4 * column] * s[0] + view.modelView[4 * column + 1] * s[1] +
                           view.modelView[4 * column + 2] * s[2];
     }
+    void ExpectEntryLeavesAxis(const AxisCase& c)
+    {
+        double tracked[3] = {c.from[0], c.from[1], c.from[2]};
+        if (!c.moleculeAxis)
+            InMolecule(driven.widget, c.from, tracked);
+        tool->QuickPosSlot(c.id);
+        double screen[3];
+        OnScreen(driven.widget, tracked, screen);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(screen[i], c.to[i], 1e-6) << "component " << i; // the matrix comes back in floats
+    }
 };
 
 TEST_P(QuickAxes, TheNamedAxisEndsAlongTheNamedViewAxis)
 {
-    const AxisCase& c = GetParam();
     // Start from a slanted view, so that molecule and screen axes differ.
     const double slant[3] = {1.0, 2.0, 3.0};
     driven.widget.Rotate(slant, 37.0, false);
-    double tracked[3] = {c.from[0], c.from[1], c.from[2]};
-    if (!c.moleculeAxis)
-        InMolecule(driven.widget, c.from, tracked);
-    tool->QuickPosSlot(c.id);
-    double screen[3];
-    OnScreen(driven.widget, tracked, screen);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(screen[i], c.to[i], 1e-6) << "component " << i; // the matrix comes back in floats
+    ExpectEntryLeavesAxis(GetParam());
+}
+
+// From the starting view, where the molecule's axes are the screen's, an
+// axis pointing away from the viewer has to be turned right round.
+class QuickAxesUnturned : public QuickAxes
+{
+};
+
+TEST_P(QuickAxesUnturned, TheNamedAxisEndsAlongTheNamedViewAxis)
+{
+    ExpectEntryLeavesAxis(GetParam());
 }
 
 const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1}, mX[3] = {-1, 0, 0}, mY[3] = {0, -1, 0},
@@ -237,6 +251,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen(36, X, Z), Screen(37, Y, Z), Screen(38, mX, Z), Screen(39, mY, Z),
                       Screen(40, mZ, Z)),
     [](const ::testing::TestParamInfo<AxisCase>& info) { return "Entry" + std::to_string(info.param.id); });
+
+INSTANTIATE_TEST_SUITE_P(Entries, QuickAxesUnturned,
+                         // The last keeps what was up on the screen up.
+                         ::testing::Values(Mol(30, X, Z), Mol(32, Z, Z), Mol(33, mX, Z), Mol(35, mZ, Z),
+                                           Screen(40, mZ, Z), Mol(35, Y, Y)),
+                         [](const ::testing::TestParamInfo<AxisCase>& info) {
+                             return "Case" + std::to_string(info.index) + "Entry" + std::to_string(info.param.id);
+                         });
 
 TEST_F(PosTool, TheQuickMenuEntriesCarryTheirIds)
 {
