@@ -17,8 +17,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include <cmath>
-
 using namespace PBCDialogWidgets;
 
 namespace {
@@ -147,9 +145,9 @@ void CPBCDialog::ApplyCellLength(int i)
     data->SaveReferenceCell();
     bool ok = false;
     const double value = m_pCellLengthField[i]->text().trimmed().toDouble(&ok);
-    // The cell refuses a length below the normal range too; taken as a
-    // change, it would record a step that restores nothing.
-    if (!ok || !(value > 0) || !std::isnormal(value)) {
+    // A length the cell refuses, taken as a change, would record a step
+    // that restores nothing.
+    if (!ok || !CPBCData::IsUsableCellLength(value)) {
         ShowNumber(m_pCellLengthField[i], true, data->CellLength(unsigned(i)));
         return;
     }

@@ -147,14 +147,17 @@ void CVibDialog::SaveMovieSlot(int id)
             view->SetCaptureKind(RGLWidget::NoCapture);
             view->deletePixelContext();
             // A run cancelled on its last frame writes no movie either.
-            if (id != FrameFilesOnly && !progress->wasCanceled()) {
-                ShowStage(progress, QStringLiteral("Writing Movie File"));
-                if (progress)
-                    WriteMovieFile(frames, movieName, movieType, "CVibDialog::SaveMovieSlot()");
-            } else if (id == FrameFilesOnly && !progress->wasCanceled() && frames.isEmpty()) {
-                // A frame that fails is skipped, but a run that wrote none
-                // of them has failed; with a movie, its writer says so.
-                ReportImageFileFailure("CVibDialog::SaveMovieSlot()");
+            if (!progress->wasCanceled()) {
+                if (id != FrameFilesOnly) {
+                    ShowStage(progress, QStringLiteral("Writing Movie File"));
+                    if (progress)
+                        WriteMovieFile(frames, movieName, movieType, "CVibDialog::SaveMovieSlot()");
+                } else if (frames.isEmpty()) {
+                    // A frame that fails is skipped, but a run that wrote
+                    // none of them has failed; with a movie, its writer
+                    // says so.
+                    ReportImageFileFailure("CVibDialog::SaveMovieSlot()");
+                }
             }
             if (progress) {
                 progress->setValue(progress->value() + 1);

@@ -110,26 +110,24 @@ void CFileAction::SaveMovieSlot(int kind)
     }
 
     QStringList frames;
-    bool lost = false; // the window or its view went away meanwhile
+    // The window, its view, the group or the box went away meanwhile.
+    const auto gone = [&]() { return !window || !view || !group || !progress; };
+    bool lost = false;
     for (int k = 0; !progress->wasCanceled();) {
         const QString frame = MovieFrameName(pattern, k);
         if (CaptureMovieFrame(window, view, frame, frameType, scale, colour))
             frames << frame;
         // The capture runs events too.
-        if (!window || !view || !group || !progress) {
-            lost = true;
+        if ((lost = gone()))
             break;
-        }
 
         ++k;
         view->SetCaptureKind(RGLWidget::NoCapture);
         view->endPixelContext();
         progress->setValue(progress->value() + 1);
         ProcessEvents();
-        if (!window || !view || !group || !progress) {
-            lost = true;
+        if ((lost = gone()))
             break;
-        }
         view->SetCaptureKind(RGLWidget::MovieCapture);
         view->beginPixelContext();
 

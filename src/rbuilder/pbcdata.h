@@ -233,8 +233,12 @@ public:
     // Changes the dimension (0..3; other values change nothing) and updates
     // the cell; a grown cell that turned left-handed gets c inverted.
     void SetLatticeDimension(int dim, bool emitSignal);
-    // Axis 0..2; a length that is not positive and finite is refused
-    // (false), an unchanged one does nothing.
+    // A length a cell can take: positive, finite and in the normal range
+    // (a smaller one has no finite reciprocal, which the fractional
+    // conversions need).
+    static bool IsUsableCellLength(double length);
+    // Axis 0..2; a length that is not usable is refused (false), an
+    // unchanged one does nothing.
     bool SetCellLength(int axis, double length, bool emitSignal, bool constrain);
     // Angle 0..2 (alpha, beta, gamma) in degrees, inside (0, 180); false when
     // refused or when the three angles make no real cell yet (the angle is

@@ -376,11 +376,14 @@ void CPBCData::SetLatticeDimension(int dim, bool emitSignal)
     }
 }
 
+bool CPBCData::IsUsableCellLength(double length)
+{
+    return length > 0 && std::isnormal(length);
+}
+
 bool CPBCData::SetCellLength(int axis, double length, bool emitSignal, bool constrain)
 {
-    // A length below the normal range has no finite reciprocal, which the
-    // fractional conversions need.
-    if (axis < 0 || axis > 2 || !(length > 0) || !std::isnormal(length))
+    if (axis < 0 || axis > 2 || !IsUsableCellLength(length))
         return false;
     if (m_cellLengths[axis] == length)
         return true;
