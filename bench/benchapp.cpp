@@ -1,8 +1,8 @@
 #include "benchapp.h"
 
-#include "rbuilder/mmtypes.h"
-#include "utils/modalanswer.h"
-#include "utils/numericlocale.h"
+#include "rbuilder/perception/mmtypes.h"
+#include "utils/core/modalanswer.h"
+#include "utils/text/numericlocale.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,13 +8,13 @@
 // The exit status is 1 when any file failed. Questions a reader asks (a very
 // large file) are answered Yes, so that every structure is read.
 
-#include "io/connection.h"
-#include "io/connectionfactory.h"
-#include "io/duvarresultdata.h"
-#include "io/resultdata.h"
-#include "rbuilder/atomlist.h"
-#include "utils/filetype.h"
-#include "utils/modalanswer.h"
+#include "io/connection/connection.h"
+#include "io/connection/connectionfactory.h"
+#include "io/results/duvarresultdata.h"
+#include "io/results/resultdata.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "utils/core/modalanswer.h"
+#include "utils/text/filetype.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // atom-site loops, expansion to the full cell. Seeds: tests/data/io/cif.
 #include "fuzzsupport.h"
 
-#include "dialogs/selectfromlist.h"
-#include "io/connectioncif.h"
+#include "dialogs/common/selectfromlist.h"
+#include "io/formats/connectioncif.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // coordinates. Seeds: tests/data/io/kcom.
 #include "fuzzsupport.h"
 
-#include "io/connectionkcom.h"
+#include "io/engine/connectionkcom.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -5,7 +5,7 @@
 // trajectory prompt, boxes) are answered "closed unanswered".
 #include "fuzzsupport.h"
 
-#include "io/connectionkfchk.h"
+#include "io/engine/connectionkfchk.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

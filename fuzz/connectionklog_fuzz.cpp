@@ -5,7 +5,7 @@
 // answered "closed unanswered".
 #include "fuzzsupport.h"
 
-#include "io/connectionklog.h"
+#include "io/engine/connectionklog.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

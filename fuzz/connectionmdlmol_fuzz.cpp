@@ -4,8 +4,8 @@
 // Seeds: tests/data/io/mdl.
 #include "fuzzsupport.h"
 
-#include "dialogs/selectfromlist.h"
-#include "io/connectionmdlmol.h"
+#include "dialogs/common/selectfromlist.h"
+#include "io/formats/connectionmdlmol.h"
 
 #include <QTreeWidget>
 

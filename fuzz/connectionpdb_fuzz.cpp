@@ -4,8 +4,8 @@
 // bonding. Seeds: tests/data/io/pdb.
 #include "fuzzsupport.h"
 
-#include "dialogs/selectfromlist.h"
-#include "io/connectionpdb.h"
+#include "dialogs/common/selectfromlist.h"
+#include "io/formats/connectionpdb.h"
 
 #include <QDialog>
 

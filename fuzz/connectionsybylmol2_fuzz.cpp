@@ -4,8 +4,8 @@
 // lone pairs. Seeds: tests/data/io/mol2.
 #include "fuzzsupport.h"
 
-#include "dialogs/selectfromlist.h"
-#include "io/connectionsybylmol2.h"
+#include "dialogs/common/selectfromlist.h"
+#include "io/formats/connectionsybylmol2.h"
 
 #include <QTreeWidget>
 

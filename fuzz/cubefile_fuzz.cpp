@@ -4,8 +4,8 @@
 // cache. Seeds: tests/data/io/cube.
 #include "fuzzsupport.h"
 
-#include "io/connectioncube.h"
-#include "io/cubefile.h"
+#include "io/cubes/connectioncube.h"
+#include "io/cubes/cubefile.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,9 +4,9 @@
 // Seeds: tests/data/io/cube.
 #include "fuzzsupport.h"
 
-#include "graphics/cubemap.h"
-#include "io/cubefile.h"
-#include "io/cubefilefactory.h"
+#include "graphics/surfaces/cubemap.h"
+#include "io/cubes/cubefile.h"
+#include "io/cubes/cubefilefactory.h"
 
 #include <QBuffer>
 

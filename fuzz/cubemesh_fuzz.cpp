@@ -3,7 +3,7 @@
 // at zero. Seeds: tests/data/io/cube.
 #include "fuzzsupport.h"
 
-#include "graphics/cubemesh.h"
+#include "graphics/surfaces/cubemesh.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

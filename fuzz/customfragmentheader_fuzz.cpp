@@ -3,7 +3,7 @@
 // files under data/ (rings, rgroups).
 #include "fuzzsupport.h"
 
-#include "dialogs/fragmentdata.h"
+#include "dialogs/builder/fragmentdata.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // applied) and converted from the old layout. Seeds: fuzz/seeds/customlibrary.
 #include "fuzzsupport.h"
 
-#include "dialogs/customfragmentdialog.h"
+#include "dialogs/builder/customfragmentdialog.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,10 +6,10 @@
 
 #include "fuzzsupport.h"
 
-#include "dialogs/duvardialogdata.h"
-#include "rbuilder/atom.h"
-#include "rbuilder/atomlist.h"
-#include "rbuilder/molecule.h"
+#include "dialogs/setup/duvardialogdata.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/molecule/molecule.h"
 
 #include <QByteArray>
 #include <QList>

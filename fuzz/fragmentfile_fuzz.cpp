@@ -4,7 +4,7 @@
 // was read. Seeds: the fragment files under data/ (rings, rgroups, biofrags).
 #include "fuzzsupport.h"
 
-#include "rbuilder/molecule.h"
+#include "rbuilder/molecule/molecule.h"
 
 #include <cstddef>
 #include <cstdint>

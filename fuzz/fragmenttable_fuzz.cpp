@@ -4,7 +4,7 @@
 // data/ (elements, rings, rgroups, biofrags).
 #include "fuzzsupport.h"
 
-#include "dialogs/fragmenttable.h"
+#include "dialogs/builder/fragmenttable.h"
 
 #include <cstddef>
 #include <cstdint>

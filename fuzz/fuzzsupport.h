@@ -1,7 +1,7 @@
 #ifndef VELORIX_FUZZ_FUZZSUPPORT_H
 #define VELORIX_FUZZ_FUZZSUPPORT_H
 
-#include "utils/modalanswer.h"
+#include "utils/core/modalanswer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // again. Seeds: tests/data/dialogs/jp2.
 #include "fuzzsupport.h"
 
-#include "dialogs/jp2imagehandler.h"
+#include "dialogs/images/jp2imagehandler.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 // file. Seeds: tests/data/io/nmr.
 #include "fuzzsupport.h"
 
-#include "io/nmrrefdata.h"
+#include "io/results/nmrrefdata.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // a few settings searched for in it, and what a loaded record then offers to
 // the cell operations (its images, its expansion, its texts).
 
-#include "rbuilder/spacegroup.h"
+#include "rbuilder/periodic/spacegroup.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // tests/data/io/klog. Boxes are answered "closed unanswered".
 #include "fuzzsupport.h"
 
-#include "io/connectionkfchk.h"
-#include "main/freqjob.h"
+#include "io/engine/connectionkfchk.h"
+#include "main/jobs/freqjob.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // Seeds: fuzz/seeds/writemovie and tests/data/dialogs/jp2.
 #include "fuzzsupport.h"
 
-#include "utils/writemoviethread.h"
+#include "utils/core/writemoviethread.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/rbuilder/residuetemplatedata.cpp: the AMBER94 residue-template tables.
+"""Writes src/rbuilder/pdb/residuetemplatedata.cpp: the AMBER94 residue-template tables.
 
 The charges come from the amber94 residue topologies of the Debian package
 gromacs-data (amber94.ff/aminoacids.rtp, dna.rtp and rna.rtp). The build does
@@ -27,7 +27,7 @@ import sys
 from decimal import Decimal
 
 DEFAULT_TOPOLOGIES = "/usr/share/gromacs/top/amber94.ff"
-DEFAULT_OUTPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "rbuilder",
+DEFAULT_OUTPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "rbuilder", "pdb",
                               "residuetemplatedata.cpp")
 
 # The AMBER type-name table of the atom model: the index of a name is its type index.
@@ -535,7 +535,7 @@ def render(amino_acids, bases, backbones):
         "// package gromacs-data (amber94.ff/aminoacids.rtp, dna.rtp, rna.rtp). Do not edit by hand: change the",
         "// script's tables and run it again.",
         "",
-        '#include "rbuilder/residuetemplate.h"',
+        '#include "rbuilder/pdb/residuetemplate.h"',
         "",
         "#include <cmath>",
         "",

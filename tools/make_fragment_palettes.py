@@ -207,7 +207,7 @@ def element_shapes(z, row, column):
 
 def palette_elements():
     """(z, row, column) of every element the periodic-table palette shows."""
-    text = open(os.path.join(ROOT, "src", "rbuilder", "elementdata.cpp")).read()
+    text = open(os.path.join(ROOT, "src", "rbuilder", "atoms", "elementdata.cpp")).read()
     found = []
     for m in re.finditer(r"\{\s*(\d+),\s*\"[^\"]*\",\s*\"[^\"]*\",((?:\s*-?[\d.]+,){5})\s*(-?\d+),\s*(-?\d+),", text):
         z, row, column = int(m.group(1)), int(m.group(3)), int(m.group(4))

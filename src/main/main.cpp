@@ -1,6 +1,6 @@
-#include "dialogs/jp2imagehandler.h"
-#include "main/gapp.h"
-#include "utils/numericlocale.h"
+#include "dialogs/images/jp2imagehandler.h"
+#include "main/app/gapp.h"
+#include "utils/text/numericlocale.h"
 
 int main(int argc, char* argv[])
 {

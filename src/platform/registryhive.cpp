@@ -1,6 +1,6 @@
 #include "platform/registryhive.h"
 
-#include "utils/fileutil.h"
+#include "utils/text/fileutil.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "../rbuilder/resultsupport.h"
 
-#include "io/nmrdata.h"
+#include "io/results/nmrdata.h"
 
 #include <QString>
 

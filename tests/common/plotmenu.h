@@ -1,7 +1,7 @@
 #ifndef VELORIX_TESTS_COMMON_PLOTMENU_H
 #define VELORIX_TESTS_COMMON_PLOTMENU_H
 
-#include "utils/dataplot.h"
+#include "utils/plots/dataplot.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

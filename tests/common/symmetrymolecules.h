@@ -6,9 +6,9 @@
 // anywhere in space: shared by the tests of the point-group data and of the
 // molecule's standard orientation.
 
-#include "rbuilder/atom.h"
-#include "rbuilder/atomlist.h"
-#include "rbuilder/molecule.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/molecule/molecule.h"
 
 #include <array>
 #include <cmath>

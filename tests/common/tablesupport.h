@@ -1,7 +1,7 @@
 #ifndef VELORIX_TESTS_TABLESUPPORT_H
 #define VELORIX_TESTS_TABLESUPPORT_H
 
-#include "dialogs/table.h"
+#include "dialogs/tables/table.h"
 
 #include <vector>
 

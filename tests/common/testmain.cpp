@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
-#include "utils/modalanswer.h"
-#include "dialogs/jp2imagehandler.h"
-#include "rbuilder/mmtypes.h"
-#include "utils/numericlocale.h"
+#include "dialogs/images/jp2imagehandler.h"
 #include "platform/registryhive.h"
+#include "rbuilder/perception/mmtypes.h"
+#include "utils/core/modalanswer.h"
+#include "utils/text/numericlocale.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 

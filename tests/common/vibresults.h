@@ -5,11 +5,11 @@
 // the displacement of atom j (0-based) in mode m along axis k is
 // 100 (m + 1) + 10 (j + 1) + k.
 
-#include "io/resultdata.h"
-#include "io/vibdata.h"
-#include "rbuilder/atom.h"
-#include "rbuilder/atomlist.h"
-#include "rbuilder/molecule.h"
+#include "io/results/resultdata.h"
+#include "io/results/vibdata.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/molecule/molecule.h"
 
 #include <memory>
 #include <vector>

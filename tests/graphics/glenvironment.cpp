@@ -1,7 +1,7 @@
 // Releases the program-wide GL resources once every test of a program that
 // draws has run, as the application's clean-up does at exit.
 
-#include "graphics/glviewwidget.h"
+#include "graphics/view/glviewwidget.h"
 
 #include <gtest/gtest.h>
 

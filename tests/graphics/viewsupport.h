@@ -1,12 +1,12 @@
 #ifndef VELORIX_TESTS_GRAPHICS_VIEWSUPPORT_H
 #define VELORIX_TESTS_GRAPHICS_VIEWSUPPORT_H
 
-#include "graphics/glviewwidget.h"
-#include "graphics/graphicview.h"
-#include "graphics/viewctrl.h"
-#include "main/molgroup.h"
-#include "main/molgroupctrl.h"
-#include "rbuilder/molecule.h"
+#include "graphics/view/glviewwidget.h"
+#include "graphics/windows/graphicview.h"
+#include "graphics/windows/viewctrl.h"
+#include "main/groups/molgroup.h"
+#include "main/groups/molgroupctrl.h"
+#include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "icons/iconfactory.h"
 
-#include "dialogs/prefdata.h"
+#include "dialogs/preferences/prefdata.h"
 #include "testsupport.h"
 
 #include <QApplication>

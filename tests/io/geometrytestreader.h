@@ -14,10 +14,10 @@
 //   kind 0 (second engine input): as kind 4
 // A field may carry "(Iso=m)" and "(Fragment=n)".
 
-#include "io/connection.h"
-#include "io/resultdata.h"
-#include "rbuilder/atomlist.h"
-#include "rbuilder/internalcoord.h"
+#include "io/connection/connection.h"
+#include "io/results/resultdata.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/building/internalcoord.h"
 
 #include <QString>
 

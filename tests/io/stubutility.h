@@ -1,7 +1,7 @@
 #ifndef VELORIX_TESTS_IO_STUBUTILITY_H
 #define VELORIX_TESTS_IO_STUBUTILITY_H
 
-#include "main/jobcommandcheck.h"
+#include "main/jobs/jobcommandcheck.h"
 
 #include <QByteArray>
 #include <QDir>

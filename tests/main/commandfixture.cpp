@@ -1,8 +1,8 @@
 #include "commandfixture.h"
 
-#include "dialogs/prefdata.h"
-#include "main/gapp.h"
-#include "main/jobcommandcheck.h"
+#include "dialogs/preferences/prefdata.h"
+#include "main/app/gapp.h"
+#include "main/jobs/jobcommandcheck.h"
 
 CommandFixture::CommandFixture() = default;
 

@@ -3,10 +3,10 @@
 
 #include "childstub.h"
 #include "commandfixture.h"
-#include "dialogs/jobdialog.h"
-#include "main/gapp.h"
-#include "main/jobcommandcheck.h"
-#include "utils/statuswindow.h"
+#include "dialogs/setup/jobdialog.h"
+#include "main/app/gapp.h"
+#include "main/jobs/jobcommandcheck.h"
+#include "utils/widgets/statuswindow.h"
 
 #include <QFileInfo>
 #include <QListWidget>

@@ -2,8 +2,8 @@
 #define VELORIX_TESTS_MAIN_STUBJOB_H
 
 #include "childstub.h"
-#include "main/job.h"
-#include "utils/statuswindow.h"
+#include "main/jobs/job.h"
+#include "utils/widgets/statuswindow.h"
 
 #include <QListWidget>
 #include <QObject>

@@ -1,9 +1,9 @@
 #ifndef VELORIX_TESTS_RBUILDER_ATOMLISTSUPPORT_H
 #define VELORIX_TESTS_RBUILDER_ATOMLISTSUPPORT_H
 
-#include "rbuilder/atom.h"
-#include "rbuilder/atomlist.h"
-#include "rbuilder/bond.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/bond.h"
 
 #include <initializer_list>
 

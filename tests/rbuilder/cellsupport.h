@@ -1,7 +1,7 @@
 #ifndef VELORIX_TESTS_RBUILDER_CELLSUPPORT_H
 #define VELORIX_TESTS_RBUILDER_CELLSUPPORT_H
 
-#include "rbuilder/pbcdata.h"
+#include "rbuilder/periodic/pbcdata.h"
 
 #include <array>
 #include <ostream>

@@ -3,7 +3,7 @@
 
 #include "atomlistsupport.h"
 
-#include "utils/mathutil.h"
+#include "utils/math/mathutil.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #ifndef VELORIX_TESTS_RBUILDER_MOLECULEBUILDER_H
 #define VELORIX_TESTS_RBUILDER_MOLECULEBUILDER_H
 
-#include "rbuilder/atom.h"
-#include "rbuilder/bond.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/bond.h"
 
 #include <QString>
 #include <QStringList>

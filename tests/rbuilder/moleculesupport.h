@@ -1,11 +1,11 @@
 #ifndef VELORIX_TESTS_RBUILDER_MOLECULESUPPORT_H
 #define VELORIX_TESTS_RBUILDER_MOLECULESUPPORT_H
 
-#include "rbuilder/atom.h"
-#include "rbuilder/atomlist.h"
-#include "rbuilder/bond.h"
-#include "rbuilder/internalcoord.h"
-#include "rbuilder/pdbdata.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/bond.h"
+#include "rbuilder/building/internalcoord.h"
+#include "rbuilder/pdb/pdbdata.h"
 
 #include <gtest/gtest.h>
 

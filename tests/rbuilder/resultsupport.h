@@ -3,10 +3,10 @@
 
 #include "atomlistsupport.h"
 
-#include "io/connection.h"
-#include "io/duvarresultdata.h"
-#include "io/resultdata.h"
-#include "main/connctrl.h"
+#include "io/connection/connection.h"
+#include "io/results/duvarresultdata.h"
+#include "io/results/resultdata.h"
+#include "main/groups/connctrl.h"
 
 #include <functional>
 #include <initializer_list>

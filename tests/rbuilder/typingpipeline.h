@@ -2,8 +2,8 @@
 #define VELORIX_TESTS_RBUILDER_TYPINGPIPELINE_H
 
 #include "moleculebuilder.h"
-#include "rbuilder/residuecharges.h"
-#include "rbuilder/ringperception.h"
+#include "rbuilder/pdb/residuecharges.h"
+#include "rbuilder/perception/ringperception.h"
 
 #include <vector>
 

@@ -1,0 +1,90 @@
+// Reading a CIF file whose atom rows sit in a space group of 192 operations
+// (F m -3 m): every row is expanded by every operation and the copies that
+// coincide are removed afterwards, so a file of 10 000 rows makes about two
+// million atoms to sort out. Half the rows repeat an earlier row (shifted by
+// less than the tolerance), as a crafted or carelessly merged file would.
+// The removal re-derives the Z-matrix rows while the positions are still
+// fractional, so the whole crystal lies in one cell of the nearest-atom
+// partition; that cell's finer grid keeps the re-derivation about linear.
+// Before the grid (a scan of the cell per question) 50 / 200 / 500 rows took
+// about 0.1 / 3.3 / 23 s; with it about 0.04 / 0.13 / 0.6 s, and 2000 rows
+// (about 170 000 atoms kept) about 3 s.
+
+#include "io/formats/connectioncif.h"
+#include "io/results/resultdata.h"
+#include "rbuilder/atoms/atomlist.h"
+
+#include "../../benchapp.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace {
+
+QByteArray RowsInCubicGroup(int rows)
+{
+    QByteArray text("data_crafted\n"
+                    "_symmetry_space_group_name_H-M   'F m -3 m'\n"
+                    "_cell_length_a   24.0\n_cell_length_b   24.0\n_cell_length_c   24.0\n"
+                    "_cell_angle_alpha   90\n_cell_angle_beta    90\n_cell_angle_gamma   90\n"
+                    "loop_\n_atom_site_label\n_atom_site_type_symbol\n"
+                    "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n");
+    std::mt19937 random(11u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_real_distribution<double> shift(-0.003, 0.003);
+    const char* symbols[3] = { "C", "N", "O" };
+    std::vector<std::array<double, 3>> made;
+    char line[128];
+    for (int i = 0; i < rows; ++i) {
+        std::array<double, 3> f;
+        if (i % 2 == 0 || made.empty()) {
+            f = { unit(random), unit(random), unit(random) };
+        } else {
+            f = made[size_t(unit(random) * double(made.size()))];
+            for (double& x : f)
+                x += shift(random);
+        }
+        made.push_back(f);
+        const int n = std::snprintf(line, sizeof line, "X%d %s %.6f %.6f %.6f\n", i + 1, symbols[i % 3], f[0],
+                                    f[1], f[2]);
+        text.append(line, n);
+    }
+    return text;
+}
+
+void BM_ReadCIFInCubicGroup(benchmark::State& state)
+{
+    PrepareBenchApplication();
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("crafted.cif"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(RowsInCubicGroup(rows));
+    }
+    int atoms = 0;
+    for (auto _ : state) {
+        auto reader = std::make_unique<CConnectionCIF>(
+            path, CFileOpenInfo(path, CConnectionCIF::FileTypeCode, 0), false);
+        CResultData* record = reader->GetResultData(1);
+        if (reader->TakeResultMessage() || !record) {
+            state.SkipWithError("the file did not read");
+            break;
+        }
+        atoms = record->atomList->Count();
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    state.counters["atoms"] = atoms;
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ReadCIFInCubicGroup)->Arg(50)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "dialogs/schemes/korvaneschememenu.h"
+
+#include "dialogs/schemes/korvaneschemebox.h"
+#include "dialogs/schemes/korvaneschemesections.h"
+#include "icons/iconfactory.h"
+
+#include <QAction>
+
+namespace {
+
+const char* const MoreSchemes = "(&More Schemes...)";
+
+} // namespace
+
+CKorvaneSchemeMenu::CKorvaneSchemeMenu(QMenu* parent)
+    : QMenu(parent)
+{
+    connect(this, &QMenu::aboutToShow, this, &CKorvaneSchemeMenu::LoadSlot);
+    connect(this, &QMenu::triggered, this, &CKorvaneSchemeMenu::ActivatedSlot);
+    setTitle(QStringLiteral("Kor&vane Calculation Scheme"));
+    setIcon(GlobalIconFactory()->makeIconSet(IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("kscheme"),
+                                             QString()));
+    if (parent)
+        parent->addMenu(this);
+}
+
+QAction* CKorvaneSchemeMenu::EntryById(int id) const
+{
+    for (QAction* entry : actions())
+        if (entry->data().toInt() == id)
+            return entry;
+    return nullptr;
+}
+
+void CKorvaneSchemeMenu::CheckOnly(int id)
+{
+    for (QAction* entry : actions())
+        entry->setChecked(false);
+    if (QAction* entry = EntryById(id)) {
+        entry->setChecked(true);
+        m_checkedId = id;
+    }
+}
+
+void CKorvaneSchemeMenu::LoadSlot()
+{
+    // A choice refills the menu from inside the chosen entry's signal: the
+    // old entries go later, not under its feet.
+    for (QAction* entry : actions()) {
+        removeAction(entry);
+        entry->deleteLater();
+    }
+    CDuvarDialogData* data = ActiveKorvaneSetup();
+    if (!data)
+        return;
+    QStringList names = KorvaneSchemeIdNames();
+    names[0] = QStringLiteral("(&Unnamed Scheme)");
+    names[1] = QStringLiteral("(&Default Scheme)");
+    names.append(QLatin1String(MoreSchemes));
+    for (int id = 0; id < names.size(); ++id) {
+        QAction* entry = addAction(names.at(id));
+        entry->setData(id);
+        entry->setCheckable(true);
+    }
+    CheckOnly(RestingSchemeId(data, names.size()));
+    // The setup's own settings are chosen only by changing them.
+    EntryById(0)->setEnabled(m_checkedId == 0);
+}
+
+void CKorvaneSchemeMenu::ActivatedSlot(QAction* entry)
+{
+    if (!entry || !actions().contains(entry))
+        return;
+    const int id = entry->data().toInt();
+    if (entry->text() == QLatin1String(MoreSchemes)) {
+        // The menu never rests on the entry that only opens the editor.
+        entry->setChecked(false);
+        if (QAction* checked = EntryById(m_checkedId))
+            checked->setChecked(true);
+    } else {
+        m_checkedId = id;
+        entry->setChecked(true);
+    }
+    emit ActivatedByIDSignal(id);
+}

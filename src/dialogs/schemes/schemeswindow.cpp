@@ -1,0 +1,5 @@
+#include "dialogs/schemes/schemeswindow.h"
+
+void SaveSchemesWindowGeometry()
+{
+}

@@ -1,5 +1,0 @@
-#include "dialogs/schemeswindow.h"
-
-void SaveSchemesWindowGeometry()
-{
-}

@@ -1,0 +1,183 @@
+// Submit and Edit: from the description to an engine input file, and from
+// the file to an engine job listed in the Job Manager.
+
+#include "dialogs/setup/duvardialog.h"
+
+#include "dialogs/common/askforinput.h"
+#include "dialogs/common/savemoleculefile.h"
+#include "dialogs/setup/duvardialogdata.h"
+#include "dialogs/setup/kddmanager.h"
+#include "io/results/resultdata.h"
+#include "main/jobs/duvarjob.h"
+#include "main/jobs/jobcommandcheck.h"
+#include "rbuilder/molecule/molecule.h"
+#include "utils/core/chkfilecheck.h"
+#include "utils/core/modalanswer.h"
+#include "utils/text/fileutil.h"
+#include "utils/widgets/statuswindow.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const int EngineInputType = 5;
+
+enum class FileChoice { Stop, Viewed, SaveNew };
+
+// The molecule shows the engine input file it was read from, and neither
+// the molecule nor the description has changed since.
+bool ShowsViewedInputFile(const CMolecule& molecule, CKDDManager& manager)
+{
+    const CResultData* result = molecule.ResultData();
+    return result && result->FileExists() && result->FileType() == EngineInputType
+           && !result->FileName(true).isEmpty() && !molecule.ChangedSinceLoad() && !manager.IsModified();
+}
+
+// Asks how to go on. Only a pressed action button goes on: a box closed
+// without one (Escape, the close box, an unanswered hook) is Cancel, also
+// for the second box, which has no Escape button.
+FileChoice AskForFile(QWidget* parent, bool viewing, bool edit, const QString& name)
+{
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("korvane_calculation_question"));
+    box.setIcon(QMessageBox::Information);
+    box.setWindowTitle(CDuvarDialog::tr("Korvane Calculation"));
+    if (viewing) {
+        box.setText((edit ? CDuvarDialog::tr("Currently Viewing:  %1\nWould you like to edit this file or save and "
+                                             "edit a new file?")
+                          : CDuvarDialog::tr("Currently Viewing: %1\nWould you like to submit this file or save and "
+                                             "submit a new file?"))
+                        .arg(name));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel);
+        box.button(QMessageBox::Yes)->setText(edit ? CDuvarDialog::tr("&Edit") : CDuvarDialog::tr("&Submit"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setText(edit ? CDuvarDialog::tr("You must save a Korvane input file before you edit.\nWould you like to "
+                                            "save an input file now?")
+                         : CDuvarDialog::tr("You must save a Korvane input file before you submit.\nWould you like to "
+                                            "save an input file now?"));
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
+    box.button(QMessageBox::Save)->setText(CDuvarDialog::tr("&Save"));
+    box.button(QMessageBox::Cancel)->setText(CDuvarDialog::tr("&Cancel"));
+    const int answer = ExecModal(box);
+    if (viewing && answer == QMessageBox::Yes)
+        return FileChoice::Viewed;
+    if (answer == QMessageBox::Save)
+        return FileChoice::SaveNew;
+    return FileChoice::Stop;
+}
+
+} // namespace
+
+void CDuvarDialog::submitSlot()
+{
+    SubmitOrEdit(false);
+}
+
+void CDuvarDialog::editSlot()
+{
+    SubmitOrEdit(true);
+}
+
+void CDuvarDialog::SubmitOrEdit(bool edit)
+{
+    if (!m_built || !m_molecule || !m_manager || !m_activeData)
+        return;
+    // The boxes, the save dialog, the editor and the prompt run event loops
+    // of their own: a molecule, manager or dialog that goes meanwhile, or a
+    // dialog bound elsewhere, ends the action without touching them again.
+    const QPointer<CDuvarDialog> self(this);
+    const QPointer<CMolecule> molecule = m_molecule;
+    const QPointer<CKDDManager> manager = m_manager;
+    const auto stillBound = [&] {
+        return self && molecule && manager && m_molecule == molecule && m_manager == manager && m_activeData;
+    };
+
+    StoreWidgets(m_activeData);
+    molecule->Update(true);
+    if (!stillBound() || !m_activeData->Validate(edit) || !stillBound())
+        return;
+
+    QString name;
+    if (const CResultData* result = molecule->ResultData())
+        if (result->FileExists() && result->FileType() != 0)
+            name = result->FileName(true);
+    const FileChoice choice = AskForFile(this, ShowsViewedInputFile(*molecule, *manager), edit, name);
+    if (choice == FileChoice::Stop || !stillBound())
+        return;
+
+    CChkFileCheck check(molecule);
+    int type = EngineInputType;
+    const QString caption = QStringLiteral("Save Korvane Input File");
+    QString file;
+    if (choice == FileChoice::SaveNew || edit) {
+        const QString extra = m_activeData->AdditionalInput();
+        if (choice == FileChoice::SaveNew) {
+            manager->Commit();
+            if (name.isEmpty() || !FileDirectoryExists(name)) {
+                CheckCurrentDirectory(true, false);
+                name.clear();
+            }
+        }
+        // The dialog's own molecule, not whichever view is active: the file
+        // must hold what this dialog describes.
+        m_editing = edit;
+        const QString saved = choice == FileChoice::SaveNew
+                                  ? SaveMoleculeFile(this, nullptr, name, type, caption, edit, false, false,
+                                                     molecule, true, &extra)
+                                  : SaveMoleculeFile(this, nullptr, name, type, caption, false, true, false,
+                                                     molecule, true, &extra);
+        if (self)
+            m_editing = false;
+        if (!stillBound())
+            return;
+        if (check.CopiesExistingCheckpoint())
+            m_activeData->SetCopyExistingCheckpoint();
+        file = type == EngineInputType ? saved : QString();
+        if (edit && !FileExists(file))
+            file.clear();
+    } else {
+        file = FileExists(name) ? name : QString();
+    }
+    if (file.isEmpty())
+        return;
+    name = file;
+
+    const bool prepared = check.PrepareForJob(name, type, 2);
+    if (!stillBound())
+        return;
+    if (!prepared || (edit && !CheckKorvaneCommand(false, false))) {
+        CommitAndClose(false);
+        return;
+    }
+
+    CAskForInput prompt(tr("Run Korvane"), tr("Submit the following file to Korvane?"), name, this, "run_korvane",
+                        true, QtWindowFlags());
+    prompt.SetEditable(false);
+    const int answer = ExecModal(prompt);
+    name = prompt.GetText();
+    if (!stillBound())
+        return;
+    if (answer != QDialog::Accepted || name.isEmpty()) {
+        CommitAndClose(false);
+        return;
+    }
+
+    auto* job = new CDuvarJob(name, QString(), false, false, nullptr, QString());
+    job->SetChkFile(check.ChkFileName());
+    job->SetAltChkFile(check.AltChkFileName());
+    // A job that cannot start has deleted itself after logging why; the
+    // dialog stays open so that the user can see the lines and try again.
+    if (job->Start()) {
+        CommitAndClose(true);
+        return;
+    }
+    if (!stillBound())
+        return;
+    CommitAndClose(false);
+    GlobalStatusWindow()->showSlot();
+}

@@ -1,0 +1,196 @@
+// One thinning pass of a mesh: edges shorter than the tolerance collapse,
+// slivers lower than half of it are split at their long side.
+
+#include "graphics/surfaces/meshbuilddata.h"
+#include "graphics/surfaces/trimesh.h"
+
+#include "utils/math/mathutil.h"
+
+#include <QDebug>
+
+namespace {
+
+// Splits may outrun the removals of a pass by this many.
+const int SplitAllowance = 200;
+
+double SquaredDistance(const MeshVertex* a, const MeshVertex* b)
+{
+    return CMathUtil::DistanceSquared(a->position, b->position, 3);
+}
+
+// Squared distance of p from the line through a and b.
+double SquaredHeight(const MeshVertex* p, const MeshVertex* a, const MeshVertex* b)
+{
+    double v[3];
+    double w[3];
+    double orthogonal[3];
+    CMathUtil::VectorSubtract(p->position, a->position, v, 3);
+    CMathUtil::VectorSubtract(b->position, a->position, w, 3);
+    CMathUtil::OrthogonalComponent(v, w, orthogonal, 3);
+    return CMathUtil::DotProduct(orthogonal, orthogonal, 3);
+}
+
+// The normal a triangle would have with moved in place of vertex.
+void NormalWithMovedVertex(const MeshTriangle* triangle, const MeshVertex* vertex, const double* moved,
+                           double* normal)
+{
+    const double* p[3];
+    for (int k = 0; k < 3; ++k)
+        p[k] = triangle->vertex[k] == vertex ? moved : triangle->vertex[k]->position;
+    double u[3];
+    double w[3];
+    CMathUtil::VectorSubtract(p[1], p[0], u, 3);
+    CMathUtil::VectorSubtract(p[2], p[0], w, 3);
+    normal[0] = u[1] * w[2] - u[2] * w[1];
+    normal[1] = u[2] * w[0] - u[0] * w[2];
+    normal[2] = u[0] * w[1] - u[1] * w[0];
+}
+
+} // namespace
+
+void CTriMesh::decimate(double tolerance)
+{
+    if (m_State != Processing || !m_BuildData)
+        return;
+    const double x2 = tolerance * tolerance;
+    const double h2 = x2 / 4.0;
+    int removed = 0;
+    int splits = 0;
+    auto& triangles = m_BuildData->triangles();
+    // The flag means "visited in this pass".
+    for (const auto& triangle : triangles)
+        if (triangle)
+            triangle->visited = false;
+
+    // Triangles that splits append are visited in the same pass.
+    for (std::size_t position = 0; position < triangles.size(); ++position) {
+        ++m_BuildData->work;
+        MeshTriangle* triangle = triangles[position].get();
+        if (!triangle || triangle->visited || triangle->deleted)
+            continue;
+        triangle->visited = true;
+        if (!triangle->isValid()) {
+            qDebug() << "CTriMesh::decimate() invalid triangle detected!";
+            triangle->detach();
+            triangle->deleted = true;
+            continue;
+        }
+        MeshVertex* const v1 = triangle->vertex[0];
+        MeshVertex* const v2 = triangle->vertex[1];
+        MeshVertex* const v3 = triangle->vertex[2];
+        const double d12 = SquaredDistance(v1, v2);
+        const double d13 = SquaredDistance(v1, v3);
+        const double d23 = SquaredDistance(v2, v3);
+        const double hA = SquaredHeight(v1, v2, v3);
+        const double hB = SquaredHeight(v2, v3, v1);
+        const double hC = SquaredHeight(v3, v1, v2);
+
+        // Shortest edge (p, q) and its opposite r; the first of equals wins.
+        MeshVertex* p = v1;
+        MeshVertex* q = v2;
+        MeshVertex* r = v3;
+        double shortest = d12;
+        if (d13 < shortest) {
+            shortest = d13;
+            q = v3;
+            r = v2;
+        }
+        if (d23 < shortest) {
+            shortest = d23;
+            p = v2;
+            q = v3;
+            r = v1;
+        }
+        if (shortest < x2) {
+            // The end strictly closer to r goes; of equals the later one.
+            if (SquaredDistance(p, r) < SquaredDistance(q, r))
+                collapseEdge(p, q, removed);
+            else
+                collapseEdge(q, p, removed);
+            continue;
+        }
+        double lowest = hA;
+        MeshVertex* f = v2;
+        MeshVertex* g = v3;
+        if (hB < lowest) {
+            lowest = hB;
+            f = v3;
+            g = v1;
+        }
+        if (hC < lowest) {
+            lowest = hC;
+            f = v1;
+            g = v2;
+        }
+        if (lowest < h2 && splits <= removed + SplitAllowance && !splitEdge(f, g, splits))
+            break;
+    }
+    finishPass();
+    qDebug("decimate = %d, split = %d", removed, splits);
+}
+
+void CTriMesh::collapseEdge(MeshVertex* g, MeshVertex* h, int& removed)
+{
+    if (g == h || g->locked)
+        return;
+    double old[3];
+    CMathUtil::VectorCopy(h->position, old, 3);
+    CMathUtil::Midpoint(old, g->position, h->position, 3);
+    for (const MeshTriangle* triangle : g->triangles) {
+        if (!triangle || triangle->contains(h) || !triangle->isValid())
+            continue;
+        double moved[3];
+        NormalWithMovedVertex(triangle, g, h->position, moved);
+        if (CMathUtil::DotProduct(triangle->normal, moved, 3) <= 0.0) {
+            CMathUtil::VectorCopy(old, h->position, 3);
+            return;
+        }
+    }
+    const std::vector<MeshTriangle*> affected = g->triangles;
+    for (MeshTriangle* triangle : affected) {
+        if (!triangle)
+            continue;
+        triangle->visited = false;
+        triangle->replaceVertex(g, h);
+        if (triangle->isValid()) {
+            triangle->computeNormal();
+        } else {
+            triangle->detach();
+            triangle->deleted = true;
+            ++removed;
+        }
+    }
+    g->triangles.clear();
+    g->deleted = true;
+}
+
+bool CTriMesh::splitEdge(MeshVertex* f, MeshVertex* g, int& splits)
+{
+    MeshVertex* middle = m_BuildData->newVertex(f, g);
+    if (!middle)
+        return false;
+    const std::vector<MeshTriangle*> around = f->triangles;
+    for (MeshTriangle* triangle : around) {
+        if (!triangle || !triangle->contains(g))
+            continue;
+        MeshTriangle* copy = m_BuildData->newTriangle(triangle);
+        if (!copy)
+            continue;
+        ++splits;
+        triangle->replaceVertex(g, middle);
+        copy->replaceVertex(f, middle);
+        triangle->visited = false;
+        copy->visited = false;
+    }
+    return true;
+}
+
+void CTriMesh::finishPass()
+{
+    auto& triangles = m_BuildData->triangles();
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        if (triangles[i] && triangles[i]->deleted)
+            m_BuildData->deleteTriangle(i);
+    m_BuildData->compactTriangles();
+    RemoveDeletedVertices(*m_BuildData, [](MeshVertex& vertex) { vertex.cleanTriangleList(); });
+}

@@ -1,0 +1,364 @@
+// The results attached to a molecule: taking over a result read from a file
+// (geometry, bonds, hydrogens, job description, orbitals, redundant
+// coordinates), the orbital source, reloading after a save, and following
+// renames of the result's file.
+
+#include "rbuilder/molecule/molecule.h"
+
+#include "dialogs/orbitals/modata.h"
+#include "dialogs/orbitals/modialog.h"
+#include "dialogs/setup/duvardialogdata.h"
+#include "dialogs/setup/kddmanager.h"
+#include "io/connection/connection.h"
+#include "io/results/duvarresultdata.h"
+#include "main/groups/connctrl.h"
+#include "main/groups/molgroup.h"
+#include "main/window/appwindow.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/element.h"
+#include "rbuilder/building/modredundant.h"
+#include "rbuilder/pdb/pdbdata.h"
+#include "rbuilder/periodic/pbcdata.h"
+#include "utils/core/error.h"
+#include "utils/core/messagebox.h"
+#include "utils/text/filetype.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum FileTypeCode {
+    SecondEngineInputType = 1,
+    EngineInputType = 5,
+    CheckpointType = 7,
+    FormattedCheckpointType = 8,
+    PDBType = 11,
+    MDLMolType = 19,
+    SybylMol2Type = 20,
+    CIFType = 21,
+};
+
+enum OpenOption {
+    HydrogensNo = 0x2,
+    HydrogensYes = 0x4,
+    StandardResidueBonding = 0x20,
+};
+
+// Above this many atoms the user chooses whether a periodic structure gets
+// its intercell bonds.
+const int IntercellQuestionAtoms = 500;
+
+bool IsCheckpointType(int type)
+{
+    return type == CheckpointType || type == FormattedCheckpointType;
+}
+
+int OpenFlags(const CResultData* result)
+{
+    const CConnection* connection = result->Connection();
+    return connection ? connection->OpenRequest().Flags() : 0;
+}
+
+// A section text for the job description: null for an absent (empty) one.
+const char* SectionOrNull(const QByteArray& text)
+{
+    return text.isEmpty() ? nullptr : text.constData();
+}
+
+// Refills the job description from the input sections an engine result kept.
+void LoadJobFromResult(CDuvarDialogData* job, const CDuvarResultData* result)
+{
+    const QByteArray link0 = result->link0.toLatin1();
+    const QByteArray route = result->route.toLatin1();
+    const QByteArray title = result->title.toLatin1();
+    const QByteArray chargeMult = result->chargeAndMultiplicity.toLatin1();
+    const QByteArray parent = result->FileName(true).toLocal8Bit();
+    job->LoadFromInput(SectionOrNull(link0), SectionOrNull(route), SectionOrNull(title), SectionOrNull(chargeMult),
+                       SectionOrNull(parent), false, true, true);
+}
+
+} // namespace
+
+void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOld)
+{
+    const bool hadResult = m_ResultData != nullptr;
+    // The same record again is kept, whatever deleteOld says.
+    const auto dropOld = [this, result, deleteOld] {
+        if (m_ResultData.get() == result || !deleteOld)
+            (void)m_ResultData.release();
+        else
+            m_ResultData.reset();
+    };
+    if (!result) {
+        dropOld();
+        return;
+    }
+
+    // The record's atoms and orbitals replace the molecule's: a file the
+    // orbitals were loaded from before no longer describes them (cubes and
+    // the proposed checkpoint name would come from it).
+    if (m_OrbitalSource.get() == result)
+        (void)m_OrbitalSource.release();
+    else
+        m_OrbitalSource.reset();
+
+    CConnCtrl* connections = GlobalConnCtrl();
+    if (m_ResultData && connections->Contains(m_ResultData->Connection()))
+        disconnect(m_ResultData->Connection(), nullptr, this, nullptr);
+    dropOld();
+    m_ResultData.reset(result);
+    if (CConnection* connection = result->Connection()) {
+        connection->TakeResultData(result); // the molecule owns it from now on
+        if (connections->Contains(connection)) {
+            connect(connection, &CConnection::FileRenamedSignal, this, &CMolecule::ResultFileRenamedSlot);
+            connections->AddMoleculeReference(this);
+        }
+    }
+
+    // Geometry and bonds.
+    const CAtomList emptyAtoms;
+    const CAtomList& resultAtoms = result->atomList ? *result->atomList : emptyAtoms;
+    const int fileType = result->FileType();
+    const bool sameCell
+        = !result->pbcData || result->pbcData->LatticeDimension() == m_PBCData->LatticeDimension();
+    if (keepBonds && m_AtomList->HasSameElements(resultAtoms) && sameCell) {
+        const CAtomList kept(*m_AtomList);
+        AssignAtomList(&resultAtoms, false);
+        SetPBCData(result->pbcData.get());
+        m_AtomList->CopyConnectivity(kept);
+    } else {
+        AssignAtomList(&resultAtoms, false);
+        SetPBCData(result->pbcData.get());
+        bool interCell = true;
+        if (m_PBCData->LatticeDimension() > 0 && m_AtomList->Count() > IntercellQuestionAtoms) {
+            interCell = report_warning_mb(QStringLiteral("PBC Intercell Bonding"),
+                                          QStringLiteral("Calculation of intercell bonding for large PBC structures "
+                                                         "can be relatively time-consuming.\nDo you want to "
+                                                         "calculate intercell bonds for this PBC structure?"),
+                                          2)
+                == MessageBoxYes;
+        }
+        const bool standardResidues = !hadResult && fileType == PDBType && result->Connection()
+            && (OpenFlags(result) & StandardResidueBonding);
+        UpdateBonds(!m_AtomList->HasBonds(), true, interCell, false, standardResidues);
+        if (standardResidues) {
+            FixAminoAcidBonds();
+            FixNucleotideBonds();
+        }
+    }
+
+    // Hydrogens of a freshly read structure file, and the modified state.
+    if (!hadResult && (fileType == PDBType || fileType == MDLMolType || fileType == SybylMol2Type)
+        && m_AtomList->Count() > 0) {
+        const int flags = OpenFlags(result);
+        bool addHydrogens = false;
+        if (flags & HydrogensYes)
+            addHydrogens = true;
+        else if (!(flags & HydrogensNo))
+            addHydrogens = m_AtomList->CountElement(1) == 0 && m_AtomList->HasFreeValence();
+        if (addHydrogens) {
+            AppWindow* window = ExistingAppWindow();
+            if (window)
+                window->StatusMessage(QStringLiteral("Adding Hydrogens ..."), -1);
+            AddHydrogens(true, false);
+            if (window)
+                window->StatusMessage(QString(), -1);
+            MarkModified();
+        }
+        SetModified(false, false);
+    } else {
+        if (fileType == EngineInputType || fileType == SecondEngineInputType)
+            m_ChangedSinceLoad = false;
+        SetModified(false, false);
+    }
+
+    m_UndoList.clear();
+    m_UndoIndex = -1;
+
+    // Job description.
+    CDuvarDialogData* job = GetDuvarDialogData();
+    const CDuvarResultData* engineResult = result->AsDuvarResultData();
+    if (engineResult) {
+        LoadJobFromResult(job, engineResult);
+        job->SetAdditionalInput(engineResult->additionalInput, false, false);
+    } else if (!result->title.isEmpty()) {
+        job->SetTitleText(result->title);
+    }
+
+    SetMODataFromSource(result->alphaMOs.get(), result->betaMOs.get());
+    if (engineResult)
+        DuvarDialogDataChangedSlot();
+
+    m_ModRedundant->Clear();
+    m_ModRedundant->ReadFromInput(result->modRedundantInput, result->UnitsAreBohr(), result->UnitsAreRadians());
+
+    if (engineResult && engineResult->hasZMatrixScan)
+        job->SetZMatrixScan();
+    else if (engineResult && m_ModRedundant->HasScan())
+        job->SetRedundantScan();
+
+    const int dimension = m_PBCData->LatticeDimension();
+    if (fileType == CIFType)
+        job->ApplyPBCDefaults(0, dimension, true);
+    if (dimension > 0)
+        job->SetPeriodic(true);
+
+    Update(true);
+
+    if (m_AtomList->HasPDBData()) {
+        CPDBData pdb(m_AtomList->GetPDBData());
+        pdb.UpdateResidueKinds(m_AtomList.get());
+        m_AtomList->SetPDBData(pdb);
+    }
+    if (IsCheckpointType(fileType))
+        job->SetCheckpointSource();
+    m_KDDManager->Commit();
+    SetAction(InquireAction, false);
+}
+
+void CMolecule::SetOrbitalSource(CResultData* result, bool takeGeometry)
+{
+    if (!result) {
+        m_OrbitalSource.reset();
+        return;
+    }
+    const CAtomList emptyAtoms;
+    const CAtomList& resultAtoms = result->atomList ? *result->atomList : emptyAtoms;
+    if (!m_AtomList->HasSameElements(resultAtoms)) {
+        SetResultData(result, false, true);
+        return;
+    }
+    if (m_OrbitalSource.get() != result)
+        m_OrbitalSource.reset(result);
+    // The source stays with the molecule when its reader closes. No reference
+    // is counted for it: nothing would ever release one, and the result's
+    // reader would then stay open with its job directory until the program
+    // ends.
+    if (CConnection* connection = result->Connection())
+        connection->TakeResultData(result);
+    if (takeGeometry && !m_AtomList->HasSameGeometry(resultAtoms, 0.001)) {
+        m_AtomList->CopyCoordinatesFrom(resultAtoms);
+        MarkModified();
+        Update(true);
+    }
+    if (const CDuvarResultData* engineResult = result->AsDuvarResultData()) {
+        LoadJobFromResult(GetDuvarDialogData(), engineResult);
+        if (IsCheckpointType(result->FileType()))
+            GetDuvarDialogData()->SetCheckpointSource();
+    }
+}
+
+namespace {
+bool HasDummyAtoms(const CAtomList* atoms)
+{
+    for (int i = 0; atoms && i < atoms->Count(); ++i)
+        if (atoms->AtomAt(i)->AtomicNumber() == DummyAtomElement)
+            return true;
+    return false;
+}
+
+// The structure (from 1) that holds molecule index (from 0) of a group of
+// count molecules in an engine input written with the job description. A
+// three-structure transition-state search writes the guess geometry last,
+// whichever molecule of the group it is; every other file keeps the group's
+// order.
+int StructureOfMolecule(const CDuvarDialogData* job, int fileType, int index, int count)
+{
+    const bool optimisation = job->m_jobType == 1 || job->m_jobType == 3;
+    const int guess = job->m_tsGuessGeometry - 1;
+    if (fileType != EngineInputType || !optimisation || job->m_tsMethod != 3 || count != 3 || guess < 0
+        || guess >= 3)
+        return index + 1;
+    if (index == guess)
+        return 3;
+    return index < guess ? index + 1 : index;
+}
+} // namespace
+
+void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload, bool deleteOld)
+{
+    if (!reload)
+        return;
+    CConnCtrl* connections = GlobalConnCtrl();
+    CConnection* connection = nullptr;
+    // The file holds the molecule as it is: reading it back adds nothing.
+    std::unique_ptr<CError> error = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, HydrogensNo),
+                                                          fileType, false, &connection, false, true);
+    if (!connection)
+        return;
+    if (connection->StructureCount() <= 0) {
+        connections->CloseConnection(connection, false);
+        return;
+    }
+    const int structures = connection->StructureCount();
+    const auto attach = [connections, connection, deleteOld](CMolecule* molecule, int structure) {
+        CResultData* result = connection->GetResultData(structure);
+        // A reader that offers a structure without its record leaves the
+        // molecule as it is rather than dropping its result.
+        if (!result || result->Connection() != connection)
+            return;
+        // A format without dummy atoms or a cell reads back less than the
+        // molecule has: taking that would drop them from the molecule. (A
+        // file changed in the editor is taken as it is.)
+        const bool cellLost = molecule->GetPBCData()->LatticeDimension() > 0
+            && (!result->pbcData || result->pbcData->LatticeDimension() == 0);
+        if (cellLost || (HasDummyAtoms(molecule->GetAtomList()) && !HasDummyAtoms(result->atomList.get())))
+            return;
+        connections->ReleaseMolecule(molecule, true);
+        molecule->SetResultData(result, true, deleteOld);
+    };
+    if (!m_Group || m_Group->MoleculeCount() != structures) {
+        attach(this, 1);
+    } else {
+        // Taken before any molecule takes its structure: that refills the
+        // job descriptions.
+        std::vector<std::pair<CMolecule*, int>> order;
+        for (int i = 0; i < structures; ++i)
+            order.emplace_back(
+                m_Group->MoleculeAt(i), StructureOfMolecule(GetDuvarDialogData(), fileType, i, structures));
+        for (const auto& taking : order)
+            attach(taking.first, taking.second);
+    }
+    // A reader that no molecule took goes again.
+    if (connections->Contains(connection) && connections->MoleculeReferenceCount(connection) == 0)
+        connections->CloseConnection(connection, false);
+}
+
+void CMolecule::ResultFileRenamedSlot(const QString& oldName, const QString& newName)
+{
+    Q_UNUSED(oldName);
+    if (CMODialog* dialog = MODialog())
+        dialog->SetMolecule(this, true);
+    if (FileTypeFromName(newName) == CheckpointType)
+        GetDuvarDialogData()->SetParentFile(newName);
+}
+
+void CMolecule::SetMODataFromSource(const CMOList* alpha, const CMOList* beta)
+{
+    if (!alpha) {
+        SetMOData(nullptr);
+        return;
+    }
+    const CMOData source(alpha, beta);
+    SetMOData(&source);
+}
+
+void CMolecule::SetPBCData(const CPBCData* source)
+{
+    if (source)
+        m_PBCData->CopyFrom(*source);
+    else
+        m_PBCData->CopyFrom(CPBCData());
+    Update(false);
+}
+
+bool CMolecule::MarkClients(std::vector<BRUtil_UniqueID>& clients) const
+{
+    clients.clear();
+    clients.push_back(m_ID);
+    clients.push_back(m_AtomList->ClientID());
+    // The redundant-coordinate editor adds its own identity once it exists.
+    return !clients.empty();
+}

@@ -1,0 +1,167 @@
+#ifndef VELORIX_RBUILDER_PDB_PDBDATA_H
+#define VELORIX_RBUILDER_PDB_PDBDATA_H
+
+#include "rbuilder/pdb/pdbrecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <vector>
+
+class CAtom;
+class CAtomList;
+
+// One transformation of the biological unit: three rows of a rotation and a
+// translation, the chain ID its copies get and the chain it applies to
+// (0 = every chain).
+class CPDBBioMatrix
+{
+public:
+    CPDBBioMatrix();
+    CPDBBioMatrix(char newChainID, char sourceChainID, const double* numbers);
+
+    void SetIdentity();
+    // Chain IDs exactly, the twelve numbers within 1e-11.
+    bool operator==(const CPDBBioMatrix& other) const;
+    bool operator!=(const CPDBBioMatrix& other) const { return !(*this == other); }
+
+    double m_Matrix[3][4];
+    char m_NewChainID = 0;
+    char m_SourceChainID = 0;
+};
+
+// Everything of a PDB structure that is not an atom: the residue table (keyed
+// by columns 18-27 of the atom records), the raw header records, the
+// secondary-structure records and the biological-unit transformations. A
+// plain value; an atom list keeps one (or none) per geometry, and the atoms'
+// own PDB records point into its residue table by 1-based index.
+class CPDBData
+{
+public:
+    // The raw header records, one member per record name, in this order.
+    static const char* const HeaderRecordNames[48];
+    static constexpr int HeaderRecordCount = 48;
+
+    CPDBData() = default;
+    CPDBData(const CPDBData& other) = default;
+    CPDBData& operator=(const CPDBData& other) = default;
+    CPDBData& Assign(const CPDBData& other) { return *this = other; }
+
+    void Clear() { *this = CPDBData(); }
+    bool operator==(const CPDBData& other) const;
+    bool operator!=(const CPDBData& other) const { return !(*this == other); }
+    bool IsEmpty() const;
+
+    // Header records. A record that keeps only its last line (CRYST1, END,
+    // HEADER, MASTER, ORIGXn, SCALEn) holds at most one.
+    static int HeaderRecordIndex(const QString& recordName);
+    static bool IsSingleLineRecord(int index);
+    void AddHeaderLine(const QString& recordName, const QString& line);
+    QStringList HeaderLines(const QString& recordName) const;
+
+    // Biological unit.
+    int BioMatrixCount() const { return m_BioMatrices.size(); }
+    void AddBioMatrix(const CPDBBioMatrix& matrix) { m_BioMatrices.append(matrix); }
+    bool GetBioMatrix(int position, char* newChainID, char* sourceChainID, double* numbers) const;
+
+    // Residue table. Positions are 0-based, residue indices 1-based; values
+    // out of range give a null name, 0 or false.
+    void AddResidue(const QString& key);
+    // AddResidue for a key the caller knows to be new (a reader that keeps
+    // its own index of the keys), without the search.
+    void AppendResidue(const QString& key);
+    int ResidueCount() const { return m_ResidueKeys.size(); }
+    QString ResidueName(int position) const;
+    char ResidueChainID(int position) const;
+    char ResidueInsertionCode(int position) const;
+    QString ResidueChainIDText(int position) const;
+    QString ResidueInsertionCodeText(int position) const;
+    int ResidueNumber(int position) const;
+    int ResidueKind(int position) const;
+    bool IsHistidine(int position) const;
+    QString ResidueLabel(int position, bool uniqueID) const;
+
+    // Atoms of a residue, by the residue index in their own PDB records.
+    CAtom* FirstAtomOfResidue(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueAlphaCarbon(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueBackboneNitrogen(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueCarbonylCarbon(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueFirstCarbonylOxygen(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueSecondCarbonylOxygen(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueBetaCarbon(int residueIndex, const CAtomList* list) const;
+    void AtomsOfResidue(int residueIndex, const CAtomList* list, std::vector<CAtom*>& atoms) const;
+    // One kind per residue from the residue template of its first atom.
+    void UpdateResidueKinds(const CAtomList* list);
+    static bool AtomNamesHavePrimeOrAsterisk(const CAtomList* list);
+
+    // Secondary-structure records in the engine-input form
+    // (pdbrecordsengine.cpp): each adder parses a line, numbers the record
+    // after those stored and appends it; the lines are those of the valid
+    // helices, then strands, then turns.
+    void AddHelixFromEngine(const QString& line);
+    void AddSheetStrandFromEngine(const QString& line, const CAtomList* list);
+    void AddTurnFromEngine(const QString& line);
+    QStringList SecondaryStructureEngineLines(const CAtomList* list) const;
+
+    // Secondary-structure records in the fixed-column form of the file
+    // (pdbrecordspdb.cpp): appended valid or not; only valid ones are
+    // written.
+    void AddHelixFromPDB(const QString& line);
+    void AddSheetStrandFromPDB(const QString& line);
+    void AddTurnFromPDB(const QString& line);
+    QStringList SecondaryStructurePDBLines(const CAtomList* list) const;
+
+    // The title (pdbdatatitle.cpp): a TITLE record loses its first ten
+    // columns and line ends, any other text is kept as it is. With records
+    // the lines are TITLE records with continuation numbers, else plain.
+    void AddTitleLine(const QString& line);
+    QString TitleText(bool withRecords) const;
+    const QStringList& TitleLines() const { return m_TitleLines; }
+
+    // Biological unit (pdbdatabiounit.cpp): the transformations of the
+    // REMARK 350 lines (the identity never stored), and the residues,
+    // residue indices and secondary-structure records of the replicate
+    // chains once their atoms exist.
+    void ReadBioMatrices(bool report);
+    void ReplicateForBioUnit(CAtomList* list);
+
+    // Bonding (pdbdatapatterns.cpp, pdbdatabonding.cpp): the pattern of one
+    // standard residue from its heavy atoms in file order, and the bonds of
+    // a freshly read structure. BondResidues is false only for a null list.
+    bool BondAminoAcidResidue(int type, const std::vector<CAtom*>& atoms, bool& backbone,
+                              const QString& lowerName) const;
+    bool BondNucleotideResidue(int type, const std::vector<CAtom*>& atoms, bool& all, bool& sugar) const;
+    bool BondResidues(CAtomList* list, bool intraResidue, bool conect) const;
+
+    // Residue table: parallel lists, one entry per residue (the kinds only
+    // after UpdateResidueKinds).
+    QStringList m_ResidueKeys;
+    QStringList m_ResidueNames;
+    QVector<qint32> m_ResidueTypes;
+    QVector<char> m_ResidueChainIDs;
+    QVector<qint32> m_ResidueNumbers;
+    QVector<qint32> m_ResidueKinds;
+    QVector<char> m_ResidueInsertionCodes;
+
+    QList<CPDBChain> m_Chains;
+    QList<CPDBHelix> m_Helices;
+    QList<CPDBSheetStrand> m_SheetStrands;
+    QList<CPDBTurn> m_Turns;
+    QList<CPDBBioMatrix> m_BioMatrices;
+    QStringList m_TitleLines;
+
+private:
+    bool IsResidueIndex(int residueIndex, const CAtomList* list) const;
+    CAtom* ResidueAtomWithRole(int residueIndex, const CAtomList* list, int role) const;
+    CAtom* ResidueCarbonylOxygen(int residueIndex, const CAtomList* list, int n) const;
+
+    QStringList m_HeaderRecords[HeaderRecordCount];
+};
+
+// The label of a residue: its index padded to 7 digits with uniqueID, else
+// "A_12[B]_ALA" (chain, number, insertion code, name) or "12_ALA".
+QString FormatResidueLabel(int residueIndex, char chainID, char insertionCode, int residueNumber,
+                           const QString& residueName, bool uniqueID);
+
+#endif

@@ -1,0 +1,220 @@
+#include "utils/widgets/statuswindow.h"
+
+#include "main/app/appicon.h"
+#include "main/jobs/safebuffer.h"
+#include "main/window/appwindow.h"
+#include "utils/widgets/hebox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace {
+
+CStatusWindow*& Instance()
+{
+    static CStatusWindow* instance = nullptr;
+    return instance;
+}
+
+int& CallDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+} // namespace
+
+CStatusWindow* GlobalStatusWindow()
+{
+    if (Instance())
+        return Instance();
+    qDebug("Creating CStatusWindow");
+    if (!QCoreApplication::instance())
+        qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
+    if (CallDepth() != 0)
+        qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
+    ++CallDepth();
+    auto* window = new CStatusWindow(GlobalAppWindow(), "global_status_window", false, false,
+                                     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    --CallDepth();
+    Instance() = window;
+    QObject::connect(window, SIGNAL(destroyed()), window, SLOT(globalDestroyed()));
+    QObject::connect(qApp, SIGNAL(aboutToQuit()), window, SLOT(cleanUp()));
+    return window;
+}
+
+CStatusWindow::CStatusWindow(QWidget* parent, const char* name, bool modal, bool okayMode, Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_queued(std::make_unique<CSafeBuffer>(100)), m_okayMode(okayMode)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setModal(modal);
+    setWindowTitle(tr("Job Log"));
+    setWindowIcon(AppIcon(3));
+}
+
+CStatusWindow::~CStatusWindow()
+{
+    // Watchers hear of the end while the window is still whole; then nothing
+    // more reaches it.
+    emit destroyed(this);
+    disconnect(this, nullptr, nullptr, nullptr);
+}
+
+void CStatusWindow::Build()
+{
+    if (m_built)
+        return;
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("main_layout"));
+    layout->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
+    layout->setSpacing(m_spacing);
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setReadOnly(true);
+    m_text->setPalette(palette());
+    const QFontMetrics metrics(m_text->font());
+    m_text->setMinimumSize(80 * metrics.horizontalAdvance(QLatin1Char('W')), 20 * metrics.lineSpacing());
+    layout->addWidget(m_text, 1);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("hline"));
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    layout->addWidget(line);
+
+    auto* actions = new QHBoxLayout;
+    actions->setObjectName(QStringLiteral("action_layout"));
+    actions->setSpacing(m_spacing);
+    actions->addStretch();
+    auto* buttons = new RHEBox(this, 5, "hequal_boxlayout");
+    actions->addWidget(buttons);
+    actions->addStretch();
+    auto* grip = new QSizeGrip(this);
+    grip->setObjectName(QStringLiteral("size_grip"));
+    actions->addWidget(grip, 0, Qt::AlignBottom);
+    layout->addLayout(actions);
+
+    if (m_okayMode) {
+        m_okayButton = new QPushButton(tr("&Ok"), buttons);
+        m_okayButton->setObjectName(QStringLiteral("okay_button"));
+        connect(m_okayButton, &QPushButton::clicked, this, &CStatusWindow::okaySlot);
+    } else {
+        m_closeButton = new QPushButton(tr("&Close"), buttons);
+        m_closeButton->setObjectName(QStringLiteral("close_button"));
+        connect(m_closeButton, &QPushButton::clicked, this, &CStatusWindow::closeSlot);
+        m_clearButton = new QPushButton(tr("Clear"), buttons);
+        m_clearButton->setObjectName(QStringLiteral("clear_button"));
+        connect(m_clearButton, &QPushButton::clicked, this, &CStatusWindow::clearSlot);
+    }
+    m_built = true;
+}
+
+void CStatusWindow::AppendText(const QString& line)
+{
+    Build();
+    Flush();
+    m_text->appendPlainText(line);
+    m_text->moveCursor(QTextCursor::End);
+}
+
+void CStatusWindow::AppendFromThread(const char* text)
+{
+    m_queued->Append(text);
+}
+
+void CStatusWindow::Flush()
+{
+    Build();
+    QString queued;
+    if (m_queued->Take(queued) > 0) {
+        m_text->appendPlainText(queued);
+        m_text->moveCursor(QTextCursor::End);
+    }
+}
+
+void CStatusWindow::SetText(const QString& text)
+{
+    Build();
+    m_queued->Clear();
+    m_text->setPlainText(text);
+    m_text->moveCursor(QTextCursor::End);
+}
+
+void CStatusWindow::ReadFrom(QTextStream& stream)
+{
+    QString line;
+    while (stream.readLineInto(&line))
+        AppendText(line);
+}
+
+void CStatusWindow::WriteTo(QTextStream& stream) const
+{
+    if (m_text)
+        stream << m_text->toPlainText();
+    stream << Qt::endl;
+}
+
+void CStatusWindow::Clear(bool keep)
+{
+    if (!keep)
+        clearSlot();
+}
+
+void CStatusWindow::setVisible(bool visible)
+{
+    if (visible) {
+        Build();
+        Flush();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CStatusWindow::showSlot()
+{
+    show();
+}
+
+void CStatusWindow::closeSlot()
+{
+    close();
+}
+
+void CStatusWindow::okaySlot()
+{
+    close();
+}
+
+void CStatusWindow::clearSlot()
+{
+    if (!m_built)
+        return;
+    m_queued->Clear();
+    m_text->clear();
+}
+
+void CStatusWindow::cleanUp()
+{
+    if (Instance()) {
+        CStatusWindow* window = Instance();
+        Instance() = nullptr;
+        delete window;
+    }
+}
+
+void CStatusWindow::globalDestroyed()
+{
+    qDebug("Destroying CStatusWindow");
+    if (Instance() == this)
+        Instance() = nullptr;
+}

@@ -1,0 +1,439 @@
+#include "io/engine/connectionklog.h"
+
+#include "../textfile.h"
+#include "dialogs/orbitals/molist.h"
+#include "io/connection/connectionfactory.h"
+#include "io/connection/readprogress.h"
+#include "io/results/duvarresultdata.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/mmdata.h"
+#include "testsupport.h"
+#include "utils/core/beep.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/klog/") + QLatin1String(name);
+}
+
+QByteArray FixtureText(const char* name)
+{
+    QFile file(Fixture(name));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+struct ReadResult
+{
+    std::unique_ptr<CConnectionKLOG> reader;
+    std::unique_ptr<CError> message;
+    CDuvarResultData* Record(int structure = 1) const
+    {
+        return reader->GetResultData(structure)->AsDuvarResultData();
+    }
+    CAtomList* Atoms(int structure = 1) const { return Record(structure)->atomList.get(); }
+};
+
+ReadResult Read(const QString& path, int flags = 0)
+{
+    ReadResult result;
+    result.reader = std::make_unique<CConnectionKLOG>(path, CFileOpenInfo(path, CConnectionKLOG::FileTypeCode, flags));
+    result.message = result.reader->TakeResultMessage();
+    return result;
+}
+
+std::vector<int> Kinds(const CConnectionKLOG& reader)
+{
+    std::vector<int> kinds;
+    for (const LogPartition& p : reader.Partitions())
+        kinds.push_back(p.kind);
+    return kinds;
+}
+
+} // namespace
+
+TEST(ConnectionKLOG, FactoryMakesTheLogReaderForCodeSix)
+{
+    TextFile file(FixtureText("sp.log"), QStringLiteral("sp.log"));
+    std::unique_ptr<CConnection> reader = NewConnection(6, file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
+    ASSERT_NE(dynamic_cast<CConnectionKLOG*>(reader.get()), nullptr);
+    EXPECT_EQ(reader->FileType(), 6);
+}
+
+TEST(ConnectionKLOG, SinglePointGivesOneStructureWithEverythingItPrinted)
+{
+    // The whole scan, before selection, is Start, Link1, Geometry, Keyword,
+    // Geometry, Archive, Geometry, End; selection keeps all but the ends.
+    ReadResult r = Read(Fixture("sp.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    EXPECT_EQ(r.reader->StructureCount(), 1);
+    EXPECT_EQ(Kinds(*r.reader), (std::vector<int>{ LogLink1, LogGeometry, LogKeyword, LogGeometry, LogArchive,
+                                                   LogGeometry }));
+    CDuvarResultData* record = r.Record();
+    EXPECT_EQ(record->link0, QStringLiteral("%chk=water.chk\n%mem=100MB\n"));
+    EXPECT_EQ(record->chargeAndMultiplicity, QStringLiteral("0 1 "));
+    EXPECT_EQ(record->jobType, 1); // "SP" from the archive
+    EXPECT_EQ(record->method, QStringLiteral("RHF"));
+    EXPECT_EQ(record->basisSet, QStringLiteral("STO-3G"));
+    EXPECT_EQ(record->title, QStringLiteral("title line"));
+    EXPECT_DOUBLE_EQ(record->energy, -74.9629);
+    EXPECT_EQ(record->energyLabel, QStringLiteral("E(RHF) "));
+    EXPECT_EQ(record->pointGroup, QStringLiteral("C02V"));
+    ASSERT_EQ(r.Atoms()->Count(), 3);
+    EXPECT_DOUBLE_EQ(r.Atoms()->AtomAt(0)->Position()[2], 0.11);
+    EXPECT_DOUBLE_EQ(r.Atoms()->AtomAt(1)->Position()[1], 0.76);
+    // The archive's dipole is in atomic units: 1.0 is 2.5418 Debye.
+    EXPECT_NEAR(record->dipole[2], 2.5418, 1e-12);
+    EXPECT_NEAR(record->dipoleMagnitude, 2.5418, 1e-12);
+    EXPECT_TRUE(record->hasMullikenCharges);
+    EXPECT_DOUBLE_EQ(r.Atoms()->AtomAt(0)->GetMMData().Charge(0), -0.36);
+    EXPECT_DOUBLE_EQ(r.Atoms()->AtomAt(2)->GetMMData().Charge(0), 0.18);
+    EXPECT_TRUE(record->cpuTime.startsWith(QLatin1String("Job cpu time:")));
+}
+
+TEST(ConnectionKLOG, MP2EnergyAndLabelReplaceTheSCFAndArchiveOnes)
+{
+    // The archive's "HF=" and the "SCF Done:" line come first; the later
+    // "EUMP2 =" line, in Fortran exponents, gives the structure its energy.
+    ReadResult r = Read(Fixture("mp2.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    ASSERT_EQ(r.reader->StructureCount(), 1);
+    EXPECT_DOUBLE_EQ(r.Record()->energy, -75.0040365);
+    EXPECT_EQ(r.Record()->energyLabel, QStringLiteral("E(MP2)"));
+}
+
+TEST(ConnectionKLOG, RestrictedOrbitalsAreDoublyOccupiedAndTouchingNegativeValuesSeparate)
+{
+    ReadResult r = Read(Fixture("sp.log"));
+    ASSERT_EQ(r.message, nullptr);
+    CDuvarResultData* record = r.Record();
+    ASSERT_NE(record->alphaMOs, nullptr);
+    EXPECT_EQ(record->betaMOs, nullptr);
+    const CMOList& mos = *record->alphaMOs;
+    ASSERT_EQ(mos.Count(), 7);
+    EXPECT_DOUBLE_EQ(mos.Energy(0), -20.25);
+    EXPECT_DOUBLE_EQ(mos.Energy(1), -11.26); // "-20.25-11.26" is two values
+    EXPECT_DOUBLE_EQ(mos.Energy(6), 0.69);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(mos.Occupation(i), i < 5 ? CMOList::Double : CMOList::Empty) << i;
+    EXPECT_EQ(mos.Symmetry(0), QStringLiteral("a1"));
+    EXPECT_EQ(mos.Symmetry(6), QStringLiteral("b2"));
+}
+
+TEST(ConnectionKLOG, OptimisationGivesTheLastGeometryOrEveryStepWhenAsked)
+{
+    ReadResult last = Read(Fixture("opt.log"));
+    ASSERT_EQ(last.message, nullptr);
+    EXPECT_EQ(last.reader->StructureCount(), 1);
+    EXPECT_DOUBLE_EQ(last.Record()->energy, -74.3);
+    EXPECT_DOUBLE_EQ(last.Atoms()->AtomAt(0)->Position()[2], 0.14);
+    EXPECT_EQ(last.Record()->jobType, 2);
+
+    ReadResult every = Read(Fixture("opt.log"), 1);
+    ASSERT_EQ(every.message, nullptr);
+    ASSERT_EQ(every.reader->StructureCount(), 3);
+    for (int step = 1; step <= 3; ++step) {
+        EXPECT_DOUBLE_EQ(every.Record(step)->energy, -74.0 - 0.1 * step) << step;
+        EXPECT_DOUBLE_EQ(every.Atoms(step)->AtomAt(0)->Position()[2], 0.11 + 0.01 * step) << step;
+        EXPECT_TRUE(every.Record(step)->hasOptimization);
+    }
+}
+
+TEST(ConnectionKLOG, FrozenAtomHasNoDisplacementLineAndZeroDisplacements)
+{
+    ReadResult r = Read(Fixture("freq.log"));
+    ASSERT_EQ(r.message, nullptr);
+    CDuvarResultData* record = r.Record();
+    ASSERT_TRUE(record->HasVibrations());
+    const CVibData* set = record->VibData(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->numModes, 3);
+    EXPECT_EQ(set->numImaginary, 1);
+    EXPECT_DOUBLE_EQ(set->maxIRIntensity, 70.0);
+    EXPECT_EQ(set->flags & CVibData::IRIntensities, CVibData::IRIntensities);
+    EXPECT_DOUBLE_EQ(set->modes[0].frequency, -1700.0);
+    EXPECT_DOUBLE_EQ(set->modes[2].forceConstant, 9.5);
+    EXPECT_EQ(set->modes[1].modeNumber, 2);
+    // atom 2 (index 1) is frozen: zeros; atom 3 took the second line
+    for (int c = 0; c < 3; ++c)
+        EXPECT_DOUBLE_EQ(set->modes[0].displacements[std::size_t(3 + c)], 0.0);
+    EXPECT_DOUBLE_EQ(set->modes[0].displacements[7], -0.43);
+    EXPECT_DOUBLE_EQ(set->modes[2].displacements[8], 0.43);
+    EXPECT_DOUBLE_EQ(set->modes[1].displacements[2], -0.05);
+}
+
+TEST(ConnectionKLOG, VibrationValuesBeyondTheModesOfTheSetAreRefused)
+{
+    // Two atoms have 6 modes; a block of 8 frequencies must not be stored.
+    QByteArray text = " Entering Link 1 = l1\n"
+                      "                          Input orientation:\n -----\n h\n h\n -----\n"
+                      "      1          1           0        0.000000    0.000000    0.370000\n"
+                      "      2          1           0        0.000000    0.000000   -0.370000\n"
+                      " ---------------------------------------------------------------------\n"
+                      " and normal coordinates:\n"
+                      " Frequencies --  1 2 3 4 5 6 7 8\n"
+                      " Normal termination of Korvane\n";
+    TextFile file(text, QStringLiteral("big.log"));
+    CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
+    EXPECT_EQ(reader.ErrorList().CountErrors(), 0);
+    EXPECT_EQ(reader.ErrorList().CountWarnings(), 2); // the section's and the block's
+    CResultData* record = reader.GetResultData(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->HasVibrations());
+    EXPECT_EQ(record->VibDataCount(), 0);
+}
+
+TEST(ConnectionKLOG, VibrationsAfterAGeometryWithMoreAtomsGetASetOfThatSize)
+{
+    // The set made for two atoms must not take the lines of four.
+    const QByteArray orientation2 = "                          Input orientation:\n -----\n h\n h\n -----\n"
+                                    "      1          1           0        0.000000    0.000000    0.370000\n"
+                                    "      2          1           0        0.000000    0.000000   -0.370000\n"
+                                    " ---------------------------------------------------------------------\n";
+    const QByteArray orientation4 = "                          Input orientation:\n -----\n h\n h\n -----\n"
+                                    "      1          1           0        0.000000    0.000000    0.370000\n"
+                                    "      2          1           0        0.000000    0.000000   -0.370000\n"
+                                    "      3          1           0        0.000000    2.000000    0.370000\n"
+                                    "      4          1           0        0.000000    2.000000   -0.370000\n"
+                                    " ---------------------------------------------------------------------\n";
+    const QByteArray section = " and normal coordinates:\n"
+                               "                      1\n"
+                               "                     SGG\n"
+                               " Frequencies --  4400.0000\n"
+                               "  Atom  AN      X      Y      Z\n";
+    QByteArray text = " Entering Link 1 = l1\n" + orientation2 + section
+                      + "     1   1     0.00   0.00   0.71\n     2   1     0.00   0.00  -0.71\n \n" + orientation4
+                      + section
+                      + "     1   1     0.00   0.00   0.50\n     2   1     0.00   0.00  -0.50\n"
+                        "     3   1     0.00   0.00   0.50\n     4   1     0.00   0.00  -0.50\n \n"
+                        "                     -------------------\n"
+                        " Normal termination of Korvane\n";
+    TextFile file(text, QStringLiteral("grown.log"));
+    CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
+    for (int i = 1; i <= reader.RecordCount(); ++i) {
+        CResultData* record = reader.GetResultData(i);
+        const CDuvarResultData* duvar = record ? record->AsDuvarResultData() : nullptr;
+        const CVibData* set = record ? record->VibData(0) : nullptr;
+        if (!set || !duvar || !duvar->atomList)
+            continue;
+        for (const CVibMode& mode : set->modes)
+            EXPECT_EQ(mode.displacements.size(), std::size_t(3 * set->numAtoms));
+        EXPECT_EQ(duvar->atomList->Count(), set->numAtoms) << "record " << i;
+    }
+    const CResultData* last = reader.GetResultData(reader.RecordCount());
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->VibData(0), nullptr);
+    EXPECT_EQ(last->VibData(0)->numAtoms, 4);
+    EXPECT_DOUBLE_EQ(last->VibData(0)->modes[0].displacements[11], -0.5);
+}
+
+TEST(ConnectionKLOG, ReactionPathTurnsTheReversePointsNegativeAndSorts)
+{
+    ReadResult r = Read(Fixture("irc.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    ASSERT_EQ(r.reader->StructureCount(), 5);
+    const double expected[] = { -0.2, -0.1, 0.0, 0.1, 0.2 };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(r.Record(i + 1)->seriesCoordinate, expected[i], 1e-12) << i;
+        // each point keeps its own geometry: H-H distance 2 (0.37 + |rc|)
+        EXPECT_NEAR(r.Atoms(i + 1)->AtomAt(0)->Position()[2], 0.37 + std::fabs(expected[i]), 1e-9) << i;
+        EXPECT_TRUE(r.Record(i + 1)->hasIRC);
+    }
+    EXPECT_EQ(r.Record()->jobType, 13);
+}
+
+TEST(ConnectionKLOG, RigidScanArchiveEnergiesGoToTheRecordsInOrder)
+{
+    ReadResult r = Read(Fixture("scan.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    ASSERT_EQ(r.reader->StructureCount(), 11);
+    for (int i = 1; i <= 11; ++i) {
+        EXPECT_DOUBLE_EQ(r.Record(i)->energy, -1.0 - 0.01 * i) << i;
+        EXPECT_TRUE(r.Record(i)->hasScan);
+        EXPECT_NEAR(r.Atoms(i)->AtomAt(1)->Position()[2], 0.70 + 0.05 * (i - 1), 1e-9) << i;
+    }
+    EXPECT_EQ(r.Record()->jobType, 10);
+}
+
+TEST(ConnectionKLOG, TrajectoryQuestionBeepsAtABadAnswerAndReadsTheChosenTrajectory)
+{
+    testsupport::ScopedModalAnswers answers({ QDialog::Accepted, QDialog::Accepted });
+    QStringList typed = { QStringLiteral("x"), QStringLiteral("2") };
+    QStringList prompts;
+    answers.SetInspector([&](QDialog& dialog) {
+        prompts << dialog.windowTitle();
+        if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("enter_input")); field && !typed.isEmpty())
+            field->setText(typed.takeFirst());
+    });
+    const int beeps = BeepCount();
+    ReadResult r = Read(Fixture("bomd.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    EXPECT_EQ(prompts, (QStringList{ QStringLiteral("Which Trajectory?"), QStringLiteral("Which Trajectory?") }));
+    EXPECT_EQ(BeepCount() - beeps, 1);
+    EXPECT_EQ(r.reader->SelectedTrajectory(), 2);
+    ASSERT_EQ(r.reader->StructureCount(), 2);
+    EXPECT_DOUBLE_EQ(r.Record(1)->energy, -2.2);
+    EXPECT_DOUBLE_EQ(r.Record(2)->energy, -2.3);
+    EXPECT_DOUBLE_EQ(r.Record(2)->time, 0.3);
+    EXPECT_EQ(r.Record(1)->trajectoryNumber, 2);
+    // trajectory coordinates are in bohr
+    EXPECT_NEAR(r.Atoms(1)->AtomAt(0)->Position()[2], 0.529177249, 1e-12);
+}
+
+TEST(ConnectionKLOG, TrajectoryQuestionClosedUnansweredCancels)
+{
+    testsupport::ScopedModalAnswers answers; // closed unanswered
+    ReadResult r = Read(Fixture("bomd.log"));
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_EQ(r.message->Severity(), CError::Information);
+    EXPECT_TRUE(r.message->Text().contains(QLatin1String("Operation canceled by user")));
+    EXPECT_EQ(r.reader->RecordCount(), 0);
+}
+
+TEST(ConnectionKLOG, ExcitedStatesRotatoryStrengthsAndShieldings)
+{
+    ReadResult r = Read(Fixture("spectra.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    CDuvarResultData* record = r.Record();
+    ASSERT_TRUE(record->HasUVVis());
+    const CUVVisTable* table = record->UVVisData();
+    ASSERT_EQ(table->Count(), 10);
+    EXPECT_EQ(table->flags, 5 | 2);
+    EXPECT_DOUBLE_EQ(table->states[0].energy, 5.5);
+    EXPECT_DOUBLE_EQ(table->states[9].oscillatorStrength, 0.1);
+    EXPECT_DOUBLE_EQ(table->states[3].rotatoryStrength, 2.0);
+    EXPECT_TRUE(table->states[0].label.startsWith(QLatin1String("Singlet-A1")));
+
+    ASSERT_TRUE(record->hasNMRData);
+    ASSERT_EQ(record->nmrData->size(), 1u);
+    const NmrDataSet& set = *record->nmrData->front();
+    EXPECT_EQ(set.method, QStringLiteral("SCF GIAO Magnetic shielding"));
+    EXPECT_DOUBLE_EQ(set.atoms[1].isotropic, 328.0);
+    EXPECT_EQ(set.atoms[3].atomicNumber, 1);
+    ASSERT_NE(set.atoms[2].tensor, nullptr);
+    EXPECT_DOUBLE_EQ(set.atoms[2].tensor->eigenvalues[2], 354.0);
+    EXPECT_DOUBLE_EQ(set.atoms[2].tensor->eigenvectors[1][1], 1.0);
+}
+
+struct BadLog
+{
+    const char* name;
+    QByteArray text;
+    int severity;
+    const char* message;
+};
+
+class ConnectionKLOGBad : public testing::TestWithParam<BadLog>
+{
+};
+
+TEST_P(ConnectionKLOGBad, EndsWithTheMessageAndKeepsNoRecords)
+{
+    const BadLog& c = GetParam();
+    TextFile file(c.text, QStringLiteral("bad.log"));
+    ReadResult r = Read(file.Path());
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_EQ(r.message->Severity(), c.severity);
+    EXPECT_TRUE(r.message->Text().contains(QLatin1String(c.message))) << r.message->Text().toStdString();
+    EXPECT_TRUE(r.message->Text().contains(file.Path()));
+    EXPECT_EQ(r.reader->RecordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionKLOGBad,
+    testing::Values(
+        BadLog{ "empty", QByteArray(), CError::Error, "No valid data found in file." },
+        // A step number far beyond the partitions would make a record each.
+        BadLog{ "jumping_step",
+                " Entering Link 1 = l1\n IRC-IRC-IRC\n Pt 2000000000 Step number 1\n IRC-IRC-IRC\n",
+                CError::Error, "Illegal geometry index" },
+        // Step numbers at the integer limit are shifted when the partitions
+        // are numbered; they must fail like any other jump, not wrap around.
+        BadLog{ "admp_step_at_limit",
+                " Entering Link 1 = l1\n TRJ-TRJ-TRJ\n ADMP step 2147483647\n TRJ-TRJ-TRJ\n",
+                CError::Error, "Illegal geometry index" },
+        BadLog{ "irc_step_at_limit",
+                " Entering Link 1 = l1\n IRC-IRC-IRC\n IRC-IRC-IRC\n IRC-IRC-IRC\n Pt 2147483647 Step number 1\n"
+                " IRC-IRC-IRC\n",
+                CError::Error, "Illegal geometry index" },
+        // Without any marker nothing but the file's start is left.
+        BadLog{ "no_markers", "just some text\nand more\n", CError::Error, "No valid data found in file." },
+        BadLog{ "missing_number", " Entering Link 1 = l1\n SCF Done:  E(RHF) =  A.U.\n", CError::Error,
+                "Unable to read data item" },
+        BadLog{ "short_orientation", " Entering Link 1 = l1\n      Input orientation:\n ----\n", CError::Error,
+                "Failure reading oriented atomic coordinates" }),
+    [](const testing::TestParamInfo<BadLog>& info) { return std::string(info.param.name); });
+
+TEST(ConnectionKLOG, UnfinishedJobWarnsOnce)
+{
+    QByteArray text = FixtureText("sp.log");
+    text.replace("Normal termination", "Abnormal ending");
+    TextFile file(text, QStringLiteral("running.log"));
+    CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
+    EXPECT_EQ(reader.ErrorList().CountWarnings(), 1);
+    EXPECT_FALSE(reader.WarnUnfinished());
+}
+
+TEST(ConnectionKLOG, CancelFromTheProgressDialogEndsTheRead)
+{
+    CReadProgress::SetHook([](qint64, qint64) { return true; });
+    ReadResult r = Read(Fixture("opt.log"), 1);
+    CReadProgress::SetHook(nullptr);
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_EQ(r.message->Severity(), CError::Information);
+    EXPECT_TRUE(r.message->Text().contains(QLatin1String("Operation canceled by user")));
+    EXPECT_EQ(r.reader->RecordCount(), 0);
+}
+
+TEST(GetRotMat, RecoversARotationAndTheIdentity)
+{
+    // A rotation by 200 degrees about (1, 2, 2)/3: past pi on purpose.
+    const double angle = 200.0 * M_PI / 180.0;
+    const double u[3] = { 1.0 / 3, 2.0 / 3, 2.0 / 3 };
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    const double rotation[3][3] = {
+        { t * u[0] * u[0] + c, t * u[0] * u[1] - s * u[2], t * u[0] * u[2] + s * u[1] },
+        { t * u[0] * u[1] + s * u[2], t * u[1] * u[1] + c, t * u[1] * u[2] - s * u[0] },
+        { t * u[0] * u[2] - s * u[1], t * u[1] * u[2] + s * u[0], t * u[2] * u[2] + c },
+    };
+    const std::vector<std::array<double, 3>> a = { { 1.0, 0.0, 0.0 }, { 0.0, 1.5, 0.2 }, { -0.3, -0.7, 1.1 },
+                                                   { -0.7, -0.8, -1.3 } };
+    std::vector<std::array<double, 3>> b(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < 3; ++j)
+            b[i][j] = rotation[j][0] * a[i][0] + rotation[j][1] * a[i][1] + rotation[j][2] * a[i][2];
+    }
+    double r[3][3];
+    ASSERT_TRUE(GetRotMat(int(a.size()), a.data(), b.data(), r));
+    for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(r[j][k], rotation[j][k], 1e-9);
+    }
+    ASSERT_TRUE(GetRotMat(int(a.size()), a.data(), a.data(), r));
+    for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(r[j][k], j == k ? 1.0 : 0.0, 1e-12);
+    }
+}
+
+TEST(StringToBoundedIntVector, ExpandsRangesOnlyUpToTheLimit)
+{
+    std::vector<int> values;
+    EXPECT_TRUE(StringToBoundedIntVector(QStringLiteral("1-3,5 7"), values, 9));
+    EXPECT_EQ(values, (std::vector<int>{ 1, 2, 3, 5, 7 }));
+    EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("1-2000000000"), values, 9));
+    EXPECT_TRUE(values.empty());
+    EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("1 x"), values, 9));
+    // The distance of these ends does not fit in 64 bits.
+    EXPECT_FALSE(StringToBoundedIntVector(QStringLiteral("9223372036854775807--9223372036854775807 1-3"), values, 9));
+}

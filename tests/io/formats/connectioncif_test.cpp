@@ -1,0 +1,188 @@
+#include "io/formats/connectioncif.h"
+
+#include "../textfile.h"
+#include "dialogs/common/selectfromlist.h"
+#include "io/connection/connectionfactory.h"
+#include "io/results/resultdata.h"
+#include "main/app/product.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/periodic/pbcdata.h"
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/cif/") + QLatin1String(name);
+}
+
+struct ReadResult
+{
+    std::unique_ptr<CConnection> reader;
+    std::unique_ptr<CError> message;
+    CResultData* Record(int structure = 1) const { return reader->GetResultData(structure); }
+    CAtomList* Atoms(int structure = 1) const { return Record(structure)->atomList.get(); }
+};
+
+ReadResult Read(const QString& path)
+{
+    ReadResult result;
+    result.reader = NewConnection(21, path, CFileOpenInfo(path, 21, 0), true);
+    result.message = result.reader->TakeResultMessage();
+    return result;
+}
+
+// The fractional coordinates of an atom of a read record.
+std::array<double, 3> Fractional(const ReadResult& result, int position)
+{
+    std::array<double, 3> f{};
+    result.Record()->pbcData->CartesianToFractional(result.Atoms()->AtomAt(position)->Position(), f.data(), false);
+    return f;
+}
+
+int CountElement(const CAtomList* atoms, int element)
+{
+    int count = 0;
+    for (int i = 0; i < atoms->Count(); ++i)
+        count += atoms->AtomAt(i)->AtomicNumber() == element ? 1 : 0;
+    return count;
+}
+
+TEST(ConnectionCIFTest, RockSaltFromItsSymbolFillsTheCell)
+{
+    ReadResult result = Read(Fixture("nacl.cif"));
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    ASSERT_TRUE(result.Record()->pbcData);
+    EXPECT_DOUBLE_EQ(result.Record()->pbcData->CellLength(0), 5.6402); // "5.6402(3)"
+    EXPECT_EQ(CountElement(result.Atoms(), 11), 4);
+    EXPECT_EQ(CountElement(result.Atoms(), 17), 4);
+    EXPECT_EQ(result.Atoms()->CoordinateSource(), 4);
+    const std::array<double, 3> chlorine = Fractional(result, 1); // 1.0 wrapped to 0
+    EXPECT_NEAR(chlorine[2], 0.0, 1e-9);
+}
+
+TEST(ConnectionCIFTest, OperatorsUncertaintiesSnappingAndLabels)
+{
+    ReadResult result = Read(Fixture("operators.cif"));
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    CAtomList* atoms = result.Atoms();
+    ASSERT_EQ(atoms->Count(), 4);
+    EXPECT_EQ(atoms->AtomAt(0)->AtomicNumber(), 6); // label C12
+    const std::array<double, 3> f = Fractional(result, 0);
+    EXPECT_NEAR(f[0], 0.2345, 1e-9);
+    EXPECT_NEAR(f[1], 1.0 / 3.0, 1e-9);
+    EXPECT_NEAR(f[2], 0.75, 1e-9);
+    EXPECT_NEAR(result.Record()->pbcData->CellAngle(0), 90.0, 1e-9); // not given: 90
+    EXPECT_NEAR(result.Record()->pbcData->CellAngle(1), 100.0, 1e-9);
+}
+
+TEST(ConnectionCIFTest, MacromolecularFilesAreRefusedWithoutLineNumber)
+{
+    ReadResult result = Read(Fixture("macromolecular.cif"));
+    ASSERT_TRUE(result.message);
+    EXPECT_TRUE(result.message->Text().contains(AppNameAndVersion()
+                                                + QLatin1String(" can read CIF files but cannot currently read mmCIF")));
+    EXPECT_FALSE(result.message->Text().contains(QLatin1String("Line Number")));
+}
+
+TEST(ConnectionCIFTest, TwoBlocksChosenInListOrderWithTheTarget)
+{
+    SetSelectFromListAnswerHook([](CSelectFromList& window) {
+        window.listBox()->selectAll();
+        window.SetTargetIndex(0);
+        return int(CSelectFromList::Okay);
+    });
+    ReadResult both = Read(Fixture("twoblocks.cif"));
+    ASSERT_FALSE(both.message) << qPrintable(both.message->Text());
+    EXPECT_EQ(both.reader->RecordCount(), 2);
+    EXPECT_EQ(both.reader->LoadTarget(), 0);
+    EXPECT_EQ(both.Atoms(1)->AtomAt(0)->AtomicNumber(), 6);
+    EXPECT_EQ(both.Atoms(2)->AtomAt(0)->AtomicNumber(), 26); // "Fe2+"
+    // The second block has no table number of its own: no symmetry.
+    EXPECT_EQ(both.Atoms(2)->Count(), 1);
+
+    SetSelectFromListAnswerHook([](CSelectFromList&) { return int(CSelectFromList::Cancelled); });
+    ReadResult cancelled = Read(Fixture("twoblocks.cif"));
+    ASSERT_TRUE(cancelled.message);
+    EXPECT_TRUE(cancelled.message->Text().contains(QLatin1String("User cancel")));
+    SetSelectFromListAnswerHook(nullptr);
+}
+
+struct FailureCase
+{
+    const char* text;
+    const char* message;
+};
+
+class CIFFailureTest : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(CIFFailureTest, FailsWithTheTagsText)
+{
+    TextFile file(GetParam().text, QStringLiteral("input.cif"));
+    ReadResult result = Read(file.Path());
+    ASSERT_TRUE(result.message);
+    EXPECT_EQ(result.message->Severity(), CError::Error);
+    EXPECT_TRUE(result.message->Text().contains(QLatin1String(GetParam().message))) << qPrintable(result.message->Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CIFFailureTest,
+    ::testing::Values(
+        FailureCase{ "", "File is empty." },
+        FailureCase{ "no blocks here\n", "File contains incomplete or unrecognized data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_c 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+                     "_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
+                     "\"_cell_length_b\" data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 ? 0 0\n",
+                     "\"_atom_site_fract_x\" data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 nan 0\n",
+                     "\"_atom_site_fract_y\" data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_beta inf\nloop_\n"
+                     "_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
+                     "\"_cell_angle_beta\" data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_symmetry_space_group_name_H-M\n'P 1'\n_atom_site_label\n",
+                     "\"_symmetry_space_group_name_h-m\" data." },
+        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"
+                     "_symmetry_equiv_pos_as_xyz\nx y z w\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+                     "_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
+                     "\"_symmetry_equiv_pos...\" data." }));
+
+} // namespace
+
+namespace {
+
+// Every operator may add an image of every atom, so a list longer than any
+// space group's is refused before atoms are made.
+TEST(ConnectionCIFTest, OperatorListLongerThanAnySpaceGroupFails)
+{
+    auto text = [](int operators) {
+        QByteArray cif("data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"
+                       "_symmetry_equiv_pos_as_xyz\n");
+        for (int i = 0; i < operators; ++i)
+            cif += "x, y, z\n";
+        cif += "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0.1 0.2 0.3\n";
+        return cif;
+    };
+    TextFile most(text(192), QStringLiteral("most.cif"));
+    ReadResult read = Read(most.Path());
+    ASSERT_FALSE(read.message) << qPrintable(read.message->Text());
+    EXPECT_EQ(read.Atoms()->Count(), 1);
+
+    TextFile tooMany(text(193), QStringLiteral("toomany.cif"));
+    ReadResult refused = Read(tooMany.Path());
+    ASSERT_TRUE(refused.message);
+    EXPECT_TRUE(refused.message->Text().contains(QLatin1String("\"_symmetry_equiv_pos...\" data.")))
+        << qPrintable(refused.message->Text());
+}
+
+} // namespace

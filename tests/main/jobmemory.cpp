@@ -1,9 +1,0 @@
-#include "jobmemory.h"
-
-#include "dialogs/prefdata.h"
-
-void SetJobMemory(int kind, int value, int units)
-{
-    GlobalPrefData()->record.m_MemoryValue[kind] = value;
-    GlobalPrefData()->record.m_MemoryUnits[kind] = units;
-}

@@ -1,0 +1,126 @@
+#include "utils/widgets/statuswindow.h"
+
+#include "main/window/appwindow.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+QString Shown(const CStatusWindow& window)
+{
+    return window.TextArea() ? window.TextArea()->toPlainText() : QString();
+}
+
+TEST(StatusWindow, ThreadOutputComesFirstThenTheLine)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    std::thread child([&window] {
+        window.AppendFromThread("step 1\n");
+        window.AppendFromThread("step 2");
+    });
+    child.join();
+    EXPECT_EQ(window.TextArea(), nullptr) << "nothing is built before it is needed";
+    window.AppendText(QStringLiteral("Job finished"));
+    EXPECT_EQ(Shown(window), QStringLiteral("step 1\nstep 2\nJob finished"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Job Log"));
+}
+
+TEST(StatusWindow, EmptyFlushAddsNoParagraph)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    window.AppendText(QStringLiteral("a"));
+    window.Flush();
+    window.Flush();
+    EXPECT_EQ(window.TextArea()->blockCount(), 1);
+}
+
+TEST(StatusWindow, ClearDropsQueuedTextAndCloseKeepsEverything)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    window.clearSlot();
+    window.AppendFromThread("kept before build");
+    window.show();
+    EXPECT_EQ(Shown(window), QStringLiteral("kept before build"));
+    window.AppendFromThread("never shown");
+    window.findChild<QPushButton*>(QStringLiteral("clear_button"))->click();
+    window.AppendText(QStringLiteral("after clear"));
+    EXPECT_EQ(Shown(window), QStringLiteral("after clear"));
+
+    window.findChild<QPushButton*>(QStringLiteral("close_button"))->click();
+    EXPECT_FALSE(window.isVisible());
+    window.AppendFromThread("while hidden");
+    window.showSlot();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Shown(window), QStringLiteral("after clear\nwhile hidden"));
+}
+
+TEST(StatusWindow, ReplacingTheTextDropsTheQueuedOutput)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    window.AppendText(QStringLiteral("old line"));
+    window.AppendFromThread("stale output");
+    window.SetText(QStringLiteral("fresh\ntext"));
+    window.Flush();
+    EXPECT_EQ(Shown(window), QStringLiteral("fresh\ntext"));
+    EXPECT_EQ(window.TextArea()->textCursor().position(), 10) << "the cursor stands at the end";
+}
+
+TEST(StatusWindow, StreamsInLineByLineAndOutWithAnEndOfLine)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    QString saved;
+    QTextStream empty(&saved);
+    window.WriteTo(empty);
+    EXPECT_EQ(saved, QStringLiteral("\n")) << "an unbuilt window has no text";
+
+    window.AppendFromThread("queued");
+    QString input = QStringLiteral("first\nsecond\n");
+    QTextStream in(&input);
+    window.ReadFrom(in);
+    EXPECT_EQ(Shown(window), QStringLiteral("queued\nfirst\nsecond"));
+
+    saved.clear();
+    QTextStream out(&saved);
+    window.WriteTo(out);
+    EXPECT_EQ(saved, QStringLiteral("queued\nfirst\nsecond\n"));
+}
+
+TEST(StatusWindow, ClearWithTheKeepFlagKeepsEverything)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    window.AppendText(QStringLiteral("line"));
+    window.AppendFromThread("queued");
+    window.Clear(true);
+    window.Flush();
+    EXPECT_EQ(Shown(window), QStringLiteral("line\nqueued"));
+    window.AppendFromThread("more");
+    window.Clear(false);
+    window.Flush();
+    EXPECT_EQ(Shown(window), QString());
+}
+
+TEST(StatusWindow, OkayModeHasOneButton)
+{
+    CStatusWindow window(nullptr, "log", false, true);
+    window.show();
+    EXPECT_NE(window.findChild<QPushButton*>(QStringLiteral("okay_button")), nullptr);
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("close_button")), nullptr);
+}
+
+TEST(StatusWindow, GlobalWindowIsOneChildOfTheMainWindowAndForgottenWhenGone)
+{
+    CStatusWindow* log = GlobalStatusWindow();
+    EXPECT_EQ(GlobalStatusWindow(), log);
+    EXPECT_EQ(log->parentWidget(), GlobalAppWindow());
+    EXPECT_EQ(log->objectName(), QStringLiteral("global_status_window"));
+    delete log;
+    CStatusWindow* next = GlobalStatusWindow();
+    EXPECT_NE(next, nullptr);
+    delete next;
+}
+
+} // namespace
