@@ -4,6 +4,7 @@
 // nothing, the view's waiting message, the running flag and the reopened
 // vibration display, and a molecule or view closed while OK lets events run.
 #include "../../io/stubutility.h"
+#include "../../main/childstub.h"
 #include "../../rbuilder/atomlistsupport.h"
 #include "dialogs/atomlist/atomtageditor.h"
 #include "dialogs/common/helpdialog.h"
@@ -655,7 +656,7 @@ TEST_P(VibScanDialogUtility, EndOfTheRunReopensTheVibrationDisplay)
     EXPECT_EQ(modes && modes->numModes > 0, c.read);
     // The utility's job leaves the Job Manager after the reader's signal; a
     // later test starts from an empty list.
-    EXPECT_TRUE(QTest::qWaitFor([] {
+    EXPECT_TRUE(WaitUntil([] {
         CJobDialog* jobs = GlobalJobDialog(false);
         return !jobs || !jobs->List() || jobs->List()->count() == 0;
     }));
