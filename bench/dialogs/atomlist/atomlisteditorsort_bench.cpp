@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr int Atoms = 100000;
+constexpr int SortedAtoms = 100000;
 
 // Heavy atoms and hydrogens alternating, x falling with the tag, PDB atom
 // names in no order.
-std::unique_ptr<CMolecule> MixedMolecule(int count = Atoms)
+std::unique_ptr<CMolecule> MixedMolecule(int count = SortedAtoms)
 {
     auto molecule = std::make_unique<CMolecule>();
     CAtomList& atoms = *molecule->GetAtomList();

@@ -16,7 +16,7 @@ namespace {
 
 // Rising energies with every third pair degenerate, the lower half doubly
 // occupied, a few selected and labelled.
-CMOList LargeList(int count)
+CMOList LargeOrbitalList(int count)
 {
     CMOList list(count, 1);
     for (int i = 0; i < count; ++i) {
@@ -31,7 +31,7 @@ CMOList LargeList(int count)
 struct Diagram
 {
     explicit Diagram(int count)
-        : list(LargeList(count))
+        : list(LargeOrbitalList(count))
         , data(&list, nullptr)
     {
         PrepareBenchApplication();

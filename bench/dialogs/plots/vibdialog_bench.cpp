@@ -18,19 +18,19 @@
 
 namespace {
 
-const int Atoms = 998;
+const int VibratingAtoms = 998;
 
 // Frequencies and values of both signs, in no order, so sorting has work.
 void GiveAllColumns(CMolecule& molecule)
 {
     auto* result = new CResultData;
     result->atomList = std::make_unique<CAtomList>();
-    for (int i = 0; i < Atoms; ++i)
+    for (int i = 0; i < VibratingAtoms; ++i)
         result->atomList->AddAtomCopy(CAtom(6, 1.5 * (i % 10), 1.5 * ((i / 10) % 10), 1.5 * (i / 100)), false, false);
-    result->ResetVibData(Atoms, 0);
+    result->ResetVibData(VibratingAtoms, 0);
     CVibData* set = result->VibData(0);
     set->flags = 0x7F;
-    set->numModes = 3 * Atoms;
+    set->numModes = 3 * VibratingAtoms;
     for (int m = 0; m < set->numModes; ++m) {
         CVibMode& mode = set->modes[size_t(m)];
         mode.modeNumber = m + 1;

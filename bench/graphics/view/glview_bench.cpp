@@ -24,7 +24,7 @@ namespace {
 constexpr int AtomCount = 95000;
 
 // The view and its molecule, made once for all the measurements.
-struct Scene
+struct ViewScene
 {
     std::unique_ptr<CMolecule> molecule;
     std::unique_ptr<CGLViewWidget> view;
@@ -65,9 +65,9 @@ void FillBondedGrid(CMolecule& molecule)
 
 // Left to the end of the process, like the application: a view destroyed
 // among the statics would reach for a display connection already closed.
-Scene& GetScene()
+ViewScene& GetViewScene()
 {
-    static Scene& scene = *new Scene;
+    static ViewScene& scene = *new ViewScene;
     static bool made = false;
     if (made)
         return scene;
@@ -91,9 +91,9 @@ Scene& GetScene()
     return scene;
 }
 
-void DrawFrames(benchmark::State& state, bool dynamicQuality, bool lists)
+void DrawViewFrames(benchmark::State& state, bool dynamicQuality, bool lists)
 {
-    Scene& scene = GetScene();
+    ViewScene& scene = GetViewScene();
     if (!scene.error.isEmpty()) {
         state.SkipWithError(scene.error.toUtf8().constData());
         return;
@@ -115,27 +115,27 @@ void DrawFrames(benchmark::State& state, bool dynamicQuality, bool lists)
 
 void BM_GLViewStaticQualityLists(benchmark::State& state)
 {
-    DrawFrames(state, false, true);
+    DrawViewFrames(state, false, true);
 }
 
 void BM_GLViewStaticQualityDirect(benchmark::State& state)
 {
-    DrawFrames(state, false, false);
+    DrawViewFrames(state, false, false);
 }
 
 void BM_GLViewDynamicQualityLists(benchmark::State& state)
 {
-    DrawFrames(state, true, true);
+    DrawViewFrames(state, true, true);
 }
 
 void BM_GLViewDynamicQualityDirect(benchmark::State& state)
 {
-    DrawFrames(state, true, false);
+    DrawViewFrames(state, true, false);
 }
 
 void BM_GLViewHoverPick(benchmark::State& state)
 {
-    Scene& scene = GetScene();
+    ViewScene& scene = GetViewScene();
     if (!scene.error.isEmpty()) {
         state.SkipWithError(scene.error.toUtf8().constData());
         return;

@@ -28,7 +28,7 @@ struct BigCube
     int points = 0;
 };
 
-const BigCube& TestCube()
+const BigCube& TestCubeFile()
 {
     static BigCube made;
     static const bool written = [] {
@@ -83,7 +83,7 @@ const BigCube& TestCube()
 
 void BM_CubeParseAndConvert(benchmark::State& state)
 {
-    const BigCube& cube = TestCube();
+    const BigCube& cube = TestCubeFile();
     for (auto _ : state) {
         CCubeFile cubeFile(cube.path, false);
         if (!cubeFile.WriteGridCache()) {
@@ -98,7 +98,7 @@ BENCHMARK(BM_CubeParseAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Plane order: 0 for every plane in order, 1 for a stride that jumps about.
 void BM_CubePlanesFromCache(benchmark::State& state)
 {
-    const BigCube& cube = TestCube();
+    const BigCube& cube = TestCubeFile();
     static std::unique_ptr<CCubeFile> cubeFile = [&cube] {
         auto file = std::make_unique<CCubeFile>(cube.path, false);
         file->WriteGridCache();

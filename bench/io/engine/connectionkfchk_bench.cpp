@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Atoms = 30;
+constexpr int CheckpointAtoms = 30;
 
 QTemporaryDir& Folder()
 {
@@ -65,16 +65,16 @@ void Head(QFile& out, const char* title, const char* jobLine)
     out.write("\n");
     out.write(jobLine);
     out.write("\n");
-    Label(out, "Number of atoms", 'I', Atoms, false);
+    Label(out, "Number of atoms", 'I', CheckpointAtoms, false);
     Label(out, "Charge", 'I', 0, false);
     Label(out, "Multiplicity", 'I', 1, false);
-    Label(out, "Atomic numbers", 'I', Atoms, true);
+    Label(out, "Atomic numbers", 'I', CheckpointAtoms, true);
     QByteArray numbers;
-    for (int i = 0; i < Atoms; ++i)
+    for (int i = 0; i < CheckpointAtoms; ++i)
         numbers += i % 6 == 5 ? "           6\n" : "           6";
     out.write(numbers);
-    Label(out, "Current cartesian coordinates", 'R', 3 * Atoms, true);
-    Reals(out, 3 * Atoms, Coordinate);
+    Label(out, "Current cartesian coordinates", 'R', 3 * CheckpointAtoms, true);
+    Reals(out, 3 * CheckpointAtoms, Coordinate);
 }
 
 // A single point whose orbital coefficients fill about megabytes MB.
@@ -96,8 +96,8 @@ QString OrbitalFile(int megabytes)
     Reals(out, functions, [](long long i) { return -20.0 + 0.01 * double(i); });
     Label(out, "Alpha MO coefficients", 'R', functions * functions, true);
     Reals(out, functions * functions, [](long long i) { return std::sin(double(i)); });
-    Label(out, "Mulliken Charges", 'R', Atoms, true);
-    Reals(out, Atoms, [](long long) { return 0.0; });
+    Label(out, "Mulliken Charges", 'R', CheckpointAtoms, true);
+    Reals(out, CheckpointAtoms, [](long long) { return 0.0; });
     made[megabytes] = path;
     return path;
 }
@@ -113,15 +113,15 @@ QString OptimisationFile(int geometries)
     out.open(QIODevice::WriteOnly);
     Head(out, "Optimisation", "FOPT      RHF                                                         6-31G(d)");
     Label(out, "Optimization Num results per geometry", 'I', 1, false);
-    Label(out, "Optimization Num geometry variables", 'I', 3 * Atoms, false);
+    Label(out, "Optimization Num geometry variables", 'I', 3 * CheckpointAtoms, false);
     Label(out, "Optimization Number of geometries", 'I', 1, true);
     out.write(QByteArray::number(geometries).rightJustified(12) + "\n");
     Label(out, "Optimization Results for each geome", 'R', geometries, true);
     Reals(out, geometries, [](long long i) { return -1000.0 - 1e-4 * double(i); });
-    Label(out, "Optimization Geometries", 'R', 3LL * Atoms * geometries, true);
-    Reals(out, 3LL * Atoms * geometries, Coordinate);
-    Label(out, "Optimization Gradient at each geome", 'R', 3LL * Atoms * geometries, true);
-    Reals(out, 3LL * Atoms * geometries, [](long long i) { return 1e-3 * double(i % 7); });
+    Label(out, "Optimization Geometries", 'R', 3LL * CheckpointAtoms * geometries, true);
+    Reals(out, 3LL * CheckpointAtoms * geometries, Coordinate);
+    Label(out, "Optimization Gradient at each geome", 'R', 3LL * CheckpointAtoms * geometries, true);
+    Reals(out, 3LL * CheckpointAtoms * geometries, [](long long i) { return 1e-3 * double(i % 7); });
     made[geometries] = path;
     return path;
 }

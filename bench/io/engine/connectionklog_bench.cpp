@@ -25,7 +25,7 @@ namespace {
 
 constexpr int IterationLines = 344;
 
-QTemporaryDir& Folder()
+QTemporaryDir& LogFolder()
 {
     static QTemporaryDir dir;
     return dir;
@@ -37,7 +37,7 @@ QString OptimisationLog(int steps)
     auto found = made.find(steps);
     if (found != made.end())
         return found->second;
-    const QString path = Folder().filePath(QStringLiteral("opt%1.log").arg(steps));
+    const QString path = LogFolder().filePath(QStringLiteral("opt%1.log").arg(steps));
     QFile out(path);
     out.open(QIODevice::WriteOnly);
     QByteArray head = " Entering Link 1 = l1\n ------\n #p opt=maxcycles=20000 hf/sto-3g\n ------\n\n title\n\n";

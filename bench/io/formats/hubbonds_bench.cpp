@@ -30,7 +30,7 @@
 namespace {
 
 // A helix of carbons, so that no two atoms share a point.
-double Coordinate(int atom, int axis)
+double HubCoordinate(int atom, int axis)
 {
     return axis == 0 ? 1.2 * std::cos(atom) : axis == 1 ? 1.2 * std::sin(atom) : 0.4 * atom;
 }
@@ -58,7 +58,7 @@ QByteArray MDLHub(int bonds)
     text += line;
     for (int i = 0; i <= bonds; ++i) {
         std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f C   0  0  0  0  0  0  0  0  0  0  0  0\n",
-            Coordinate(i, 0), Coordinate(i, 1), Coordinate(i, 2));
+            HubCoordinate(i, 0), HubCoordinate(i, 1), HubCoordinate(i, 2));
         text += line;
     }
     for (int i = 2; i <= bonds + 1; ++i) {
@@ -74,8 +74,8 @@ QByteArray Mol2Hub(int bonds)
         + QByteArray::number(bonds) + "\nSMALL\nNO_CHARGES\n\n\n@<TRIPOS>ATOM\n";
     char line[128];
     for (int i = 1; i <= bonds + 1; ++i) {
-        std::snprintf(line, sizeof line, "%d C%d %.4f %.4f %.4f C.3\n", i, i, Coordinate(i, 0),
-            Coordinate(i, 1), Coordinate(i, 2));
+        std::snprintf(line, sizeof line, "%d C%d %.4f %.4f %.4f C.3\n", i, i, HubCoordinate(i, 0),
+            HubCoordinate(i, 1), HubCoordinate(i, 2));
         text += line;
     }
     text += "@<TRIPOS>BOND\n";
@@ -91,7 +91,7 @@ QByteArray EngineInputHub(int bonds)
     char line[128];
     for (int i = 1; i <= bonds + 1; ++i) {
         std::snprintf(
-            line, sizeof line, " C %.4f %.4f %.4f\n", Coordinate(i, 0), Coordinate(i, 1), Coordinate(i, 2));
+            line, sizeof line, " C %.4f %.4f %.4f\n", HubCoordinate(i, 0), HubCoordinate(i, 1), HubCoordinate(i, 2));
         text += line;
     }
     text += "\n 1\n";
@@ -109,7 +109,7 @@ QByteArray PDBHub(int bonds, bool hubFirst)
     for (int i = 1; i <= bonds + 1; ++i) {
         std::snprintf(line, sizeof line,
             "%-6s%5d %-4s %3s %c%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s\n", "HETATM", i, "C", "LIG",
-            'A', 1, Coordinate(i, 0), Coordinate(i, 1), Coordinate(i, 2), "C");
+            'A', 1, HubCoordinate(i, 0), HubCoordinate(i, 1), HubCoordinate(i, 2), "C");
         text += line;
     }
     for (int i = 2; i <= bonds + 1; ++i) {
@@ -119,7 +119,7 @@ QByteArray PDBHub(int bonds, bool hubFirst)
     return text + "END\n";
 }
 
-void Label(QByteArray& out, const char* label, char type, long long value, bool array)
+void HubLabel(QByteArray& out, const char* label, char type, long long value, bool array)
 {
     char line[128];
     const int n = array ? std::snprintf(line, sizeof line, "%-40s   %c   N=%12lld\n", label, type, value)
@@ -143,23 +143,23 @@ QByteArray CheckpointHub(int bonds)
 {
     const int atoms = bonds + 1;
     QByteArray text = "hub\nSP        RHF                                                         STO-3G\n";
-    Label(text, "Number of atoms", 'I', atoms, false);
-    Label(text, "Charge", 'I', 0, false);
-    Label(text, "Multiplicity", 'I', 1, false);
-    Label(text, "Atomic numbers", 'I', atoms, true);
+    HubLabel(text, "Number of atoms", 'I', atoms, false);
+    HubLabel(text, "Charge", 'I', 0, false);
+    HubLabel(text, "Multiplicity", 'I', 1, false);
+    HubLabel(text, "Atomic numbers", 'I', atoms, true);
     Integers(text, atoms, [](long long) { return 6; });
-    Label(text, "Current cartesian coordinates", 'R', 3LL * atoms, true);
+    HubLabel(text, "Current cartesian coordinates", 'R', 3LL * atoms, true);
     char number[32];
     for (long long i = 0; i < 3LL * atoms; ++i) {
         text.append(number,
-            std::snprintf(number, sizeof number, "%16.8E", Coordinate(int(i / 3), int(i % 3)) / 0.529));
+            std::snprintf(number, sizeof number, "%16.8E", HubCoordinate(int(i / 3), int(i % 3)) / 0.529));
         if (i % 5 == 4 || i + 1 == 3LL * atoms)
             text.append('\n');
     }
-    Label(text, "MxBond", 'I', bonds, false);
-    Label(text, "NBond", 'I', atoms, true);
+    HubLabel(text, "MxBond", 'I', bonds, false);
+    HubLabel(text, "NBond", 'I', atoms, true);
     Integers(text, atoms, [bonds](long long i) { return i == 0 ? bonds : 1; });
-    Label(text, "IBond", 'I', 1LL * atoms * bonds, true);
+    HubLabel(text, "IBond", 'I', 1LL * atoms * bonds, true);
     Integers(text, 1LL * atoms * bonds, [bonds](long long i) {
         const long long atom = i / bonds;
         const long long slot = i % bonds;

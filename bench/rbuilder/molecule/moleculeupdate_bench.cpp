@@ -20,7 +20,7 @@ namespace {
 
 // Carbons on a slightly shaken cubic grid, listed row by row: 1.5 Angstrom
 // apart they bond to their neighbours, 5 Angstrom apart nothing bonds.
-void FillGrid(CAtomList& list, int count, double spacing)
+void FillUpdateGrid(CAtomList& list, int count, double spacing)
 {
     const int side = int(std::ceil(std::cbrt(double(count))));
     std::mt19937 random(2026u);
@@ -38,7 +38,7 @@ void FillGrid(CAtomList& list, int count, double spacing)
 
 // Carbons 4 Angstrom apart on the x axis, and with beside the last one moved
 // off the line: its search finds NA and NB but never an NC.
-void FillLine(CAtomList& list, int count, bool beside)
+void FillUpdateLine(CAtomList& list, int count, bool beside)
 {
     list.Reset(count);
     for (int i = 0; i < count; ++i) {
@@ -57,7 +57,7 @@ void RunUpdate(benchmark::State& state, double spacing)
     const int count = int(state.range(0));
     CMolecule molecule;
     auto* record = new CResultData();
-    FillGrid(*record->atomList, count, spacing);
+    FillUpdateGrid(*record->atomList, count, spacing);
     molecule.SetResultData(record, false, true);
     for (auto _ : state)
         molecule.Update(true);
@@ -97,7 +97,7 @@ void RunAttach(benchmark::State& state, const CAtomList& atoms)
 void RunAttachGrid(benchmark::State& state, double spacing)
 {
     CAtomList atoms;
-    FillGrid(atoms, int(state.range(0)), spacing);
+    FillUpdateGrid(atoms, int(state.range(0)), spacing);
     RunAttach(state, atoms);
 }
 
@@ -116,7 +116,7 @@ BENCHMARK(BM_AttachResultUnbonded)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchm
 void BM_AttachResultLine(benchmark::State& state)
 {
     CAtomList atoms;
-    FillLine(atoms, int(state.range(0)), false);
+    FillUpdateLine(atoms, int(state.range(0)), false);
     RunAttach(state, atoms);
 }
 BENCHMARK(BM_AttachResultLine)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -124,7 +124,7 @@ BENCHMARK(BM_AttachResultLine)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::k
 void BM_AttachResultBesideALine(benchmark::State& state)
 {
     CAtomList atoms;
-    FillLine(atoms, int(state.range(0)), true);
+    FillUpdateLine(atoms, int(state.range(0)), true);
     RunAttach(state, atoms);
 }
 BENCHMARK(BM_AttachResultBesideALine)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int Residues = 10000;
 
-int AddAtom(CAtomList& list, int element, double x, double y, double z, const char* residue, char chain, int number)
+int AddResidueAtom(CAtomList& list, int element, double x, double y, double z, const char* residue, char chain, int number)
 {
     auto atom = new CAtom(element, x, y, z);
     CPDBAtomData pdb;
@@ -53,7 +53,7 @@ void AlanineChains(CAtomList& list)
         const int number = r % 100 + 1;
         int first = 0;
         for (int k = 0; k < 5; ++k) {
-            const int tag = AddAtom(list, elements[k], residue[k][0] + 3.332 * (number - 1),
+            const int tag = AddResidueAtom(list, elements[k], residue[k][0] + 3.332 * (number - 1),
                                     residue[k][1] + 1.536 * (number - 1), residue[k][2] + 8.0 * chain, "ALA",
                                     char('A' + chain % 26), number + 1000 * (chain / 26));
             if (k == 0)
@@ -80,7 +80,7 @@ void DeoxyuridineStrand(CAtomList& list)
     for (int r = 0; r < Residues; ++r) {
         const int first = list.Count() + 1;
         for (int k = 0; k < 19; ++k)
-            AddAtom(list, elements[k], 8.0 * (r % 100) + 0.4 * k, 3.0 * k, 70.0 * (r / 100), "DU", 'A', r + 1);
+            AddResidueAtom(list, elements[k], 8.0 * (r % 100) + 0.4 * k, 3.0 * k, 70.0 * (r / 100), "DU", 'A', r + 1);
         for (const auto& bond : bonds)
             BondAtoms(list, first + bond.first, first + bond.second, CBond::Double);
         if (previousO3) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-void BondAtoms(CAtomList& list, int i, int j)
+void BondStereoAtoms(CAtomList& list, int i, int j)
 {
     CAtom* a = list.AtomAt(i);
     CAtom* b = list.AtomAt(j);
@@ -50,7 +50,7 @@ void FillDiamondCluster(CAtomList& list, int radius)
             const int dy = points[i][1] - points[j][1];
             const int dz = points[i][2] - points[j][2];
             if (dx * dx + dy * dy + dz * dz == 3)
-                BondAtoms(list, int(i), int(j));
+                BondStereoAtoms(list, int(i), int(j));
         }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-void FindProgramDirectory()
+void FindImagesProgramDirectory()
 {
     if (!qEnvironmentVariableIsSet("VX_DIR"))
         qputenv("VX_DIR", QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()));
@@ -20,7 +20,7 @@ void FindProgramDirectory()
 
 void BM_DetectSymmetryImagesRockSalt(benchmark::State& state)
 {
-    FindProgramDirectory();
+    FindImagesProgramDirectory();
     const int n = static_cast<int>(state.range(0));
     const double a = 5.64;   // conventional cell edge in Angstrom
     CPBCData cell;

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr int Atoms = 100000;
+constexpr int FilteredAtoms = 100000;
 
 void FillAtoms(CAtomList& atoms)
 {
-    atoms.Reset(Atoms);
-    for (int i = 0; i < Atoms; ++i) {
+    atoms.Reset(FilteredAtoms);
+    for (int i = 0; i < FilteredAtoms; ++i) {
         atoms.AtomAt(i)->Set(i % 3 == 0 ? 8 : 6, 1.4 * (i % 100), 1.4 * (i / 100 % 100), 1.4 * (i / 10000));
         atoms.AtomAt(i)->SetTag(i + 1);
     }
@@ -46,11 +46,11 @@ void RunFilter(benchmark::State& state, const QStringList& texts)
     FilterOf(data, texts);
     for (auto _ : state) {
         int kept = 0;
-        for (int i = 0; i < Atoms; ++i)
+        for (int i = 0; i < FilteredAtoms; ++i)
             kept += data.Matches(atoms.AtomAt(i)) ? 1 : 0;
         benchmark::DoNotOptimize(kept);
     }
-    state.SetItemsProcessed(state.iterations() * Atoms);
+    state.SetItemsProcessed(state.iterations() * FilteredAtoms);
 }
 
 void BM_AtomFilterTagList(benchmark::State& state)

@@ -23,7 +23,7 @@ struct Spectrum
     QVector<double> z;
 };
 
-Spectrum Make(int count, double first, double spacing)
+Spectrum MakeSpectrumPlot(int count, double first, double spacing)
 {
     Spectrum s;
     for (int i = 0; i < count; ++i) {
@@ -43,7 +43,7 @@ void Paint(CDataPlot& plot, QImage& image)
 void BM_VibPlotRebuildAndPaint(benchmark::State& state)
 {
     PrepareBenchApplication();
-    const Spectrum s = Make(10000, 100.0, 0.4);
+    const Spectrum s = MakeSpectrumPlot(10000, 100.0, 0.4);
     CVibDataPlot plot;
     plot.SetXAxisUnits(QStringLiteral("cm-1;GHz=29.97925;THz=0.02997925"));
     plot.resize(1000, 600);
@@ -58,7 +58,7 @@ BENCHMARK(BM_VibPlotRebuildAndPaint)->Unit(benchmark::kMillisecond);
 void BM_UVVisPlotRebuildAndPaint(benchmark::State& state)
 {
     PrepareBenchApplication();
-    const Spectrum s = Make(2000, 150.0, 0.2);
+    const Spectrum s = MakeSpectrumPlot(2000, 150.0, 0.2);
     CUVVisDataPlot plot;
     plot.SetXAxisUnits(QStringLiteral("nm;cm-1=&10000000.0;eV=&1239.84185"));
     plot.PlotPropData().SetXUnitIndex(static_cast<int>(state.range(0)));

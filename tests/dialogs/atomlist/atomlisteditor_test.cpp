@@ -31,7 +31,7 @@ namespace {
 
 // Atoms of the elements on a zigzag (so that no three neighbours are on one
 // line), tags 1, 2, ...
-void Fill(CMolecule& molecule, int count, int element = 6)
+void FillEditor(CMolecule& molecule, int count, int element = 6)
 {
     CAtomList& atoms = *molecule.GetAtomList();
     atoms.Reset(count);
@@ -65,7 +65,7 @@ class AtomListEditor : public ::testing::Test
 protected:
     void Bind(int count)
     {
-        Fill(molecule, count);
+        FillEditor(molecule, count);
         editor.SetMolecule(&molecule);
     }
     QString Text(int row, int col) { return editor.Table()->CellText(row, col); }
@@ -88,7 +88,7 @@ TEST(AtomListEditorWindow, UnboundOrBereftShowsOnlyTheAddRow)
         CAtomListEditor editor(nullptr, "atom_list_editor", true);
         if (destroyed) {
             auto molecule = std::make_unique<CMolecule>();
-            Fill(*molecule, 3);
+            FillEditor(*molecule, 3);
             editor.SetMolecule(molecule.get());
             ASSERT_EQ(editor.Table()->numRows(), 4);
             molecule.reset();

@@ -47,7 +47,7 @@ std::set<int> Shown(const CAtomListEditor& editor)
     return columns;
 }
 
-void Fill(CMolecule& molecule, int count)
+void FillColumns(CMolecule& molecule, int count)
 {
     CAtomList& atoms = *molecule.GetAtomList();
     atoms.Reset(count);
@@ -115,7 +115,7 @@ TEST_P(StoredColumnValues, DamagedValuesGiveTheDefaultViewAndAreReplacedAtExit)
         Store(ColumnsKey, GetParam().columns);
     Store(HiliteKey, GetParam().options);
     CMolecule molecule;
-    Fill(molecule, 2);
+    FillColumns(molecule, 2);
     {
         CAtomListEditor editor(nullptr, "atom_list_editor", true);
         editor.SetMolecule(&molecule);
@@ -170,7 +170,7 @@ TEST_F(ColumnViews, StoredColumnsAndOptionsComeBackInTheNextRun)
 TEST_F(ColumnViews, OnlyATopLevelEditorWithAMoleculeRecordsItsColumns)
 {
     CMolecule molecule;
-    Fill(molecule, 2);
+    FillColumns(molecule, 2);
     CAtomListEditor first(nullptr, "atom_list_editor", true);
     const std::vector<bool> before(CAtomListEditor::SharedShownColumns(), CAtomListEditor::SharedShownColumns() + 44);
 
@@ -297,7 +297,7 @@ TEST_P(ShownGroups, KeepTheirToggleInStep)
 {
     const GroupShownCase& c = GetParam();
     CMolecule molecule;
-    Fill(molecule, 2);
+    FillColumns(molecule, 2);
     molecule.GetPBCData()->SetLatticeDimension(3, true);
     CAtomListEditor editor(nullptr, "atom_list_editor", true);
     editor.SetMolecule(&molecule);
@@ -339,7 +339,7 @@ class CellViews : public ColumnViews, public ::testing::WithParamInterface<int>
 TEST_P(CellViews, WithoutACellTheFractionalGroupIsOffAndDisabled)
 {
     CMolecule molecule;
-    Fill(molecule, 2);
+    FillColumns(molecule, 2);
     CAtomListEditor editor(nullptr, "atom_list_editor", true);
     editor.SetMolecule(&molecule);
     editor.SetColumnView(GetParam());
@@ -363,7 +363,7 @@ TEST_F(ColumnViews, ATwoDimensionalCellOffersColumnsAAndB)
     Store(ColumnsKey, QStringLiteral("11111") + QString(16, QLatin1Char('0')) + QStringLiteral("111")
                           + QString(20, QLatin1Char('0')));
     CMolecule molecule;
-    Fill(molecule, 2);
+    FillColumns(molecule, 2);
     CAtomListEditor editor(nullptr, "atom_list_editor", true);
     editor.SetMolecule(&molecule);
     EXPECT_EQ(Shown(editor), Basic);
@@ -392,7 +392,7 @@ TEST_F(ColumnViews, ATwoDimensionalCellOffersColumnsAAndB)
 TEST_F(ColumnViews, PdbColumnsComeWithTheListsPdbData)
 {
     CMolecule molecule;
-    Fill(molecule, 2);
+    FillColumns(molecule, 2);
     CAtomListEditor editor(nullptr, "atom_list_editor", true);
     editor.SetMolecule(&molecule);
     editor.SetColumnView(6);

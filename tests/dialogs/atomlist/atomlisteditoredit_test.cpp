@@ -31,7 +31,7 @@
 namespace {
 
 // Atoms on a zigzag (no three neighbours on one line), tags 1, 2, ...
-void Fill(CMolecule& molecule, int count)
+void FillForEdit(CMolecule& molecule, int count)
 {
     CAtomList& atoms = *molecule.GetAtomList();
     atoms.Reset(count);
@@ -48,7 +48,7 @@ protected:
     void Bind(CMolecule& target, int count)
     {
         molecule = &target;
-        Fill(target, count);
+        FillForEdit(target, count);
         ASSERT_EQ(target.GetAtomList()->UpdateInternalCoordinateData(true, 0, -1, 180.0, false), nullptr);
         // A first update counts the electrons, which marks the molecule.
         target.Update(false);

@@ -41,7 +41,7 @@ namespace {
 
 using testatomlist::Bond;
 using testatomlist::Fill;
-using Tags = std::set<int>;
+using SelectionTags = std::set<int>;
 
 // A view whose pick returns the atom the test names.
 class PickingView : public CGraphicView
@@ -83,16 +83,16 @@ protected:
     CAtom* Atom(int tag) { return atoms().AtomByTag(tag); }
     bool Marked(int tag) { return Atom(tag)->HasMarks() && Atom(tag)->GetMarks().IsSelected(molecule.ID()); }
     CAtomSelectionEntry Entry(int tag) { return Atom(tag)->GetSelectionData().value(molecule.ID()); }
-    Tags MarkedTags()
+    SelectionTags MarkedTags()
     {
-        Tags tags;
+        SelectionTags tags;
         for (int tag = 1; tag <= atoms().Count(); ++tag) {
             if (Marked(tag))
                 tags.insert(tag);
         }
         return tags;
     }
-    std::vector<CAtom*> AtomsOf(const Tags& tags)
+    std::vector<CAtom*> AtomsOf(const SelectionTags& tags)
     {
         std::vector<CAtom*> list;
         for (int tag : tags)
@@ -124,7 +124,7 @@ TEST_F(SelectionEditor, SelectAllThenSelectNoneLeavesNoMarkAndNoEntry)
 {
     Chain(5);
     QTest::mouseClick(editor->SelectAllButton(), Qt::LeftButton);
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 4, 5}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 4, 5}));
     for (int tag = 1; tag <= 5; ++tag)
         EXPECT_EQ(Entry(tag), (CAtomSelectionEntry{1, 1})) << tag;
     EXPECT_EQ(editor->CountSelectedAtoms(true), 5);
@@ -154,7 +154,7 @@ TEST_F(SelectionEditor, SelectAllInDistanceModeKeepsEveryAtom)
     editor->GrowthSlider()->setValue(1);
     editor->SelectAllAtomsSlot();
     EXPECT_EQ(editor->GrowthSlider()->value(), 0);
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 4, 5, 6}));
 }
 
 // ---- Clicks in the view's click mode
@@ -177,7 +177,7 @@ TEST_F(ClickSelection, ClickOnSelectedAtomWithoutClickDeselectionOnlyAnnounces)
     editor->ClickDeselectionBox()->setChecked(false);
     announcements.clear();
     EXPECT_TRUE(Click(3));
-    EXPECT_EQ(MarkedTags(), Tags{3});
+    EXPECT_EQ(MarkedTags(), SelectionTags{3});
     EXPECT_EQ(Entry(3), (CAtomSelectionEntry{1, 1}));
     EXPECT_EQ(announcements, std::vector<int>{editor->ID().Value()});
 
@@ -192,7 +192,7 @@ TEST_F(ClickSelection, ANewClickAfterGrowthKeepsTheGrownAtomsAndGrowsOnlyFromThe
 {
     ASSERT_TRUE(Click(2));
     editor->GrowthSlider()->setValue(1);
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3}));
 
     ASSERT_TRUE(Click(6));
     EXPECT_EQ(editor->GrowthSlider()->value(), 0);
@@ -202,12 +202,12 @@ TEST_F(ClickSelection, ANewClickAfterGrowthKeepsTheGrownAtomsAndGrowsOnlyFromThe
     EXPECT_EQ(TagText(), QStringLiteral("1-3,6"));
 
     editor->GrowthSlider()->setValue(1);
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 5, 6, 7}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 5, 6, 7}));
     EXPECT_EQ(Entry(4), (CAtomSelectionEntry{}));
     EXPECT_EQ(Entry(5), (CAtomSelectionEntry{1, 2}));
     // Shrinking takes back only what grew from the new atom.
     editor->GrowthSlider()->setValue(0);
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 6}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 6}));
 }
 
 // ---- A click on a whole fragment
@@ -221,7 +221,7 @@ struct FragmentCase
     std::vector<int> clicksBefore; // single clicks, each then grown by the slider below
     int sliderBefore;
     int clicked;
-    Tags after;
+    SelectionTags after;
 };
 
 class FragmentClick : public SelectionEditor, public ::testing::WithParamInterface<FragmentCase>
@@ -367,7 +367,7 @@ TEST_F(SelectionEditor, BondGrowthSelectsExactlyTheAtomsWithinTheSliderCountOfBo
             EXPECT_EQ(Entry(tag), expected) << "slider " << slider << " atom " << tag;
         }
     }
-    EXPECT_EQ(MarkedTags(), Tags{start});
+    EXPECT_EQ(MarkedTags(), SelectionTags{start});
 }
 
 // ---- Growth by distance
@@ -382,7 +382,7 @@ TEST_F(SelectionEditor, DistanceGrowthUsesTheSliderPlusOneAsRadiusAroundTheFirst
     struct Step
     {
         int slider;
-        Tags marked;
+        SelectionTags marked;
     };
     // Radius 2 takes atoms 2, 3 and 5 and drops atom 4 (3 away); radius 1
     // keeps atom 2 only; radius 3 takes back atom 4 (exactly 3 away).
@@ -420,14 +420,14 @@ TEST_F(SelectionEditor, ResidueGrowthBringsWholeResiduesAndNeedsPDBData)
     editor->SelectAtoms({Atom(2)});
     editor->GrowthSlider()->setValue(1);
     // Partners 1 and 3 of atom 2, and the rest of atom 3's residue.
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 4, 5}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 4, 5}));
     for (int tag : {1, 3, 4, 5})
         EXPECT_EQ(Entry(tag), (CAtomSelectionEntry{1, 2})) << tag;
     editor->GrowthSlider()->setValue(2);
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Entry(8), (CAtomSelectionEntry{1, 3}));
     editor->GrowthSlider()->setValue(0);
-    EXPECT_EQ(MarkedTags(), Tags{2});
+    EXPECT_EQ(MarkedTags(), SelectionTags{2});
 }
 
 // ---- The slider's range
@@ -468,11 +468,11 @@ TEST_F(SelectionEditor, TheLargestUpToLetsTheSliderGrowToItsEndAndBack)
     editor->SelectAtoms({Atom(3)});
     editor->GrowthSlider()->setValue(editor->GrowthSlider()->maximum());
     // Atom 3 and every atom its bonds reach, each at its hop count plus one.
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 4, 5}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 4, 5}));
     for (int tag = 1; tag <= 5; ++tag)
         EXPECT_EQ(Entry(tag), (CAtomSelectionEntry{1, std::abs(tag - 3) + 1})) << tag;
     editor->GrowthSlider()->setValue(1);
-    EXPECT_EQ(MarkedTags(), (Tags{2, 3, 4}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{2, 3, 4}));
     EXPECT_EQ(editor->GrowthLevel(), 2);
 }
 
@@ -508,14 +508,14 @@ TEST_F(SelectionEditor, GroupMenusOfferOnlyGroupsOfSomeButNotAllAtoms)
         }
     };
     trigger(editor->SelectGroupMenu(), frozen);
-    EXPECT_EQ(MarkedTags(), (Tags{2, 3}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{2, 3}));
     EXPECT_EQ(TagText(), QStringLiteral("2-3"));
 
     // Deselecting a group takes the growth level from what stays.
     editor->GrowthSlider()->setValue(1);
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3, 4}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3, 4}));
     trigger(editor->DeselectGroupMenu(), thawed);
-    EXPECT_EQ(MarkedTags(), (Tags{2, 3}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{2, 3}));
     EXPECT_FALSE(Atom(1)->HasSelectionData());
     EXPECT_EQ(editor->GrowthLevel(), 1);
     EXPECT_EQ(editor->GrowthSlider()->value(), 0);
@@ -530,7 +530,7 @@ TEST_F(SelectionEditor, TypedTagsReplaceTheSelectionAndKeepTheLevelsOfGrowthStar
     editor->GrowthSlider()->setValue(1); // 2 and 4 at level 2
     announcements.clear();
     editor->AtomTagEditorSlot({1, 2, 3});
-    EXPECT_EQ(MarkedTags(), (Tags{1, 2, 3}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{1, 2, 3}));
     EXPECT_EQ(Entry(1), (CAtomSelectionEntry{1, 2})); // the current level
     EXPECT_EQ(Entry(2), (CAtomSelectionEntry{1, 2}));
     EXPECT_EQ(Entry(3), (CAtomSelectionEntry{1, 1}));
@@ -543,7 +543,7 @@ TEST_F(SelectionEditor, TypedTagsReplaceTheSelectionAndKeepTheLevelsOfGrowthStar
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("6-5"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(MarkedTags(), (Tags{5, 6}));
+    EXPECT_EQ(MarkedTags(), (SelectionTags{5, 6}));
     EXPECT_EQ(TagText(), QStringLiteral("5-6"));
 }
 
@@ -554,9 +554,9 @@ struct BandCase
     const char* name;
     bool additive;
     bool deselection;
-    Tags before;
-    Tags band;
-    Tags after;
+    SelectionTags before;
+    SelectionTags band;
+    SelectionTags after;
     // As a periodic view lists an atom once per image inside the band.
     bool listedTwice = false;
 };

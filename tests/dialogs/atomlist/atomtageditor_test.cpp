@@ -15,7 +15,7 @@
 namespace {
 
 // Fills the molecule with one atom per element, on a line, tags 1, 2, ...
-void Fill(CMolecule& molecule, const std::vector<int>& elements)
+void FillTagged(CMolecule& molecule, const std::vector<int>& elements)
 {
     CAtomList& atoms = *molecule.GetAtomList();
     atoms.Reset(int(elements.size()));
@@ -63,7 +63,7 @@ TEST_P(AtomTagEditTest, CompletedEditIsCheckedNormalisedAndAnnounced)
 {
     const EditCase& c = GetParam();
     CMolecule molecule;
-    Fill(molecule, c.elements);
+    FillTagged(molecule, c.elements);
     CAtomTagEditor editor(c.kind);
     editor.SetMolecule(&molecule);
     Announcements announced(editor);
@@ -104,7 +104,7 @@ TEST(AtomTagEditorTest, WithoutMoleculeAnEditEmptiesTheFieldSilently)
 TEST(AtomTagEditorTest, BindingAndAtomChangesCheckWithoutAnnouncing)
 {
     CMolecule molecule;
-    Fill(molecule, {6, 6, 6, 6, 6});
+    FillTagged(molecule, {6, 6, 6, 6, 6});
     CAtomTagEditor editor(CAtomTagEditor::AtomList);
     Announcements announced(editor);
     editor.SetTags({2, 5, 4, 9});
@@ -117,7 +117,7 @@ TEST(AtomTagEditorTest, BindingAndAtomChangesCheckWithoutAnnouncing)
 
     // An unbound molecule no longer reaches the editor.
     CMolecule other;
-    Fill(other, {1, 1, 1, 1, 1, 1});
+    FillTagged(other, {1, 1, 1, 1, 1, 1});
     editor.SetMolecule(&other);
     editor.SetTags({6});
     molecule.GetAtomList()->RemoveAtomAt(0, true);
@@ -130,7 +130,7 @@ TEST(AtomTagEditorTest, DeletedMoleculeLeavesTheEditorUnbound)
     CAtomTagEditor editor(CAtomTagEditor::AtomList);
     {
         CMolecule molecule;
-        Fill(molecule, {6, 6});
+        FillTagged(molecule, {6, 6});
         editor.SetMolecule(&molecule);
     }
     Edit(editor, QStringLiteral("1"));
@@ -165,7 +165,7 @@ TEST_P(FullRangeTest, FullRangeCoversWhatTheMoleculeHas)
 {
     const RangeCase& c = GetParam();
     CMolecule molecule;
-    Fill(molecule, std::vector<int>(std::size_t(c.atoms), 1));
+    FillTagged(molecule, std::vector<int>(std::size_t(c.atoms), 1));
     CAtomTagEditor editor(c.kind);
     editor.SetMolecule(&molecule);
     editor.SetTags({1});

@@ -68,7 +68,7 @@ void Bond(CAtom* a, CAtom* b)
     b->SetBondList(second);
 }
 
-void Fill(CMolecule* molecule, const Structure& structure)
+void FillConnections(CMolecule* molecule, const Structure& structure)
 {
     CAtomList* atoms = molecule->GetAtomList();
     atoms->Reset(int(structure.elements.size()));
@@ -176,7 +176,7 @@ std::unique_ptr<CMolGroup> GroupOf(const std::vector<Structure>& structures)
 {
     auto group = std::make_unique<CMolGroup>(1);
     for (const Structure& s : structures)
-        Fill(group->NewMolecule(false, false, nullptr), s);
+        FillConnections(group->NewMolecule(false, false, nullptr), s);
     if (group->MoleculeCount() > 0)
         group->SetCurrentMolecule(group->MoleculeAt(0));
     return group;

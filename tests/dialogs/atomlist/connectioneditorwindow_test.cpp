@@ -38,7 +38,7 @@ namespace {
 using testsupport::ScopedModalAnswers;
 
 // A view that answers every pick with the atom it is given.
-class PickingView : public CGraphicView
+class ConnectionPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int, int) override { return CRepAtom{atom, 0, 0}; }
@@ -192,7 +192,7 @@ protected:
     }
 
     CDisplayData display;
-    PickingView view;
+    ConnectionPickingView view;
     std::unique_ptr<CMolGroup> group;
     CConnectionEditor* editor = nullptr; // the group's
 };

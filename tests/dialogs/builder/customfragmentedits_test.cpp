@@ -19,6 +19,7 @@
 #include "utils/text/fileutil.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/listview.h"
+#include "qtprinters.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,13 +40,10 @@
 #include <memory>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
-const QByteArray Body = "2\n6 0 0 0\n1 1.09 0 0 HOT\n1\n1 2 1\nZ-Matrix\n1\n2 1\n";
+const QByteArray EditsBody = "2\n6 0 0 0\n1 1.09 0 0 HOT\n1\n1 2 1\nZ-Matrix\n1\n2 1\n";
 const QString TopGroupCaption = QStringLiteral("Illegal Change to \"./\" custom fragment group");
 
 class CustomFragmentEditTest : public ::testing::Test
@@ -68,7 +66,7 @@ protected:
     // A fragment "name" described "d name"; older ones are listed later.
     QString Fragment(const QString& relative, const QString& name, int age = 0)
     {
-        return Write(relative, "d " + name.toUtf8() + "_;_" + name.toUtf8() + "\n" + Body, age);
+        return Write(relative, "d " + name.toUtf8() + "_;_" + name.toUtf8() + "\n" + EditsBody, age);
     }
     void Group(const QString& name) { Write(name + QStringLiteral("/IsFragmentDir"), ""); }
     static QByteArray Read(const QString& path) { return fragmentlibrary::ReadWholeFile(path); }
@@ -192,7 +190,7 @@ protected:
             const QString path = source.filePath(QStringLiteral("m.frg"));
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("m\n" + Body);
+            file.write("m\n" + EditsBody);
             file.close();
             EXPECT_TRUE(m_Molecule->ReadFragmentFile(0, path));
         }
@@ -206,13 +204,13 @@ protected:
 
 // ---- New groups
 
-struct NewGroupCase
+struct EditsNewGroupCase
 {
     QStringList groups;
     QString expected;
 };
 
-class NewGroupTest : public CustomFragmentEditTest, public ::testing::WithParamInterface<NewGroupCase>
+class NewGroupTest : public CustomFragmentEditTest, public ::testing::WithParamInterface<EditsNewGroupCase>
 {
 };
 
@@ -253,10 +251,10 @@ QStringList AllLetters()
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NewGroupTest,
-                         ::testing::Values(NewGroupCase{{}, QStringLiteral("Group A")},
-                                           NewGroupCase{{QStringLiteral("Group A"), QStringLiteral("group b")},
+                         ::testing::Values(EditsNewGroupCase{{}, QStringLiteral("Group A")},
+                                           EditsNewGroupCase{{QStringLiteral("Group A"), QStringLiteral("group b")},
                                                         QStringLiteral("Group C")},
-                                           NewGroupCase{AllLetters(), QStringLiteral("Group A1")}));
+                                           EditsNewGroupCase{AllLetters(), QStringLiteral("Group A1")}));
 
 TEST_F(CustomFragmentEditTest, NewGroupThatCannotBeMadeIsReported)
 {
@@ -538,14 +536,14 @@ TEST_F(CustomFragmentEditTest, EditsOfTheBuildersReadFragmentOutliveItsNextSave)
 
 // ---- Deleting
 
-struct DeleteCase
+struct EditsDeleteCase
 {
     QStringList selected; // "g" a group row, "g/x" a fragment row
     QString rows;         // afterwards
     QString next;         // the row selected afterwards, the same way
 };
 
-class DeleteTest : public CustomFragmentEditTest, public ::testing::WithParamInterface<DeleteCase>
+class DeleteTest : public CustomFragmentEditTest, public ::testing::WithParamInterface<EditsDeleteCase>
 {
 };
 
@@ -586,11 +584,11 @@ TEST_P(DeleteTest, RowsGoWithTheirFilesAndTheNextRowIsSelected)
 INSTANTIATE_TEST_SUITE_P(
     Selections, DeleteTest,
     ::testing::Values(
-        DeleteCase{{QStringLiteral("one/a")}, QStringLiteral("./:top|one:|two:b,c,d"), QStringLiteral("one")},
-        DeleteCase{{QStringLiteral("two/d")}, QStringLiteral("./:top|one:a|two:b,c"), QStringLiteral("two/b")},
-        DeleteCase{{QStringLiteral("two/b")}, QStringLiteral("./:top|one:a|two:c,d"), QStringLiteral("two/c")},
-        DeleteCase{{QStringLiteral("two")}, QStringLiteral("./:top|one:a"), QStringLiteral("./")},
-        DeleteCase{{QStringLiteral("one")}, QStringLiteral("./:top|two:b,c,d"), QStringLiteral("two")}));
+        EditsDeleteCase{{QStringLiteral("one/a")}, QStringLiteral("./:top|one:|two:b,c,d"), QStringLiteral("one")},
+        EditsDeleteCase{{QStringLiteral("two/d")}, QStringLiteral("./:top|one:a|two:b,c"), QStringLiteral("two/b")},
+        EditsDeleteCase{{QStringLiteral("two/b")}, QStringLiteral("./:top|one:a|two:c,d"), QStringLiteral("two/c")},
+        EditsDeleteCase{{QStringLiteral("two")}, QStringLiteral("./:top|one:a"), QStringLiteral("./")},
+        EditsDeleteCase{{QStringLiteral("one")}, QStringLiteral("./:top|two:b,c,d"), QStringLiteral("two")}));
 
 TEST_F(CustomFragmentEditTest, DeletedGroupKeepsForeignFilesAndSubfoldersAndAsksFirst)
 {
@@ -842,7 +840,7 @@ TEST_F(CustomFragmentEditTest, ChosenFolderIsAddedEveryTimeAndAnOldLayoutIsConve
     const QString fresh = Path(QStringLiteral("fresh"));
     QDir().mkpath(fresh);
     Write(QStringLiteral("old/customfrag.ftb"), "nItems = 1 defaultItem = 0\n\"n\" \"L\" one.frg\n");
-    Write(QStringLiteral("old/fragments/one.frg"), "described\n" + Body);
+    Write(QStringLiteral("old/fragments/one.frg"), "described\n" + EditsBody);
     auto dialog = Open();
     const QString startDirectory = QDir::currentPath();
     QDir::setCurrent(m_Dir.path());

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString Group = QStringLiteral("Brintova Flexnudge");
+const QString NudgerGroup = QStringLiteral("Brintova Flexnudge");
 
 // What a molecule hears from its dialog.
 struct Heard
@@ -115,13 +115,13 @@ protected:
 
     static void Store(const QString& key, const QString& text)
     {
-        ASSERT_TRUE(GlobalAppRegistry()->WriteGroupString(Group, key, text));
+        ASSERT_TRUE(GlobalAppRegistry()->WriteGroupString(NudgerGroup, key, text));
     }
 
     static QString Stored(const QString& key)
     {
         QString text;
-        GlobalAppRegistry()->ReadGroupString(Group, key, text);
+        GlobalAppRegistry()->ReadGroupString(NudgerGroup, key, text);
         return text;
     }
 
@@ -131,7 +131,7 @@ protected:
 
 // ---- The bond slider's range
 
-struct RangeCase
+struct NudgerRangeCase
 {
     int atomicNumber1;
     int atomicNumber2;
@@ -140,13 +140,13 @@ struct RangeCase
     double maximum;
 };
 
-class BondSliderRangeTest : public ::testing::TestWithParam<RangeCase>
+class BondSliderRangeTest : public ::testing::TestWithParam<NudgerRangeCase>
 {
 };
 
 TEST_P(BondSliderRangeTest, HalfTheRadiiSumUpToTwiceItOrBeyondTheBond)
 {
-    const RangeCase& c = GetParam();
+    const NudgerRangeCase& c = GetParam();
     double minimum = 0;
     double maximum = 0;
     CFlexnudgerDialog::BondSliderRange(c.atomicNumber1, c.atomicNumber2, c.length, &minimum, &maximum);
@@ -157,9 +157,9 @@ TEST_P(BondSliderRangeTest, HalfTheRadiiSumUpToTwiceItOrBeyondTheBond)
 // Carbon's bonding radius is 0.77; elements outside 1 to 115 count 1.0 for
 // the pair.
 INSTANTIATE_TEST_SUITE_P(Pairs, BondSliderRangeTest,
-    ::testing::Values(RangeCase { 6, 6, 2.5, 0.77, 3.5 }, RangeCase { 6, 6, 3.2, 0.77, 5.2 },
-        RangeCase { 6, 6, 1.54, 0.77, 3.08 }, RangeCase { 6, 6, 3.0, 0.77, 5.0 },
-        RangeCase { 0, 6, 0.5, 0.5, 2.0 }, RangeCase { 6, 116, 2.5, 0.5, 3.5 }));
+    ::testing::Values(NudgerRangeCase { 6, 6, 2.5, 0.77, 3.5 }, NudgerRangeCase { 6, 6, 3.2, 0.77, 5.2 },
+        NudgerRangeCase { 6, 6, 1.54, 0.77, 3.08 }, NudgerRangeCase { 6, 6, 3.0, 0.77, 5.0 },
+        NudgerRangeCase { 0, 6, 0.5, 0.5, 2.0 }, NudgerRangeCase { 6, 116, 2.5, 0.5, 3.5 }));
 
 TEST_F(FlexnudgerDialogTest, BondSlideShowsItsRangeOnLabelsAndSlider)
 {
@@ -681,7 +681,7 @@ TEST_F(FlexnudgerDialogTest, RunWithoutADialogLeavesTheStoredChoices)
     CFlexnudgerDialog::WriteRegData();
     EXPECT_EQ(Stored(QStringLiteral("Bond Displacement")), QStringLiteral("12"));
     EXPECT_EQ(Stored(QStringLiteral("Angle Displacement")), QStringLiteral("x"));
-    EXPECT_FALSE(m_store.ValueNames(Group).contains(QStringLiteral("Dihedral Displacement")));
+    EXPECT_FALSE(m_store.ValueNames(NudgerGroup).contains(QStringLiteral("Dihedral Displacement")));
 }
 
 // ---- Ending a slide

@@ -36,14 +36,14 @@ protected:
 
 // ---- ".ftb" headers
 
-struct HeaderCase
+struct TableHeaderCase
 {
     const char* text;
     int items;
     int defaultItem;
 };
 
-class FragmentTableHeader : public FragmentTableFiles, public ::testing::TestWithParam<HeaderCase>
+class FragmentTableHeader : public FragmentTableFiles, public ::testing::TestWithParam<TableHeaderCase>
 {
 };
 
@@ -58,10 +58,10 @@ TEST_P(FragmentTableHeader, CountAndClampedDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, FragmentTableHeader,
-    ::testing::Values(HeaderCase{ "nItems = 0\n", 0, -1 }, HeaderCase{ "nItems = 3 defaultItem = 9\n", 3, 2 },
-                      HeaderCase{ "# Custom Fragment Table\n#\n\nnItems=2 defaultItem=1\n", 2, 1 },
-                      HeaderCase{ "nItems = 2\n", 2, 0 }, HeaderCase{ "nItems = -4 defaultItem = 1\n", 0, -1 },
-                      HeaderCase{ "nItems = 2 defaultItem = -3\n", 2, 0 }));
+    ::testing::Values(TableHeaderCase{ "nItems = 0\n", 0, -1 }, TableHeaderCase{ "nItems = 3 defaultItem = 9\n", 3, 2 },
+                      TableHeaderCase{ "# Custom Fragment Table\n#\n\nnItems=2 defaultItem=1\n", 2, 1 },
+                      TableHeaderCase{ "nItems = 2\n", 2, 0 }, TableHeaderCase{ "nItems = -4 defaultItem = 1\n", 0, -1 },
+                      TableHeaderCase{ "nItems = 2 defaultItem = -3\n", 2, 0 }));
 
 class FragmentTableTest : public FragmentTableFiles, public ::testing::Test
 {

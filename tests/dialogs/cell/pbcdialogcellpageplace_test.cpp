@@ -58,7 +58,7 @@ protected:
         = {"place_tv_coordinate_box_a", "place_tv_coordinate_box_b", "place_tv_coordinate_box_c"};
 };
 
-struct ModeCase
+struct PlaceModeCase
 {
     const char* name;
     int dimension;
@@ -67,12 +67,12 @@ struct ModeCase
     int mode;
 };
 
-class PBCPlacementMode : public PBCPlacementTest, public ::testing::WithParamInterface<ModeCase>
+class PBCPlacementMode : public PBCPlacementTest, public ::testing::WithParamInterface<PlaceModeCase>
 {};
 
 TEST_P(PBCPlacementMode, PlaceSetsTheMoleculesModeForVertexAndLocation)
 {
-    const ModeCase& c = GetParam();
+    const PlaceModeCase& c = GetParam();
     BindPeriodic(c.dimension);
     Vertex()->setCurrentIndex(c.vertex);
     Location()->setCurrentIndex(c.location);
@@ -83,11 +83,11 @@ TEST_P(PBCPlacementMode, PlaceSetsTheMoleculesModeForVertexAndLocation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PBCPlacementMode,
-                         ::testing::Values(ModeCase{"SpaceBOnAtom", 3, 2, 0, 19},
-                                           ModeCase{"SpaceBBetweenAtoms", 3, 2, 1, 27},
-                                           ModeCase{"SpaceAbcAtAnyPoint", 3, 7, 2, 40},
-                                           ModeCase{"PlaneAbOnAtom", 2, 3, 0, 21}),
-                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(PlaceModeCase{"SpaceBOnAtom", 3, 2, 0, 19},
+                                           PlaceModeCase{"SpaceBBetweenAtoms", 3, 2, 1, 27},
+                                           PlaceModeCase{"SpaceAbcAtAnyPoint", 3, 7, 2, 40},
+                                           PlaceModeCase{"PlaneAbOnAtom", 2, 3, 0, 21}),
+                         [](const ::testing::TestParamInfo<PlaceModeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PBCPlacementTest, ChangingTheLocationChangesTheModeAtOnce)
 {

@@ -16,7 +16,7 @@ namespace {
 using namespace pbcdialogtest;
 
 // P m -3 m among the space-group settings.
-const int PmMinus3m = 517;
+const int ViewPmMinus3m = 517;
 
 class PBCViewTest : public PBCDialogTest
 {
@@ -41,8 +41,8 @@ protected:
         for (int x = 0; x < 3; ++x)
             Cell()->SetCellLength(x, 4, false, false);
         Cell()->SetSymmetryEnabled(true);
-        ASSERT_TRUE(Cell()->SetActiveSpaceGroup(PmMinus3m, false, m_molecule.GetAtomList()));
-        ASSERT_TRUE(Cell()->SetActivePossibleSpaceGroupByNumber(PmMinus3m, false, -1));
+        ASSERT_TRUE(Cell()->SetActiveSpaceGroup(ViewPmMinus3m, false, m_molecule.GetAtomList()));
+        ASSERT_TRUE(Cell()->SetActivePossibleSpaceGroupByNumber(ViewPmMinus3m, false, -1));
     }
     // The user types text into box k and confirms it.
     void Type(int k, const QString& text) const

@@ -20,7 +20,7 @@ namespace {
 
 const QStringList Models = {QStringLiteral("Model 1"), QStringLiteral("Model 2"), QStringLiteral("Model 3")};
 
-QPushButton* Button(CSelectFromList& window, const QString& text)
+QPushButton* ListButton(CSelectFromList& window, const QString& text)
 {
     for (QPushButton* button : window.findChildren<QPushButton*>())
         if (button->text() == text)
@@ -172,10 +172,10 @@ TEST_P(SelectWaitTest, ExecWaitsForTheAnswerAndCanBeAskedAgain)
             shownWhileWaiting = window.isVisible();
             switch (GetParam()) {
             case Ending::OkButton:
-                Button(window, QStringLiteral("&Ok"))->click();
+                ListButton(window, QStringLiteral("&Ok"))->click();
                 break;
             case Ending::CancelButton:
-                Button(window, QStringLiteral("&Cancel"))->click();
+                ListButton(window, QStringLiteral("&Cancel"))->click();
                 break;
             case Ending::CloseWindow:
                 window.close();
@@ -198,7 +198,7 @@ TEST_F(LiveSelectTest, WaitingWindowTakesInputAlone)
     QWidget* modal = nullptr;
     QTimer::singleShot(0, &window, [&] {
         modal = QApplication::activeModalWidget();
-        Button(window, QStringLiteral("&Ok"))->click();
+        ListButton(window, QStringLiteral("&Ok"))->click();
     });
     EXPECT_TRUE(window.exec());
     EXPECT_EQ(modal, &window);

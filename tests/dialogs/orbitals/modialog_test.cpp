@@ -27,6 +27,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
+#include "qtprinters.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -40,12 +41,6 @@
 
 #include <memory>
 #include <vector>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -333,13 +328,13 @@ TEST_F(MODialogWindow, AModifiedMoleculeLosesItsOrbitalsAndTheirFile)
 
 // ---- OK, Cancel, closing and the occupation resets
 
-struct EndCase
+struct DialogEndCase
 {
     const char* button; // null: the window is closed
     int electrons;
 };
 
-class MODialogEnd : public MODialogWindow, public ::testing::WithParamInterface<EndCase>
+class MODialogEnd : public MODialogWindow, public ::testing::WithParamInterface<DialogEndCase>
 {
 };
 
@@ -359,8 +354,8 @@ TEST_P(MODialogEnd, CancelAndClosingRestoreTheBoundOrbitalsAndOkKeepsTheEdits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MODialogEnd,
-                         ::testing::Values(EndCase{"okay_button", 8}, EndCase{"cancel_button", 10},
-                                           EndCase{nullptr, 10}));
+                         ::testing::Values(DialogEndCase{"okay_button", 8}, DialogEndCase{"cancel_button", 10},
+                                           DialogEndCase{nullptr, 10}));
 
 TEST_F(MODialogWindow, OriginalAfterAufbauRestoresTheLoadedOccupationsAndCancelKeepsThem)
 {

@@ -23,6 +23,7 @@
 #include "utils/core/beep.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
+#include "qtprinters.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -34,12 +35,6 @@
 #include <QTest>
 
 #include <memory>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

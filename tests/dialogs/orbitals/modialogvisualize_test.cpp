@@ -23,6 +23,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
+#include "qtprinters.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,18 +35,12 @@
 #include <memory>
 #include <vector>
 
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using moviewtest::Ladder;
 using testsupport::ScopedModalAnswers;
 
-const std::vector<int> ClosedShell = {2, 2, 2, 2, 2, 0, 0};
+const std::vector<int> VisualizeClosedShell = {2, 2, 2, 2, 2, 0, 0};
 // Unrestricted: alpha HOMO index 4, beta HOMO index 3.
 const std::vector<int> AlphaFive = {1, 1, 1, 1, 1, 0, 0};
 const std::vector<int> BetaFour = {1, 1, 1, 1, 0, 0, 0};
@@ -178,11 +173,11 @@ TEST_P(MODialogVisualizeTypes, EachTypeWritesItsOrbitals)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, MODialogVisualizeTypes,
-    ::testing::Values(TypeTextCase{ClosedShell, {}, CMODialog::HomoType, "5a"},
-                      TypeTextCase{ClosedShell, {}, CMODialog::LumoType, "6a"},
-                      TypeTextCase{ClosedShell, {}, CMODialog::HomoLumoType, "5a,6a"},
-                      TypeTextCase{ClosedShell, {}, CMODialog::OccupiedType, "1a-5a"},
-                      TypeTextCase{ClosedShell, {}, CMODialog::VirtualType, "6a-7a"},
+    ::testing::Values(TypeTextCase{VisualizeClosedShell, {}, CMODialog::HomoType, "5a"},
+                      TypeTextCase{VisualizeClosedShell, {}, CMODialog::LumoType, "6a"},
+                      TypeTextCase{VisualizeClosedShell, {}, CMODialog::HomoLumoType, "5a,6a"},
+                      TypeTextCase{VisualizeClosedShell, {}, CMODialog::OccupiedType, "1a-5a"},
+                      TypeTextCase{VisualizeClosedShell, {}, CMODialog::VirtualType, "6a-7a"},
                       TypeTextCase{AlphaFive, BetaFour, CMODialog::HomoType, "5a,4b"},
                       TypeTextCase{AlphaFive, BetaFour, CMODialog::HomoLumoType, "5a,6a,4b,5b"},
                       TypeTextCase{AlphaFive, BetaFour, CMODialog::AllType, "1a-7a,1b-7b"},
@@ -194,7 +189,7 @@ using MODialogFocus = MODialogVisualize;
 
 TEST_F(MODialogFocus, OtherKeepsTheTextAndTakesTheUserToTheListButNotOnARefresh)
 {
-    CMODialog* dialog = Open(ClosedShell);
+    CMODialog* dialog = Open(VisualizeClosedShell);
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     const QString shown = dialog->AddListField()->text();
@@ -212,7 +207,7 @@ TEST_F(MODialogFocus, OtherKeepsTheTextAndTakesTheUserToTheListButNotOnARefresh)
 
 // ---- Typed lists
 
-struct TypedCase
+struct VisualizeTypedCase
 {
     bool unrestricted;
     const char* typed;
@@ -220,14 +215,14 @@ struct TypedCase
     int type;
 };
 
-class MODialogVisualizeTyped : public MODialogVisualize, public ::testing::WithParamInterface<TypedCase>
+class MODialogVisualizeTyped : public MODialogVisualize, public ::testing::WithParamInterface<VisualizeTypedCase>
 {
 };
 
 TEST_P(MODialogVisualizeTyped, AListIsKeptAndRecognisedOrRefusedWithTheBox)
 {
-    const TypedCase& c = GetParam();
-    CMODialog* dialog = c.unrestricted ? Open(AlphaFive, BetaFour) : Open(ClosedShell);
+    const VisualizeTypedCase& c = GetParam();
+    CMODialog* dialog = c.unrestricted ? Open(AlphaFive, BetaFour) : Open(VisualizeClosedShell);
     Type(dialog->AddListField(), QLatin1String(c.typed));
     EXPECT_EQ(dialog->AddTypeChoice()->currentIndex(), c.type);
     if (c.kept) {
@@ -243,26 +238,26 @@ TEST_P(MODialogVisualizeTyped, AListIsKeptAndRecognisedOrRefusedWithTheBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, MODialogVisualizeTyped,
-    ::testing::Values(TypedCase{false, "3-1", "3-1", CMODialog::OtherType},
-                      TypedCase{false, "2, 2, 3a", "2, 2, 3a", CMODialog::OtherType},
-                      TypedCase{false, "3--5", "3--5", CMODialog::OtherType},
-                      TypedCase{false, "5", "5", CMODialog::HomoType},
-                      TypedCase{false, "6a,5", "6a,5", CMODialog::HomoLumoType},
-                      TypedCase{false, "1-5", "1-5", CMODialog::OccupiedType},
-                      TypedCase{false, "7,6", "7,6", CMODialog::VirtualType},
-                      TypedCase{false, "1-7", "1-7", CMODialog::AllType},
-                      TypedCase{false, "4b", nullptr, CMODialog::OtherType},
-                      TypedCase{false, "0", nullptr, CMODialog::OtherType},
-                      TypedCase{false, "8", nullptr, CMODialog::OtherType},
-                      TypedCase{false, "1-2-3", nullptr, CMODialog::OtherType},
-                      TypedCase{true, "5a,4b", "5a,4b", CMODialog::HomoType},
-                      TypedCase{true, "5", "5", CMODialog::OtherType},
-                      TypedCase{true, "2b-3b", "2b-3b", CMODialog::OtherType},
-                      TypedCase{true, "2a-3b", nullptr, CMODialog::OtherType}));
+    ::testing::Values(VisualizeTypedCase{false, "3-1", "3-1", CMODialog::OtherType},
+                      VisualizeTypedCase{false, "2, 2, 3a", "2, 2, 3a", CMODialog::OtherType},
+                      VisualizeTypedCase{false, "3--5", "3--5", CMODialog::OtherType},
+                      VisualizeTypedCase{false, "5", "5", CMODialog::HomoType},
+                      VisualizeTypedCase{false, "6a,5", "6a,5", CMODialog::HomoLumoType},
+                      VisualizeTypedCase{false, "1-5", "1-5", CMODialog::OccupiedType},
+                      VisualizeTypedCase{false, "7,6", "7,6", CMODialog::VirtualType},
+                      VisualizeTypedCase{false, "1-7", "1-7", CMODialog::AllType},
+                      VisualizeTypedCase{false, "4b", nullptr, CMODialog::OtherType},
+                      VisualizeTypedCase{false, "0", nullptr, CMODialog::OtherType},
+                      VisualizeTypedCase{false, "8", nullptr, CMODialog::OtherType},
+                      VisualizeTypedCase{false, "1-2-3", nullptr, CMODialog::OtherType},
+                      VisualizeTypedCase{true, "5a,4b", "5a,4b", CMODialog::HomoType},
+                      VisualizeTypedCase{true, "5", "5", CMODialog::OtherType},
+                      VisualizeTypedCase{true, "2b-3b", "2b-3b", CMODialog::OtherType},
+                      VisualizeTypedCase{true, "2a-3b", nullptr, CMODialog::OtherType}));
 
 TEST_F(MODialogVisualize, SelectedOrbitalsAreHighlightedAndTypingTheirNumbersSaysSo)
 {
-    CMODialog* dialog = Open(ClosedShell);
+    CMODialog* dialog = Open(VisualizeClosedShell);
     CMOList* alpha = Data()->AlphaList();
     for (int p = 0; p < alpha->Count(); ++p)
         alpha->SetSelected(p, p == 1 || p == 2);
@@ -337,7 +332,7 @@ class MODialogVisualizeKeepers : public MODialogVisualize, public ::testing::Wit
 TEST_P(MODialogVisualizeKeepers, TheCurrentListFollowsTheSurfacesAtTheIsovalue)
 {
     const Keeper keeper = GetParam();
-    CMODialog* dialog = Open(ClosedShell, {}, keeper);
+    CMODialog* dialog = Open(VisualizeClosedShell, {}, keeper);
     Type(dialog->AddListField(), QStringLiteral("5-6"));
     ASSERT_TRUE(Update(dialog));
     EXPECT_EQ(Runs(), (QStringList{QStringLiteral("mo=5 -2 h"), QStringLiteral("mo=6 -2 h")}));
@@ -380,7 +375,7 @@ TEST_P(MODialogVisualizeKeepers, TheCurrentListFollowsTheSurfacesAtTheIsovalue)
 TEST_P(MODialogVisualizeKeepers, AFailedSurfaceLeavesPreviewAndListAndTheControlsComeBack)
 {
     const Keeper keeper = GetParam();
-    CMODialog* dialog = Open(ClosedShell, {}, keeper);
+    CMODialog* dialog = Open(VisualizeClosedShell, {}, keeper);
     // Above every value of the cube: the build finds nothing to draw.
     Type(dialog->IsovalueField(), QStringLiteral("5"));
     Type(dialog->AddListField(), QStringLiteral("5"));
@@ -398,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Keepers, MODialogVisualizeKeepers, ::testing::Values(Ke
 
 TEST_F(MODialogVisualize, CancelWhileSurfacesAreBuiltGivesTheControlsBack)
 {
-    CMODialog* dialog = Open(ClosedShell, {}, Keeper::Lists);
+    CMODialog* dialog = Open(VisualizeClosedShell, {}, Keeper::Lists);
     Type(dialog->AddListField(), QStringLiteral("5-6"));
     QTest::mouseClick(dialog->UpdateButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([dialog] { return dialog->PendingSurfaceCount() > 0; }));
@@ -410,7 +405,7 @@ TEST_F(MODialogVisualize, CancelWhileSurfacesAreBuiltGivesTheControlsBack)
 
 TEST_F(MODialogVisualize, CubesArrivingAfterTheOrbitalsWentAreDroppedAndTheControlsComeBack)
 {
-    CMODialog* dialog = Open(ClosedShell, {}, Keeper::Lists);
+    CMODialog* dialog = Open(VisualizeClosedShell, {}, Keeper::Lists);
     Type(dialog->AddListField(), QStringLiteral("5"));
     QTest::mouseClick(dialog->UpdateButton(), Qt::LeftButton);
     ASSERT_EQ(dialog->StatusLine()->currentMessage(), "Generating MO cubes, please wait ...");
@@ -431,7 +426,7 @@ TEST_F(MODialogVisualize, CubesOfALoadedFileArrivingAfterCancelAreNotTakenForThe
     ASSERT_NE(testresults::OpenRecords(8, 0, {record}, path), nullptr);
     m_molecule->SetResultData(record, false, true);
     m_molecule->SetModified(false, false);
-    const CMOList alphaList = Ladder(ClosedShell);
+    const CMOList alphaList = Ladder(VisualizeClosedShell);
     m_molecule->SetMODataFromSource(&alphaList, nullptr);
     m_molecule->OpenMODialog();
     CMODialog* dialog = m_molecule->MODialog();
@@ -489,7 +484,7 @@ TEST_F(MODialogVisualize, AUtilityThatMakesNoCubeLeavesNoWaitMessage)
 {
     UseCustomCommand(JobKind::Voxmake, QStringLiteral("/bin/false @MEMORY @KIND @INFILE @OUTFILE @NPTS @HEADER"));
     ASSERT_TRUE(CheckVoxmakeCommand(true));
-    CMODialog* dialog = Open(ClosedShell);
+    CMODialog* dialog = Open(VisualizeClosedShell);
     Type(dialog->AddListField(), QStringLiteral("5"));
     ASSERT_TRUE(Update(dialog));
     ASSERT_FALSE(m_answers.Asked().empty());
@@ -502,7 +497,7 @@ TEST_F(MODialogVisualize, AUtilityThatMakesNoCubeLeavesNoWaitMessage)
 
 TEST_F(MODialogVisualize, AUtilityThatCannotStartSaysSoAndMakesNothing)
 {
-    CMODialog* dialog = Open(ClosedShell, {}, Keeper::Molecule, QStringLiteral("calc/re\"sult.fchk"));
+    CMODialog* dialog = Open(VisualizeClosedShell, {}, Keeper::Molecule, QStringLiteral("calc/re\"sult.fchk"));
     Type(dialog->AddListField(), QStringLiteral("5"));
     QTest::mouseClick(dialog->UpdateButton(), Qt::LeftButton);
     ASSERT_TRUE(Settled(dialog));

@@ -51,14 +51,14 @@ std::vector<int> Numbers(const CPDBResidueDialog& dialog)
     return numbers;
 }
 
-struct NumberCase
+struct ResidueNumberCase
 {
     const char* entry;
     bool accepted;
     std::vector<int> numbers;
 };
 
-class ResidueNumbers : public ::testing::TestWithParam<NumberCase>
+class ResidueNumbers : public ::testing::TestWithParam<ResidueNumberCase>
 {
 };
 
@@ -80,14 +80,14 @@ TEST_P(ResidueNumbers, ReadOrRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ResidueNumbers,
-                         ::testing::Values(NumberCase{ "1-3 7", true, { 1, 2, 3, 7 } },
-                                           NumberCase{ "10,8;12", true, { 10, 8, 12 } },
-                                           NumberCase{ "3-1", true, { 1, 2, 3 } },
-                                           NumberCase{ " * ", true, {} },
-                                           NumberCase{ "", true, {} },
-                                           NumberCase{ "5-", false, {} },
-                                           NumberCase{ "-5", false, {} },
-                                           NumberCase{ "A", false, {} }));
+                         ::testing::Values(ResidueNumberCase{ "1-3 7", true, { 1, 2, 3, 7 } },
+                                           ResidueNumberCase{ "10,8;12", true, { 10, 8, 12 } },
+                                           ResidueNumberCase{ "3-1", true, { 1, 2, 3 } },
+                                           ResidueNumberCase{ " * ", true, {} },
+                                           ResidueNumberCase{ "", true, {} },
+                                           ResidueNumberCase{ "5-", false, {} },
+                                           ResidueNumberCase{ "-5", false, {} },
+                                           ResidueNumberCase{ "A", false, {} }));
 
 TEST(ResidueEntries, ARangeOfMoreNumbersThanAnyStructureHoldsIsRefusedUnread)
 {

@@ -27,7 +27,7 @@ namespace {
 
 using testsupport::ScopedModalAnswers;
 
-QPushButton* Button(QWidget* window, const QString& text)
+QPushButton* SelectButton(QWidget* window, const QString& text)
 {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         if (button->text() == text)
@@ -126,7 +126,7 @@ TEST_F(SelectDialogTest, OpeningStartsARunBesideTheMoleculeOnce)
     dialog->hide();
     dialog->show();
     EXPECT_TRUE(dialog->IsActive());
-    QTest::mouseClick(Button(dialog, QStringLiteral("&Cancel")), Qt::LeftButton);
+    QTest::mouseClick(SelectButton(dialog, QStringLiteral("&Cancel")), Qt::LeftButton);
     EXPECT_EQ(Layers(), opening);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(molecule->IsModifying());
@@ -163,16 +163,16 @@ TEST_F(SelectDialogTest, ApplyThenCloseKeepsTheLayersWithOneUndoStep)
     CSelectDialog* dialog = Open();
     const int undoSteps = molecule->UndoCount();
     ChooseLayer(dialog, CONIOMData::Medium);
-    QTest::mouseClick(Button(dialog, QStringLiteral("Select All")), Qt::LeftButton);
+    QTest::mouseClick(SelectButton(dialog, QStringLiteral("Select All")), Qt::LeftButton);
     EXPECT_TRUE(molecule->HasPendingLayerChanges(CONIOMData::Medium));
-    QTest::mouseClick(Button(dialog, QStringLiteral("&Apply")), Qt::LeftButton);
+    QTest::mouseClick(SelectButton(dialog, QStringLiteral("&Apply")), Qt::LeftButton);
     EXPECT_EQ(Layers(), std::vector<int>(4, 1));
     EXPECT_TRUE(dialog->IsActive());
     EXPECT_EQ(molecule->UndoCount(), undoSteps);
 
     ChooseLayer(dialog, CONIOMData::Low);
-    QTest::mouseClick(Button(dialog, QStringLiteral("Select Layer")), Qt::LeftButton); // the Low atoms: none
-    QTest::mouseClick(Button(dialog, QStringLiteral("Close")), Qt::LeftButton);
+    QTest::mouseClick(SelectButton(dialog, QStringLiteral("Select Layer")), Qt::LeftButton); // the Low atoms: none
+    QTest::mouseClick(SelectButton(dialog, QStringLiteral("Close")), Qt::LeftButton);
     EXPECT_EQ(Layers(), std::vector<int>(4, 1));
     EXPECT_EQ(molecule->UndoCount(), undoSteps + 1);
     EXPECT_FALSE(dialog->isVisible());
@@ -218,7 +218,7 @@ TEST_F(SelectDialogTest, ChoosingDistanceKeepsOnlyTheCentreAndZeroesTheSlider)
     // Atoms 1.5 Angstrom apart: radius 3 reaches the third.
     slider->setValue(3);
     EXPECT_EQ(Marks(), (std::vector<int>{ 1, 1, 1, 0 }));
-    QTest::mouseClick(Button(dialog, QStringLiteral("Select None")), Qt::LeftButton);
+    QTest::mouseClick(SelectButton(dialog, QStringLiteral("Select None")), Qt::LeftButton);
     EXPECT_EQ(slider->value(), 0);
     EXPECT_EQ(Marks(), (std::vector<int>{ 0, 0, 0, 0 }));
 }
@@ -300,9 +300,9 @@ TEST_F(SelectDialogTest, WithoutAMoleculeTheButtonsOnlyHide)
     testsupport::ScopedMessageCapture messages;
     dialog.show();
     EXPECT_TRUE(messages.Contains(QStringLiteral("CSelectDialog: molecule is missing")));
-    EXPECT_FALSE(Button(&dialog, QStringLiteral("Select PDB Residues..."))->isEnabled());
-    QTest::mouseClick(Button(&dialog, QStringLiteral("Select All")), Qt::LeftButton);
-    QTest::mouseClick(Button(&dialog, QStringLiteral("Close")), Qt::LeftButton);
+    EXPECT_FALSE(SelectButton(&dialog, QStringLiteral("Select PDB Residues..."))->isEnabled());
+    QTest::mouseClick(SelectButton(&dialog, QStringLiteral("Select All")), Qt::LeftButton);
+    QTest::mouseClick(SelectButton(&dialog, QStringLiteral("Close")), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -22,10 +22,10 @@
 namespace {
 
 using multigeom::AddGeometry;
-using multigeom::Fill;
+using FillResults = multigeom::Fill;
 using multigeom::OptStep;
 
-Fill ScanPoint(double step, double energy, int variables, double value, double gradient = HUGE_VAL)
+FillResults ScanPoint(double step, double energy, int variables, double value, double gradient = HUGE_VAL)
 {
     return [=](CDuvarResultData& r) {
         r.hasScan = true;
@@ -40,7 +40,7 @@ Fill ScanPoint(double step, double energy, int variables, double value, double g
     };
 }
 
-Fill IRCPoint(double coordinate, double energy)
+FillResults IRCPoint(double coordinate, double energy)
 {
     return [=](CDuvarResultData& r) {
         r.hasIRC = true;
@@ -50,7 +50,7 @@ Fill IRCPoint(double coordinate, double energy)
 }
 
 // A trajectory frame; an ADMP frame also carries the density checks given.
-Fill Frame(double time, int jobType, double electronicKinetic = HUGE_VAL, double alphaConservation = HUGE_VAL)
+FillResults Frame(double time, int jobType, double electronicKinetic = HUGE_VAL, double alphaConservation = HUGE_VAL)
 {
     return [=](CDuvarResultData& r) {
         r.trajectoryNumber = 1;
@@ -77,7 +77,7 @@ struct KindCase
 {
     const char* what;
     MakeWindow make;
-    std::vector<Fill> geometries;
+    std::vector<FillResults> geometries;
     const char* kindTitle;
     const char* helpPage;
     QStringList titles;
@@ -95,7 +95,7 @@ TEST_P(DuvarPlotKinds, EachKindPlotsItsSeriesWithItsDefaultPlots)
 {
     const KindCase& c = GetParam();
     CMolGroup group(1);
-    for (const Fill& fill : c.geometries)
+    for (const FillResults& fill : c.geometries)
         AddGeometry(group, fill);
     std::unique_ptr<CMultiGeomPlot> window(c.make());
     window->setCaption(QStringLiteral("Group 1 - "));

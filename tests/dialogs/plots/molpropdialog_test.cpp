@@ -29,7 +29,7 @@
 
 namespace {
 
-CResultData* Record(int atomCount, const std::vector<int>& chargeKinds, bool dipole)
+CResultData* DialogRecord(int atomCount, const std::vector<int>& chargeKinds, bool dipole)
 {
     auto* record = new CResultData;
     record->atomList = std::make_unique<CAtomList>();
@@ -53,8 +53,8 @@ protected:
     // Two plotted geometries of atomCount atoms.
     void Bind(int atomCount, const std::vector<int>& chargeKinds, bool dipole)
     {
-        m_group.NewMolecule(false, false, Record(atomCount, chargeKinds, dipole));
-        m_group.NewMolecule(false, false, Record(atomCount, chargeKinds, dipole));
+        m_group.NewMolecule(false, false, DialogRecord(atomCount, chargeKinds, dipole));
+        m_group.NewMolecule(false, false, DialogRecord(atomCount, chargeKinds, dipole));
         m_data.SetMolGroup(&m_group, std::make_shared<std::vector<int>>(std::vector<int>{ 0, 1 }));
     }
 

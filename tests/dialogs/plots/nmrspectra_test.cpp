@@ -47,7 +47,7 @@ void TypeAndConfirm(QLineEdit* edit, const QString& text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-QStringList Items(const TComboBox* combo)
+QStringList SpectraItems(const TComboBox* combo)
 {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
@@ -107,8 +107,8 @@ TEST_F(NmrSpectraTest, TheSetReadLastIsTheTopPlotAndTheChooserListsTheFirstSetsE
     auto* grid = m_window->ScrollArea()->widget()->findChild<QGridLayout*>(QStringLiteral("scrollview_grid"));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->itemAtPosition(0, 0)->widget(), m_window->Plot(0));
-    EXPECT_EQ(Items(m_window->ElementChooser()), (QStringList{"All", "C", "H", "O"}));
-    EXPECT_EQ(Items(m_window->ReferenceChooser()), QStringList{"None"});
+    EXPECT_EQ(SpectraItems(m_window->ElementChooser()), (QStringList{"All", "C", "H", "O"}));
+    EXPECT_EQ(SpectraItems(m_window->ReferenceChooser()), QStringList{"None"});
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("NMR Spectra"));
     m_window->setCaption(QStringLiteral("water.log - "));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("water.log - NMR Spectra"));
@@ -125,7 +125,7 @@ TEST_F(NmrSpectraTest, WithoutShieldingsTheWindowHidesAndAnEmptyListOffersAllOnl
     CMolecule* empty = m_group.NewMolecule(false, false, NmrRecord({{C, 0, 0, 0}}, {}));
     m_window->SetMolecule(empty);
     EXPECT_EQ(m_window->PlotCount(), 0);
-    EXPECT_EQ(Items(m_window->ElementChooser()), QStringList{"All"});
+    EXPECT_EQ(SpectraItems(m_window->ElementChooser()), QStringList{"All"});
 }
 
 TEST_F(NmrSpectraTest, AMoleculeThatGoesTakesItsPlotsWithIt)
@@ -144,7 +144,7 @@ TEST_F(NmrSpectraTest, ReferencesFollowTheElementAndTurnShieldingsIntoShifts)
 {
     ChooseElement(QStringLiteral("C"));
     EXPECT_EQ(m_window->ElementFilter(), C);
-    EXPECT_EQ(Items(m_window->ReferenceChooser()), (QStringList{"None", R1, R2}));
+    EXPECT_EQ(SpectraItems(m_window->ReferenceChooser()), (QStringList{"None", R1, R2}));
     EXPECT_EQ(m_window->Plot(1)->PlottedCount(), 3) << "carbons only";
     EXPECT_FALSE(m_window->ShieldingField()->isEnabled());
 
@@ -159,7 +159,7 @@ TEST_F(NmrSpectraTest, ReferencesFollowTheElementAndTurnShieldingsIntoShifts)
     }
 
     ChooseReference(QStringLiteral("Mine"));
-    EXPECT_EQ(Items(m_window->ReferenceChooser()), (QStringList{"None", R1, R2, "Mine"}));
+    EXPECT_EQ(SpectraItems(m_window->ReferenceChooser()), (QStringList{"None", R1, R2, "Mine"}));
     EXPECT_EQ(m_window->ShieldingField()->text(), QStringLiteral("0.0"));
     EXPECT_TRUE(m_window->ShieldingField()->isEnabled());
     EXPECT_EQ(m_window->Plot(0)->ReferenceShielding(), 0.0) << "a new name shows shieldings until given a value";
@@ -179,7 +179,7 @@ TEST_F(NmrSpectraTest, ReferencesFollowTheElementAndTurnShieldingsIntoShifts)
     EXPECT_EQ(m_window->Plot(0)->ReferenceShielding(), 0.0);
     ChooseElement(QStringLiteral("All"));
     EXPECT_EQ(m_window->ElementFilter(), 0);
-    EXPECT_EQ(Items(m_window->ReferenceChooser()), QStringList{"None"});
+    EXPECT_EQ(SpectraItems(m_window->ReferenceChooser()), QStringList{"None"});
     EXPECT_EQ(m_window->Plot(0)->PlottedCount(), 5);
 }
 

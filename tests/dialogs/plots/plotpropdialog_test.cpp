@@ -183,7 +183,7 @@ TEST_F(PlotPropDialogTest, CurrentMakesTheClickedPointTheOrigin)
 }
 
 // How the window is left after edits of every kind.
-struct CloseCase
+struct PropCloseCase
 {
     const char* name;
     bool restores;
@@ -191,7 +191,7 @@ struct CloseCase
     bool typing = false;
 };
 
-class PlotPropDialogCloseTest : public PlotPropDialogTest, public ::testing::WithParamInterface<CloseCase>
+class PlotPropDialogCloseTest : public PlotPropDialogTest, public ::testing::WithParamInterface<PropCloseCase>
 {
 };
 
@@ -263,9 +263,9 @@ TEST_P(PlotPropDialogCloseTest, CancelAndCloseRestoreOkKeeps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlotPropDialogCloseTest,
-                         ::testing::Values(CloseCase{"cancel", true}, CloseCase{"close button", true},
-                                           CloseCase{"escape", true}, CloseCase{"ok", false},
-                                           CloseCase{"close button", true, true}));
+                         ::testing::Values(PropCloseCase{"cancel", true}, PropCloseCase{"close button", true},
+                                           PropCloseCase{"escape", true}, PropCloseCase{"ok", false},
+                                           PropCloseCase{"close button", true, true}));
 
 TEST_F(PlotPropDialogTest, DefaultKeepsTheUnitLists)
 {

@@ -12,6 +12,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
 #include "utils/plots/uvvisdataplot.h"
+#include "qtprinters.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -22,18 +23,13 @@
 
 #include <memory>
 
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using namespace spectratest;
 
 constexpr double EVNanometres = 1239.84185;
 
-struct StateCase
+struct UvVisStateCase
 {
     const char* name;
     int kind;
@@ -44,13 +40,13 @@ struct StateCase
     double height;
 };
 
-class UVVisSpectrumValues : public ::testing::TestWithParam<StateCase>
+class UVVisSpectrumValues : public ::testing::TestWithParam<UvVisStateCase>
 {
 };
 
 TEST_P(UVVisSpectrumValues, OneStateGivesItsStickAndBandHeight)
 {
-    const StateCase& c = GetParam();
+    const UvVisStateCase& c = GetParam();
     CUVVisTable table(1);
     table.flags = CUVVisTable::OscillatorStrengths | CUVVisTable::RotatoryStrengths;
     table.states[0].wavelength = c.wavelength;
@@ -66,12 +62,12 @@ TEST_P(UVVisSpectrumValues, OneStateGivesItsStickAndBandHeight)
 
 INSTANTIATE_TEST_SUITE_P(
     States, UVVisSpectrumValues,
-    ::testing::Values(StateCase{ "absorption", 0, 250.0, 0.1, 0.0, 0.1, 2.3158375e7 },
-                      StateCase{ "ecd", 1, 250.0, 0.1, -12.5, -12.5, -2.1777003e4 },
+    ::testing::Values(UvVisStateCase{ "absorption", 0, 250.0, 0.1, 0.0, 0.1, 2.3158375e7 },
+                      UvVisStateCase{ "ecd", 1, 250.0, 0.1, -12.5, -12.5, -2.1777003e4 },
                       // A negligible strength draws no stick but keeps its band.
-                      StateCase{ "weak_absorption", 0, 250.0, 0.000004, 0.0, 0.0, 926.335 },
-                      StateCase{ "weak_ecd", 1, 250.0, 0.1, -0.000004, 0.0, -0.0069686411 }),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+                      UvVisStateCase{ "weak_absorption", 0, 250.0, 0.000004, 0.0, 0.0, 926.335 },
+                      UvVisStateCase{ "weak_ecd", 1, 250.0, 0.1, -0.000004, 0.0, -0.0069686411 }),
+    [](const ::testing::TestParamInfo<UvVisStateCase>& info) { return std::string(info.param.name); });
 
 TEST(UVVisSpectrumValues, AKindTheTableLacksGivesNothing)
 {

@@ -17,6 +17,7 @@
 #include "utils/widgets/inputfield.h"
 
 #include "testsupport.h"
+#include "qtprinters.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -30,11 +31,6 @@
 #include <cmath>
 #include <memory>
 #include <random>
-
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "utils/widgets/combobox.h"
 
 #include "testsupport.h"
+#include "qtprinters.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,11 +28,6 @@
 
 #include <memory>
 #include <optional>
-
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "dialogs/plots/vibspectra.h"
 #include "io/results/vibdata.h"
 #include "utils/plots/vibdataplot.h"
+#include "qtprinters.h"
 
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -17,11 +18,6 @@
 
 #include <memory>
 #include <vector>
-
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -64,7 +60,7 @@ std::unique_ptr<CVibData> MakeSet(int flags, double incident, const std::vector<
     return set;
 }
 
-struct ValueCase
+struct SpectraValueCase
 {
     const char* name;
     int kind;
@@ -77,13 +73,13 @@ struct ValueCase
     QVector<int> pointOfMode;
 };
 
-class VibSpectrumValues : public ::testing::TestWithParam<ValueCase>
+class VibSpectrumValues : public ::testing::TestWithParam<SpectraValueCase>
 {
 };
 
 TEST_P(VibSpectrumValues, ModesGiveTheirSticksAndCurveHeights)
 {
-    const ValueCase& c = GetParam();
+    const SpectraValueCase& c = GetParam();
     auto set = MakeSet(AllKindFlags, c.incident, c.frequencies, c.kind, c.values);
     const CVibSpectra::Spectrum spectrum = CVibSpectra::BuildSpectrum(*set, c.kind);
     EXPECT_EQ(spectrum.x, c.x);
@@ -101,24 +97,24 @@ TEST_P(VibSpectrumValues, ModesGiveTheirSticksAndCurveHeights)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, VibSpectrumValues,
     ::testing::Values(
-        ValueCase{ "ir", 0, -1.0, { 1000.0 }, { 100.0 }, { 1000.0 }, { 398.939739558 }, { 4342.945292843 }, { 0 } },
+        SpectraValueCase{ "ir", 0, -1.0, { 1000.0 }, { 100.0 }, { 1000.0 }, { 398.939739558 }, { 4342.945292843 }, { 0 } },
         // A negative intensity still draws an upward stick.
-        ValueCase{ "ir_negative", 0, -1.0, { 1000.0 }, { -100.0 }, { 1000.0 }, { 398.939739558 },
+        SpectraValueCase{ "ir_negative", 0, -1.0, { 1000.0 }, { -100.0 }, { 1000.0 }, { 398.939739558 },
                    { -4342.945292843 }, { 0 } },
-        ValueCase{ "vcd", 1, -1.0, { 1000.0 }, { -50.0 }, { 1000.0 }, { -50.0 }, { -2177.24376 }, { 0 } },
+        SpectraValueCase{ "vcd", 1, -1.0, { 1000.0 }, { -50.0 }, { 1000.0 }, { -50.0 }, { -2177.24376 }, { 0 } },
         // Static limit: 532 nm light; the mode farthest from it weighs 1.
-        ValueCase{ "raman_static", 2, -1.0, { 500.0, 3000.0 }, { 10.0, 10.0 }, { 500.0, 3000.0 }, { 10.0, 10.0 },
+        SpectraValueCase{ "raman_static", 2, -1.0, { 500.0, 3000.0 }, { 10.0, 10.0 }, { 500.0, 3000.0 }, { 10.0, 10.0 },
                    { 10.0, 5.556211512857823 }, { 0, 1 } },
-        ValueCase{ "raman_at_15797.8", 2, 15797.8, { 500.0, 3000.0 }, { 10.0, 10.0 }, { 500.0, 3000.0 },
+        SpectraValueCase{ "raman_at_15797.8", 2, 15797.8, { 500.0, 3000.0 }, { 10.0, 10.0 }, { 500.0, 3000.0 },
                    { 10.0, 10.0 }, { 10.0, 10.0 * 0.48980742064291605 }, { 0, 1 } },
-        ValueCase{ "raman_icpd", 5, -1.0, { 500.0 }, { 4.0 }, { 500.0 }, { 4.0 }, { 4.0 }, { 0 } },
-        ValueCase{ "roa_dcpi", 8, -1.0, { 500.0 }, { -3.0 }, { 500.0 }, { -3.0 }, { -3.0 }, { 0 } },
-        ValueCase{ "depolarization_u", 10, -1.0, { 500.0 }, { 0.75 }, { 500.0 }, { 0.75 }, { 0.0 }, { 0 } },
+        SpectraValueCase{ "raman_icpd", 5, -1.0, { 500.0 }, { 4.0 }, { 500.0 }, { 4.0 }, { 4.0 }, { 0 } },
+        SpectraValueCase{ "roa_dcpi", 8, -1.0, { 500.0 }, { -3.0 }, { 500.0 }, { -3.0 }, { -3.0 }, { 0 } },
+        SpectraValueCase{ "depolarization_u", 10, -1.0, { 500.0 }, { 0.75 }, { 500.0 }, { 0.75 }, { 0.0 }, { 0 } },
         // Imaginary, zero and 0.01 cm-1 modes have no point.
-        ValueCase{ "modes_without_peaks", 2, -1.0, { -120.0, 0.0, 0.01, 800.0 }, { 1.0, 1.0, 1.0, 2.0 },
+        SpectraValueCase{ "modes_without_peaks", 2, -1.0, { -120.0, 0.0, 0.01, 800.0 }, { 1.0, 1.0, 1.0, 2.0 },
                    { 800.0 }, { 2.0 }, { 2.0 }, { -1, -1, -1, 0 } },
-        ValueCase{ "ir_without_peaks", 0, -1.0, { -120.0, 0.0 }, { 1.0, 1.0 }, {}, {}, {}, { -1, -1 } }),
-    [](const ::testing::TestParamInfo<ValueCase>& info) {
+        SpectraValueCase{ "ir_without_peaks", 0, -1.0, { -120.0, 0.0 }, { 1.0, 1.0 }, {}, {}, {}, { -1, -1 } }),
+    [](const ::testing::TestParamInfo<SpectraValueCase>& info) {
         std::string name = info.param.name;
         for (char& c : name)
             if (c == '.')
@@ -143,33 +139,33 @@ TEST(VibSpectrumValues, AKindIsPresentByItsFlagBitAndNeedsModes)
     EXPECT_EQ(CVibSpectra::BuildSpectrum(*claimed, CVibSpectra::IRSpectrum).pointOfMode.size(), 12);
 }
 
-struct TitleCase
+struct SpectraTitleCase
 {
     int kind;
     double incident;
     const char* title;
 };
 
-class VibPlotTitles : public ::testing::TestWithParam<TitleCase>
+class VibPlotTitles : public ::testing::TestWithParam<SpectraTitleCase>
 {
 };
 
 TEST_P(VibPlotTitles, OnlyRamanAndROATitlesCarryTheIncidentFrequency)
 {
-    const TitleCase& c = GetParam();
+    const SpectraTitleCase& c = GetParam();
     EXPECT_EQ(CVibSpectra::PlotTitle(c.kind, c.incident), QLatin1String(c.title));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, VibPlotTitles,
     ::testing::Values(
-        TitleCase{ 0, 15797.8, "IR Spectrum" }, TitleCase{ 1, 15797.8, "VCD Spectrum" },
-        TitleCase{ 2, 15797.8, "Raman Activity Spectrum (incident freq. 15797.8 cm<sup>-1</sup>)" },
-        TitleCase{ 2, -1.0, "Raman Activity Spectrum" },
-        TitleCase{ 6, 18796.987654, "ROA ICP<sub>d</sub>/SCP<sub>d</sub>(90) Spectrum (incident freq. 18797 "
+        SpectraTitleCase{ 0, 15797.8, "IR Spectrum" }, SpectraTitleCase{ 1, 15797.8, "VCD Spectrum" },
+        SpectraTitleCase{ 2, 15797.8, "Raman Activity Spectrum (incident freq. 15797.8 cm<sup>-1</sup>)" },
+        SpectraTitleCase{ 2, -1.0, "Raman Activity Spectrum" },
+        SpectraTitleCase{ 6, 18796.987654, "ROA ICP<sub>d</sub>/SCP<sub>d</sub>(90) Spectrum (incident freq. 18797 "
                                     "cm<sup>-1</sup>)" },
-        TitleCase{ 10, 20000.0, "U-Depolarization Spectrum (incident freq. 20000 cm<sup>-1</sup>)" },
-        TitleCase{ 11, 20000.0, "" }));
+        SpectraTitleCase{ 10, 20000.0, "U-Depolarization Spectrum (incident freq. 20000 cm<sup>-1</sup>)" },
+        SpectraTitleCase{ 11, 20000.0, "" }));
 
 TEST(VibSpectraWindow, ANewWindowIsAnEmptyTopLevelWindow)
 {

@@ -45,7 +45,7 @@ CGLMaterial BuiltInElementMaterial(int atomicNumber)
     return m;
 }
 
-CGLMaterial Purple()
+CGLMaterial PurpleMaterial()
 {
     CGLMaterial m;
     SetMaterialColor(m, 0.5f, 0.0f, 0.5f, 1.0f);
@@ -84,11 +84,11 @@ TEST_F(ColorDialogs, CancelAfterChangingTubeLeavesTheDefaultsAndTheNextShowingSh
 TEST_F(ColorDialogs, BondDefaultThenOkStoresTheBuiltInGreys)
 {
     for (CGLMaterial& stick : defs.bondSticks)
-        stick = Purple();
+        stick = PurpleMaterial();
     BondColorDialog dialog(nullptr, &defs, "bond color dialog - prefs");
     dialog.show();
     Click(dialog, "default_button");
-    EXPECT_EQ(defs.bondSticks[0], Purple()) << "only OK stores";
+    EXPECT_EQ(defs.bondSticks[0], PurpleMaterial()) << "only OK stores";
     Click(dialog, "okay_button");
     const float greys[CGraphicDefs::BondStickCount] = { 0.4f, 0.8f, 0.4f, 0.8f };
     for (int style = 0; style < CGraphicDefs::BondStickCount; ++style) {
@@ -103,7 +103,7 @@ TEST_F(ColorDialogs, BondDefaultThenOkStoresTheBuiltInGreys)
 TEST_F(ColorDialogs, ElementDefaultThenOkStoresTheBuiltInMaterialOfEveryElement)
 {
     for (int n = 1; n < CGraphicDefs::ElementCount; ++n)
-        defs.SetElementMaterial(n, Purple());
+        defs.SetElementMaterial(n, PurpleMaterial());
     ElementColorDialog dialog(nullptr, &defs, "element color dialog - prefs");
     dialog.show();
     Click(dialog, "default_button");
@@ -130,7 +130,7 @@ TEST_F(ColorDialogs, ElementOkWritesOnlyTheElementsShownOrChosen)
     const CGLMaterial hydrogen = dialog.Material(1);
 
     for (int n : { 1, 6, 8, 26 })
-        defs.SetElementMaterial(n, Purple());
+        defs.SetElementMaterial(n, PurpleMaterial());
     Click(dialog, "okay_button");
 
     CGLMaterial stored;
@@ -140,7 +140,7 @@ TEST_F(ColorDialogs, ElementOkWritesOnlyTheElementsShownOrChosen)
     EXPECT_EQ(stored, hydrogen);
     for (int untouched : { 6, 26 }) {
         defs.GetElementMaterial(untouched, stored);
-        EXPECT_EQ(stored, Purple()) << "element " << untouched;
+        EXPECT_EQ(stored, PurpleMaterial()) << "element " << untouched;
     }
 }
 

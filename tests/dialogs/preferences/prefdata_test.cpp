@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{ DirectExecution, 12, nullptr },
         TemplateCase{ CustomExecution, -1, nullptr }));
 
-struct ConversionCase
+struct PrefConversionCase
 {
     int from;
     int to;
@@ -274,27 +274,27 @@ struct ConversionCase
     qint64 expected;
 };
 
-class MemoryUnitsTest : public ::testing::TestWithParam<ConversionCase>
+class MemoryUnitsTest : public ::testing::TestWithParam<PrefConversionCase>
 {
 };
 
 TEST_P(MemoryUnitsTest, ConvertsThroughKiloWordsTruncating)
 {
-    const ConversionCase& c = GetParam();
+    const PrefConversionCase& c = GetParam();
     EXPECT_EQ(ConvertMemoryUnits(c.from, c.to, c.amount), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, MemoryUnitsTest,
-                         ::testing::Values(ConversionCase{ MegaBytes, KiloWords, 100, 12500 },
-                                           ConversionCase{ KiloWords, MegaBytes, 12500, 100 },
-                                           ConversionCase{ MegaBytes, MegaBytes, 7, 7 },
-                                           ConversionCase{ MegaBytes, KiloWords, 1, 125 },
-                                           ConversionCase{ KiloBytes, KiloWords, 7, 0 },
-                                           ConversionCase{ KiloWords, MegaWords, 999, 0 },
-                                           ConversionCase{ GigaBytes, MegaWords, 2, 250 },
-                                           ConversionCase{ GigaWords, KiloWords, 3000, 3000000000LL },
-                                           ConversionCase{ 6, KiloWords, 5, 0 },
-                                           ConversionCase{ KiloWords, 6, 5, 0 }));
+                         ::testing::Values(PrefConversionCase{ MegaBytes, KiloWords, 100, 12500 },
+                                           PrefConversionCase{ KiloWords, MegaBytes, 12500, 100 },
+                                           PrefConversionCase{ MegaBytes, MegaBytes, 7, 7 },
+                                           PrefConversionCase{ MegaBytes, KiloWords, 1, 125 },
+                                           PrefConversionCase{ KiloBytes, KiloWords, 7, 0 },
+                                           PrefConversionCase{ KiloWords, MegaWords, 999, 0 },
+                                           PrefConversionCase{ GigaBytes, MegaWords, 2, 250 },
+                                           PrefConversionCase{ GigaWords, KiloWords, 3000, 3000000000LL },
+                                           PrefConversionCase{ 6, KiloWords, 5, 0 },
+                                           PrefConversionCase{ KiloWords, 6, 5, 0 }));
 
 struct MemoryDefinitionCase
 {

@@ -395,13 +395,13 @@ TEST_F(PrefPagesTest, SurfaceAndVibrationColoursOpenOnTheWorkingMaterialsAndTheV
 
 // ---- Charge Distribution and Vibrations ----
 
-struct ScaleCase
+struct PageScaleCase
 {
     int slider;
     const char* label;
 };
 
-class PrefDipoleScale : public PrefPagesTest, public ::testing::WithParamInterface<ScaleCase>
+class PrefDipoleScale : public PrefPagesTest, public ::testing::WithParamInterface<PageScaleCase>
 {
 };
 
@@ -415,8 +415,8 @@ TEST_P(PrefDipoleScale, TheLabelFollowsTheSlider)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PrefDipoleScale,
-    ::testing::Values(ScaleCase { 1, "x 0.01" }, ScaleCase { 300, "x 3" }, ScaleCase { 100, "x 1" },
-        ScaleCase { 250, "x 2.5" }));
+    ::testing::Values(PageScaleCase { 1, "x 0.01" }, PageScaleCase { 300, "x 3" }, PageScaleCase { 100, "x 1" },
+        PageScaleCase { 250, "x 2.5" }));
 
 struct StoredScaleCase
 {

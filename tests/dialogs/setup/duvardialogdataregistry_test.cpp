@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Group = QStringLiteral("Korvane Dialog");
+const QString RegistryGroup = QStringLiteral("Korvane Dialog");
 const QString LayerH = QStringLiteral("Model Data - Layer H");
 const QString LayerL = QStringLiteral("Model Data - Layer L");
 
@@ -31,14 +31,14 @@ protected:
 
     QStringList Names(const QString& subGroup = QString()) const
     {
-        return m_store.ValueNames(subGroup.isEmpty() ? Group : Group + QLatin1Char('/') + subGroup);
+        return m_store.ValueNames(subGroup.isEmpty() ? RegistryGroup : RegistryGroup + QLatin1Char('/') + subGroup);
     }
 
     // Whether the group (or a layer's sub-group) exists in the store.
     static bool GroupExists(const QString& subGroup)
     {
         CAppRegistry* store = GlobalAppRegistry();
-        const bool exists = store->OpenRoot(true, false) && store->OpenKey(Group, true, false)
+        const bool exists = store->OpenRoot(true, false) && store->OpenKey(RegistryGroup, true, false)
                             && store->OpenKey(subGroup, true, false);
         store->CloseAllKeys();
         return exists;
@@ -48,7 +48,7 @@ protected:
     {
         int value = -999;
         CAppRegistry* store = GlobalAppRegistry();
-        if (store->OpenGroup(Group, false, subGroup))
+        if (store->OpenGroup(RegistryGroup, false, subGroup))
             store->ReadInt(name, &value, nullptr);
         store->CloseAllKeys();
         return value;
@@ -60,7 +60,7 @@ protected:
     static void WriteByHand(const QString& subGroup, Write write)
     {
         CAppRegistry* store = GlobalAppRegistry();
-        ASSERT_TRUE(store->OpenGroup(Group, true, subGroup));
+        ASSERT_TRUE(store->OpenGroup(RegistryGroup, true, subGroup));
         write(store);
         store->CloseAllKeys();
     }

@@ -142,7 +142,7 @@ TEST_F(DuvarDialogPagesTest, StoredListsFollowTheFixedFirstItems)
 
 enum EntryFate { Accepted, RefusedAsTyped, RefusedWithWarning };
 
-struct EntryCase
+struct PageEntryCase
 {
     const char* field;
     const char* entry;
@@ -150,13 +150,13 @@ struct EntryCase
     const char* label; // named by the warning of a refused entry
 };
 
-class DuvarDialogEntryTest : public DuvarDialogPagesTest, public ::testing::WithParamInterface<EntryCase>
+class DuvarDialogEntryTest : public DuvarDialogPagesTest, public ::testing::WithParamInterface<PageEntryCase>
 {
 };
 
 TEST_P(DuvarDialogEntryTest, FieldTakesOrRefusesTheEntry)
 {
-    const EntryCase& c = GetParam();
+    const PageEntryCase& c = GetParam();
     RInputField* field = Child<RInputField>(QLatin1String(c.field));
     ASSERT_NE(field, nullptr);
     const QString before = field->text();
@@ -188,24 +188,24 @@ TEST_P(DuvarDialogEntryTest, FieldTakesOrRefusesTheEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DuvarDialogEntryTest,
-    ::testing::Values(EntryCase{"charge0", "-2", Accepted, ""}, EntryCase{"charge1", "7", Accepted, ""},
-                      EntryCase{"elecs0", "0", Accepted, ""}, EntryCase{"elecs0", "-1", RefusedAsTyped, ""},
-                      EntryCase{"orbs1", "0", Accepted, ""}, EntryCase{"orbs1", "-1", RefusedAsTyped, ""},
-                      EntryCase{"nstates0", "0", RefusedWithWarning, "Number of States"},
-                      EntryCase{"root0", "0", RefusedWithWarning, "Root"},
-                      EntryCase{"nstpir0", "0", RefusedWithWarning, "Number of Symm States"},
-                      EntryCase{"cisstate1", "0", RefusedWithWarning, "Number of CIS States"},
-                      EntryCase{"cisstate1", "3", Accepted, ""},
-                      EntryCase{"kpoint_count", "0", RefusedWithWarning, "Number of k Points Input"},
-                      EntryCase{"kpoint_count", "8", Accepted, ""},
-                      EntryCase{"inputchk", "/tmp/a b.chk", Accepted, ""},
-                      EntryCase{"tv", "1", Accepted, ""}, EntryCase{"tv", "3", Accepted, ""},
-                      EntryCase{"tv", "0", RefusedWithWarning, "TS Guess"},
-                      EntryCase{"tv", "4", RefusedWithWarning, "TS Guess"},
-                      EntryCase{"npoints", "25", Accepted, ""},
-                      EntryCase{"npoints", "0", RefusedWithWarning, "IRC points"},
-                      EntryCase{"npoints", "-1", RefusedAsTyped, ""},
-                      EntryCase{"recalcfc_n", "0", RefusedWithWarning,
+    ::testing::Values(PageEntryCase{"charge0", "-2", Accepted, ""}, PageEntryCase{"charge1", "7", Accepted, ""},
+                      PageEntryCase{"elecs0", "0", Accepted, ""}, PageEntryCase{"elecs0", "-1", RefusedAsTyped, ""},
+                      PageEntryCase{"orbs1", "0", Accepted, ""}, PageEntryCase{"orbs1", "-1", RefusedAsTyped, ""},
+                      PageEntryCase{"nstates0", "0", RefusedWithWarning, "Number of States"},
+                      PageEntryCase{"root0", "0", RefusedWithWarning, "Root"},
+                      PageEntryCase{"nstpir0", "0", RefusedWithWarning, "Number of Symm States"},
+                      PageEntryCase{"cisstate1", "0", RefusedWithWarning, "Number of CIS States"},
+                      PageEntryCase{"cisstate1", "3", Accepted, ""},
+                      PageEntryCase{"kpoint_count", "0", RefusedWithWarning, "Number of k Points Input"},
+                      PageEntryCase{"kpoint_count", "8", Accepted, ""},
+                      PageEntryCase{"inputchk", "/tmp/a b.chk", Accepted, ""},
+                      PageEntryCase{"tv", "1", Accepted, ""}, PageEntryCase{"tv", "3", Accepted, ""},
+                      PageEntryCase{"tv", "0", RefusedWithWarning, "TS Guess"},
+                      PageEntryCase{"tv", "4", RefusedWithWarning, "TS Guess"},
+                      PageEntryCase{"npoints", "25", Accepted, ""},
+                      PageEntryCase{"npoints", "0", RefusedWithWarning, "IRC points"},
+                      PageEntryCase{"npoints", "-1", RefusedAsTyped, ""},
+                      PageEntryCase{"recalcfc_n", "0", RefusedWithWarning,
                                 "Recalculate Force Constants Every nth Point, n = "}));
 
 TEST_F(DuvarDialogPagesTest, CustomMethodTakesOnlyItsCharacters)

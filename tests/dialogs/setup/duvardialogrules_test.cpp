@@ -34,7 +34,7 @@ namespace {
 
 // A group of water molecules, the same atoms in the same order unless the
 // last one is reordered (its oxygen put last).
-std::unique_ptr<CMolGroup> WaterGroup(int molecules, bool reorderLast = false)
+std::unique_ptr<CMolGroup> RulesWaterGroup(int molecules, bool reorderLast = false)
 {
     auto group = std::make_unique<CMolGroup>(1);
     for (int m = 0; m < molecules; ++m) {
@@ -72,7 +72,7 @@ protected:
     // Binds the first molecule of a water group and shows the dialog.
     void BindGroup(int molecules, bool reorderLast = false)
     {
-        m_group = WaterGroup(molecules, reorderLast);
+        m_group = RulesWaterGroup(molecules, reorderLast);
         m_dialog.SetMolecule(m_group->MoleculeAt(0));
         m_dialog.ShowDialog(false, false);
     }
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- charge and spin ----
 
-struct SpinCase
+struct RulesSpinCase
 {
     const char* name;
     int charge;
@@ -320,18 +320,18 @@ struct SpinCase
     const char* summary;
 };
 
-void PrintTo(const SpinCase& c, std::ostream* out)
+void PrintTo(const RulesSpinCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class DuvarDialogChargeSpin : public DuvarDialogRulesTest, public ::testing::WithParamInterface<SpinCase>
+class DuvarDialogChargeSpin : public DuvarDialogRulesTest, public ::testing::WithParamInterface<RulesSpinCase>
 {
 };
 
 TEST_P(DuvarDialogChargeSpin, FitsTheSpinListToTheElectronCount)
 {
-    const SpinCase& c = GetParam();
+    const RulesSpinCase& c = GetParam();
     BindGroup(1); // water: 10 electrons when neutral
     Active()->m_layer[0].m_charge = c.charge;
     Active()->m_layer[0].m_oddMultIndex = c.multiplicityIndex;
@@ -344,12 +344,12 @@ TEST_P(DuvarDialogChargeSpin, FitsTheSpinListToTheElectronCount)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DuvarDialogChargeSpin,
-    ::testing::Values(SpinCase{"NeutralSinglet", 0, 0, 0, true, "0 1"},
-                      SpinCase{"NeutralTriplet", 0, 1, 0, false, "0 3"},
-                      SpinCase{"CationDoublet", 1, 0, 1, false, "1 2"},
-                      SpinCase{"AnionQuartet", -1, 1, 1, false, "-1 4"},
-                      SpinCase{"DicationSinglet", 2, 0, 0, true, "2 1"}),
-    [](const ::testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(RulesSpinCase{"NeutralSinglet", 0, 0, 0, true, "0 1"},
+                      RulesSpinCase{"NeutralTriplet", 0, 1, 0, false, "0 3"},
+                      RulesSpinCase{"CationDoublet", 1, 0, 1, false, "1 2"},
+                      RulesSpinCase{"AnionQuartet", -1, 1, 1, false, "-1 4"},
+                      RulesSpinCase{"DicationSinglet", 2, 0, 0, true, "2 1"}),
+    [](const ::testing::TestParamInfo<RulesSpinCase>& info) { return std::string(info.param.name); });
 
 // ---- transition-state targets ----
 
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, DuvarDialogQST,
 
 // ---- atom-group options and the forced fragment data ----
 
-struct GroupCase
+struct RulesGroupCase
 {
     const char* name;
     const char* className; // the class whose second group gets atom 3
@@ -405,18 +405,18 @@ struct GroupCase
     bool fragdataEnabledUnchecked; // fragdata's state with the box unchecked
 };
 
-void PrintTo(const GroupCase& c, std::ostream* out)
+void PrintTo(const RulesGroupCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class DuvarDialogGroupOptions : public DuvarDialogRulesTest, public ::testing::WithParamInterface<GroupCase>
+class DuvarDialogGroupOptions : public DuvarDialogRulesTest, public ::testing::WithParamInterface<RulesGroupCase>
 {
 };
 
 TEST_P(DuvarDialogGroupOptions, ACheckedGroupOptionForcesTheFragmentData)
 {
-    const GroupCase& c = GetParam();
+    const RulesGroupCase& c = GetParam();
     BindGroup(1);
     JoinGroup(Atoms(), c.className, 2, {3});
     Active()->m_writeFragmentData = false;
@@ -449,10 +449,10 @@ TEST_P(DuvarDialogGroupOptions, ACheckedGroupOptionForcesTheFragmentData)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DuvarDialogGroupOptions,
-    ::testing::Values(GroupCase{"TwoCounterpoiseGroups", "Counterpoise", "counterpoise", true, false},
-                      GroupCase{"TwoGuessGroups", "Initial Guess", "guess_fragment", true, false},
-                      GroupCase{"TwoFragmentsAlone", "Korvane Fragment", "counterpoise", false, true}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(RulesGroupCase{"TwoCounterpoiseGroups", "Counterpoise", "counterpoise", true, false},
+                      RulesGroupCase{"TwoGuessGroups", "Initial Guess", "guess_fragment", true, false},
+                      RulesGroupCase{"TwoFragmentsAlone", "Korvane Fragment", "counterpoise", false, true}),
+    [](const ::testing::TestParamInfo<RulesGroupCase>& info) { return std::string(info.param.name); });
 
 // ---- IRC force constants ----
 

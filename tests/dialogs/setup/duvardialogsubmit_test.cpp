@@ -46,8 +46,8 @@ using testsupport::ScopedModalAnswers;
 
 const int Yes = QMessageBox::Yes;
 const int Save = QMessageBox::Save;
-const int Cancel = QMessageBox::Cancel;
-const int Accepted = QDialog::Accepted;
+const int SubmitCancel = QMessageBox::Cancel;
+const int SubmitAccepted = QDialog::Accepted;
 const int Unanswered = 0;
 
 QString StubScript(const char* name)
@@ -56,7 +56,7 @@ QString StubScript(const char* name)
 }
 
 // What a shown question looked like while it ran.
-struct Shown
+struct SubmitShown
 {
     QString kind; // "box", "save" or "prompt"
     QString caption;
@@ -171,7 +171,7 @@ protected:
     QStringList Kinds() const
     {
         QStringList kinds;
-        for (const Shown& shown : m_shown)
+        for (const SubmitShown& shown : m_shown)
             kinds << shown.kind;
         return kinds;
     }
@@ -179,7 +179,7 @@ protected:
 
     void Inspect(QDialog& dialog)
     {
-        Shown shown;
+        SubmitShown shown;
         shown.caption = dialog.windowTitle();
         shown.modal = dialog.isModal();
         shown.flags = dialog.windowFlags();
@@ -214,7 +214,7 @@ protected:
     QPointer<CDuvarDialog> m_dialog = new CDuvarDialog(nullptr, "duvar_dialog");
     std::unique_ptr<QSignalSpy> m_closing;
     std::unique_ptr<ScopedModalAnswers> m_answers;
-    std::vector<Shown> m_shown;
+    std::vector<SubmitShown> m_shown;
     QPointer<QMessageBox> m_lastBox;
     std::function<void(CSaveFileHook&)> m_onSave;
     std::function<void()> m_onPrompt;
@@ -225,15 +225,15 @@ TEST_F(DuvarDialogSubmitTest, TheViewedInputFileIsSubmittedAsItIs)
 {
     const QString name = ReadFrom(QStringLiteral("water.com"), 5);
     Open();
-    Answer({Yes, Accepted});
+    Answer({Yes, SubmitAccepted});
     Click("submit");
 
     ASSERT_EQ(Kinds(), (QStringList{"box", "prompt"}));
-    const Shown& box = m_shown[0];
+    const SubmitShown& box = m_shown[0];
     EXPECT_EQ(box.caption, QStringLiteral("Korvane Calculation"));
     EXPECT_EQ(box.text, QStringLiteral("Currently Viewing: %1\nWould you like to submit this file or save and submit "
                                        "a new file?").arg(name));
-    const Shown& prompt = m_shown[1];
+    const SubmitShown& prompt = m_shown[1];
     EXPECT_EQ(prompt.caption, QStringLiteral("Run Korvane"));
     EXPECT_TRUE(prompt.buttons.contains(QStringLiteral("Submit the following file to Korvane?")));
     EXPECT_EQ(prompt.text, name);
@@ -270,7 +270,7 @@ TEST_P(DuvarDialogFirstBox, ShowsItsTextAndButtonsAndCancelCommitsNothing)
     Open();
     if (!c.viewing)
         ChangeSetup(QStringLiteral("changed"));
-    Answer({Cancel});
+    Answer({SubmitCancel});
     Click(c.edit ? "edit" : "submit");
 
     ASSERT_EQ(Kinds(), QStringList{"box"});
@@ -372,7 +372,7 @@ TEST_F(DuvarDialogSubmitTest, ANewInputFileIsSavedWithTheCommittedSetupAndSubmit
     Open();
     ChangeSetup(QStringLiteral("water dimer"));
     m_onSave = [](CSaveFileHook& hook) { hook.selectFile(QStringLiteral("dimer.kjf")); };
-    Answer({Save, Accepted, Accepted});
+    Answer({Save, SubmitAccepted, SubmitAccepted});
     Click("submit");
 
     ASSERT_EQ(Kinds(), (QStringList{"box", "save", "prompt"}));
@@ -397,7 +397,7 @@ TEST_F(DuvarDialogSubmitTest, SavingAnotherFormatEndsAfterTheCommit)
         hook.selectNameFilter(QStringLiteral("PDB Files (*.pdb *.pdb1)"));
         hook.selectFile(QStringLiteral("water"));
     };
-    Answer({Save, Accepted});
+    Answer({Save, SubmitAccepted});
     Click("submit");
 
     EXPECT_EQ(Kinds(), (QStringList{"box", "save"}));
@@ -431,7 +431,7 @@ TEST_F(DuvarDialogSubmitTest, AnInputFileGoneBeforeTheJobStartsLeavesTheDialogOp
         QFile::remove(name);
         Saved()->SetTitleText(QStringLiteral("stale"));
     };
-    Answer({Yes, Accepted});
+    Answer({Yes, SubmitAccepted});
     Click("submit");
 
     EXPECT_TRUE(GlobalStatusWindow()->TextArea()->toPlainText().endsWith(
@@ -451,7 +451,7 @@ TEST_F(DuvarDialogSubmitTest, AMoleculeClosedDuringTheSaveDialogStartsNoJob)
         hook.selectFile(QStringLiteral("gone.kjf"));
         delete m_molecule.data();
     };
-    Answer({Save, Accepted, Accepted});
+    Answer({Save, SubmitAccepted, SubmitAccepted});
     Click("submit");
 
     EXPECT_EQ(Kinds(), (QStringList{"box", "save"}));
@@ -477,7 +477,7 @@ TEST_F(DuvarDialogSubmitTest, EditWithoutAnEngineSavesAndEditsButOffersNoRun)
         m_dialog->close();
         visibleAfterClose = m_dialog->isVisible();
     });
-    Answer({Save, Accepted, Accepted});
+    Answer({Save, SubmitAccepted, SubmitAccepted});
     Click("edit");
 
     EXPECT_EQ(Kinds(), (QStringList{"box", "save"}));
@@ -546,7 +546,7 @@ TEST_F(DuvarDialogSubmitTest, TheSaveRoutineCommitsAVisibleSetupBeforeWritingAnI
     Open();
     ChangeSetup(QStringLiteral("from the dialog"));
     m_onSave = [](CSaveFileHook& hook) { hook.selectFile(QStringLiteral("direct.kjf")); };
-    Answer({Accepted});
+    Answer({SubmitAccepted});
     int type = 5;
     const QString saved = SaveMoleculeFile(m_dialog, nullptr, QString(), type, QStringLiteral("Save Korvane Input File"),
                                            false, false, false, m_molecule, true, nullptr);
@@ -564,7 +564,7 @@ TEST_F(DuvarDialogSubmitTest, ASetupDialogGoneDuringTheSaveDialogIsLeftAloneByTh
         hook.selectFile(QStringLiteral("late.kjf"));
         delete m_dialog.data();
     };
-    Answer({Accepted});
+    Answer({SubmitAccepted});
     int type = 5;
     const QString saved = SaveMoleculeFile(m_dialog, nullptr, QString(), type, QStringLiteral("Save Korvane Input File"),
                                            true, false, false, m_molecule, true, nullptr);

@@ -69,18 +69,18 @@ protected:
     CDuvarDialog m_dialog{nullptr, "duvar_dialog"};
 };
 
-struct RoundTripCase
+struct SyncRoundTripCase
 {
     const char* name;
     std::function<void(CDuvarDialogData&)> describe;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* out)
+void PrintTo(const SyncRoundTripCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class DuvarDialogRoundTrip : public DuvarDialogSyncTest, public ::testing::WithParamInterface<RoundTripCase>
+class DuvarDialogRoundTrip : public DuvarDialogSyncTest, public ::testing::WithParamInterface<SyncRoundTripCase>
 {
 };
 
@@ -107,8 +107,8 @@ TEST_P(DuvarDialogRoundTrip, LoadedAndStoredBackStaysEqual)
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, DuvarDialogRoundTrip,
     ::testing::Values(
-        RoundTripCase{"Defaults", [](CDuvarDialogData&) {}},
-        RoundTripCase{"OniomWithQEqOnUntypedAtomsInTheLowLayer",
+        SyncRoundTripCase{"Defaults", [](CDuvarDialogData&) {}},
+        SyncRoundTripCase{"OniomWithQEqOnUntypedAtomsInTheLowLayer",
                       [](CDuvarDialogData& d) {
                           d.m_useONIOM = true;
                           d.m_layer[1].m_groundStateModel = 3;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                           d.m_layer[3].m_qeqUntyped = true;
                           d.m_title = QStringLiteral("layered\nsecond line");
                       }},
-        RoundTripCase{"IrcOfTwentyFivePoints",
+        SyncRoundTripCase{"IrcOfTwentyFivePoints",
                       [](CDuvarDialogData& d) {
                           d.m_jobType = 4;
                           d.m_moreIRCPoints = true;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                           d.m_additionalInput = QStringLiteral("extra line\n");
                           d.m_additionalKeywords = QStringLiteral("nosymm");
                       }}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SyncRoundTripCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DuvarDialogSyncTest, TextThatIsNoIntegerKeepsTheFieldsValue)
 {

@@ -32,7 +32,7 @@
 namespace {
 
 // A group of water molecules, the same atoms in the same order.
-std::unique_ptr<CMolGroup> WaterGroup(int molecules)
+std::unique_ptr<CMolGroup> UpdateWaterGroup(int molecules)
 {
     auto group = std::make_unique<CMolGroup>(1);
     for (int m = 0; m < molecules; ++m) {
@@ -57,7 +57,7 @@ protected:
     }
     void BindGroup(int molecules)
     {
-        m_group = WaterGroup(molecules);
+        m_group = UpdateWaterGroup(molecules);
         Bind(m_group->MoleculeAt(0));
     }
 
@@ -431,7 +431,7 @@ TEST_F(DuvarDialogUpdateTest, DeletedCustomMethodLeavesEveryDialogAndWarnsOnce)
     lists->SetCustomMethods({QStringLiteral("mine1"), QStringLiteral("mine2")}, false);
 
     BindGroup(1);
-    auto other = WaterGroup(1);
+    auto other = UpdateWaterGroup(1);
     CDuvarDialog second(nullptr, "duvar_dialog");
     second.SetMolecule(other->MoleculeAt(0));
     second.ShowDialog(false, true);

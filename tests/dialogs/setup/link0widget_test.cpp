@@ -218,7 +218,7 @@ TEST_F(Link0WidgetTest, ABrowsedCheckpointWithoutExtensionGetsOne)
     EXPECT_EQ(m_widget.Link0Data().checkpointName, expected);
 }
 
-struct OverwriteCase
+struct Link0OverwriteCase
 {
     bool guessOverwrites;
     std::deque<int> answers;
@@ -226,7 +226,7 @@ struct OverwriteCase
     int questions;
 };
 
-class Link0WidgetOverwrite : public Link0WidgetTest, public ::testing::WithParamInterface<OverwriteCase>
+class Link0WidgetOverwrite : public Link0WidgetTest, public ::testing::WithParamInterface<Link0OverwriteCase>
 {
 };
 
@@ -257,10 +257,10 @@ TEST_P(Link0WidgetOverwrite, AnExistingCheckpointIsTakenOnlyAsAllowed)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, Link0WidgetOverwrite,
-    ::testing::Values(OverwriteCase{ true, { QDialog::Accepted, QMessageBox::Cancel }, false, 1 },
-                      OverwriteCase{ true, { QDialog::Accepted, 0 }, false, 1 },
-                      OverwriteCase{ true, { QDialog::Accepted, QMessageBox::Ok }, true, 1 },
-                      OverwriteCase{ false, { QDialog::Accepted }, true, 0 }));
+    ::testing::Values(Link0OverwriteCase{ true, { QDialog::Accepted, QMessageBox::Cancel }, false, 1 },
+                      Link0OverwriteCase{ true, { QDialog::Accepted, 0 }, false, 1 },
+                      Link0OverwriteCase{ true, { QDialog::Accepted, QMessageBox::Ok }, true, 1 },
+                      Link0OverwriteCase{ false, { QDialog::Accepted }, true, 0 }));
 
 TEST_F(Link0WidgetTest, ABrowseCancelledOrIntoAMissingDirectoryChangesNothing)
 {

@@ -32,7 +32,7 @@ namespace {
 using testsupport::ScopedModalAnswers;
 
 // A view that answers every pick with the atom and replica cell it is given.
-class PickingView : public CGraphicView
+class ModRedPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int, int) override { return CRepAtom{atom, replica, 0}; }
@@ -95,7 +95,7 @@ protected:
     }
 
     CMolecule molecule;
-    PickingView view;
+    ModRedPickingView view;
     CModRedDialog* dialog = nullptr; // kept and deleted by the molecule
 };
 
@@ -345,14 +345,14 @@ INSTANTIATE_TEST_SUITE_P(Lists, ModRedDialogScanTest,
                          ::testing::Values(ScanCase{nullptr, 1, true}, ScanCase{"B 1 2 S 3 0.1", 2, false},
                                            ScanCase{"B 1 2 F", 1, true}));
 
-struct CancelCase
+struct ModRedCancelCase
 {
     const char* name;
     std::function<void(CModRedDialog&, CModRedundant&)> edit;
     bool byClosing;
 };
 
-class ModRedDialogCancelTest : public ModRedDialogTest, public ::testing::WithParamInterface<CancelCase>
+class ModRedDialogCancelTest : public ModRedDialogTest, public ::testing::WithParamInterface<ModRedCancelCase>
 {
 };
 
@@ -383,21 +383,21 @@ TEST_P(ModRedDialogCancelTest, CancelPutsBackTheAttachedList)
 INSTANTIATE_TEST_SUITE_P(
     Edits, ModRedDialogCancelTest,
     ::testing::Values(
-        CancelCase{"Move", [](CModRedDialog& d, CModRedundant&) { d.findChild<QToolButton*>("move_down")->click(); },
+        ModRedCancelCase{"Move", [](CModRedDialog& d, CModRedundant&) { d.findChild<QToolButton*>("move_down")->click(); },
                    false},
-        CancelCase{"EditOfAnInactiveCoordinate",
+        ModRedCancelCase{"EditOfAnInactiveCoordinate",
                    [](CModRedDialog& d, CModRedundant& list) {
                        d.setActiveRowSlot(2);
                        list.CoordAt(0)->setAtom(1, 5);
                    },
                    false},
-        CancelCase{"EditOfTheActiveCoordinate",
+        ModRedCancelCase{"EditOfTheActiveCoordinate",
                    [](CModRedDialog& d, CModRedundant&) { d.ActiveCoordinate()->setAction('F'); }, false},
-        CancelCase{"Add", [](CModRedDialog& d, CModRedundant&) { d.findChild<QToolButton*>("new")->click(); },
+        ModRedCancelCase{"Add", [](CModRedDialog& d, CModRedundant&) { d.findChild<QToolButton*>("new")->click(); },
                    true},
-        CancelCase{"Delete", [](CModRedDialog& d, CModRedundant&) { d.findChild<QToolButton*>("delete")->click(); },
+        ModRedCancelCase{"Delete", [](CModRedDialog& d, CModRedundant&) { d.findChild<QToolButton*>("delete")->click(); },
                    true}),
-    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ModRedCancelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModRedDialogTest, OkCountsAnyEditAsOneUndoStepAndNoEditAsNone)
 {

@@ -76,7 +76,7 @@ TEST_F(RowEditorTest, NewCoordinateShowsFourUnknownAtomsAndNothingToSet)
     EXPECT_FALSE(editor.isEnabled());
 }
 
-struct TypeCase
+struct MRTypeCase
 {
     int position;
     char letter;
@@ -86,13 +86,13 @@ struct TypeCase
     const char* unit;
 };
 
-class RowEditorTypeTest : public RowEditorTest, public ::testing::WithParamInterface<TypeCase>
+class RowEditorTypeTest : public RowEditorTest, public ::testing::WithParamInterface<MRTypeCase>
 {
 };
 
 TEST_P(RowEditorTypeTest, TypeSetsAtomFieldsValueColumnsAndUnits)
 {
-    const TypeCase& c = GetParam();
+    const MRTypeCase& c = GetParam();
     editor.CoordTBoxSlot(c.position);
     EXPECT_EQ(coord->Type(), c.letter);
     EXPECT_EQ(editor.TypeCombo()->currentIndex(), c.position);
@@ -110,12 +110,12 @@ TEST_P(RowEditorTypeTest, TypeSetsAtomFieldsValueColumnsAndUnits)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, RowEditorTypeTest,
-    ::testing::Values(TypeCase{0, 'X', 1, 3, "coordinate to", "angstroms."},
-                      TypeCase{1, 'B', 2, 1, "bond length to", "angstroms."},
-                      TypeCase{2, 'A', 3, 1, "angle to", "degrees."},
-                      TypeCase{3, 'D', 4, 1, "dihedral to", "degrees."},
-                      TypeCase{4, 'L', 4, 1, "coordinate to", "degrees."},
-                      TypeCase{5, 'O', 4, 1, "coordinate to", "degrees."}));
+    ::testing::Values(MRTypeCase{0, 'X', 1, 3, "coordinate to", "angstroms."},
+                      MRTypeCase{1, 'B', 2, 1, "bond length to", "angstroms."},
+                      MRTypeCase{2, 'A', 3, 1, "angle to", "degrees."},
+                      MRTypeCase{3, 'D', 4, 1, "dihedral to", "degrees."},
+                      MRTypeCase{4, 'L', 4, 1, "coordinate to", "degrees."},
+                      MRTypeCase{5, 'O', 4, 1, "coordinate to", "degrees."}));
 
 struct FourthAtomCase
 {

@@ -157,13 +157,13 @@ protected:
 
 // ---- Caption and controls
 
-struct CaptionCase
+struct ScanCaptionCase
 {
     const char* parentCaption;
     const char* expected;
 };
 
-class VibScanDialogCaption : public ::testing::TestWithParam<CaptionCase>
+class VibScanDialogCaption : public ::testing::TestWithParam<ScanCaptionCase>
 {
 };
 
@@ -180,7 +180,7 @@ TEST_P(VibScanDialogCaption, FollowsTheVibrationDialogs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, VibScanDialogCaption,
-    ::testing::Values(CaptionCase { "", "Run VibScan" }, CaptionCase { "X", "X - Run VibScan" }));
+    ::testing::Values(ScanCaptionCase { "", "Run VibScan" }, ScanCaptionCase { "X", "X - Run VibScan" }));
 
 TEST_F(VibScanDialogTest, IsModalWithItsControlsAndTheEditButtonHidden)
 {
@@ -206,7 +206,7 @@ TEST_F(VibScanDialogTest, IsModalWithItsControlsAndTheEditButtonHidden)
 
 // ---- Selection text
 
-struct SelectionCase
+struct ScanSelectionCase
 {
     const char* name;
     std::vector<int> modes;
@@ -215,13 +215,13 @@ struct SelectionCase
     const char* expected;
 };
 
-class VibScanDialogSelection : public VibScanDialogTest, public ::testing::WithParamInterface<SelectionCase>
+class VibScanDialogSelection : public VibScanDialogTest, public ::testing::WithParamInterface<ScanSelectionCase>
 {
 };
 
 TEST_P(VibScanDialogSelection, JoinsModesAndGroupAtoms)
 {
-    const SelectionCase& c = GetParam();
+    const ScanSelectionCase& c = GetParam();
     SetSelectionAtoms(c.atoms);
     dialog->SetMolecule(molecule);
     dialog->ModesEditor()->SetTags(c.modes);
@@ -230,13 +230,13 @@ TEST_P(VibScanDialogSelection, JoinsModesAndGroupAtoms)
 
 INSTANTIATE_TEST_SUITE_P(Texts, VibScanDialogSelection,
     ::testing::Values(
-        SelectionCase { "both", { 1, 2, 3 }, { 2, 3, 4, 7 }, true, true, true, "modes=1-3\natoms=2-4,7" },
-        SelectionCase { "nothing", {}, {}, true, true, true, "" },
-        SelectionCase { "modesOnly", { 1, 2, 3 }, {}, true, true, true, "modes=1-3" },
-        SelectionCase { "atomsOnly", {}, { 8, 1 }, true, true, true, "atoms=1,8" },
-        SelectionCase { "atomsWithoutPrefix", { 5 }, { 2, 3 }, false, true, false, "2-3" },
-        SelectionCase { "atomsNotAsked", { 1, 2, 3 }, { 2, 3 }, true, false, true, "modes=1-3" }),
-    [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+        ScanSelectionCase { "both", { 1, 2, 3 }, { 2, 3, 4, 7 }, true, true, true, "modes=1-3\natoms=2-4,7" },
+        ScanSelectionCase { "nothing", {}, {}, true, true, true, "" },
+        ScanSelectionCase { "modesOnly", { 1, 2, 3 }, {}, true, true, true, "modes=1-3" },
+        ScanSelectionCase { "atomsOnly", {}, { 8, 1 }, true, true, true, "atoms=1,8" },
+        ScanSelectionCase { "atomsWithoutPrefix", { 5 }, { 2, 3 }, false, true, false, "2-3" },
+        ScanSelectionCase { "atomsNotAsked", { 1, 2, 3 }, { 2, 3 }, true, false, true, "modes=1-3" }),
+    [](const ::testing::TestParamInfo<ScanSelectionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VibScanDialogTest, WithoutMoleculeTheSelectionHoldsOnlyModes)
 {
@@ -246,14 +246,14 @@ TEST_F(VibScanDialogTest, WithoutMoleculeTheSelectionHoldsOnlyModes)
 
 // ---- Isotopologues offered
 
-struct OfferCase
+struct ScanOfferCase
 {
     const char* name;
     std::vector<int> stored; // isotopologues with a stored mass
     std::vector<bool> offered; // items 0 to 5
 };
 
-class VibScanDialogOffers : public VibScanDialogTest, public ::testing::WithParamInterface<OfferCase>
+class VibScanDialogOffers : public VibScanDialogTest, public ::testing::WithParamInterface<ScanOfferCase>
 {
 };
 
@@ -267,12 +267,12 @@ TEST_P(VibScanDialogOffers, StoredSetsAndTheFirstWithoutMasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, VibScanDialogOffers,
-    ::testing::Values(OfferCase { "none", {}, { true, false, false, false, false, false } },
-        OfferCase { "onlyTwo", { 2 }, { true, false, true, false, false, false } },
-        OfferCase { "zero", { 0 }, { true, true, false, false, false, false } },
-        OfferCase { "zeroOneThree", { 0, 1, 3 }, { true, true, true, true, false, false } },
-        OfferCase { "all", { 0, 1, 2, 3, 4, 5 }, { true, true, true, true, true, true } }),
-    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ScanOfferCase { "none", {}, { true, false, false, false, false, false } },
+        ScanOfferCase { "onlyTwo", { 2 }, { true, false, true, false, false, false } },
+        ScanOfferCase { "zero", { 0 }, { true, true, false, false, false, false } },
+        ScanOfferCase { "zeroOneThree", { 0, 1, 3 }, { true, true, true, true, false, false } },
+        ScanOfferCase { "all", { 0, 1, 2, 3, 4, 5 }, { true, true, true, true, true, true } }),
+    [](const ::testing::TestParamInfo<ScanOfferCase>& info) { return std::string(info.param.name); });
 
 // ---- Selecting modes
 

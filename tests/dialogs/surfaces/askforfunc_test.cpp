@@ -25,11 +25,11 @@ namespace {
 
 using testsupport::ScopedModalAnswers;
 
-constexpr int ClosedShell = 1;
+constexpr int FuncClosedShell = 1;
 constexpr int OpenShell = 3;
-constexpr int Orbitals = 20;
+constexpr int FuncOrbitals = 20;
 
-struct Results
+struct FuncResults
 {
     int engineKind = 1;
     int alpha = 5;
@@ -43,9 +43,9 @@ struct Results
     bool arithmetic = true;
 };
 
-std::unique_ptr<CAskForFunc> Panel(const Results& r)
+std::unique_ptr<CAskForFunc> Panel(const FuncResults& r)
 {
-    auto panel = std::make_unique<CAskForFunc>(r.arithmetic, r.engineKind, r.alpha, r.beta, Orbitals,
+    auto panel = std::make_unique<CAskForFunc>(r.arithmetic, r.engineKind, r.alpha, r.beta, FuncOrbitals,
                                                r.orbitalFlags, r.densityBits, r.spinBits, 0, r.multiple,
                                                r.propertyDensities, r.atoms, nullptr, "askforfunc");
     panel->show();
@@ -73,7 +73,7 @@ void Type(RInputField* field, const QString& text)
 
 // ---- Orbital types: the text written, and found again from typed text
 
-struct TypeCase
+struct FuncTypeCase
 {
     const char* name;
     int shell;
@@ -82,14 +82,14 @@ struct TypeCase
     const char* text;
 };
 
-class OrbitalTypes : public ::testing::TestWithParam<TypeCase>
+class OrbitalTypes : public ::testing::TestWithParam<FuncTypeCase>
 {
 };
 
 TEST_P(OrbitalTypes, ATypeWritesItsTextAndTypingTheTextFindsTheType)
 {
-    const TypeCase& c = GetParam();
-    Results results;
+    const FuncTypeCase& c = GetParam();
+    FuncResults results;
     results.orbitalFlags = c.shell;
     auto panel = Panel(results);
     if (c.beta)
@@ -106,23 +106,23 @@ TEST_P(OrbitalTypes, ATypeWritesItsTextAndTypingTheTextFindsTheType)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OrbitalTypes,
-    ::testing::Values(TypeCase{"ClosedHomo", ClosedShell, false, CAskForFunc::Homo, "5"},
-                      TypeCase{"ClosedLumo", ClosedShell, false, CAskForFunc::Lumo, "6"},
-                      TypeCase{"ClosedVirtual", ClosedShell, false, CAskForFunc::Virtual, "6-20"},
-                      TypeCase{"AlphaHomoLumo", OpenShell, false, CAskForFunc::HomoLumo, "5,6"},
-                      TypeCase{"AlphaOccupied", OpenShell, false, CAskForFunc::Occupied, "1-5"},
-                      TypeCase{"AlphaAll", OpenShell, false, CAskForFunc::AllOrbitals, "1-20"},
-                      TypeCase{"BetaHomo", OpenShell, true, CAskForFunc::Homo, "3"},
-                      TypeCase{"BetaLumo", OpenShell, true, CAskForFunc::Lumo, "4"},
-                      TypeCase{"BetaHomoLumo", OpenShell, true, CAskForFunc::HomoLumo, "3,4"},
-                      TypeCase{"BetaOccupied", OpenShell, true, CAskForFunc::Occupied, "1-3"},
-                      TypeCase{"BetaVirtual", OpenShell, true, CAskForFunc::Virtual, "4-20"},
-                      TypeCase{"BetaAll", OpenShell, true, CAskForFunc::AllOrbitals, "1-20"}),
+    ::testing::Values(FuncTypeCase{"ClosedHomo", FuncClosedShell, false, CAskForFunc::Homo, "5"},
+                      FuncTypeCase{"ClosedLumo", FuncClosedShell, false, CAskForFunc::Lumo, "6"},
+                      FuncTypeCase{"ClosedVirtual", FuncClosedShell, false, CAskForFunc::Virtual, "6-20"},
+                      FuncTypeCase{"AlphaHomoLumo", OpenShell, false, CAskForFunc::HomoLumo, "5,6"},
+                      FuncTypeCase{"AlphaOccupied", OpenShell, false, CAskForFunc::Occupied, "1-5"},
+                      FuncTypeCase{"AlphaAll", OpenShell, false, CAskForFunc::AllOrbitals, "1-20"},
+                      FuncTypeCase{"BetaHomo", OpenShell, true, CAskForFunc::Homo, "3"},
+                      FuncTypeCase{"BetaLumo", OpenShell, true, CAskForFunc::Lumo, "4"},
+                      FuncTypeCase{"BetaHomoLumo", OpenShell, true, CAskForFunc::HomoLumo, "3,4"},
+                      FuncTypeCase{"BetaOccupied", OpenShell, true, CAskForFunc::Occupied, "1-3"},
+                      FuncTypeCase{"BetaVirtual", OpenShell, true, CAskForFunc::Virtual, "4-20"},
+                      FuncTypeCase{"BetaAll", OpenShell, true, CAskForFunc::AllOrbitals, "1-20"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AskForFunc, OtherKeepsTheTextAndTheSpinRewritesItFromTheType)
 {
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     Type(panel->OrbitalField(), QStringLiteral("7"));
     Choose(panel->OrbitalTypeCombo(), CAskForFunc::Other);
     EXPECT_EQ(panel->OrbitalField()->text(), QStringLiteral("7"));
@@ -133,7 +133,7 @@ TEST(AskForFunc, OtherKeepsTheTextAndTheSpinRewritesItFromTheType)
 
 // ---- One orbital number
 
-struct NumberCase
+struct FuncNumberCase
 {
     const char* name;
     bool multiple;
@@ -143,14 +143,14 @@ struct NumberCase
     int boxes;
 };
 
-class OrbitalNumbers : public ::testing::TestWithParam<NumberCase>
+class OrbitalNumbers : public ::testing::TestWithParam<FuncNumberCase>
 {
 };
 
 TEST_P(OrbitalNumbers, BetaNumbersFollowTheAlphaOnesAndOnlyANumberIsOffset)
 {
-    const NumberCase& c = GetParam();
-    Results results;
+    const FuncNumberCase& c = GetParam();
+    FuncResults results;
     results.multiple = c.multiple;
     auto panel = Panel(results);
     if (c.beta)
@@ -163,12 +163,12 @@ TEST_P(OrbitalNumbers, BetaNumbersFollowTheAlphaOnesAndOnlyANumberIsOffset)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OrbitalNumbers,
-    ::testing::Values(NumberCase{"Alpha", false, false, "3", 3, 0},
-                      NumberCase{"Beta", false, true, "3", Orbitals + 3, 0},
-                      NumberCase{"BetaTrailingComma", false, true, "3, ", Orbitals + 3, 0},
-                      NumberCase{"BetaEmptyIsNone", false, true, "", 0, 0},
-                      NumberCase{"BetaRangeIsNone", true, true, "3-5", 0, 0},
-                      NumberCase{"BetaOutOfRangeBecomesOne", false, true, "21", Orbitals + 1, 1}),
+    ::testing::Values(FuncNumberCase{"Alpha", false, false, "3", 3, 0},
+                      FuncNumberCase{"Beta", false, true, "3", FuncOrbitals + 3, 0},
+                      FuncNumberCase{"BetaTrailingComma", false, true, "3, ", FuncOrbitals + 3, 0},
+                      FuncNumberCase{"BetaEmptyIsNone", false, true, "", 0, 0},
+                      FuncNumberCase{"BetaRangeIsNone", true, true, "3-5", 0, 0},
+                      FuncNumberCase{"BetaOutOfRangeBecomesOne", false, true, "21", FuncOrbitals + 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Orbital lists
@@ -189,7 +189,7 @@ class OrbitalLists : public ::testing::TestWithParam<ListCase>
 TEST_P(OrbitalLists, ListsAreSortedWithoutRepeatsAndWrittenAsRuns)
 {
     const ListCase& c = GetParam();
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     if (c.beta)
         Choose(panel->SpinCombo(), 1);
     ScopedModalAnswers answers;
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Refused orbital texts
 
-struct RefusedCase
+struct FuncRefusedCase
 {
     const char* name;
     bool multiple;
@@ -219,14 +219,14 @@ struct RefusedCase
     const char* message;
 };
 
-class RefusedOrbitals : public ::testing::TestWithParam<RefusedCase>
+class RefusedOrbitals : public ::testing::TestWithParam<FuncRefusedCase>
 {
 };
 
 TEST_P(RefusedOrbitals, TheFieldBecomesOneTheTypeOtherAndABoxSaysWhy)
 {
-    const RefusedCase& c = GetParam();
-    Results results;
+    const FuncRefusedCase& c = GetParam();
+    FuncResults results;
     results.multiple = c.multiple;
     auto panel = Panel(results);
     ScopedModalAnswers answers;
@@ -243,14 +243,14 @@ const char* const Several = "Invalid orbital number(s) entry";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedOrbitals,
-    ::testing::Values(RefusedCase{"ListWhereOneIsAllowed", false, "1,2", "Orbital Number", Single},
-                      RefusedCase{"RangeWhereOneIsAllowed", false, "2-3", "Orbital Number(s)", Several},
-                      RefusedCase{"Zero", true, "0", "Orbital Number(s)", Several},
-                      RefusedCase{"BeyondTheCount", true, "4,21", "Orbital Number(s)", Several},
-                      RefusedCase{"OpenRange", true, "3-", "Orbital Number(s)", Several},
-                      RefusedCase{"ThreeEnds", true, "1-2-3", "Orbital Number(s)", Several},
-                      RefusedCase{"Signed", true, "+3", "Orbital Number(s)", Several},
-                      RefusedCase{"NotANumber", true, "homo", "Orbital Number(s)", Several}),
+    ::testing::Values(FuncRefusedCase{"ListWhereOneIsAllowed", false, "1,2", "Orbital Number", Single},
+                      FuncRefusedCase{"RangeWhereOneIsAllowed", false, "2-3", "Orbital Number(s)", Several},
+                      FuncRefusedCase{"Zero", true, "0", "Orbital Number(s)", Several},
+                      FuncRefusedCase{"BeyondTheCount", true, "4,21", "Orbital Number(s)", Several},
+                      FuncRefusedCase{"OpenRange", true, "3-", "Orbital Number(s)", Several},
+                      FuncRefusedCase{"ThreeEnds", true, "1-2-3", "Orbital Number(s)", Several},
+                      FuncRefusedCase{"Signed", true, "+3", "Orbital Number(s)", Several},
+                      FuncRefusedCase{"NotANumber", true, "homo", "Orbital Number(s)", Several}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Shielding atom
@@ -269,7 +269,7 @@ class ShieldingAtoms : public ::testing::TestWithParam<AtomCase>
 TEST_P(ShieldingAtoms, AnAtomOutsideTheMoleculeTurnsToOneSilently)
 {
     const AtomCase& c = GetParam();
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     panel->SetKind(CAskForFunc::ShieldingDensity);
     ScopedModalAnswers answers;
     Type(panel->ShieldingAtomField(), QLatin1String(c.typed));
@@ -285,12 +285,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ShieldingAtoms,
 
 TEST(AskForFunc, AnAtomTheNewResultsLackTurnsToOne)
 {
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     panel->SetKind(CAskForFunc::ShieldingDensity);
     Type(panel->ShieldingAtomField(), QStringLiteral("4"));
-    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 1, 1, 0, true, true, 4);
+    panel->SetResultInfo(1, 5, 3, FuncOrbitals, OpenShell, 1, 1, 0, true, true, 4);
     EXPECT_EQ(panel->ShieldingAtom(), 4);
-    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 1, 1, 0, true, true, 2);
+    panel->SetResultInfo(1, 5, 3, FuncOrbitals, OpenShell, 1, 1, 0, true, true, 2);
     EXPECT_EQ(panel->ShieldingAtom(), 1);
 }
 
@@ -306,72 +306,72 @@ std::vector<int> SelectableKinds(const CAskForFunc& panel)
     return kinds;
 }
 
-struct KindsCase
+struct FuncKindsCase
 {
     const char* name;
-    Results results;
+    FuncResults results;
     QStringList cubes;
     std::vector<int> kinds;
 };
 
-class SelectableKindTable : public ::testing::TestWithParam<KindsCase>
+class SelectableKindTable : public ::testing::TestWithParam<FuncKindsCase>
 {
 };
 
 TEST_P(SelectableKindTable, OnlyWhatTheResultsHoldCanBeChosen)
 {
-    const KindsCase& c = GetParam();
+    const FuncKindsCase& c = GetParam();
     auto panel = Panel(c.results);
     panel->SetCubeList(c.cubes);
     EXPECT_EQ(SelectableKinds(*panel), c.kinds);
 }
 
-Results ClosedShellScf()
+FuncResults ClosedShellScf()
 {
-    Results r;
-    r.orbitalFlags = ClosedShell;
+    FuncResults r;
+    r.orbitalFlags = FuncClosedShell;
     r.spinBits = 0;
     r.propertyDensities = false;
     return r;
 }
 
-Results OpenShellMp2Spin()
+FuncResults OpenShellMp2Spin()
 {
-    Results r;
+    FuncResults r;
     r.densityBits = 2;
     r.spinBits = 8;
     r.propertyDensities = false;
     return r;
 }
 
-Results NoResults()
+FuncResults NoResults()
 {
-    Results r;
+    FuncResults r;
     r.engineKind = 0;
     return r;
 }
 
-Results WithoutArithmetic()
+FuncResults WithoutArithmetic()
 {
-    Results r;
+    FuncResults r;
     r.arithmetic = false;
     return r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SelectableKindTable,
-    ::testing::Values(KindsCase{"ClosedShellScf", ClosedShellScf(), {}, {0, 1, 2, 5}},
-                      KindsCase{"OpenShellMp2Spin", OpenShellMp2Spin(), {}, {0, 1, 2, 3, 4, 5}},
-                      KindsCase{"PropertyDensities", Results(), {}, {0, 1, 2, 3, 4, 5, 6, 7}},
-                      KindsCase{"NoResultsOneCube", NoResults(), {QStringLiteral("a")}, {10, 11}},
-                      KindsCase{"TwoCubes", NoResults(), {QStringLiteral("a"), QStringLiteral("b")}, {8, 9, 10, 11}},
-                      KindsCase{"CubesWithoutArithmetic", WithoutArithmetic(), {QStringLiteral("a")},
+    ::testing::Values(FuncKindsCase{"ClosedShellScf", ClosedShellScf(), {}, {0, 1, 2, 5}},
+                      FuncKindsCase{"OpenShellMp2Spin", OpenShellMp2Spin(), {}, {0, 1, 2, 3, 4, 5}},
+                      FuncKindsCase{"PropertyDensities", FuncResults(), {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      FuncKindsCase{"NoResultsOneCube", NoResults(), {QStringLiteral("a")}, {10, 11}},
+                      FuncKindsCase{"TwoCubes", NoResults(), {QStringLiteral("a"), QStringLiteral("b")}, {8, 9, 10, 11}},
+                      FuncKindsCase{"CubesWithoutArithmetic", WithoutArithmetic(), {QStringLiteral("a")},
                                 {0, 1, 2, 3, 4, 5, 6, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AskForFunc, LosingTheSecondCubeMovesAnUnsupportedKindToTheFirstSelectable)
 {
-    Results results = NoResults();
+    FuncResults results = NoResults();
     auto panel = Panel(results);
     panel->SetCubeList({QStringLiteral("a"), QStringLiteral("b")});
     panel->SetKind(CAskForFunc::AddCubes);
@@ -384,7 +384,7 @@ TEST(AskForFunc, LosingTheSecondCubeMovesAnUnsupportedKindToTheFirstSelectable)
     EXPECT_GE(changed.count(), 1);
 
     // With orbitals in the results the first selectable kind is the orbital.
-    auto withOrbitals = Panel(Results());
+    auto withOrbitals = Panel(FuncResults());
     withOrbitals->SetCubeList({QStringLiteral("a"), QStringLiteral("b")});
     withOrbitals->SetKind(CAskForFunc::SubtractCubes);
     withOrbitals->SetCubeList({QStringLiteral("a")});
@@ -417,7 +417,7 @@ class KindPages : public ::testing::TestWithParam<PageCase>
 TEST_P(KindPages, EachKindShowsItsPageAndRows)
 {
     const PageCase& c = GetParam();
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     panel->SetCubeList({QStringLiteral("a"), QStringLiteral("b")});
     panel->SetKind(c.kind);
     ASSERT_EQ(panel->Kind(), c.kind);
@@ -448,9 +448,9 @@ TEST(AskForFunc, TheDensityMatrixAskedForIsOneTheResultsHold)
 {
     auto panel = Panel(OpenShellMp2Spin());
     EXPECT_EQ(panel->DensityType(), 1);
-    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 8, 0, 0, true, false, 4);
+    panel->SetResultInfo(1, 5, 3, FuncOrbitals, OpenShell, 8, 0, 0, true, false, 4);
     EXPECT_EQ(panel->DensityType(), 3);
-    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 9, 0, 0, true, false, 4);
+    panel->SetResultInfo(1, 5, 3, FuncOrbitals, OpenShell, 9, 0, 0, true, false, 4);
     EXPECT_EQ(panel->DensityType(), 3); // still held: the user's choice stays
 }
 
@@ -459,7 +459,7 @@ TEST(AskForFunc, WithoutResultsTheDensityMatrixRowIsHidden)
     auto panel = Panel(NoResults());
     EXPECT_TRUE(panel->DensityCombo()->isHidden());
     EXPECT_TRUE(panel->FullDensityCheck()->isHidden());
-    panel->SetResultInfo(1, 5, 3, Orbitals, OpenShell, 1, 1, 0, true, false, 4);
+    panel->SetResultInfo(1, 5, 3, FuncOrbitals, OpenShell, 1, 1, 0, true, false, 4);
     EXPECT_FALSE(panel->DensityCombo()->isHidden());
     EXPECT_FALSE(panel->DensityCombo()->isSelectable(1));
     EXPECT_TRUE(panel->DensityCombo()->isSelectable(0));
@@ -514,7 +514,7 @@ TEST(AskForFunc, NoArithmeticWithoutItsKinds)
     plain->SetCubeList({QStringLiteral("a")});
     EXPECT_EQ(plain->TypeCombo()->count(), 8);
     EXPECT_FALSE(plain->GetCubeArithmetic(&cube, &cube, &scale));
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     panel->SetCubeList({QStringLiteral("a")});
     EXPECT_FALSE(panel->GetCubeArithmetic(&cube, &cube, &scale)); // an orbital is chosen
 }
@@ -523,7 +523,7 @@ TEST(AskForFunc, NoArithmeticWithoutItsKinds)
 
 TEST(AskForFunc, NewResultsRewriteTheCountsAndTheTextAndKeepASupportedKind)
 {
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     EXPECT_EQ(panel->CountsLabel()->text(),
               QStringLiteral("5 Occ Alpha    3 Occ Beta    15 Virt Alpha    17 Virt Beta"));
     EXPECT_TRUE(panel->SpinCombo()->isEnabled());
@@ -531,7 +531,7 @@ TEST(AskForFunc, NewResultsRewriteTheCountsAndTheTextAndKeepASupportedKind)
     panel->SetKind(CAskForFunc::TotalDensity);
     Choose(panel->OrbitalTypeCombo(), CAskForFunc::Lumo);
 
-    panel->SetResultInfo(1, 7, 7, Orbitals, ClosedShell, 1, 0, 0, false, false, 4);
+    panel->SetResultInfo(1, 7, 7, FuncOrbitals, FuncClosedShell, 1, 0, 0, false, false, 4);
     EXPECT_EQ(panel->Kind(), CAskForFunc::TotalDensity);
     EXPECT_EQ(panel->CountsLabel()->text(), QStringLiteral("7 Occ    13 Virt"));
     EXPECT_EQ(panel->OrbitalField()->text(), QStringLiteral("8"));
@@ -539,15 +539,15 @@ TEST(AskForFunc, NewResultsRewriteTheCountsAndTheTextAndKeepASupportedKind)
     for (int type = CAskForFunc::HomoLumo; type <= CAskForFunc::AllOrbitals; ++type)
         EXPECT_FALSE(panel->OrbitalTypeCombo()->isSelectable(type)) << type;
 
-    panel->SetResultInfo(1, 7, 7, Orbitals, ClosedShell, 0, 0, 0, false, false, 4);
+    panel->SetResultInfo(1, 7, 7, FuncOrbitals, FuncClosedShell, 0, 0, 0, false, false, 4);
     EXPECT_EQ(panel->Kind(), CAskForFunc::MolecularOrbital);
 }
 
 TEST(AskForFunc, ClosedShellResultsAfterBetaAskForAlphaOrbitals)
 {
-    auto panel = Panel(Results());
+    auto panel = Panel(FuncResults());
     Choose(panel->SpinCombo(), 1);
-    panel->SetResultInfo(1, 7, 7, Orbitals, ClosedShell, 1, 0, 0, false, false, 4);
+    panel->SetResultInfo(1, 7, 7, FuncOrbitals, FuncClosedShell, 1, 0, 0, false, false, 4);
     EXPECT_EQ(panel->SpinCombo()->currentIndex(), 0);
     Type(panel->OrbitalField(), QStringLiteral("3"));
     EXPECT_EQ(panel->OrbitalNumber(), 3);

@@ -14,6 +14,7 @@
 #include "main/window/windowplacement.h"
 #include "rbuilder/molecule/molecule.h"
 #include "utils/plots/dataplot3d.h"
+#include "qtprinters.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -25,20 +26,14 @@
 
 #include <memory>
 
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-const QString Group = QStringLiteral("3D Plot");
+const QString Plot3dGroup = QStringLiteral("3D Plot");
 
 QString Stored(const QString& key)
 {
     QString text;
-    GlobalAppRegistry()->ReadGroupString(Group, key, text);
+    GlobalAppRegistry()->ReadGroupString(Plot3dGroup, key, text);
     return text;
 }
 
@@ -86,7 +81,7 @@ TEST_P(DataPlot3dDialogGeometry, StoredValuesAreReadWithTheirFallbacks)
     const char* keys[4] = { "X", "Y", "Width", "Height" };
     for (int i = 0; i < 4; ++i) {
         if (texts[i])
-            GlobalAppRegistry()->WriteGroupString(Group, QLatin1String(keys[i]),
+            GlobalAppRegistry()->WriteGroupString(Plot3dGroup, QLatin1String(keys[i]),
                                                   Resolve(texts[i], area.left(), area.top()));
     }
 
@@ -119,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DataPlot3dDialogGeometry, ReadOnceForTheWholeRun)
 {
-    GlobalAppRegistry()->WriteGroupString(Group, QStringLiteral("Width"), QStringLiteral("700"));
+    GlobalAppRegistry()->WriteGroupString(Plot3dGroup, QStringLiteral("Width"), QStringLiteral("700"));
     CDuvarScanGridDialog first(nullptr, "first");
-    GlobalAppRegistry()->WriteGroupString(Group, QStringLiteral("Width"), QStringLiteral("300"));
+    GlobalAppRegistry()->WriteGroupString(Plot3dGroup, QStringLiteral("Width"), QStringLiteral("300"));
     CDuvarScanGridDialog second(nullptr, "second");
     EXPECT_EQ(second.sizeHint().width(), 700);
 }
@@ -129,7 +124,7 @@ TEST_F(DataPlot3dDialogGeometry, ReadOnceForTheWholeRun)
 TEST_F(DataPlot3dDialogGeometry, NothingIsWrittenWhenNoWindowWasMade)
 {
     CDataPlot3dDialog::SaveGeometry();
-    EXPECT_TRUE(m_store.ValueNames(Group).isEmpty());
+    EXPECT_TRUE(m_store.ValueNames(Plot3dGroup).isEmpty());
 }
 
 TEST(DataPlot3dDialogKinds, CaptionsAndTheSwitchedOffKind)

@@ -115,7 +115,7 @@ TEST_F(GenCubeTest, TheGridShownAfterAMoleculeWithoutEngineResultsIsTheGridPasse
     EXPECT_EQ(RunOk(dialog).value(4), QStringLiteral("-2"));
 }
 
-struct KindCase
+struct CubeKindCase
 {
     int kind;
     int densityMatrix;
@@ -123,7 +123,7 @@ struct KindCase
     const char* expected;
 };
 
-class KindTextTest : public GenCubeTest, public ::testing::WithParamInterface<KindCase>
+class KindTextTest : public GenCubeTest, public ::testing::WithParamInterface<CubeKindCase>
 {
 };
 
@@ -140,11 +140,11 @@ TEST_P(KindTextTest, TheChooserBecomesTheUtilitysKindText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTextTest,
-                         ::testing::Values(KindCase{CAskForFunc::TotalDensity, 0, false, "density=scf"},
-                                           KindCase{CAskForFunc::SpinDensity, 1, true, "fspin=mp2"},
-                                           KindCase{CAskForFunc::ElectrostaticPotential, 0, true, "potential=scf"},
-                                           KindCase{CAskForFunc::ShieldingDensity, 0, true, "ShieldingDensity=ZZ3"},
-                                           KindCase{CAskForFunc::AlphaDensity, 3, true, "falpha=qci"}));
+                         ::testing::Values(CubeKindCase{CAskForFunc::TotalDensity, 0, false, "density=scf"},
+                                           CubeKindCase{CAskForFunc::SpinDensity, 1, true, "fspin=mp2"},
+                                           CubeKindCase{CAskForFunc::ElectrostaticPotential, 0, true, "potential=scf"},
+                                           CubeKindCase{CAskForFunc::ShieldingDensity, 0, true, "ShieldingDensity=ZZ3"},
+                                           CubeKindCase{CAskForFunc::AlphaDensity, 3, true, "falpha=qci"}));
 
 TEST_F(GenCubeTest, CubeArithmeticNeedsANumberToScaleAndSquaresOneFile)
 {

@@ -49,20 +49,20 @@ CGLMaterial Distinct(int scheme)
     return m;
 }
 
-struct ConversionCase
+struct SchemeConversionCase
 {
     int from;
     int to;
     Colour specular, diffuse, ambient, emission;
 };
 
-class SchemeConversion : public ::testing::TestWithParam<ConversionCase>
+class SchemeConversion : public ::testing::TestWithParam<SchemeConversionCase>
 {
 };
 
 TEST_P(SchemeConversion, DerivesTheFixedColours)
 {
-    const ConversionCase& c = GetParam();
+    const SchemeConversionCase& c = GetParam();
     CGLMaterial m = Distinct(c.from);
     CGLColorScheme::ConvertMaterial(m, c.from, c.to);
     EXPECT_EQ(Of(m.specular), c.specular);
@@ -73,12 +73,12 @@ TEST_P(SchemeConversion, DerivesTheFixedColours)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SchemeConversion,
-    ::testing::Values(ConversionCase{ 0, 0, White, D, A, Black }, ConversionCase{ 1, 0, White, D, A, Black },
-                      ConversionCase{ 2, 0, White, D, D, Black }, ConversionCase{ 3, 1, S, D, D, Black },
-                      ConversionCase{ 0, 2, White, D, A, Black }, ConversionCase{ 1, 3, S, D, A, Black },
-                      ConversionCase{ 3, 2, S, D, A, Black }, ConversionCase{ 3, 3, S, D, A, E },
-                      ConversionCase{ 2, 4, Black, Black, Black, D }, ConversionCase{ 4, 4, Black, Black, Black, E },
-                      ConversionCase{ 4, 0, White, E, E, Black }, ConversionCase{ 4, 3, White, E, E, Black }));
+    ::testing::Values(SchemeConversionCase{ 0, 0, White, D, A, Black }, SchemeConversionCase{ 1, 0, White, D, A, Black },
+                      SchemeConversionCase{ 2, 0, White, D, D, Black }, SchemeConversionCase{ 3, 1, S, D, D, Black },
+                      SchemeConversionCase{ 0, 2, White, D, A, Black }, SchemeConversionCase{ 1, 3, S, D, A, Black },
+                      SchemeConversionCase{ 3, 2, S, D, A, Black }, SchemeConversionCase{ 3, 3, S, D, A, E },
+                      SchemeConversionCase{ 2, 4, Black, Black, Black, D }, SchemeConversionCase{ 4, 4, Black, Black, Black, E },
+                      SchemeConversionCase{ 4, 0, White, E, E, Black }, SchemeConversionCase{ 4, 3, White, E, E, Black }));
 
 class ColorSchemeEditor : public ::testing::Test
 {

@@ -76,9 +76,9 @@ TEST_F(MapDialogTest, OkInGenerateModeClearsTheHighlightedCube)
     EXPECT_EQ(dialog->OrbitalNumber(), -1);
 }
 
-enum class Leave { CancelButton, CloseButton, Escape };
+enum class MapLeave { CancelButton, CloseButton, Escape };
 
-class MapDialogLeaveTest : public MapDialogTest, public ::testing::WithParamInterface<Leave>
+class MapDialogLeaveTest : public MapDialogTest, public ::testing::WithParamInterface<MapLeave>
 {
 };
 
@@ -91,11 +91,11 @@ TEST_P(MapDialogLeaveTest, LeavingWithoutOkLeavesItUnaccepted)
     dialog->show();
     ASSERT_NE(dialog->MapCube(), nullptr);
     switch (GetParam()) {
-    case Leave::CancelButton:
+    case MapLeave::CancelButton:
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancel_button")), Qt::LeftButton);
         break;
-    case Leave::CloseButton: dialog->close(); break;
-    case Leave::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+    case MapLeave::CloseButton: dialog->close(); break;
+    case MapLeave::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
     }
     EXPECT_FALSE(dialog->Accepted());
     EXPECT_EQ(dialog->MapCube(), nullptr);
@@ -103,6 +103,6 @@ TEST_P(MapDialogLeaveTest, LeavingWithoutOkLeavesItUnaccepted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MapDialogLeaveTest,
-                         ::testing::Values(Leave::CancelButton, Leave::CloseButton, Leave::Escape));
+                         ::testing::Values(MapLeave::CancelButton, MapLeave::CloseButton, MapLeave::Escape));
 
 } // namespace

@@ -26,8 +26,8 @@
 
 namespace {
 
-using Point = std::array<double, 3>;
-const int O = CPlaneSelector::OriginVertex;
+using PlanePoint = std::array<double, 3>;
+const int PlaneOrigin = CPlaneSelector::OriginVertex;
 const int P = CPlaneSelector::PVertex;
 const int Q = CPlaneSelector::QVertex;
 const int N = CPlaneSelector::NormalVertex;
@@ -35,17 +35,17 @@ const int N = CPlaneSelector::NormalVertex;
 class PlaneSelectorTest : public ::testing::Test
 {
 protected:
-    Point At(int vertex) const
+    PlanePoint At(int vertex) const
     {
-        Point point{};
+        PlanePoint point{};
         for (int axis = 0; axis < 3; ++axis)
             point[std::size_t(axis)] = m_selector.CoordinateField(vertex, axis)->text().toDouble();
         return point;
     }
 
-    void ExpectAt(int vertex, const Point& expected) const
+    void ExpectAt(int vertex, const PlanePoint& expected) const
     {
-        const Point point = At(vertex);
+        const PlanePoint point = At(vertex);
         for (std::size_t axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(point[axis], expected[axis], 1e-7) << "vertex " << vertex << " axis " << axis;
     }
@@ -58,7 +58,7 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
-    void TypePoint(int vertex, const Point& point)
+    void TypePoint(int vertex, const PlanePoint& point)
     {
         for (int axis = 0; axis < 3; ++axis)
             Type(m_selector.CoordinateField(vertex, axis), QString::number(point[std::size_t(axis)]));
@@ -70,7 +70,7 @@ protected:
         m_selector.PlaneSliderModeSlot(mode);
     }
 
-    void LoadPlane(const Point& origin, const Point& normal)
+    void LoadPlane(const PlanePoint& origin, const PlanePoint& normal)
     {
         m_selector.SetOriginAndNormal(origin.data(), normal.data());
     }
@@ -85,7 +85,7 @@ TEST_F(PlaneSelectorTest, ANewSelectorHoldsTheXyPlane)
     EXPECT_FALSE(m_selector.VertexFrame(P)->isVisibleTo(&m_selector));
     EXPECT_TRUE(m_selector.VertexFrame(N)->isVisibleTo(&m_selector));
     EXPECT_EQ(m_selector.UnitLabel()->text(), QStringLiteral("Angstroms"));
-    ExpectAt(O, {0, 0, 0});
+    ExpectAt(PlaneOrigin, {0, 0, 0});
     ExpectAt(N, {0, 0, 1});
 
     QTest::keyClick(m_selector.MethodCombo(), Qt::Key_Up);
@@ -114,7 +114,7 @@ TEST_F(PlaneSelectorTest, TypedPointsMoveThePointsThatFollowFromThem)
     ExpectAt(Q, {1, 3, 3});
 
     // A new origin carries the other three points along.
-    Type(m_selector.CoordinateField(O, 0), QStringLiteral("0"));
+    Type(m_selector.CoordinateField(PlaneOrigin, 0), QStringLiteral("0"));
     ExpectAt(N, {0, 2, 9});
     ExpectAt(P, {1, 2, 3});
 }
@@ -124,7 +124,7 @@ class PlaneSelectorAtomTest : public PlaneSelectorTest
 protected:
     void SetUp() override
     {
-        for (const Point& p : {Point{0, 0, 0}, Point{3, 0, 0}, Point{0, 6, 3}})
+        for (const PlanePoint& p : {PlanePoint{0, 0, 0}, PlanePoint{3, 0, 0}, PlanePoint{0, 6, 3}})
             m_molecule.GetAtomList()->AddAtom(new CAtom(6, p[0], p[1], p[2]), false, false);
         m_selector.SetMolecule(&m_molecule);
         LoadPlane({0, 0, 0}, {0, 0, 1});
@@ -137,17 +137,17 @@ protected:
 
 TEST_F(PlaneSelectorAtomTest, AnAtomListOnOMovesThePlaneToTheirCentroid)
 {
-    const Point p = At(P);
-    Type(m_selector.AtomListField(O), QStringLiteral("1-3"));
-    ExpectAt(O, {1, 2, 1});
+    const PlanePoint p = At(P);
+    Type(m_selector.AtomListField(PlaneOrigin), QStringLiteral("1-3"));
+    ExpectAt(PlaneOrigin, {1, 2, 1});
     ExpectAt(N, {1, 2, 2});
     ExpectAt(P, {p[0] + 1, p[1] + 2, p[2] + 1});
-    EXPECT_EQ(m_selector.AtomListField(O)->text(), QStringLiteral("1-3"));
+    EXPECT_EQ(m_selector.AtomListField(PlaneOrigin)->text(), QStringLiteral("1-3"));
     EXPECT_TRUE(m_selector.AtomListField(P)->text().isEmpty());
 
     // A repeated tag counts each time.
-    Type(m_selector.AtomListField(O), QStringLiteral("2 2 1"));
-    ExpectAt(O, {2, 0, 0});
+    Type(m_selector.AtomListField(PlaneOrigin), QStringLiteral("2 2 1"));
+    ExpectAt(PlaneOrigin, {2, 0, 0});
 }
 
 class PlaneSelectorBadAtomsTest : public PlaneSelectorAtomTest, public ::testing::WithParamInterface<const char*>
@@ -156,10 +156,10 @@ class PlaneSelectorBadAtomsTest : public PlaneSelectorAtomTest, public ::testing
 
 TEST_P(PlaneSelectorBadAtomsTest, AListThatNamesNoAtomsIsClearedAndNothingMoves)
 {
-    const Point p = At(P);
-    Type(m_selector.AtomListField(O), QString::fromLatin1(GetParam()));
-    EXPECT_TRUE(m_selector.AtomListField(O)->text().isEmpty());
-    ExpectAt(O, {0, 0, 0});
+    const PlanePoint p = At(P);
+    Type(m_selector.AtomListField(PlaneOrigin), QString::fromLatin1(GetParam()));
+    EXPECT_TRUE(m_selector.AtomListField(PlaneOrigin)->text().isEmpty());
+    ExpectAt(PlaneOrigin, {0, 0, 0});
     ExpectAt(P, p);
     EXPECT_EQ(m_selector.AtomListField(P)->text(), QStringLiteral("2"));
 }
@@ -182,7 +182,7 @@ TEST_F(PlaneSelectorTest, TheSliderTurnsAndMovesThePlane)
     // A mode change zeroes the slider without moving the plane, even where
     // the new range would have clamped it.
     m_selector.Slider()->setValue(15000);
-    const Point p = At(P);
+    const PlanePoint p = At(P);
     ChooseSliderMode(0);
     EXPECT_EQ(m_selector.Slider()->value(), 0);
     EXPECT_EQ(m_selector.UnitLabel()->text(), QStringLiteral("Anstroms"));
@@ -193,7 +193,7 @@ TEST_F(PlaneSelectorTest, ATypedAmountMovesThePlaneAndTheSlider)
 {
     LoadPlane({0, 0, 0}, {0, 0, 1});
     Type(m_selector.AmountField(), QStringLiteral("0.5"));
-    ExpectAt(O, {0, 0, 0.5});
+    ExpectAt(PlaneOrigin, {0, 0, 0.5});
     ExpectAt(N, {0, 0, 1.5});
     EXPECT_EQ(m_selector.Slider()->value(), 500);
     EXPECT_EQ(m_selector.AmountField()->text(), QStringLiteral("0.5"));
@@ -203,13 +203,13 @@ TEST_F(PlaneSelectorTest, ATypedAmountMovesThePlaneAndTheSlider)
     EXPECT_EQ(m_selector.Slider()->value(), 800);
 
     m_selector.Slider()->setValue(8000);
-    ExpectAt(O, {0, 0, 8});
+    ExpectAt(PlaneOrigin, {0, 0, 8});
     Type(m_selector.AmountField(), QStringLiteral("5"));
-    ExpectAt(O, {0, 0, 8});
+    ExpectAt(PlaneOrigin, {0, 0, 8});
     EXPECT_EQ(m_selector.Slider()->value(), 8000);
     Type(m_selector.AmountField(), QStringLiteral("11"));
     EXPECT_NE(m_selector.AmountField()->text(), QStringLiteral("11"));
-    ExpectAt(O, {0, 0, 8});
+    ExpectAt(PlaneOrigin, {0, 0, 8});
 }
 
 TEST_F(PlaneSelectorTest, CancelPutsBackThePlaneLastLoaded)
@@ -218,15 +218,15 @@ TEST_F(PlaneSelectorTest, CancelPutsBackThePlaneLastLoaded)
     m_selector.show();
     QTest::mouseClick(m_selector.findChild<QPushButton*>(QStringLiteral("cancel_button")), Qt::LeftButton);
     EXPECT_EQ(done.count(), 1);
-    for (int vertex : {O, P, Q, N})
+    for (int vertex : {PlaneOrigin, P, Q, N})
         ExpectAt(vertex, {0, 0, 0});
 
     LoadPlane({1, 2, 3}, {0, 0, 2});
     m_selector.show();
-    TypePoint(O, {7, 7, 7});
+    TypePoint(PlaneOrigin, {7, 7, 7});
     m_selector.Slider()->setValue(300);
     m_selector.reject();
-    ExpectAt(O, {1, 2, 3});
+    ExpectAt(PlaneOrigin, {1, 2, 3});
     ExpectAt(N, {1, 2, 5});
     ExpectAt(P, {2, 2, 3});
     ExpectAt(Q, {1, 3, 3});
@@ -236,9 +236,9 @@ TEST_F(PlaneSelectorTest, CancelPutsBackThePlaneLastLoaded)
     // OK keeps what was typed; the other points move with O from where
     // Cancel put it.
     m_selector.show();
-    TypePoint(O, {7, 7, 7});
+    TypePoint(PlaneOrigin, {7, 7, 7});
     m_selector.accept();
-    ExpectAt(O, {7, 7, 7});
+    ExpectAt(PlaneOrigin, {7, 7, 7});
     ExpectAt(N, {7, 7, 9});
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 const int TypeCount = CGraphicDefs::SurfaceTypeCount;
 
-void Click(QDialog& dialog, const char* buttonName)
+void ClickButton(QDialog& dialog, const char* buttonName)
 {
     auto* button = dialog.findChild<QPushButton*>(QLatin1String(buttonName));
     ASSERT_NE(button, nullptr) << buttonName;
@@ -109,7 +109,7 @@ TEST_F(SurfaceColors, CancelAfterEditingSeveralTypesKeepsTheDefaultsAndReloadsTh
         ASSERT_NE(dialog.NegativeMaterial(type), before[type].negative) << type;
     }
 
-    Click(dialog, "cancel_button");
+    ClickButton(dialog, "cancel_button");
     EXPECT_FALSE(dialog.isVisible());
     ExpectStoredUnchanged(before);
     for (int type = 0; type < TypeCount; ++type) {
@@ -135,7 +135,7 @@ TEST_F(SurfaceColors, OkAfterOnlyLookingWritesThePairShownWithItsFixedColours)
     const Pair elsewhere{ AllColours(CGLMaterial::FourColorShaded, 0.2f),
                           AllColours(CGLMaterial::FourColorShaded, 0.3f) };
     defs.SetSurfaceColors(CGraphicDefs::SpinDensitySurface, elsewhere.positive, elsewhere.negative);
-    Click(dialog, "okay_button");
+    ClickButton(dialog, "okay_button");
 
     // "2-Color Shaded" fixes only the emission, to black.
     CGLMaterial expectedPositive = positive;
@@ -162,14 +162,14 @@ TEST_F(SurfaceColors, DefaultReachesTheGraphicDefaultsOnlyThroughOk)
 
     SurfaceColorDialog dialog(nullptr, &defs, "surface color dialog - prefs");
     dialog.show();
-    Click(dialog, "default_button");
+    ClickButton(dialog, "default_button");
     ExpectStoredUnchanged(before);
-    Click(dialog, "cancel_button");
+    ClickButton(dialog, "cancel_button");
     ExpectStoredUnchanged(before);
 
     dialog.show();
-    Click(dialog, "default_button");
-    Click(dialog, "okay_button");
+    ClickButton(dialog, "default_button");
+    ClickButton(dialog, "okay_button");
     for (int type = 0; type < TypeCount; ++type) {
         CGLMaterial positive, negative;
         CGraphicDefs::DefaultSurfaceColor(type, true, positive);
@@ -213,8 +213,8 @@ TEST_F(SurfaceColors, WithoutGraphicDefaultsTheDialogEditsItsCopiesOnly)
     SurfaceColorDialog dialog(nullptr, nullptr, "surface color dialog - prefs");
     dialog.show();
     dialog.Selector()->Slider(0)->setValue(7);
-    Click(dialog, "default_button");
-    Click(dialog, "okay_button");
+    ClickButton(dialog, "default_button");
+    ClickButton(dialog, "okay_button");
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -32,7 +32,7 @@ using surfdialogs::SurfDialogTest;
 using testsupport::ScopedMessageCapture;
 using testsupport::ScopedModalAnswers;
 
-enum class Source { Density, Orbital };
+enum class CreateSource { Density, Orbital };
 enum class Mapping { None, OrbitalCube, Esp };
 
 class SurfCreateTest : public SurfDialogTest
@@ -40,9 +40,9 @@ class SurfCreateTest : public SurfDialogTest
 protected:
     // A cube file with its own property title; an orbital file lists the
     // orbitals first and first + 1.
-    QString WriteCube(const QString& relative, Source source, const QString& title, int first = 0)
+    QString WriteCube(const QString& relative, CreateSource source, const QString& title, int first = 0)
     {
-        const bool orbital = source == Source::Orbital;
+        const bool orbital = source == CreateSource::Orbital;
         QFile fixture(testsupport::TestDataPath(orbital ? QStringLiteral("io/cube/orbitals.cube")
                                                         : QStringLiteral("io/cube/density.cube")));
         EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -96,28 +96,28 @@ protected:
     }
 };
 
-struct LabelCase
+struct CreateLabelCase
 {
     const char* name;
-    Source source;
+    CreateSource source;
     Mapping mapping;
     const char* label;
 };
 
-class SurfaceLabelTest : public SurfCreateTest, public ::testing::WithParamInterface<LabelCase>
+class SurfaceLabelTest : public SurfCreateTest, public ::testing::WithParamInterface<CreateLabelCase>
 {
 };
 
 TEST_P(SurfaceLabelTest, TheLabelNamesTheCubeIsovalueAndMapping)
 {
-    const LabelCase& c = GetParam();
+    const CreateLabelCase& c = GetParam();
     AttachWithDensities(8, c.mapping == Mapping::Esp);
     Bind();
-    const QString cube = c.source == Source::Orbital ? WriteCube("cubes/orbital.cub", Source::Orbital, "Orbital", 12)
-                                                      : WriteCube("cubes/density.cub", Source::Density,
+    const QString cube = c.source == CreateSource::Orbital ? WriteCube("cubes/orbital.cub", CreateSource::Orbital, "Orbital", 12)
+                                                      : WriteCube("cubes/density.cub", CreateSource::Density,
                                                                   "Total SCF Density");
     if (c.mapping == Mapping::OrbitalCube)
-        m_dialog->LoadCube(WriteCube("cubes/map.cub", Source::Orbital, "Orbital coefficients", 5));
+        m_dialog->LoadCube(WriteCube("cubes/map.cub", CreateSource::Orbital, "Orbital coefficients", 5));
     m_dialog->LoadCube(cube);
     ASSERT_EQ(m_dialog->CurrentCube()->CubeFile()->FileName(), cube);
 
@@ -130,7 +130,7 @@ TEST_P(SurfaceLabelTest, TheLabelNamesTheCubeIsovalueAndMapping)
     CSurface* surface = m_molecule->Surfaces()[0].get();
     EXPECT_EQ(surface->Label(), QLatin1String(c.label));
     EXPECT_EQ(surface->IsMapped(), c.mapping != Mapping::None);
-    EXPECT_DOUBLE_EQ(surface->IsoValue(), c.source == Source::Orbital ? 0.02 : 0.0004);
+    EXPECT_DOUBLE_EQ(surface->IsoValue(), c.source == CreateSource::Orbital ? 0.02 : 0.0004);
     EXPECT_EQ(m_dialog->CurrentSurface(), surface);
     EXPECT_EQ(m_molecule->SurfaceCursor(), surface);
     ASSERT_EQ(m_dialog->SurfaceList()->count(), 1);
@@ -140,19 +140,19 @@ TEST_P(SurfaceLabelTest, TheLabelNamesTheCubeIsovalueAndMapping)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SurfaceLabelTest,
     ::testing::Values(
-        LabelCase{"Orbital", Source::Orbital, Mapping::None, "Orbital ( (MO = 12) ; isoval = 0.02 )"},
-        LabelCase{"Density", Source::Density, Mapping::None, "Total SCF Density ( isoval = 0.0004 )"},
-        LabelCase{"MappedWithOrbitalCube", Source::Density, Mapping::OrbitalCube,
+        CreateLabelCase{"Orbital", CreateSource::Orbital, Mapping::None, "Orbital ( (MO = 12) ; isoval = 0.02 )"},
+        CreateLabelCase{"Density", CreateSource::Density, Mapping::None, "Total SCF Density ( isoval = 0.0004 )"},
+        CreateLabelCase{"MappedWithOrbitalCube", CreateSource::Density, Mapping::OrbitalCube,
                   "Total SCF Density ( isoval = 0.0004 ; [mapped with Orbital (MO = 5)] )"},
-        LabelCase{"MappedWithEsp", Source::Density, Mapping::Esp,
+        CreateLabelCase{"MappedWithEsp", CreateSource::Density, Mapping::Esp,
                   "Total SCF Density ( isoval = 0.0004 ; [mapped with ESP] )"}),
-    [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CreateLabelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SurfCreateTest, AGeneratedMappingRecordsTheResultFileAndTheChosenFunction)
 {
     CResultData* results = AttachWithDensities(8, true);
     Bind();
-    m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+    m_dialog->LoadCube(WriteCube("cubes/density.cub", CreateSource::Density, "Total SCF Density"));
     RunMapDialog(Mapping::Esp);
     CMapDialog* map = m_dialog->MapDialog();
     ASSERT_EQ(map->FunctionKind(), CAskForFunc::ElectrostaticPotential);
@@ -194,8 +194,8 @@ TEST_P(SurfaceMissingFileTest, AMissingCubeFileIsReportedAndMakesNoSurface)
     const MissingCase& c = GetParam();
     AttachWithDensities(8, false);
     Bind();
-    const QString map = WriteCube("cubes/map.cub", Source::Density, "Map");
-    const QString cube = WriteCube("cubes/density.cub", Source::Density, "Total SCF Density");
+    const QString map = WriteCube("cubes/map.cub", CreateSource::Density, "Map");
+    const QString cube = WriteCube("cubes/density.cub", CreateSource::Density, "Total SCF Density");
     if (!c.mapped || c.removeMapCube)
         m_dialog->LoadCube(map);
     m_dialog->LoadCube(cube);
@@ -237,8 +237,8 @@ TEST_F(SurfCreateTest, ACancelledMappingOrAMapCubeRemovedSinceMakesNoSurface)
 {
     AttachWithDensities(8, false);
     Bind();
-    m_dialog->LoadCube(WriteCube("cubes/map.cub", Source::Density, "Map"));
-    m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+    m_dialog->LoadCube(WriteCube("cubes/map.cub", CreateSource::Density, "Map"));
+    m_dialog->LoadCube(WriteCube("cubes/density.cub", CreateSource::Density, "Total SCF Density"));
     RunMapDialog(Mapping::OrbitalCube, false);
     EXPECT_TRUE(m_molecule->Surfaces().empty());
 
@@ -276,7 +276,7 @@ TEST_P(ContourCreateTest, OkMakesALabelledContourOfTheChosenSource)
     AttachWithDensities(8, c.generate);
     Bind();
     if (c.cube)
-        m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+        m_dialog->LoadCube(WriteCube("cubes/density.cub", CreateSource::Density, "Total SCF Density"));
     CContourDialog* dialog = OpenContourDialog();
     if (c.generate) {
         QTest::mouseClick(dialog->GenerateButton(), Qt::LeftButton);
@@ -343,7 +343,7 @@ TEST_F(SurfCreateTest, AGridThatCannotBeReadMakesNoContour)
 {
     AttachWithDensities(8, false);
     Bind();
-    m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+    m_dialog->LoadCube(WriteCube("cubes/density.cub", CreateSource::Density, "Total SCF Density"));
     CContourDialog* dialog = OpenContourDialog();
     Type(dialog->NormalField(2), QStringLiteral("0"));
     ScopedMessageCapture messages;
@@ -356,7 +356,7 @@ TEST_F(SurfCreateTest, AFailedContourLeavesItsOwnMoleculeAfterTheDialogMovedOn)
 {
     AttachWithDensities(8, false);
     Bind();
-    m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+    m_dialog->LoadCube(WriteCube("cubes/density.cub", CreateSource::Density, "Total SCF Density"));
     CContourDialog* dialog = OpenContourDialog();
     ScopedModalAnswers answers;
     Press(dialog, "okay_button");
@@ -382,7 +382,7 @@ TEST_P(OrphanedBuildTest, AFailedBuildLeavesItsMoleculeAfterItsWindowHasGone)
     const bool contour = GetParam();
     AttachWithDensities(8, false);
     Bind();
-    m_dialog->LoadCube(WriteCube("cubes/density.cub", Source::Density, "Total SCF Density"));
+    m_dialog->LoadCube(WriteCube("cubes/density.cub", CreateSource::Density, "Total SCF Density"));
     ScopedModalAnswers answers;
     if (contour) {
         Press(OpenContourDialog(), "okay_button");
@@ -482,7 +482,7 @@ TEST_F(SurfCreateViewTest, TheGroupWideCreationSurfacesEveryMoleculeWithCubesAnd
     OpenView();
     CMolecule* bound = m_molecule.data();
     CMolecule* other = bound->Group()->NewMolecule(false, false, nullptr);
-    other->AddCubeSlot(new CCube(WriteCube("cubes/other.cub", Source::Density, "Other"), 0));
+    other->AddCubeSlot(new CCube(WriteCube("cubes/other.cub", CreateSource::Density, "Other"), 0));
     CMolecule* withoutCubes = bound->Group()->NewMolecule(false, false, nullptr);
     m_dialog->CreateGroupSurfaces();
     EXPECT_EQ(m_dialog->Molecule(), bound);

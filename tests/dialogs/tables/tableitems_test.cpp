@@ -95,7 +95,7 @@ TEST(CheckTableItem, MarkerSquareSitsAtAFifthOfTheHeight)
     EXPECT_NE(image.pixel(3, 13), marker);
 }
 
-std::vector<unsigned> Numbers(const QByteArray& data)
+std::vector<unsigned> TableNumbers(const QByteArray& data)
 {
     std::vector<unsigned> numbers;
     for (int i = 0; i + 1 < data.size(); i += 2)
@@ -108,7 +108,7 @@ TEST(ColorDrag, EncodesComponentsTimes255AndDecodesThemBack)
     KColorDrag drag(QColor(255, 128, 0));
     const QByteArray data = drag.data(QStringLiteral("application/x-color"));
     ASSERT_EQ(data.size(), 8);
-    EXPECT_EQ(Numbers(data), (std::vector<unsigned>{65025, 32640, 0, 65025}));
+    EXPECT_EQ(TableNumbers(data), (std::vector<unsigned>{65025, 32640, 0, 65025}));
     QColor colour;
     ASSERT_TRUE(KColorDrag::decode(&drag, colour));
     EXPECT_EQ(colour, QColor(255, 128, 0));

@@ -250,9 +250,9 @@ namespace {
 
 // A cube of 11 planes per axis whose values grow by one per plane of the
 // first axis, zero at plane zero (a fraction); its planes lie along x.
-struct RampCube
+struct GridRampCube
 {
-    explicit RampCube(double zero)
+    explicit GridRampCube(double zero)
     {
         field.counts[0] = field.counts[1] = field.counts[2] = 11;
         field.step = 0.2;
@@ -282,7 +282,7 @@ CGridPlaneDef GridInside(double spacing)
 
 TEST(CubeGridTest, ALevelAndItsNegativeGiveTwoStraightLinesNegativeFirst)
 {
-    RampCube cube(5.3);
+    GridRampCube cube(5.3);
     CCubeGrid grid;
     grid.SetDefinition(GridInside(cube.Spacing()));
     ASSERT_TRUE(grid.BuildFromCube(cube.path, { 1.0 }, 0)) << grid.ErrorText().toStdString();
@@ -300,7 +300,7 @@ TEST(CubeGridTest, ALevelAndItsNegativeGiveTwoStraightLinesNegativeFirst)
 
 TEST(CubeGridTest, ContoursFollowTheGridLaidOutNotADefinitionSetLater)
 {
-    RampCube cube(5.3);
+    GridRampCube cube(5.3);
     CCubeGrid grid;
     grid.SetDefinition(GridInside(cube.Spacing()));
     ASSERT_TRUE(grid.MapFromCube(cube.path, 0)) << grid.ErrorText().toStdString();
@@ -319,7 +319,7 @@ TEST(CubeGridTest, ContoursFollowTheGridLaidOutNotADefinitionSetLater)
 
 TEST(CubeGridTest, LevelZeroIsContouredOnce)
 {
-    RampCube cube(5.3);
+    GridRampCube cube(5.3);
     CCubeGrid grid;
     grid.SetDefinition(GridInside(cube.Spacing()));
     ASSERT_TRUE(grid.BuildFromCube(cube.path, { 0.0 }, 0));
@@ -329,7 +329,7 @@ TEST(CubeGridTest, LevelZeroIsContouredOnce)
 
 TEST(CubeGridTest, AnEmptyLevelListOrALevelNoValueReachesIsBuiltWithoutLines)
 {
-    RampCube cube(5.3);
+    GridRampCube cube(5.3);
     for (const std::vector<double>& levels : { std::vector<double>(), std::vector<double>({ 100.0 }) }) {
         CCubeGrid grid;
         grid.SetDefinition(GridInside(cube.Spacing()));
@@ -343,7 +343,7 @@ TEST(CubeGridTest, AnEmptyLevelListOrALevelNoValueReachesIsBuiltWithoutLines)
 
 TEST(CubeGridTest, ACancelledBuildEndsWithoutLinesOrText)
 {
-    RampCube cube(5.3);
+    GridRampCube cube(5.3);
     CCubeGrid grid;
     grid.SetDefinition(GridInside(cube.Spacing()));
     grid.RequestCancel();

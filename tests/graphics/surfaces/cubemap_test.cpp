@@ -28,7 +28,7 @@
 
 namespace {
 
-const double BohrToAngstrom = 0.529177249;
+const double MapBohrToAngstrom = 0.529177249;
 
 // 5 planes per axis, 0.5 bohr apart, from -2 bohr: the last plane of every
 // axis lies at 0, where a float point sits on it exactly.
@@ -47,7 +47,7 @@ struct LinearCube
     static void Add(std::vector<float>& points, double g1, double g2, double g3)
     {
         for (double g : { g1, g2, g3 })
-            points.push_back(float((-2.0 + 0.5 * g) * BohrToAngstrom));
+            points.push_back(float((-2.0 + 0.5 * g) * MapBohrToAngstrom));
     }
 
     CubeField field;
@@ -109,7 +109,7 @@ TEST(CubeMapTest, PointsOnTheFacesOfTheCubeKeepTheirValuesAsFloats)
     std::vector<double> expected;
     auto add = [&](const double g[3], bool inside) {
         for (int k = 0; k < 3; ++k)
-            points.push_back(float((field.origin[k] + g[k] * field.step) * BohrToAngstrom));
+            points.push_back(float((field.origin[k] + g[k] * field.step) * MapBohrToAngstrom));
         expected.push_back(inside ? 1.0 + g[0] + 2.0 * g[1] + 3.0 * g[2] : 0.0);
     };
     for (int axis = 0; axis < 3; ++axis)
@@ -172,7 +172,7 @@ TEST(CubeMapTest, PointsInAnyOrderReadEachPlaneOnce)
     field.counts[0] = 10;
     field.counts[1] = field.counts[2] = 4;
     const QString path = field.Write();
-    const double step = field.step * BohrToAngstrom;
+    const double step = field.step * MapBohrToAngstrom;
     // Over the cells of planes 5, 3 and 4, given out of file order.
     std::vector<float> points;
     for (double g : { 5.5, 3.2, 4.5, 3.7, 5.1 })

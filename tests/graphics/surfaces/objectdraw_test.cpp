@@ -134,7 +134,7 @@ struct RecordedRuns
     RecordedRuns& operator=(const RecordedRuns&) = delete;
 };
 
-const double BohrToAngstrom = 0.529177249;
+const double DrawBohrToAngstrom = 0.529177249;
 
 // A field rising along x over counts[0] planes 0.2 bohr apart, from lowest to
 // 1: at isovalue 0.5 a flat sheet of two triangles per cell across y and z.
@@ -403,7 +403,7 @@ TEST_P(SurfaceLobes, OnlyTheChosenLobesAreDrawnAndPicked)
     // same pixels.
     const double along[3] = { 1.0, 0.0, 0.0 };
     view->ViewAlong(along);
-    const double step = 0.2 * BohrToAngstrom;
+    const double step = 0.2 * DrawBohrToAngstrom;
     const double point[3] = { 4.5 * step, 4.3 * step, 4.6 * step };
     bool hit[2] = { false, false };
     for (const std::vector<GLuint>& names : HitsAt(point)) {
@@ -434,7 +434,7 @@ TEST_F(ObjectDraw, TwoSurfacesPickByPositionAndStoredTriangle)
     const double oblique[3] = { 1.0, 0.3, -0.6 };
     view->ViewAlong(oblique);
     view->updateGL();
-    const double step = 0.2 * BohrToAngstrom;
+    const double step = 0.2 * DrawBohrToAngstrom;
     const double point[3] = { 6.75 * step, 4.3 * step, 4.6 * step };
     double window[3];
     view->Project(point, window);

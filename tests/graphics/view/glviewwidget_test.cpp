@@ -22,7 +22,7 @@
 namespace {
 
 // Exposes what the tests look at and counts the frames of a capture.
-class TestView : public CGLViewWidget
+class WidgetTestView : public CGLViewWidget
 {
 public:
     using CGLViewWidget::AtomLabelText;
@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         savedPrefs = GlobalPrefData()->record;
-        view = std::make_unique<TestView>();
+        view = std::make_unique<WidgetTestView>();
         view->resize(240, 160);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -77,7 +77,7 @@ protected:
         return QPoint(int(std::lround(window[0])), int(std::lround(window[1])));
     }
 
-    std::unique_ptr<TestView> view;
+    std::unique_ptr<WidgetTestView> view;
     CPrefRecord savedPrefs;
 };
 

@@ -183,14 +183,14 @@ protected:
     QColor dragged;
 };
 
-struct DragCase
+struct ColorDragCase
 {
     int dx;
     int dy;
     bool starts;
 };
 
-class SwatchDragDistance : public ColorDrags, public ::testing::WithParamInterface<DragCase>
+class SwatchDragDistance : public ColorDrags, public ::testing::WithParamInterface<ColorDragCase>
 {
 };
 
@@ -208,8 +208,8 @@ TEST_P(SwatchDragDistance, StartsAtThreePixelsAlongTheAxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, SwatchDragDistance,
-                         ::testing::Values(DragCase{ 2, 0, false }, DragCase{ 1, 1, false }, DragCase{ 0, -2, false },
-                                           DragCase{ 3, 0, true }, DragCase{ 2, 1, true }, DragCase{ 0, -3, true }));
+                         ::testing::Values(ColorDragCase{ 2, 0, false }, ColorDragCase{ 1, 1, false }, ColorDragCase{ 0, -2, false },
+                                           ColorDragCase{ 3, 0, true }, ColorDragCase{ 2, 1, true }, ColorDragCase{ 0, -3, true }));
 
 TEST_F(ColorDrags, PullingAButtonFaceDragsTheButtonsColourAndLetsItUp)
 {

@@ -33,7 +33,7 @@ using testviews::ViewWindows;
 
 namespace {
 
-int Shown(CGraphicView* view)
+int ViewShown(CGraphicView* view)
 {
     return view->MolGroup()->MoleculeNumber(view->Molecule());
 }
@@ -44,13 +44,13 @@ TEST_F(ViewWindows, MoleculeNumbersWrapAtBothEnds)
 {
     CGraphicView* view = Open(Group(4), 1);
     view->SetMolNum(0);
-    EXPECT_EQ(Shown(view), 4);
+    EXPECT_EQ(ViewShown(view), 4);
     EXPECT_EQ(view->MoleculeSpinBox()->value(), 4);
     view->SetMolNum(5);
-    EXPECT_EQ(Shown(view), 1);
+    EXPECT_EQ(ViewShown(view), 1);
     EXPECT_EQ(view->windowTitle(), QStringLiteral("G1:M1:V1 - New"));
     view->MoleculeSpinBox()->setValue(3);
-    EXPECT_EQ(Shown(view), 3);
+    EXPECT_EQ(ViewShown(view), 3);
     EXPECT_EQ(view->windowTitle(), QStringLiteral("G1:M3:V1 - New"));
     EXPECT_EQ(view->MolGroup()->CurrentMolecule(), view->Molecule());
 }
@@ -95,11 +95,11 @@ TEST_P(Animation, WithoutLoopEachMoleculeShowsOnceAndTheRunStops)
     for (int tick = 0; tick < 10 && view->Animating(); ++tick) {
         view->RunSlot();
         if (view->Animating())
-            shown.push_back(Shown(view));
+            shown.push_back(ViewShown(view));
     }
     EXPECT_EQ(shown, GetParam().shown);
     EXPECT_FALSE(view->Animating());
-    EXPECT_EQ(Shown(view), GetParam().shown.back());
+    EXPECT_EQ(ViewShown(view), GetParam().shown.back());
     EXPECT_FALSE(view->RunButton()->isChecked());
     EXPECT_TRUE(view->RunOptionMenu()->isEnabled());
 }
@@ -302,12 +302,12 @@ TEST_F(ToolWindows, APlotSelectionShowsThatGeometryAndANegativeIndexNothing)
 {
     CGraphicView* view = Open(Group(3));
     view->DuvarOptPlotUpdated(2); // no plot window: nothing
-    EXPECT_EQ(Shown(view), 1);
+    EXPECT_EQ(ViewShown(view), 1);
     OpenStandIn(view, CGraphicView::OptPlotWindow);
     view->DuvarOptPlotUpdated(2);
-    EXPECT_EQ(Shown(view), 3);
+    EXPECT_EQ(ViewShown(view), 3);
     view->DuvarOptPlotUpdated(-1);
-    EXPECT_EQ(Shown(view), 3);
+    EXPECT_EQ(ViewShown(view), 3);
 }
 
 // ---- Status bar and surface-map fields

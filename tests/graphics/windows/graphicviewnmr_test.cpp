@@ -23,7 +23,7 @@ namespace {
 using testnmr::NmrRecord;
 using testviews::ViewWindows;
 
-constexpr int PointAtAtomClick = 4;
+constexpr int NmrPointAtAtomClick = 4;
 
 CDuvarResultData* Shieldings()
 {
@@ -45,7 +45,7 @@ public:
 };
 
 // Hands the molecule the atom "under the mouse".
-class PickingView : public CGraphicView
+class NmrPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int, int) override { return CRepAtom{atom, 0, 0}; }
@@ -109,7 +109,7 @@ TEST(NmrPointAtAtom, TheClickMarksThePeakWhileTheWindowShows)
 {
     CMolecule molecule;
     molecule.SetResultData(Shieldings(), false, true);
-    PickingView view;
+    NmrPickingView view;
     view.SetMolecule(&molecule);
     view.ShowNMRSpectra();
     CNmrSpectra* nmr = NmrWindow(&view);
@@ -117,13 +117,13 @@ TEST(NmrPointAtAtom, TheClickMarksThePeakWhileTheWindowShows)
     CNMRDataPlot* plot = nmr->Plot(0);
 
     view.atom = molecule.GetAtomList()->AtomByTag(3);
-    EXPECT_TRUE(molecule.HandleClick(5, 5, 0, PointAtAtomClick, &view, false));
+    EXPECT_TRUE(molecule.HandleClick(5, 5, 0, NmrPointAtAtomClick, &view, false));
     EXPECT_EQ(plot->CurrentPoint(), 1);
     EXPECT_TRUE(molecule.GetAtomList()->AtomByTag(3)->GetMarks().IsHighlighted(nmr->MarkID()));
 
     nmr->close();
     view.atom = molecule.GetAtomList()->AtomByTag(1);
-    EXPECT_TRUE(molecule.HandleClick(5, 5, 0, PointAtAtomClick, &view, false));
+    EXPECT_TRUE(molecule.HandleClick(5, 5, 0, NmrPointAtAtomClick, &view, false));
     EXPECT_EQ(plot->CurrentPoint(), 1) << "a hidden window is not pointed at atoms";
 }
 

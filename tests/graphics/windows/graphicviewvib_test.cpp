@@ -38,7 +38,7 @@ namespace {
 using testviews::ViewWindows;
 using vibtest::GiveVibrations;
 
-enum class Record { Vibrations, NeedsScan, Nothing, None };
+enum class VibRecord { Vibrations, NeedsScan, Nothing, None };
 
 CVibDialog* Dialog(CGraphicView* view)
 {
@@ -67,7 +67,7 @@ CVibDialog* DialogWithSpectra(CGraphicView* view, const CVibData* set)
     return dialog->Spectra() && dialog->Spectra()->VibData() == set ? dialog : nullptr;
 }
 
-class VibOpening : public ViewWindows, public ::testing::WithParamInterface<Record>
+class VibOpening : public ViewWindows, public ::testing::WithParamInterface<VibRecord>
 {
 };
 
@@ -76,14 +76,14 @@ TEST_P(VibOpening, OnlyVibrationsOrAPendingScanOpenTheDialog)
     CMolGroup* group = Group(1);
     CMolecule* molecule = group->MoleculeAt(0);
     switch (GetParam()) {
-    case Record::Vibrations: GiveVibrations(molecule, {500.0}); break;
-    case Record::NeedsScan: vibtest::GiveForceConstantsOnly(molecule); break;
-    case Record::Nothing: molecule->SetResultData(new CResultData, false, true); break;
-    case Record::None: break;
+    case VibRecord::Vibrations: GiveVibrations(molecule, {500.0}); break;
+    case VibRecord::NeedsScan: vibtest::GiveForceConstantsOnly(molecule); break;
+    case VibRecord::Nothing: molecule->SetResultData(new CResultData, false, true); break;
+    case VibRecord::None: break;
     }
     CGraphicView* view = Open(group);
     view->ShowVibDialog();
-    const bool opens = GetParam() == Record::Vibrations || GetParam() == Record::NeedsScan;
+    const bool opens = GetParam() == VibRecord::Vibrations || GetParam() == VibRecord::NeedsScan;
     ASSERT_EQ(Dialog(view) != nullptr, opens);
     if (opens) {
         EXPECT_EQ(Dialog(view)->objectName(), QStringLiteral("vib_dialog"));
@@ -93,7 +93,7 @@ TEST_P(VibOpening, OnlyVibrationsOrAPendingScanOpenTheDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, VibOpening,
-                         ::testing::Values(Record::Vibrations, Record::NeedsScan, Record::Nothing, Record::None));
+                         ::testing::Values(VibRecord::Vibrations, VibRecord::NeedsScan, VibRecord::Nothing, VibRecord::None));
 
 TEST_F(ViewWindows, TheViewDrawsTheChosenModeFromTheDialogsMatrix)
 {

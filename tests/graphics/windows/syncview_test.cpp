@@ -28,9 +28,9 @@ namespace {
 
 // A shown view of a molecule of its own, all alike, so that the same input
 // leaves them in the same position.
-struct View
+struct SyncedView
 {
-    View()
+    SyncedView()
     {
         CAtomList atoms;
         atoms.AddAtom(new CAtom(6, 1.0, 0.5, 0.2), false, false);
@@ -44,13 +44,13 @@ struct View
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
         widget.FitToWindow(true, false);
     }
-    ~View() { widget.SetMolecule(nullptr); }
+    ~SyncedView() { widget.SetMolecule(nullptr); }
 
     CMolecule molecule;
     CGLViewWidget widget{nullptr, nullptr, nullptr};
 };
 
-bool SameView(const CGLViewWidget& a, const CGLViewWidget& b)
+bool SameSyncedView(const CGLViewWidget& a, const CGLViewWidget& b)
 {
     for (int i = 0; i < 16; ++i)
         if (std::abs(a.modelView[i] - b.modelView[i]) > 1e-7)
@@ -71,7 +71,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == m_Kind)
-            otherAhead.push_back(!SameView(*m_Watched, *m_Other));
+            otherAhead.push_back(!SameSyncedView(*m_Watched, *m_Other));
         return false;
     }
     std::vector<bool> otherAhead;
@@ -107,9 +107,9 @@ protected:
 
     testsupport::ScopedMessageCapture m_Quiet;
     CSyncView m_Sync{nullptr, "sync_view"};
-    View m_Source;
-    View m_Target;
-    View m_Reference; // given the input by hand
+    SyncedView m_Source;
+    SyncedView m_Target;
+    SyncedView m_Reference; // given the input by hand
 };
 
 TEST_F(SyncViewTest, ADragInOneViewTurnsTheOthersFirst)
@@ -120,9 +120,9 @@ TEST_F(SyncViewTest, ADragInOneViewTurnsTheOthersFirst)
     Drag(&m_Source.widget, QPoint(60, 60), QPoint(120, 90), Qt::LeftButton);
     Drag(&m_Reference.widget, QPoint(60, 60), QPoint(120, 90), Qt::LeftButton);
     EXPECT_FALSE(m_Sync.Relaying());
-    EXPECT_FALSE(SameView(m_Source.widget, View().widget)); // the drag turned it
-    EXPECT_TRUE(SameView(m_Source.widget, m_Reference.widget));
-    EXPECT_TRUE(SameView(m_Target.widget, m_Reference.widget));
+    EXPECT_FALSE(SameSyncedView(m_Source.widget, SyncedView().widget)); // the drag turned it
+    EXPECT_TRUE(SameSyncedView(m_Source.widget, m_Reference.widget));
+    EXPECT_TRUE(SameSyncedView(m_Target.widget, m_Reference.widget));
     // At every move the other view had already turned when the source saw it.
     ASSERT_EQ(seen.otherAhead.size(), 4u);
     for (bool ahead : seen.otherAhead)
@@ -133,20 +133,20 @@ TEST_F(SyncViewTest, AWheelTurnIsReplayedAndAnUnregisteredViewIsLeftAlone)
 {
     m_Sync.AddView(&m_Source.widget);
     m_Sync.AddView(&m_Target.widget);
-    View outside;
+    SyncedView outside;
     for (CGLViewWidget* widget : {&m_Source.widget, &m_Reference.widget}) {
         const QPoint at(50, 50);
         QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &wheel);
     }
-    EXPECT_FALSE(SameView(m_Reference.widget, outside.widget));
-    EXPECT_TRUE(SameView(m_Source.widget, m_Reference.widget));
-    EXPECT_TRUE(SameView(m_Target.widget, m_Reference.widget));
-    EXPECT_TRUE(SameView(outside.widget, View().widget));
+    EXPECT_FALSE(SameSyncedView(m_Reference.widget, outside.widget));
+    EXPECT_TRUE(SameSyncedView(m_Source.widget, m_Reference.widget));
+    EXPECT_TRUE(SameSyncedView(m_Target.widget, m_Reference.widget));
+    EXPECT_TRUE(SameSyncedView(outside.widget, SyncedView().widget));
 }
 
-struct KeyCase
+struct SyncKeyCase
 {
     const char* name;
     int key;
@@ -154,40 +154,40 @@ struct KeyCase
     bool replayed;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os)
+void PrintTo(const SyncKeyCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class SyncKeys : public SyncViewTest, public ::testing::WithParamInterface<KeyCase>
+class SyncKeys : public SyncViewTest, public ::testing::WithParamInterface<SyncKeyCase>
 {
 };
 
 TEST_P(SyncKeys, ArrowKeysAreReplayedWithAnyModifierOtherKeysNot)
 {
-    const KeyCase& c = GetParam();
+    const SyncKeyCase& c = GetParam();
     m_Sync.AddView(&m_Source.widget);
     m_Sync.AddView(&m_Target.widget);
     // Off the fitted position, so that Home has something to undo.
     const double offset[3] = {25.0, -15.0, 0.0};
-    for (View* view : {&m_Source, &m_Target, &m_Reference})
+    for (SyncedView* view : {&m_Source, &m_Target, &m_Reference})
         view->widget.TranslateZoom(offset, true);
     Press(&m_Source.widget, c.key, c.modifiers);
     Press(&m_Reference.widget, c.key, c.modifiers);
-    EXPECT_TRUE(SameView(m_Source.widget, m_Reference.widget));
+    EXPECT_TRUE(SameSyncedView(m_Source.widget, m_Reference.widget));
     // The key changes the view it is pressed in either way.
-    EXPECT_EQ(SameView(m_Target.widget, m_Reference.widget), c.replayed);
+    EXPECT_EQ(SameSyncedView(m_Target.widget, m_Reference.widget), c.replayed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SyncKeys,
-    ::testing::Values(KeyCase{"Left", Qt::Key_Left, Qt::NoModifier, true},
-                      KeyCase{"ShiftUp", Qt::Key_Up, Qt::ShiftModifier, true},
-                      KeyCase{"CtrlRight", Qt::Key_Right, Qt::ControlModifier, true},
-                      KeyCase{"AltDown", Qt::Key_Down, Qt::AltModifier, true},
-                      KeyCase{"CtrlAltUp", Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier, true},
-                      KeyCase{"ShiftAltLeft", Qt::Key_Left, Qt::ShiftModifier | Qt::AltModifier, true},
-                      KeyCase{"Home", Qt::Key_Home, Qt::NoModifier, false}),
+    ::testing::Values(SyncKeyCase{"Left", Qt::Key_Left, Qt::NoModifier, true},
+                      SyncKeyCase{"ShiftUp", Qt::Key_Up, Qt::ShiftModifier, true},
+                      SyncKeyCase{"CtrlRight", Qt::Key_Right, Qt::ControlModifier, true},
+                      SyncKeyCase{"AltDown", Qt::Key_Down, Qt::AltModifier, true},
+                      SyncKeyCase{"CtrlAltUp", Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier, true},
+                      SyncKeyCase{"ShiftAltLeft", Qt::Key_Left, Qt::ShiftModifier | Qt::AltModifier, true},
+                      SyncKeyCase{"Home", Qt::Key_Home, Qt::NoModifier, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyncViewTest, RegisteringTwiceThenRemovingOnceUnregisters)
@@ -202,16 +202,16 @@ TEST_F(SyncViewTest, RegisteringTwiceThenRemovingOnceUnregisters)
     // Input in the removed view is no longer seen; the other one, alone now,
     // passes its own input nowhere.
     Drag(&m_Source.widget, QPoint(60, 60), QPoint(120, 90), Qt::LeftButton);
-    EXPECT_TRUE(SameView(m_Target.widget, m_Reference.widget));
+    EXPECT_TRUE(SameSyncedView(m_Target.widget, m_Reference.widget));
     Drag(&m_Target.widget, QPoint(60, 60), QPoint(100, 60), Qt::LeftButton);
     Drag(&m_Reference.widget, QPoint(60, 60), QPoint(100, 60), Qt::LeftButton);
-    EXPECT_TRUE(SameView(m_Target.widget, m_Reference.widget));
-    EXPECT_FALSE(SameView(m_Source.widget, m_Reference.widget));
+    EXPECT_TRUE(SameSyncedView(m_Target.widget, m_Reference.widget));
+    EXPECT_FALSE(SameSyncedView(m_Source.widget, m_Reference.widget));
 }
 
 TEST_F(SyncViewTest, ADestroyedViewLeavesTheListAtOnce)
 {
-    auto gone = std::make_unique<View>();
+    auto gone = std::make_unique<SyncedView>();
     m_Sync.AddView(&m_Source.widget);
     m_Sync.AddView(&gone->widget);
     m_Sync.AddView(&m_Target.widget);
@@ -220,7 +220,7 @@ TEST_F(SyncViewTest, ADestroyedViewLeavesTheListAtOnce)
     Drag(&m_Source.widget, QPoint(60, 60), QPoint(120, 90), Qt::LeftButton);
     const double axis[3] = {0.0, 1.0, 0.0};
     m_Sync.Rotate(axis, 30.0, true);
-    EXPECT_TRUE(SameView(m_Target.widget, m_Source.widget));
+    EXPECT_TRUE(SameSyncedView(m_Target.widget, m_Source.widget));
 }
 
 // The preview menu's "Synchronize" item: checked exactly while the preview's

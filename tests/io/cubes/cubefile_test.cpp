@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr double BohrToAngstrom = 0.529177249;
+constexpr double FileBohrToAngstrom = 0.529177249;
 
-std::unique_ptr<CCubeFile> Open(const TextFile& file, bool startGridThread = false)
+std::unique_ptr<CCubeFile> OpenCubeFile(const TextFile& file, bool startGridThread = false)
 {
     return std::make_unique<CCubeFile>(file.Path(), startGridThread);
 }
@@ -52,7 +52,7 @@ TEST(CubeFileTest, HeaderGivesGridAtomsAndAngstromGeometry)
     CubeText cube;
     cube.elements = { 8, 1, 1, 6, 7 };
     const TextFile file(cube.Text(), QStringLiteral("water.cube"));
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
 
     EXPECT_TRUE(cubeFile->ErrorText().isEmpty());
     EXPECT_EQ(cubeFile->FileName(), file.Path());
@@ -69,16 +69,16 @@ TEST(CubeFileTest, HeaderGivesGridAtomsAndAngstromGeometry)
         EXPECT_EQ(cubeFile->AtomicNumber(a), cube.elements[std::size_t(a)]);
         for (int c = 0; c < 3; ++c)
             EXPECT_DOUBLE_EQ(cubeFile->AtomPosition(a)[std::size_t(c)],
-                             CubeText::AtomCoordinate(a, c) * BohrToAngstrom);
+                             CubeText::AtomCoordinate(a, c) * FileBohrToAngstrom);
     }
     EXPECT_EQ(cubeFile->AtomicNumber(5), 0);
     EXPECT_EQ(cubeFile->AtomicNumber(-1), 0);
     EXPECT_EQ(cubeFile->AtomPosition(5), (CCubeFile::Vector3 { 0, 0, 0 }));
-    EXPECT_DOUBLE_EQ(cubeFile->Origin()[0], -1.0 * BohrToAngstrom);
-    EXPECT_DOUBLE_EQ(cubeFile->Origin()[1], 2.0 * BohrToAngstrom);
-    EXPECT_DOUBLE_EQ(cubeFile->AxisLength(0), 0.5 * BohrToAngstrom);
-    EXPECT_DOUBLE_EQ(cubeFile->AxisLength(1), 0.25 * BohrToAngstrom);
-    EXPECT_DOUBLE_EQ(cubeFile->AxisVector(2)[2], BohrToAngstrom);
+    EXPECT_DOUBLE_EQ(cubeFile->Origin()[0], -1.0 * FileBohrToAngstrom);
+    EXPECT_DOUBLE_EQ(cubeFile->Origin()[1], 2.0 * FileBohrToAngstrom);
+    EXPECT_DOUBLE_EQ(cubeFile->AxisLength(0), 0.5 * FileBohrToAngstrom);
+    EXPECT_DOUBLE_EQ(cubeFile->AxisLength(1), 0.25 * FileBohrToAngstrom);
+    EXPECT_DOUBLE_EQ(cubeFile->AxisVector(2)[2], FileBohrToAngstrom);
     // Value (i1, i2, i3, k) at i1*6 + i2*2 + i3.
     EXPECT_EQ(cubeFile->ValueIndex(3, 2, 1, 0), 18 + 4 + 1);
     EXPECT_EQ(cubeFile->PlaneOfIndex(23), 3);
@@ -91,7 +91,7 @@ TEST(CubeFileTest, NegativeAtomCountReadsTheOrbitalList)
     cube.elements = { 6, 1, 1 };
     cube.orbitals = { 5, 6 };
     const TextFile file(cube.Text());
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
 
     EXPECT_TRUE(cubeFile->ErrorText().isEmpty());
     EXPECT_EQ(cubeFile->AtomCount(), 3);
@@ -140,7 +140,7 @@ class CubeHeaderFailureTest : public ::testing::TestWithParam<HeaderFailure>
 TEST_P(CubeHeaderFailureTest, FailsWithTheLineAndAllocatesNoGrid)
 {
     const TextFile file(GetParam().text);
-    const auto cubeFile = Open(file, true);
+    const auto cubeFile = OpenCubeFile(file, true);
     EXPECT_EQ(cubeFile->ErrorText(), QString::fromLatin1(GetParam().expected));
     EXPECT_TRUE(cubeFile->PointCount1() == 0 || cubeFile->ValuesPerPlane() == 0);
     EXPECT_FALSE(cubeFile->HasGridThread());
@@ -217,7 +217,7 @@ TEST(CubeFileTest, MissingFileCannotBeOpened)
 TEST(CubeFileTest, ClearErrorTextEmptiesIt)
 {
     const TextFile file("");
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     ASSERT_FALSE(cubeFile->ErrorText().isEmpty());
     cubeFile->ClearErrorText();
     EXPECT_TRUE(cubeFile->ErrorText().isNull());
@@ -246,7 +246,7 @@ TEST_P(CubeKindTest, SecondTitleGivesKindAndLabel)
     CubeText cube;
     cube.title2 = GetParam().title;
     const TextFile file(cube.Text());
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     ASSERT_TRUE(cubeFile->ErrorText().isEmpty());
     EXPECT_EQ(cubeFile->Kind(), GetParam().kind);
     EXPECT_EQ(cubeFile->KindName(), QString::fromLatin1(GetParam().shortName));
@@ -281,7 +281,7 @@ TEST(CubeFileTest, DescriptionNamesTheOrbitalOnlyWhenListed)
     cube.title2 = "Orbital";
     cube.orbitals = { 7 };
     const TextFile orbitalFile(cube.Text());
-    const auto orbital = Open(orbitalFile);
+    const auto orbital = OpenCubeFile(orbitalFile);
     EXPECT_EQ(orbital->Description(7),
               QStringLiteral("mo (mo = 7 ; npts = 4,3,2 ; res (A) = 0.264589,0.132294,0.529177)"));
     EXPECT_EQ(orbital->Description(8), QStringLiteral("mo (npts = 4,3,2 ; res (A) = 0.264589,0.132294,0.529177)"));
@@ -289,7 +289,7 @@ TEST(CubeFileTest, DescriptionNamesTheOrbitalOnlyWhenListed)
     cube.title2 = "Total SCF Density";
     cube.orbitals.clear();
     const TextFile densityFile(cube.Text());
-    EXPECT_EQ(Open(densityFile)->Description(7),
+    EXPECT_EQ(OpenCubeFile(densityFile)->Description(7),
               QStringLiteral("den (npts = 4,3,2 ; res (A) = 0.264589,0.132294,0.529177)"));
 }
 
@@ -311,7 +311,7 @@ TEST_P(CubeStreamTest, EveryValueInAnyOrderAndEveryPlane)
     cube.orbitals = { 3, 4 };
     cube.valuesPerLine = 5; // lines end inside points and planes
     const TextFile file(cube.Text());
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     Stream s(*cubeFile, UseCache());
     ASSERT_TRUE(s.made) << qPrintable(cubeFile->ErrorText());
 
@@ -351,7 +351,7 @@ TEST_P(CubeStreamTest, FirstValueAfterALaterPlaneRestarts)
 {
     const CubeText cube;
     const TextFile file(cube.Text());
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     Stream s(*cubeFile, UseCache());
     ASSERT_TRUE(s.made);
     double value = 0;
@@ -365,7 +365,7 @@ TEST_P(CubeStreamTest, IndicesOutsideTheGridAreRefused)
 {
     const CubeText cube;
     const TextFile file(cube.Text());
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     Stream s(*cubeFile, UseCache());
     ASSERT_TRUE(s.made);
     const QString context = UseCache() ? QStringLiteral("Reading Grid Data\n")
@@ -405,7 +405,7 @@ TEST(CubeFileTest, BadValueNamesItsLineInTheTextStreamAndTheConversion)
     const QString line = QString::number(cube.LineOfValue(14));
     const QStringList cachesBefore = CacheFiles();
 
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     {
         Stream text(*cubeFile, false);
         ASSERT_TRUE(text.made);
@@ -438,7 +438,7 @@ TEST(CubeFileTest, MissingValuesAtTheEndFailTheRead)
     // The last value of the file is gone; the header check still passes.
     data.chop(data.size() - data.lastIndexOf(' '));
     const TextFile file(cube.Header() + data);
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     ASSERT_TRUE(cubeFile->ErrorText().isEmpty());
     Stream s(*cubeFile, false);
     std::vector<double> plane;
@@ -463,7 +463,7 @@ TEST(CubeFileTest, LargeFileReadsWholeAcrossBufferRefills)
     ASSERT_GT(at, 1 << 20);
     data.replace(at, wanted.size(), " word");
     const TextFile file(cube.Header() + data);
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     Stream s(*cubeFile, false);
     ASSERT_TRUE(s.made);
     std::vector<double> plane;
@@ -486,7 +486,7 @@ TEST(CubeFileTest, CacheHoldsBigEndianDoublesInThePrivateTemporaryDirectory)
     CubeText cube;
     cube.orbitals = { 1, 2 };
     const TextFile file(cube.Text());
-    auto cubeFile = Open(file);
+    auto cubeFile = OpenCubeFile(file);
     ASSERT_TRUE(cubeFile->WriteGridCache());
     const QString path = cubeFile->GridCachePath();
     const QFileInfo info(path);
@@ -521,7 +521,7 @@ TEST(CubeFileTest, TemporaryFileGoesWithItsObjectAndAPermanentOneStays)
     const CubeText cube;
     for (bool temporary : { true, false }) {
         const TextFile file(cube.Text());
-        auto cubeFile = Open(file, true);
+        auto cubeFile = OpenCubeFile(file, true);
         cubeFile->SetTemporary(temporary);
         EXPECT_EQ(cubeFile->IsTemporary(), temporary);
         cubeFile.reset();
@@ -534,7 +534,7 @@ TEST(CubeFileTest, RenameMovesTheFileAndKeepsItReadable)
     const CubeText cube;
     const TextFile file(cube.Text(), QStringLiteral("job.cube"));
     const QString newPath = QFileInfo(file.Path()).absolutePath() + QStringLiteral("/saved.cube");
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     ASSERT_TRUE(cubeFile->Rename(newPath));
     EXPECT_EQ(cubeFile->FileName(), newPath);
     EXPECT_FALSE(QFile::exists(file.Path()));
@@ -558,7 +558,7 @@ TEST(CubeFileTest, RenameOntoItsOwnFileKeepsIt)
     const TextFile file(cube.Text(), QStringLiteral("job.cube"));
     const QFileInfo info(file.Path());
     const QString samePath = info.absolutePath() + QStringLiteral("/./") + info.fileName();
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     ASSERT_TRUE(cubeFile->Rename(samePath));
     EXPECT_TRUE(QFile::exists(file.Path()));
     EXPECT_EQ(cubeFile->FileName(), samePath);
@@ -578,12 +578,12 @@ TEST(CubeFileTest, CartesianToGridInvertsGridPointOnSkewedAxes)
     const double skewed[3][3] = { { 0.4, 0.1, -0.05 }, { 0.2, 0.3, 0.1 }, { -0.1, 0.15, 0.5 } };
     std::memcpy(cube.steps, skewed, sizeof skewed);
     const TextFile file(cube.Text());
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     const CCubeFile::Vector3 point = cubeFile->GridPoint(2, 3, 4);
     // origin + 2 a1 + 3 a2 + 4 a3, in Angstrom.
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(point[std::size_t(c)],
-                    (cube.origin[c] + 2 * skewed[0][c] + 3 * skewed[1][c] + 4 * skewed[2][c]) * BohrToAngstrom,
+                    (cube.origin[c] + 2 * skewed[0][c] + 3 * skewed[1][c] + 4 * skewed[2][c]) * FileBohrToAngstrom,
                     1e-12);
     for (int repeat = 0; repeat < 2; ++repeat) {
         const CCubeFile::Vector3 g = cubeFile->CartesianToGrid(point);
@@ -596,7 +596,7 @@ TEST(CubeFileTest, CartesianToGridInvertsGridPointOnSkewedAxes)
     EXPECT_NEAR(back[0], 0.5, 1e-12);
     EXPECT_NEAR(back[1], 1.25, 1e-12);
     EXPECT_NEAR(back[2], -1.0, 1e-12);
-    EXPECT_EQ(cubeFile->AxisVector(0)[1], skewed[0][1] * BohrToAngstrom);
+    EXPECT_EQ(cubeFile->AxisVector(0)[1], skewed[0][1] * FileBohrToAngstrom);
 }
 
 TEST(CubeFileTest, CartesianToGridOfDependentAxesIsZero)
@@ -605,6 +605,6 @@ TEST(CubeFileTest, CartesianToGridOfDependentAxesIsZero)
     const double flat[3][3] = { { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } };
     std::memcpy(cube.steps, flat, sizeof flat);
     const TextFile file(cube.Text());
-    const auto cubeFile = Open(file);
+    const auto cubeFile = OpenCubeFile(file);
     EXPECT_EQ(cubeFile->CartesianToGrid({ 1, 2, 3 }), (CCubeFile::Vector3 { 0, 0, 0 }));
 }

@@ -20,12 +20,12 @@
 
 namespace {
 
-QString Fixture(const char* name)
+QString KcomFixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/kcom/") + QLatin1String(name);
 }
 
-struct ReadResult
+struct KcomResult
 {
     std::unique_ptr<CConnectionKCOM> reader;
     std::unique_ptr<CError> message;
@@ -36,15 +36,15 @@ struct ReadResult
     CAtomList* Atoms(int structure = 1) const { return Record(structure)->atomList.get(); }
 };
 
-ReadResult Read(const QString& path)
+KcomResult ReadKcom(const QString& path)
 {
-    ReadResult result;
+    KcomResult result;
     result.reader = std::make_unique<CConnectionKCOM>(path, CFileOpenInfo(path, 5, 0));
     result.message = result.reader->TakeResultMessage();
     return result;
 }
 
-double Distance(const CAtom* a, const CAtom* b)
+double KcomDistance(const CAtom* a, const CAtom* b)
 {
     return CMathUtil::Distance(a->Position(), b->Position(), 3);
 }
@@ -59,7 +59,7 @@ bool InGroup(CAtomList* list, const char* className, int value, const CAtom* ato
 
 TEST(ConnectionKCOMTest, FactoryMakesTheReaderForCodeFive)
 {
-    const QString path = Fixture("tv-one.com");
+    const QString path = KcomFixture("tv-one.com");
     std::unique_ptr<CConnection> connection = NewConnection(5, path, CFileOpenInfo(path, 5, 0), true);
     ASSERT_TRUE(dynamic_cast<CConnectionKCOM*>(connection.get()));
     EXPECT_FALSE(connection->TakeResultMessage());
@@ -68,7 +68,7 @@ TEST(ConnectionKCOMTest, FactoryMakesTheReaderForCodeFive)
 
 TEST(ConnectionKCOMTest, ONIOMLinkAtomsMMTypesIsotopesAndFreezeCodes)
 {
-    ReadResult result = Read(Fixture("oniom-link.com"));
+    KcomResult result = ReadKcom(KcomFixture("oniom-link.com"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms();
     ASSERT_EQ(atoms->Count(), 4);
@@ -109,7 +109,7 @@ TEST(ConnectionKCOMTest, ONIOMLinkAtomsMMTypesIsotopesAndFreezeCodes)
 
 TEST(ConnectionKCOMTest, FragmentNumberAfterTheCoordinatesJoinsAllThreeClasses)
 {
-    ReadResult result = Read(Fixture("fragments.com"));
+    KcomResult result = ReadKcom(KcomFixture("fragments.com"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms();
     for (const char* className : { "Counterpoise", "Initial Guess", "Korvane Fragment" }) {
@@ -123,18 +123,18 @@ TEST(ConnectionKCOMTest, FragmentNumberAfterTheCoordinatesJoinsAllThreeClasses)
 
 TEST(ConnectionKCOMTest, ZMatrixLabelsAndVariablesGiveTheGeometry)
 {
-    ReadResult result = Read(Fixture("zmatrix-variables.com"));
+    KcomResult result = ReadKcom(KcomFixture("zmatrix-variables.com"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms();
     ASSERT_EQ(atoms->Count(), 3);
     const CInternalCoord& row = atoms->AtomAt(2)->GetInternalCoord();
     EXPECT_EQ(row.m_NA, atoms->AtomAt(0)); // label C1 is the first line
     EXPECT_EQ(row.m_NB, atoms->AtomAt(1));
-    EXPECT_NEAR(Distance(atoms->AtomAt(0), atoms->AtomAt(1)), 1.09, 1e-8);
-    EXPECT_NEAR(Distance(atoms->AtomAt(0), atoms->AtomAt(2)), 1.09, 1e-8);
+    EXPECT_NEAR(KcomDistance(atoms->AtomAt(0), atoms->AtomAt(1)), 1.09, 1e-8);
+    EXPECT_NEAR(KcomDistance(atoms->AtomAt(0), atoms->AtomAt(2)), 1.09, 1e-8);
     // Law of cosines: two 1.09 bonds at 109.5 degrees.
     const double expected = 2 * 1.09 * std::sin(109.5 / 2 * M_PI / 180);
-    EXPECT_NEAR(Distance(atoms->AtomAt(1), atoms->AtomAt(2)), expected, 1e-8);
+    EXPECT_NEAR(KcomDistance(atoms->AtomAt(1), atoms->AtomAt(2)), expected, 1e-8);
     // Coordinates given by variables are marked for optimisation.
     EXPECT_EQ(atoms->AtomAt(2)->GetOptFlag(0), 1);
     double value = 0;
@@ -146,7 +146,7 @@ TEST(ConnectionKCOMTest, ZMatrixLabelsAndVariablesGiveTheGeometry)
 
 TEST(ConnectionKCOMTest, OneTranslationVectorMakesALineCell)
 {
-    ReadResult result = Read(Fixture("tv-one.com"));
+    KcomResult result = ReadKcom(KcomFixture("tv-one.com"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     ASSERT_EQ(result.Atoms()->Count(), 1);
     EXPECT_EQ(result.Atoms()->AtomAt(0)->AtomicNumber(), 6);
@@ -159,7 +159,7 @@ TEST(ConnectionKCOMTest, OneTranslationVectorMakesALineCell)
 
 TEST(ConnectionKCOMTest, Link0BlockRouteLinesTitleAndTrailingInput)
 {
-    ReadResult result = Read(Fixture("link0-route.com"));
+    KcomResult result = ReadKcom(KcomFixture("link0-route.com"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CDuvarResultData* record = result.Record();
     EXPECT_EQ(record->link0, QStringLiteral("%chk=a.chk\n! a comment kept with Link 0\n%mem=1GB\n"));
@@ -174,7 +174,7 @@ TEST(ConnectionKCOMTest, Link0BlockRouteLinesTitleAndTrailingInput)
 TEST(ConnectionKCOMTest, BadConnectivityLineWarnsAndKeepsTheBondsRead)
 {
     testsupport::ScopedModalAnswers answers;
-    ReadResult result = Read(Fixture("connect-partner-zero.com"));
+    KcomResult result = ReadKcom(KcomFixture("connect-partner-zero.com"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text()); // a warning, not a failure
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_TRUE(answers.Asked()[0].text.contains(QLatin1String("Error reading connectivity table:   2 0 1.0")))
@@ -191,7 +191,7 @@ TEST(ConnectionKCOMTest, ConnectivityOrdersStayAsWritten)
     TextFile file("# opt geom=connect\n\namide\n\n0 1\n C 0.0 0.0 0.0\n N 1.35 0.0 0.0\n O 0.0 1.22 0.0\n\n"
                   " 1 2 1.4 3 1.9\n 2\n 3\n\n",
                   QStringLiteral("input.com"));
-    ReadResult result = Read(file.Path());
+    KcomResult result = ReadKcom(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms();
     struct Expected
@@ -218,7 +218,7 @@ TEST(ConnectionKCOMTest, BadConnectivityLineDoesNotSpillIntoTheNextStructure)
                   " 1 2 1.0\n 2 0 1.0\n 3\n\n"
                   "product\n\n0 1\n H 0.0 0.0 0.0\n H 0.0 0.0 2.0\n H 0.0 0.0 2.74\n\n 1\n 2 3 1.0\n 3\n\n",
                   QStringLiteral("input.com"));
-    ReadResult result = Read(file.Path());
+    KcomResult result = ReadKcom(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_TRUE(answers.Asked()[0].text.contains(QLatin1String("Error reading connectivity table:   2 0 1.0")));
@@ -236,29 +236,29 @@ TEST(ConnectionKCOMTest, BohrUnitsScaleLengthsOnReading)
 {
     TextFile file("# sp units=bohr\n\nbohr\n\n0 1\n C 0.0 0.0 0.0\n H 0.0 0.0 1.88972599\n\n",
                   QStringLiteral("input.com"));
-    ReadResult result = Read(file.Path());
+    KcomResult result = ReadKcom(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     EXPECT_NEAR(result.Atoms()->AtomAt(1)->Position()[2], 1.0, 1e-8);
 }
 
 // ---- Files that fail: the message and the line it names
 
-struct FailureCase
+struct KcomFailureCase
 {
     const char* name;
     const char* text;
     const char* message; // contained in the result's text
 };
 
-class ConnectionKCOMFailureTest : public ::testing::TestWithParam<FailureCase>
+class ConnectionKCOMFailureTest : public ::testing::TestWithParam<KcomFailureCase>
 {
 };
 
 TEST_P(ConnectionKCOMFailureTest, EndsWithTheMessage)
 {
-    const FailureCase& c = GetParam();
+    const KcomFailureCase& c = GetParam();
     TextFile file(c.text, QStringLiteral("input.com"));
-    ReadResult result = Read(file.Path());
+    KcomResult result = ReadKcom(file.Path());
     ASSERT_TRUE(result.message) << c.name;
     EXPECT_EQ(result.message->Severity(), CError::Error) << c.name;
     EXPECT_TRUE(result.message->Text().contains(QLatin1String(c.message))) << c.name << ": "
@@ -271,32 +271,32 @@ TEST_P(ConnectionKCOMFailureTest, EndsWithTheMessage)
 INSTANTIATE_TEST_SUITE_P(
     Files, ConnectionKCOMFailureTest,
     ::testing::Values(
-        FailureCase{ "FourTranslationVectors",
+        KcomFailureCase{ "FourTranslationVectors",
                      "# sp\n\nt\n\n0 1\n C 0.0 0.0 0.0\n Tv 2.0 0.0 0.0\n Tv 0.0 2.0 0.0\n Tv 0.0 0.0 2.0\n Tv 1.0 1.0 1.0\n\n",
                      "Too many translation vectors" },
-        FailureCase{ "LeftHandedCell", "# sp\n\nt\n\n0 1\n C 0.0 0.0 0.0\n Tv 2.0 0.0 0.0\n Tv 0.0 2.0 0.0\n Tv 0.0 0.0 -2.0\n\n",
+        KcomFailureCase{ "LeftHandedCell", "# sp\n\nt\n\n0 1\n C 0.0 0.0 0.0\n Tv 2.0 0.0 0.0\n Tv 0.0 2.0 0.0\n Tv 0.0 0.0 -2.0\n\n",
                      "The lattice vectors do not correspond to a right-handed system!  Cannot continue." },
-        FailureCase{ "ZeroLengthVector", "# sp\n\nt\n\n0 1\n C 0.0 0.0 0.0\n Tv 0.0 0.0 0.0\n\n",
+        KcomFailureCase{ "ZeroLengthVector", "# sp\n\nt\n\n0 1\n C 0.0 0.0 0.0\n Tv 0.0 0.0 0.0\n\n",
                      "The lattice vectors do not correspond to a right-handed system!" },
-        FailureCase{ "QST2WithOneStructure", "# opt=qst2\n\nreactant\n\n0 1\n H 0.0 0.0 0.0\n\n",
+        KcomFailureCase{ "QST2WithOneStructure", "# opt=qst2\n\nreactant\n\n0 1\n H 0.0 0.0 0.0\n\n",
                      "Title card not found" },
-        FailureCase{ "RouteRunsToTheEnd", "# sp", "Unexpected EOF reading link0 commands and keywords" },
-        FailureCase{ "NoChargeLine", "# sp\n\ntitle\n", "Charge and Multiplicity card not found" },
-        FailureCase{ "ModelBuilder", "# sp geom=modela\n\nt\n\n0 1\n", "Geometry Model Builder is not supported" },
-        FailureCase{ "GeometryFromCheckpoint", "# sp geom=check\n\nt\n\n0 1\n",
+        KcomFailureCase{ "RouteRunsToTheEnd", "# sp", "Unexpected EOF reading link0 commands and keywords" },
+        KcomFailureCase{ "NoChargeLine", "# sp\n\ntitle\n", "Charge and Multiplicity card not found" },
+        KcomFailureCase{ "ModelBuilder", "# sp geom=modela\n\nt\n\n0 1\n", "Geometry Model Builder is not supported" },
+        KcomFailureCase{ "GeometryFromCheckpoint", "# sp geom=check\n\nt\n\n0 1\n",
                      "Can't read geometries indirectly from checkpoint files" },
-        FailureCase{ "BadLayer", "# sp\n\nt\n\n0 1\n C 0 0.0 0.0 0.0 Q\n\n",
+        KcomFailureCase{ "BadLayer", "# sp\n\nt\n\n0 1\n C 0 0.0 0.0 0.0 Q\n\n",
                      "Failure reading ONIOM data:   C 0 0.0 0.0 0.0 Q" },
-        FailureCase{ "LinkPartnerOutOfRange", "# sp\n\nt\n\n0 1\n C 0 0.0 0.0 0.0 L H 9\n\n",
+        KcomFailureCase{ "LinkPartnerOutOfRange", "# sp\n\nt\n\n0 1\n C 0 0.0 0.0 0.0 L H 9\n\n",
                      "Failure reading ONIOM data:" },
-        FailureCase{ "MissingCoordinate", "# sp\n\nt\n\n0 1\n C 0.0 0.0\n\n",
+        KcomFailureCase{ "MissingCoordinate", "# sp\n\nt\n\n0 1\n C 0.0 0.0\n\n",
                      "Failure reading cartesian coordinates:   C 0.0 0.0" },
-        FailureCase{ "UndefinedSymbol", "# sp\n\nt\n\n0 1\n C 0.0 0.0 q1\n\n", "Undefined symbol:  q1" },
-        FailureCase{ "BadReferenceToken", "# sp\n\nt\n\n0 1\n C 0x 0.0 0.0 0.0\n\n", "Bad Atomic Data (NA)" },
-        FailureCase{ "NonIntegralReference", "# sp\n\nt\n\n0 1\n C\n H r 1.0\n\nr 1.5\n\n",
+        KcomFailureCase{ "UndefinedSymbol", "# sp\n\nt\n\n0 1\n C 0.0 0.0 q1\n\n", "Undefined symbol:  q1" },
+        KcomFailureCase{ "BadReferenceToken", "# sp\n\nt\n\n0 1\n C 0x 0.0 0.0 0.0\n\n", "Bad Atomic Data (NA)" },
+        KcomFailureCase{ "NonIntegralReference", "# sp\n\nt\n\n0 1\n C\n H r 1.0\n\nr 1.5\n\n",
                      "Bad atomic data line (NA):   H r 1.0" },
-        FailureCase{ "UnknownTypeOnADummyAtom", "# sp oniom(b3lyp/6-31g(d):amber)\n\nt\n\n0 1\n X-QQ 0.0 0.0 0.0\n\n",
+        KcomFailureCase{ "UnknownTypeOnADummyAtom", "# sp oniom(b3lyp/6-31g(d):amber)\n\nt\n\n0 1\n X-QQ 0.0 0.0 0.0\n\n",
                      "Unable to identify MM atom type: X-QQ" },
-        FailureCase{ "VariableNoAtomUses",
+        KcomFailureCase{ "VariableNoAtomUses",
                      "# sp\n\nt\n\n0 1\n C\n H 1 r\n\nVariables:\nr 1.0\nq 2.0\n\n",
                      "Failure reading molecule section variables" }));

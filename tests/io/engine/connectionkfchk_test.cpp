@@ -35,14 +35,14 @@ namespace {
 constexpr double Bohr = 0.529177249;
 constexpr double ShieldingToPPM = 53.251353995053925;
 
-QString Fixture(const char* name)
+QString FchkFixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/kfchk/") + QLatin1String(name);
 }
 
 QByteArray FixtureText(const char* name)
 {
-    QFile file(Fixture(name));
+    QFile file(FchkFixture(name));
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
@@ -62,7 +62,7 @@ bool HasLineStarting(const CError& message, const QString& start)
     return false;
 }
 
-struct ReadResult
+struct FchkResult
 {
     std::unique_ptr<CConnectionKFCHK> reader;
     std::unique_ptr<CError> message;
@@ -73,9 +73,9 @@ struct ReadResult
     CAtomList* Atoms(int structure = 1) const { return Record(structure)->atomList.get(); }
 };
 
-ReadResult Read(const QString& path, int flags = 0)
+FchkResult ReadFchk(const QString& path, int flags = 0)
 {
-    ReadResult result;
+    FchkResult result;
     result.reader = std::make_unique<CConnectionKFCHK>(path, CFileOpenInfo(path, 8, flags), false);
     result.message = result.reader->TakeResultMessage();
     return result;
@@ -84,7 +84,7 @@ ReadResult Read(const QString& path, int flags = 0)
 TEST(ConnectionKFCHK, OneStructureWithItsSections)
 {
     testsupport::ScopedMessageCapture quiet;
-    ReadResult r = Read(Fixture("water.fchk"));
+    FchkResult r = ReadFchk(FchkFixture("water.fchk"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     ASSERT_EQ(r.reader->StructureCount(), 1);
     CDuvarResultData* record = r.Record();
@@ -127,7 +127,7 @@ TEST(ConnectionKFCHK, OneStructureWithItsSections)
 TEST(ConnectionKFCHK, ShieldingTensorsTakeTheirSymmetricPart)
 {
     testsupport::ScopedMessageCapture quiet;
-    ReadResult r = Read(Fixture("water.fchk"));
+    FchkResult r = ReadFchk(FchkFixture("water.fchk"));
     ASSERT_EQ(r.message, nullptr);
     CDuvarResultData* record = r.Record();
     ASSERT_TRUE(record->hasNMRData);
@@ -148,7 +148,7 @@ TEST(ConnectionKFCHK, ShieldingTensorsTakeTheirSymmetricPart)
 TEST(ConnectionKFCHK, DipoleDerivativesFillTheTensorByColumns)
 {
     testsupport::ScopedMessageCapture quiet;
-    ReadResult r = Read(Fixture("water.fchk"));
+    FchkResult r = ReadFchk(FchkFixture("water.fchk"));
     ASSERT_EQ(r.message, nullptr);
     ASSERT_EQ(r.Record()->vibDataSets.size(), 1u);
     const CVibData& set = *r.Record()->vibDataSets.front();
@@ -182,7 +182,7 @@ TEST_P(ConnectionKFCHKBasis, IndependentFunctionsHoldOverALaterBasisCount)
                  "Alpha Orbital Energies                     R   N=           " + QByteArray::number(GetParam().expected));
     text.replace("-1.00000000E+00", "");
     TextFile file(text, QStringLiteral("basis.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     EXPECT_EQ(r.Record()->numBasisFunctions, GetParam().expected);
 }
@@ -215,7 +215,7 @@ TEST_P(ConnectionKFCHKBad, FailsWithItsTextAndKeepsNoRecord)
     ASSERT_TRUE(text.contains(GetParam().from));
     text.replace(GetParam().from, GetParam().to);
     TextFile file(text, QStringLiteral("bad.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_NE(r.message, nullptr);
     EXPECT_EQ(r.message->Severity(), CError::Error);
     EXPECT_TRUE(HasLineStarting(*r.message, QLatin1String(GetParam().message)))
@@ -267,7 +267,7 @@ TEST(ConnectionKFCHK, AFileOfOneLineIsIncomplete)
 {
     testsupport::ScopedMessageCapture quiet;
     TextFile file("only a title\n", QStringLiteral("one.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_NE(r.message, nullptr);
     EXPECT_TRUE(HasLineStarting(*r.message, QStringLiteral("File is incomplete")));
 }
@@ -278,7 +278,7 @@ TEST(ConnectionKFCHK, FailureNamesTheLineItWasFoundOn)
     QByteArray text = FixtureText("water.fchk");
     text.replace("  0.00000000E+00  1.40000000E+00", "  0.00000000E+00  one");
     TextFile file(text, QStringLiteral("line.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_NE(r.message, nullptr);
     const int line = int(text.left(text.indexOf(" one")).count('\n')) + 1;
     EXPECT_TRUE(r.message->Text().contains(QStringLiteral("Line Number %1\n").arg(line)))
@@ -288,7 +288,7 @@ TEST(ConnectionKFCHK, FailureNamesTheLineItWasFoundOn)
 TEST(ConnectionKFCHK, ModelSectionsMakeGroupsBondsAndPDBData)
 {
     testsupport::ScopedMessageCapture quiet;
-    ReadResult r = Read(Fixture("model.fchk"));
+    FchkResult r = ReadFchk(FchkFixture("model.fchk"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     CAtomList* atoms = r.Atoms();
     ASSERT_EQ(atoms->Count(), 4);
@@ -339,12 +339,12 @@ TEST(ConnectionKFCHK, ModelSectionsMakeGroupsBondsAndPDBData)
 TEST(ConnectionKFCHK, OptimisationGivesOneStructureUnlessStepsAreAskedFor)
 {
     testsupport::ScopedMessageCapture quiet;
-    ReadResult one = Read(Fixture("opt.fchk"), 0);
+    FchkResult one = ReadFchk(FchkFixture("opt.fchk"), 0);
     ASSERT_EQ(one.message, nullptr);
     EXPECT_EQ(one.reader->StructureCount(), 1);
     EXPECT_DOUBLE_EQ(one.Record()->energy, -1.5);
 
-    ReadResult all = Read(Fixture("opt.fchk"), 0x01);
+    FchkResult all = ReadFchk(FchkFixture("opt.fchk"), 0x01);
     ASSERT_EQ(all.message, nullptr) << all.message->GetFullText().toStdString();
     ASSERT_EQ(all.reader->StructureCount(), 3);
     const double energies[] = { -1.1, -1.3, -1.5 }; // the last is the file's own
@@ -362,7 +362,7 @@ TEST(ConnectionKFCHK, OptimisationGivesOneStructureUnlessStepsAreAskedFor)
 TEST(ConnectionKFCHK, ReactionPathLoadsSortedByItsCoordinate)
 {
     testsupport::ScopedMessageCapture quiet;
-    ReadResult r = Read(Fixture("irc.fchk"));
+    FchkResult r = ReadFchk(FchkFixture("irc.fchk"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     ASSERT_EQ(r.reader->StructureCount(), 3);
     // In the file: 0.5, -0.5, 0.0 (the last the file's own, energy -1.5).
@@ -383,7 +383,7 @@ TEST(ConnectionKFCHK, GeometryVariablesThatAreNoCartesiansFail)
     ASSERT_TRUE(text.contains(line));
     text.replace(line, "Optimization Num geometry variables  I  5");
     TextFile file(text, QStringLiteral("internal.fchk"));
-    ReadResult r = Read(file.Path(), 0x01);
+    FchkResult r = ReadFchk(file.Path(), 0x01);
     ASSERT_NE(r.message, nullptr);
     EXPECT_TRUE(HasLineStarting(
         *r.message, QStringLiteral("BOMD/ADMP/Scan/Opt/IRC multi-geometry data cannot accpet internal coordinates")));
@@ -435,7 +435,7 @@ TEST(ConnectionKFCHK, AGeometryCountTheFileCannotHoldFails)
             "Optimization Number of geometries  I  N=  2\n 2000000000 1\n"
             "Opt point       1 Results for each geome  R  N=  0\n";
     TextFile file(text, QStringLiteral("scan.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_NE(r.message, nullptr);
     EXPECT_TRUE(HasLineStarting(*r.message, QStringLiteral("Missing or bad data:  Number of geometries")))
         << r.message->Text().toStdString();
@@ -478,7 +478,7 @@ TEST(ConnectionKFCHK, TrajectoryQuestionBeepsAtABadAnswerAndReadsTheChosenOne)
             field->setText(typed.takeFirst());
     });
     TextFile file(Trajectories(), QStringLiteral("bomd.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     EXPECT_EQ(prompts.size(), 2);
     EXPECT_EQ(r.reader->SelectedTrajectory(), 2);
@@ -496,7 +496,7 @@ TEST(ConnectionKFCHK, TrajectoryQuestionClosedUnansweredCancels)
     testsupport::ScopedMessageCapture quiet;
     testsupport::ScopedModalAnswers answers;
     TextFile file(Trajectories(), QStringLiteral("bomd.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_NE(r.message, nullptr);
     EXPECT_EQ(r.message->Severity(), CError::Information);
     EXPECT_TRUE(HasLineStarting(*r.message, QStringLiteral("Operation canceled by user")));
@@ -521,7 +521,7 @@ TEST(ConnectionKFCHK, ConvertedCheckpointKeepsTheOpenedNameAndLosesItsFormattedC
     testsupport::ScopedMessageCapture quiet;
     // The utility's arguments: the format option, the input and the output.
     StubUtility converter(QStringLiteral("ptxconv"),
-                          "echo \"$3\" > \"$2.out\"; cp '" + Fixture("water.fchk").toUtf8() + "' \"$3\"");
+                          "echo \"$3\" > \"$2.out\"; cp '" + FchkFixture("water.fchk").toUtf8() + "' \"$3\"");
     TextFile file("binary", QStringLiteral("job.chk"));
     QString converted;
     {
@@ -543,7 +543,7 @@ TEST(ConnectionKFCHK, ConvertedCheckpointKeepsTheOpenedNameAndLosesItsFormattedC
 TEST(ConnectionKFCHK, FormattedFileNamesItsCheckpoint)
 {
     testsupport::ScopedMessageCapture quiet;
-    ReadResult r = Read(Fixture("water.fchk"));
+    FchkResult r = ReadFchk(FchkFixture("water.fchk"));
     EXPECT_EQ(r.reader->CheckpointFileName(false), QStringLiteral("water.chk"));
     EXPECT_EQ(r.reader->FileName(false), QStringLiteral("water.fchk"));
 }
@@ -566,7 +566,7 @@ TEST(ConnectionKFCHK, TranslationVectorsMakeTheCellInAngstrom)
 {
     testsupport::ScopedMessageCapture quiet;
     TextFile file(WaterWithCell("10 0 0 0 12 0"), QStringLiteral("cell.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     const CPBCData* cell = r.Record()->pbcData.get();
     ASSERT_NE(cell, nullptr);
@@ -580,7 +580,7 @@ TEST(ConnectionKFCHK, LeftHandedTranslationVectorsFail)
 {
     testsupport::ScopedMessageCapture quiet;
     TextFile file(WaterWithCell("10 0 0 0 10 0 0 0 -10"), QStringLiteral("left.fchk"));
-    ReadResult r = Read(file.Path());
+    FchkResult r = ReadFchk(file.Path());
     ASSERT_NE(r.message, nullptr);
     EXPECT_TRUE(HasLineStarting(*r.message,
                                 QStringLiteral("The PBC translation vectors do not correspond to a right-handed system.")));

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{ "hugeRangeDropped", " NorSel: 1-2000000000\n", {}, {}, 0.5 }),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
-struct FailureCase
+struct VibScanFailureCase
 {
     const char* name;
     int status;
@@ -116,7 +116,7 @@ struct FailureCase
     const char* box;
 };
 
-class VibScanFailures : public VibScanReader, public ::testing::WithParamInterface<FailureCase>
+class VibScanFailures : public VibScanReader, public ::testing::WithParamInterface<VibScanFailureCase>
 {
 };
 
@@ -138,13 +138,13 @@ TEST_P(VibScanFailures, AreToldInABoxAndSignalledFalse)
 INSTANTIATE_TEST_SUITE_P(
     Runs, VibScanFailures,
     ::testing::Values(
-        FailureCase{ "killed", CFreqJob::Killed, true, "Vibscan killed:  will have no vibration data" },
-        FailureCase{ "failed", CFreqJob::Failed, true, "Vibscan failed:  will have no vibration data" },
-        FailureCase{ "emptyReport", CFreqJob::Succeeded, false,
+        VibScanFailureCase{ "killed", CFreqJob::Killed, true, "Vibscan killed:  will have no vibration data" },
+        VibScanFailureCase{ "failed", CFreqJob::Failed, true, "Vibscan failed:  will have no vibration data" },
+        VibScanFailureCase{ "emptyReport", CFreqJob::Succeeded, false,
                      "Failed to read vibscan output:  will have no vibration data" },
-        FailureCase{ "noModeTable", CFreqJob::Succeeded, true,
+        VibScanFailureCase{ "noModeTable", CFreqJob::Succeeded, true,
                      "Failed to read vibscan output:  will have no vibration data" }),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VibScanFailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VibScanReader, KilledRunLeavesTheReportUntouched)
 {

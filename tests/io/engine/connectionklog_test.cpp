@@ -21,19 +21,19 @@
 
 namespace {
 
-QString Fixture(const char* name)
+QString LogFixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/klog/") + QLatin1String(name);
 }
 
-QByteArray FixtureText(const char* name)
+QByteArray LogFixtureText(const char* name)
 {
-    QFile file(Fixture(name));
+    QFile file(LogFixture(name));
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
-struct ReadResult
+struct LogResult
 {
     std::unique_ptr<CConnectionKLOG> reader;
     std::unique_ptr<CError> message;
@@ -44,9 +44,9 @@ struct ReadResult
     CAtomList* Atoms(int structure = 1) const { return Record(structure)->atomList.get(); }
 };
 
-ReadResult Read(const QString& path, int flags = 0)
+LogResult ReadLog(const QString& path, int flags = 0)
 {
-    ReadResult result;
+    LogResult result;
     result.reader = std::make_unique<CConnectionKLOG>(path, CFileOpenInfo(path, CConnectionKLOG::FileTypeCode, flags));
     result.message = result.reader->TakeResultMessage();
     return result;
@@ -64,7 +64,7 @@ std::vector<int> Kinds(const CConnectionKLOG& reader)
 
 TEST(ConnectionKLOG, FactoryMakesTheLogReaderForCodeSix)
 {
-    TextFile file(FixtureText("sp.log"), QStringLiteral("sp.log"));
+    TextFile file(LogFixtureText("sp.log"), QStringLiteral("sp.log"));
     std::unique_ptr<CConnection> reader = NewConnection(6, file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
     ASSERT_NE(dynamic_cast<CConnectionKLOG*>(reader.get()), nullptr);
     EXPECT_EQ(reader->FileType(), 6);
@@ -74,7 +74,7 @@ TEST(ConnectionKLOG, SinglePointGivesOneStructureWithEverythingItPrinted)
 {
     // The whole scan, before selection, is Start, Link1, Geometry, Keyword,
     // Geometry, Archive, Geometry, End; selection keeps all but the ends.
-    ReadResult r = Read(Fixture("sp.log"));
+    LogResult r = ReadLog(LogFixture("sp.log"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     EXPECT_EQ(r.reader->StructureCount(), 1);
     EXPECT_EQ(Kinds(*r.reader), (std::vector<int>{ LogLink1, LogGeometry, LogKeyword, LogGeometry, LogArchive,
@@ -105,7 +105,7 @@ TEST(ConnectionKLOG, MP2EnergyAndLabelReplaceTheSCFAndArchiveOnes)
 {
     // The archive's "HF=" and the "SCF Done:" line come first; the later
     // "EUMP2 =" line, in Fortran exponents, gives the structure its energy.
-    ReadResult r = Read(Fixture("mp2.log"));
+    LogResult r = ReadLog(LogFixture("mp2.log"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     ASSERT_EQ(r.reader->StructureCount(), 1);
     EXPECT_DOUBLE_EQ(r.Record()->energy, -75.0040365);
@@ -114,7 +114,7 @@ TEST(ConnectionKLOG, MP2EnergyAndLabelReplaceTheSCFAndArchiveOnes)
 
 TEST(ConnectionKLOG, RestrictedOrbitalsAreDoublyOccupiedAndTouchingNegativeValuesSeparate)
 {
-    ReadResult r = Read(Fixture("sp.log"));
+    LogResult r = ReadLog(LogFixture("sp.log"));
     ASSERT_EQ(r.message, nullptr);
     CDuvarResultData* record = r.Record();
     ASSERT_NE(record->alphaMOs, nullptr);
@@ -132,14 +132,14 @@ TEST(ConnectionKLOG, RestrictedOrbitalsAreDoublyOccupiedAndTouchingNegativeValue
 
 TEST(ConnectionKLOG, OptimisationGivesTheLastGeometryOrEveryStepWhenAsked)
 {
-    ReadResult last = Read(Fixture("opt.log"));
+    LogResult last = ReadLog(LogFixture("opt.log"));
     ASSERT_EQ(last.message, nullptr);
     EXPECT_EQ(last.reader->StructureCount(), 1);
     EXPECT_DOUBLE_EQ(last.Record()->energy, -74.3);
     EXPECT_DOUBLE_EQ(last.Atoms()->AtomAt(0)->Position()[2], 0.14);
     EXPECT_EQ(last.Record()->jobType, 2);
 
-    ReadResult every = Read(Fixture("opt.log"), 1);
+    LogResult every = ReadLog(LogFixture("opt.log"), 1);
     ASSERT_EQ(every.message, nullptr);
     ASSERT_EQ(every.reader->StructureCount(), 3);
     for (int step = 1; step <= 3; ++step) {
@@ -151,7 +151,7 @@ TEST(ConnectionKLOG, OptimisationGivesTheLastGeometryOrEveryStepWhenAsked)
 
 TEST(ConnectionKLOG, FrozenAtomHasNoDisplacementLineAndZeroDisplacements)
 {
-    ReadResult r = Read(Fixture("freq.log"));
+    LogResult r = ReadLog(LogFixture("freq.log"));
     ASSERT_EQ(r.message, nullptr);
     CDuvarResultData* record = r.Record();
     ASSERT_TRUE(record->HasVibrations());
@@ -239,7 +239,7 @@ TEST(ConnectionKLOG, VibrationsAfterAGeometryWithMoreAtomsGetASetOfThatSize)
 
 TEST(ConnectionKLOG, ReactionPathTurnsTheReversePointsNegativeAndSorts)
 {
-    ReadResult r = Read(Fixture("irc.log"));
+    LogResult r = ReadLog(LogFixture("irc.log"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     ASSERT_EQ(r.reader->StructureCount(), 5);
     const double expected[] = { -0.2, -0.1, 0.0, 0.1, 0.2 };
@@ -254,7 +254,7 @@ TEST(ConnectionKLOG, ReactionPathTurnsTheReversePointsNegativeAndSorts)
 
 TEST(ConnectionKLOG, RigidScanArchiveEnergiesGoToTheRecordsInOrder)
 {
-    ReadResult r = Read(Fixture("scan.log"));
+    LogResult r = ReadLog(LogFixture("scan.log"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     ASSERT_EQ(r.reader->StructureCount(), 11);
     for (int i = 1; i <= 11; ++i) {
@@ -276,7 +276,7 @@ TEST(ConnectionKLOG, TrajectoryQuestionBeepsAtABadAnswerAndReadsTheChosenTraject
             field->setText(typed.takeFirst());
     });
     const int beeps = BeepCount();
-    ReadResult r = Read(Fixture("bomd.log"));
+    LogResult r = ReadLog(LogFixture("bomd.log"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     EXPECT_EQ(prompts, (QStringList{ QStringLiteral("Which Trajectory?"), QStringLiteral("Which Trajectory?") }));
     EXPECT_EQ(BeepCount() - beeps, 1);
@@ -293,7 +293,7 @@ TEST(ConnectionKLOG, TrajectoryQuestionBeepsAtABadAnswerAndReadsTheChosenTraject
 TEST(ConnectionKLOG, TrajectoryQuestionClosedUnansweredCancels)
 {
     testsupport::ScopedModalAnswers answers; // closed unanswered
-    ReadResult r = Read(Fixture("bomd.log"));
+    LogResult r = ReadLog(LogFixture("bomd.log"));
     ASSERT_NE(r.message, nullptr);
     EXPECT_EQ(r.message->Severity(), CError::Information);
     EXPECT_TRUE(r.message->Text().contains(QLatin1String("Operation canceled by user")));
@@ -302,7 +302,7 @@ TEST(ConnectionKLOG, TrajectoryQuestionClosedUnansweredCancels)
 
 TEST(ConnectionKLOG, ExcitedStatesRotatoryStrengthsAndShieldings)
 {
-    ReadResult r = Read(Fixture("spectra.log"));
+    LogResult r = ReadLog(LogFixture("spectra.log"));
     ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
     CDuvarResultData* record = r.Record();
     ASSERT_TRUE(record->HasUVVis());
@@ -341,7 +341,7 @@ TEST_P(ConnectionKLOGBad, EndsWithTheMessageAndKeepsNoRecords)
 {
     const BadLog& c = GetParam();
     TextFile file(c.text, QStringLiteral("bad.log"));
-    ReadResult r = Read(file.Path());
+    LogResult r = ReadLog(file.Path());
     ASSERT_NE(r.message, nullptr);
     EXPECT_EQ(r.message->Severity(), c.severity);
     EXPECT_TRUE(r.message->Text().contains(QLatin1String(c.message))) << r.message->Text().toStdString();
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectionKLOG, UnfinishedJobWarnsOnce)
 {
-    QByteArray text = FixtureText("sp.log");
+    QByteArray text = LogFixtureText("sp.log");
     text.replace("Normal termination", "Abnormal ending");
     TextFile file(text, QStringLiteral("running.log"));
     CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
@@ -387,7 +387,7 @@ TEST(ConnectionKLOG, UnfinishedJobWarnsOnce)
 TEST(ConnectionKLOG, CancelFromTheProgressDialogEndsTheRead)
 {
     CReadProgress::SetHook([](qint64, qint64) { return true; });
-    ReadResult r = Read(Fixture("opt.log"), 1);
+    LogResult r = ReadLog(LogFixture("opt.log"), 1);
     CReadProgress::SetHook(nullptr);
     ASSERT_NE(r.message, nullptr);
     EXPECT_EQ(r.message->Severity(), CError::Information);

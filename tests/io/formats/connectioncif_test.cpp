@@ -17,12 +17,12 @@
 
 namespace {
 
-QString Fixture(const char* name)
+QString CifFixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/cif/") + QLatin1String(name);
 }
 
-struct ReadResult
+struct CifResult
 {
     std::unique_ptr<CConnection> reader;
     std::unique_ptr<CError> message;
@@ -30,16 +30,16 @@ struct ReadResult
     CAtomList* Atoms(int structure = 1) const { return Record(structure)->atomList.get(); }
 };
 
-ReadResult Read(const QString& path)
+CifResult ReadCif(const QString& path)
 {
-    ReadResult result;
+    CifResult result;
     result.reader = NewConnection(21, path, CFileOpenInfo(path, 21, 0), true);
     result.message = result.reader->TakeResultMessage();
     return result;
 }
 
 // The fractional coordinates of an atom of a read record.
-std::array<double, 3> Fractional(const ReadResult& result, int position)
+std::array<double, 3> Fractional(const CifResult& result, int position)
 {
     std::array<double, 3> f{};
     result.Record()->pbcData->CartesianToFractional(result.Atoms()->AtomAt(position)->Position(), f.data(), false);
@@ -56,7 +56,7 @@ int CountElement(const CAtomList* atoms, int element)
 
 TEST(ConnectionCIFTest, RockSaltFromItsSymbolFillsTheCell)
 {
-    ReadResult result = Read(Fixture("nacl.cif"));
+    CifResult result = ReadCif(CifFixture("nacl.cif"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     ASSERT_TRUE(result.Record()->pbcData);
     EXPECT_DOUBLE_EQ(result.Record()->pbcData->CellLength(0), 5.6402); // "5.6402(3)"
@@ -69,7 +69,7 @@ TEST(ConnectionCIFTest, RockSaltFromItsSymbolFillsTheCell)
 
 TEST(ConnectionCIFTest, OperatorsUncertaintiesSnappingAndLabels)
 {
-    ReadResult result = Read(Fixture("operators.cif"));
+    CifResult result = ReadCif(CifFixture("operators.cif"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms();
     ASSERT_EQ(atoms->Count(), 4);
@@ -84,7 +84,7 @@ TEST(ConnectionCIFTest, OperatorsUncertaintiesSnappingAndLabels)
 
 TEST(ConnectionCIFTest, MacromolecularFilesAreRefusedWithoutLineNumber)
 {
-    ReadResult result = Read(Fixture("macromolecular.cif"));
+    CifResult result = ReadCif(CifFixture("macromolecular.cif"));
     ASSERT_TRUE(result.message);
     EXPECT_TRUE(result.message->Text().contains(AppNameAndVersion()
                                                 + QLatin1String(" can read CIF files but cannot currently read mmCIF")));
@@ -98,7 +98,7 @@ TEST(ConnectionCIFTest, TwoBlocksChosenInListOrderWithTheTarget)
         window.SetTargetIndex(0);
         return int(CSelectFromList::Okay);
     });
-    ReadResult both = Read(Fixture("twoblocks.cif"));
+    CifResult both = ReadCif(CifFixture("twoblocks.cif"));
     ASSERT_FALSE(both.message) << qPrintable(both.message->Text());
     EXPECT_EQ(both.reader->RecordCount(), 2);
     EXPECT_EQ(both.reader->LoadTarget(), 0);
@@ -108,26 +108,26 @@ TEST(ConnectionCIFTest, TwoBlocksChosenInListOrderWithTheTarget)
     EXPECT_EQ(both.Atoms(2)->Count(), 1);
 
     SetSelectFromListAnswerHook([](CSelectFromList&) { return int(CSelectFromList::Cancelled); });
-    ReadResult cancelled = Read(Fixture("twoblocks.cif"));
+    CifResult cancelled = ReadCif(CifFixture("twoblocks.cif"));
     ASSERT_TRUE(cancelled.message);
     EXPECT_TRUE(cancelled.message->Text().contains(QLatin1String("User cancel")));
     SetSelectFromListAnswerHook(nullptr);
 }
 
-struct FailureCase
+struct CifFailureCase
 {
     const char* text;
     const char* message;
 };
 
-class CIFFailureTest : public ::testing::TestWithParam<FailureCase>
+class CIFFailureTest : public ::testing::TestWithParam<CifFailureCase>
 {
 };
 
 TEST_P(CIFFailureTest, FailsWithTheTagsText)
 {
     TextFile file(GetParam().text, QStringLiteral("input.cif"));
-    ReadResult result = Read(file.Path());
+    CifResult result = ReadCif(file.Path());
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->Severity(), CError::Error);
     EXPECT_TRUE(result.message->Text().contains(QLatin1String(GetParam().message))) << qPrintable(result.message->Text());
@@ -136,23 +136,23 @@ TEST_P(CIFFailureTest, FailsWithTheTagsText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CIFFailureTest,
     ::testing::Values(
-        FailureCase{ "", "File is empty." },
-        FailureCase{ "no blocks here\n", "File contains incomplete or unrecognized data." },
-        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_c 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+        CifFailureCase{ "", "File is empty." },
+        CifFailureCase{ "no blocks here\n", "File contains incomplete or unrecognized data." },
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_c 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
                      "_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
                      "\"_cell_length_b\" data." },
-        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
                      "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 ? 0 0\n",
                      "\"_atom_site_fract_x\" data." },
-        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
                      "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 nan 0\n",
                      "\"_atom_site_fract_y\" data." },
-        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_beta inf\nloop_\n"
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_beta inf\nloop_\n"
                      "_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
                      "\"_cell_angle_beta\" data." },
-        FailureCase{ "data_x\n_cell_length_a 5\n_symmetry_space_group_name_H-M\n'P 1'\n_atom_site_label\n",
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_symmetry_space_group_name_H-M\n'P 1'\n_atom_site_label\n",
                      "\"_symmetry_space_group_name_h-m\" data." },
-        FailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"
                      "_symmetry_equiv_pos_as_xyz\nx y z w\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
                      "_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
                      "\"_symmetry_equiv_pos...\" data." }));
@@ -174,12 +174,12 @@ TEST(ConnectionCIFTest, OperatorListLongerThanAnySpaceGroupFails)
         return cif;
     };
     TextFile most(text(192), QStringLiteral("most.cif"));
-    ReadResult read = Read(most.Path());
+    CifResult read = ReadCif(most.Path());
     ASSERT_FALSE(read.message) << qPrintable(read.message->Text());
     EXPECT_EQ(read.Atoms()->Count(), 1);
 
     TextFile tooMany(text(193), QStringLiteral("toomany.cif"));
-    ReadResult refused = Read(tooMany.Path());
+    CifResult refused = ReadCif(tooMany.Path());
     ASSERT_TRUE(refused.message);
     EXPECT_TRUE(refused.message->Text().contains(QLatin1String("\"_symmetry_equiv_pos...\" data.")))
         << qPrintable(refused.message->Text());

@@ -14,12 +14,12 @@ namespace {
 
 const QString FailureText = QStringLiteral("Failure reading molecule(s) from MDL file");
 
-QString Fixture(const char* name)
+QString MdlFixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/mdl/") + QLatin1String(name);
 }
 
-struct ReadResult
+struct MdlResult
 {
     std::unique_ptr<CConnectionMDLMol> reader;
     std::unique_ptr<CError> message;
@@ -27,9 +27,9 @@ struct ReadResult
     CAtomList* Atoms(int structure) const { return Record(structure)->atomList.get(); }
 };
 
-ReadResult Read(const QString& path)
+MdlResult ReadMdl(const QString& path)
 {
-    ReadResult result;
+    MdlResult result;
     result.reader = std::make_unique<CConnectionMDLMol>(path, CFileOpenInfo(path, 19, 0));
     result.message = result.reader->TakeResultMessage();
     return result;
@@ -56,7 +56,7 @@ const QByteArray WaterAtoms
 
 TEST(ConnectionMDLMolTest, FactoryMakesTheReaderForCodeNineteen)
 {
-    const QString path = Fixture("water.mol");
+    const QString path = MdlFixture("water.mol");
     std::unique_ptr<CConnection> connection = NewConnection(19, path, CFileOpenInfo(path, 19, 0), true);
     ASSERT_TRUE(dynamic_cast<CConnectionMDLMol*>(connection.get()));
     EXPECT_FALSE(connection->TakeResultMessage());
@@ -72,7 +72,7 @@ class MDLSingleMoleculeTest : public testing::TestWithParam<const char*>
 TEST_P(MDLSingleMoleculeTest, ReadsWithoutSelectionWindow)
 {
     ScopedSelectionAnswer answer({ 0 });
-    ReadResult result = Read(Fixture(GetParam()));
+    MdlResult result = ReadMdl(MdlFixture(GetParam()));
     ASSERT_FALSE(result.message) << qPrintable(result.message->GetFullText());
     EXPECT_EQ(answer.asked, 0);
     EXPECT_EQ(result.reader->StructureCount(), 1);
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MDLSingleMoleculeTest, testing::Values("water.mo
 
 TEST(ConnectionMDLMolTest, MolFileGivesElementsCoordinatesBondsAndTrimmedTitle)
 {
-    ReadResult result = Read(Fixture("water.mol"));
+    MdlResult result = ReadMdl(MdlFixture("water.mol"));
     ASSERT_FALSE(result.message);
     EXPECT_EQ(result.Record(1)->title, QStringLiteral("Water"));
     CAtomList* atoms = result.Atoms(1);
@@ -111,13 +111,13 @@ TEST(ConnectionMDLMolTest, MolFileGivesElementsCoordinatesBondsAndTrimmedTitle)
 TEST(ConnectionMDLMolTest, ThirdOfThreeChosenGivesOneStructureWithTheThirdName)
 {
     ScopedSelectionAnswer answer({ 2 }, 4);
-    ReadResult result = Read(Fixture("three.sdf"));
+    MdlResult result = ReadMdl(MdlFixture("three.sdf"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->GetFullText());
     EXPECT_EQ(answer.asked, 1);
     EXPECT_EQ(answer.caption, QStringLiteral("Reading MDL SDF File"));
     EXPECT_EQ(answer.items, QStringList({ "Water", "Hydrogen cyanide", "Ethene" }));
     EXPECT_EQ(answer.presetTarget, 1);
-    EXPECT_TRUE(answer.prompts.contains(QStringLiteral("The MDL File:  \"") + Fixture("three.sdf")
+    EXPECT_TRUE(answer.prompts.contains(QStringLiteral("The MDL File:  \"") + MdlFixture("three.sdf")
         + QStringLiteral("\" contains 3 molecules.\n\nPlease specify which "
                          "molecules you would like to load.")));
     EXPECT_EQ(result.reader->LoadTarget(), 4);
@@ -132,7 +132,7 @@ TEST(ConnectionMDLMolTest, ThirdOfThreeChosenGivesOneStructureWithTheThirdName)
 TEST(ConnectionMDLMolTest, FirstAndThirdChosenGiveTwoStructuresWithTrimmedTitles)
 {
     ScopedSelectionAnswer answer({ 0, 2 });
-    ReadResult result = Read(Fixture("three.sdf"));
+    MdlResult result = ReadMdl(MdlFixture("three.sdf"));
     ASSERT_FALSE(result.message);
     ASSERT_EQ(result.reader->StructureCount(), 2);
     ASSERT_EQ(result.reader->RecordCount(), 2);
@@ -147,7 +147,7 @@ TEST(ConnectionMDLMolTest, RefusedOrEmptySelectionCancelsAndKeepsNoRecord)
 {
     for (const bool okay : { false, true }) {
         ScopedSelectionAnswer answer({}, 0, okay);
-        ReadResult result = Read(Fixture("three.sdf"));
+        MdlResult result = ReadMdl(MdlFixture("three.sdf"));
         ASSERT_TRUE(result.message);
         EXPECT_EQ(result.message->Severity(), CError::Information);
         EXPECT_EQ(result.message->Text(),
@@ -159,7 +159,7 @@ TEST(ConnectionMDLMolTest, RefusedOrEmptySelectionCancelsAndKeepsNoRecord)
 
 TEST(ConnectionMDLMolTest, ReactionGivesReactantsAndProductsInFileOrder)
 {
-    ReadResult result = Read(Fixture("bromination.rxn"));
+    MdlResult result = ReadMdl(MdlFixture("bromination.rxn"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->GetFullText());
     ASSERT_EQ(result.reader->StructureCount(), 3);
     const char* titles[3] = { "Ethene", "Bromine", "1,2-Dibromoethane" };
@@ -181,7 +181,7 @@ TEST(ConnectionMDLMolTest, BondTypesGiveTheirOrders)
         text += QByteArray::number(1).rightJustified(3) + QByteArray::number(type + 1).rightJustified(3)
             + QByteArray::number(type).rightJustified(3) + "\n";
     TextFile file(text, QStringLiteral("types.mol"));
-    ReadResult result = Read(file.Path());
+    MdlResult result = ReadMdl(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->GetFullText());
     const double orders[10] = { 0, 1.0, 2.0, 3.0, 1.5, 1.5, 1.0, 2.0, 1.0, 0.5 };
     for (int type = 1; type <= 9; ++type) {
@@ -199,7 +199,7 @@ TEST(ConnectionMDLMolTest, PairListedAgainFromTheOtherEndTakesTheLaterOrder)
     const QByteArray text = "Twice\n\n\n  3  3\n" + AtomLine("C", 0, 0, 0) + AtomLine("C", 1.3, 0, 0)
         + AtomLine("O", 0, 1.2, 0) + "  1  2  2\n  1  3  1\n  2  1  3\n";
     TextFile file(text, QStringLiteral("twice.mol"));
-    ReadResult result = Read(file.Path());
+    MdlResult result = ReadMdl(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->GetFullText());
     CAtomList* atoms = result.Atoms(1);
     const CBondList& first = atoms->AtomAt(0)->GetBondList();
@@ -231,7 +231,7 @@ class MDLFailureTest : public testing::TestWithParam<MDLFailureCase>
 TEST_P(MDLFailureTest, FailsWithLineNumberAndFileName)
 {
     TextFile file(GetParam().text, QStringLiteral("bad.sdf"));
-    ReadResult result = Read(file.Path());
+    MdlResult result = ReadMdl(file.Path());
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->Severity(), CError::Error);
     const QString line

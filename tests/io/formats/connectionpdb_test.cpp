@@ -30,12 +30,12 @@
 
 namespace {
 
-QString Fixture(const char* name)
+QString PdbFixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/pdb/") + QLatin1String(name);
 }
 
-struct ReadResult
+struct PdbResult
 {
     std::unique_ptr<CConnectionPDB_V2> reader;
     std::unique_ptr<CError> message;
@@ -43,16 +43,16 @@ struct ReadResult
     CResultData* Record(int structure = 1) const { return reader->GetResultData(structure); }
 };
 
-ReadResult Read(const QString& path, int flags)
+PdbResult ReadPdb(const QString& path, int flags)
 {
-    ReadResult result;
+    PdbResult result;
     result.reader = std::make_unique<CConnectionPDB_V2>(path, CFileOpenInfo(path, 11, flags));
     result.message = result.reader->TakeResultMessage();
     return result;
 }
 
 // A fixed-column atom line.
-QByteArray AtomLine(const char* record, int serial, const char* name, const char* residue, char chain, int number,
+QByteArray PdbAtomLine(const char* record, int serial, const char* name, const char* residue, char chain, int number,
                     double x, double y, double z, const char* element)
 {
     char line[100];
@@ -61,7 +61,7 @@ QByteArray AtomLine(const char* record, int serial, const char* name, const char
     return QByteArray(line);
 }
 
-const CBond* BondBetween(const CAtom* a, const CAtom* b)
+const CBond* PdbBondBetween(const CAtom* a, const CAtom* b)
 {
     return a->HasBondList() ? a->GetBondList().FindBond(b, 0) : nullptr;
 }
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectionPDBTest, FactoryMakesTheReaderForCodeEleven)
 {
-    const QString path = Fixture("dipeptide.pdb");
+    const QString path = PdbFixture("dipeptide.pdb");
     std::unique_ptr<CConnection> connection = NewConnection(11, path, CFileOpenInfo(path, 11, 0x20), true);
     ASSERT_TRUE(dynamic_cast<CConnectionPDB_V2*>(connection.get()));
     EXPECT_FALSE(connection->TakeResultMessage());
@@ -105,7 +105,7 @@ TEST(ConnectionPDBTest, FactoryMakesTheReaderForCodeEleven)
 TEST(ConnectionPDBTest, DipeptideWithResidueBondingLayersTitleAndNoPlaceholderCell)
 {
     testsupport::ScopedModalAnswers answers;
-    ReadResult result = Read(Fixture("dipeptide.pdb"), CConnectionPDB_V2::StandardBonding | CConnectionPDB_V2::LoadUnitCell);
+    PdbResult result = ReadPdb(PdbFixture("dipeptide.pdb"), CConnectionPDB_V2::StandardBonding | CConnectionPDB_V2::LoadUnitCell);
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     // The placeholder cell warns of nothing.
     EXPECT_TRUE(answers.Asked().empty()) << qPrintable(answers.Asked()[0].caption + answers.Asked()[0].text);
@@ -122,10 +122,10 @@ TEST(ConnectionPDBTest, DipeptideWithResidueBondingLayersTitleAndNoPlaceholderCe
     const CAtom* o1 = atoms->AtomAt(3);
     const CAtom* n2 = atoms->AtomAt(5);
     EXPECT_EQ(ca1->AtomicNumber(), 6);
-    ASSERT_TRUE(BondBetween(n1, ca1));
-    EXPECT_EQ(BondBetween(c1, o1)->m_Type, CBond::Double);
-    ASSERT_TRUE(BondBetween(c1, n2));
-    EXPECT_EQ(BondBetween(n2, c1)->m_Type, CBond::Single);
+    ASSERT_TRUE(PdbBondBetween(n1, ca1));
+    EXPECT_EQ(PdbBondBetween(c1, o1)->m_Type, CBond::Double);
+    ASSERT_TRUE(PdbBondBetween(c1, n2));
+    EXPECT_EQ(PdbBondBetween(n2, c1)->m_Type, CBond::Single);
     EXPECT_EQ(atoms->BondCount(false), 9);
     EXPECT_EQ(atoms->AtomAt(10)->GetBondList().CountBonds(false), 0); // water, left to distance bonding
     EXPECT_EQ(atoms->AtomAt(6)->GetPDBData().m_ResidueNumber, 2);
@@ -134,7 +134,7 @@ TEST(ConnectionPDBTest, DipeptideWithResidueBondingLayersTitleAndNoPlaceholderCe
 
 TEST(ConnectionPDBTest, WithoutStandardBondingOnlyConectBondsAndWaterSkipped)
 {
-    ReadResult result = Read(Fixture("dipeptide.pdb"), CConnectionPDB_V2::SkipWater);
+    PdbResult result = ReadPdb(PdbFixture("dipeptide.pdb"), CConnectionPDB_V2::SkipWater);
     ASSERT_FALSE(result.message);
     EXPECT_EQ(result.Atoms()->Count(), 10);
     EXPECT_EQ(result.Atoms()->BondCount(false), 0);
@@ -147,7 +147,7 @@ TEST(ConnectionPDBTest, ChosenModelAndTitleAndTheTwoRefusals)
         window.listView()->topLevelItem(1)->setSelected(true);
         return int(CSelectFromList::Okay);
     });
-    ReadResult chosen = Read(Fixture("models.pdb"), 0);
+    PdbResult chosen = ReadPdb(PdbFixture("models.pdb"), 0);
     ASSERT_FALSE(chosen.message);
     EXPECT_EQ(chosen.reader->RecordCount(), 1);
     EXPECT_EQ(chosen.Atoms()->Count(), 2);
@@ -158,13 +158,13 @@ TEST(ConnectionPDBTest, ChosenModelAndTitleAndTheTwoRefusals)
         window.listView()->clearSelection();
         return int(CSelectFromList::Okay);
     });
-    ReadResult none = Read(Fixture("models.pdb"), 0);
+    PdbResult none = ReadPdb(PdbFixture("models.pdb"), 0);
     ASSERT_TRUE(none.message);
     EXPECT_TRUE(none.message->Text().contains(
         QLatin1String("Reading PDB File\nMultiple models in PDB file.  User selected none.")));
 
     SetSelectFromListAnswerHook([](CSelectFromList&) { return int(CSelectFromList::Cancelled); });
-    ReadResult cancelled = Read(Fixture("models.pdb"), 0);
+    PdbResult cancelled = ReadPdb(PdbFixture("models.pdb"), 0);
     ASSERT_TRUE(cancelled.message);
     EXPECT_EQ(cancelled.message->Severity(), CError::Information);
     SetSelectFromListAnswerHook(nullptr);
@@ -172,15 +172,15 @@ TEST(ConnectionPDBTest, ChosenModelAndTitleAndTheTwoRefusals)
 
 TEST(ConnectionPDBTest, UnbalancedModelLinesAreFatal)
 {
-    TextFile file("MODEL        1\n" + AtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C"));
-    ReadResult result = Read(file.Path(), 0);
+    TextFile file("MODEL        1\n" + PdbAtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C"));
+    PdbResult result = ReadPdb(file.Path(), 0);
     ASSERT_TRUE(result.message);
     EXPECT_TRUE(result.message->Text().contains(QLatin1String("Reading PDB File\nBad MODEL/ENDMDL records")));
 }
 
 TEST(ConnectionPDBTest, BiologicalUnitReplicatesChainsAndTheirConectBonds)
 {
-    ReadResult result = Read(Fixture("biounit.pdb"), CConnectionPDB_V2::LoadBiologicalUnit);
+    PdbResult result = ReadPdb(PdbFixture("biounit.pdb"), CConnectionPDB_V2::LoadBiologicalUnit);
     ASSERT_FALSE(result.message);
     CAtomList* atoms = result.Atoms();
     EXPECT_EQ(atoms->GetPDBData().BioMatrixCount(), 4);
@@ -191,12 +191,12 @@ TEST(ConnectionPDBTest, BiologicalUnitReplicatesChainsAndTheirConectBonds)
     EXPECT_EQ(copy->GetPDBData().m_BioUnitOperation, 0);
     EXPECT_DOUBLE_EQ(copy->Position()[0], 19.0);
     // The CONECT pair in the asymmetric unit and in both copies of chain A.
-    EXPECT_TRUE(BondBetween(atoms->AtomAt(0), atoms->AtomAt(1)));
-    EXPECT_TRUE(BondBetween(atoms->AtomAt(3), atoms->AtomAt(4)));
-    EXPECT_TRUE(BondBetween(atoms->AtomAt(6), atoms->AtomAt(7)));
-    EXPECT_FALSE(BondBetween(atoms->AtomAt(0), atoms->AtomAt(4)));
+    EXPECT_TRUE(PdbBondBetween(atoms->AtomAt(0), atoms->AtomAt(1)));
+    EXPECT_TRUE(PdbBondBetween(atoms->AtomAt(3), atoms->AtomAt(4)));
+    EXPECT_TRUE(PdbBondBetween(atoms->AtomAt(6), atoms->AtomAt(7)));
+    EXPECT_FALSE(PdbBondBetween(atoms->AtomAt(0), atoms->AtomAt(4)));
 
-    ReadResult asymmetric = Read(Fixture("biounit.pdb"), 0);
+    PdbResult asymmetric = ReadPdb(PdbFixture("biounit.pdb"), 0);
     EXPECT_EQ(asymmetric.Atoms()->Count(), 3);
     EXPECT_EQ(asymmetric.Atoms()->GetPDBData().BioMatrixCount(), 4);
 }
@@ -205,10 +205,10 @@ TEST(ConnectionPDBTest, ConectBondTypeFromDistanceCappedByElements)
 {
     auto read = [](int element, const char* symbol) {
         const double sum = ElementBondRadius(6) + ElementBondRadius(element);
-        TextFile file(AtomLine("HETATM", 1, "C1", "LIG", 'A', 1, 0, 0, 0, "C")
-                      + AtomLine("HETATM", 2, "X2", "LIG", 'A', 1, 0.85 * sum, 0, 0, symbol) + "CONECT    1    2\n");
-        ReadResult result = Read(file.Path(), 0);
-        const CBond* bond = BondBetween(result.Atoms()->AtomAt(0), result.Atoms()->AtomAt(1));
+        TextFile file(PdbAtomLine("HETATM", 1, "C1", "LIG", 'A', 1, 0, 0, 0, "C")
+                      + PdbAtomLine("HETATM", 2, "X2", "LIG", 'A', 1, 0.85 * sum, 0, 0, symbol) + "CONECT    1    2\n");
+        PdbResult result = ReadPdb(file.Path(), 0);
+        const CBond* bond = PdbBondBetween(result.Atoms()->AtomAt(0), result.Atoms()->AtomAt(1));
         return bond ? bond->m_Type : -1;
     };
     EXPECT_EQ(read(8, "O"), CBond::Double);
@@ -217,23 +217,23 @@ TEST(ConnectionPDBTest, ConectBondTypeFromDistanceCappedByElements)
 
 TEST(ConnectionPDBTest, UnitCellImagesOnlyOnRequest)
 {
-    ReadResult cell = Read(Fixture("crystal.pdb"), CConnectionPDB_V2::LoadUnitCell);
+    PdbResult cell = ReadPdb(PdbFixture("crystal.pdb"), CConnectionPDB_V2::LoadUnitCell);
     ASSERT_FALSE(cell.message) << qPrintable(cell.message->Text());
     ASSERT_TRUE(cell.Record()->pbcData);
     EXPECT_EQ(cell.Atoms()->Count(), 4);
     EXPECT_EQ(cell.Atoms()->AtomAt(3)->GetSymmetryOrigin().m_FirstSource, cell.Atoms()->AtomAt(0));
 
-    ReadResult plain = Read(Fixture("crystal.pdb"), 0);
+    PdbResult plain = ReadPdb(PdbFixture("crystal.pdb"), 0);
     EXPECT_FALSE(plain.Record()->pbcData);
     EXPECT_EQ(plain.Atoms()->Count(), 1);
 }
 
 TEST(ConnectionPDBTest, BadAtomLinesAlternateLocationsAndDuplicates)
 {
-    QByteArray shortLine = AtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1, 0, 0, "C");
+    QByteArray shortLine = PdbAtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1, 0, 0, "C");
     shortLine.replace(46, 8, "   x.yyy"); // z does not scan
-    TextFile bad(AtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + shortLine);
-    ReadResult fatal = Read(bad.Path(), 0);
+    TextFile bad(PdbAtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + shortLine);
+    PdbResult fatal = ReadPdb(bad.Path(), 0);
     ASSERT_TRUE(fatal.message);
     EXPECT_TRUE(fatal.message->Text().contains(
         QLatin1String("Parsing PDB File\nBad atomic data in PDB file:  load canceled\nLine Number 2")))
@@ -241,22 +241,22 @@ TEST(ConnectionPDBTest, BadAtomLinesAlternateLocationsAndDuplicates)
 
     // The C library reads these as numbers, but they are no position.
     for (const char* field : { "     nan", "    -inf" }) {
-        QByteArray notFinite = AtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1, 0, 0, "C");
+        QByteArray notFinite = PdbAtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1, 0, 0, "C");
         notFinite.replace(38, 8, field);
-        TextFile file(AtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + notFinite);
-        ReadResult refused = Read(file.Path(), 0);
+        TextFile file(PdbAtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + notFinite);
+        PdbResult refused = ReadPdb(file.Path(), 0);
         ASSERT_TRUE(refused.message) << field;
         EXPECT_TRUE(refused.message->Text().contains(
             QLatin1String("Parsing PDB File\nBad atomic data in PDB file:  load canceled\nLine Number 2")))
             << qPrintable(refused.message->Text());
     }
 
-    QByteArray alternate = AtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1.5, 0, 0, "C");
+    QByteArray alternate = PdbAtomLine("ATOM", 2, "CB", "ALA", 'A', 1, 1.5, 0, 0, "C");
     alternate[16] = 'B';
-    TextFile withAlternate(AtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + alternate);
+    TextFile withAlternate(PdbAtomLine("ATOM", 1, "CA", "ALA", 'A', 1, 0, 0, 0, "C") + alternate);
     {
         testsupport::ScopedModalAnswers answers({ QMessageBox::Ok });
-        ReadResult kept = Read(withAlternate.Path(), 0);
+        PdbResult kept = ReadPdb(withAlternate.Path(), 0);
         ASSERT_FALSE(kept.message);
         EXPECT_EQ(kept.Atoms()->Count(), 1);
         ASSERT_EQ(answers.Asked().size(), 1u);
@@ -265,7 +265,7 @@ TEST(ConnectionPDBTest, BadAtomLinesAlternateLocationsAndDuplicates)
     }
     {
         testsupport::ScopedModalAnswers answers({ QMessageBox::Cancel });
-        ReadResult refused = Read(withAlternate.Path(), 0);
+        PdbResult refused = ReadPdb(withAlternate.Path(), 0);
         ASSERT_TRUE(refused.message);
         EXPECT_TRUE(refused.message->Text().contains(
             QLatin1String("Parsing PDB File\nUndesired alternate atom location specified in PDB file")));
@@ -315,10 +315,10 @@ TEST(ConnectionPDBTest, WriterChainsTerLigandAndConectBeforeEnd)
     EXPECT_EQ(lines[10], QByteArray("END"));
 
     // Read back: the ligand bond survives through CONECT.
-    ReadResult again = Read(QString::fromLocal8Bit(path), 0);
+    PdbResult again = ReadPdb(QString::fromLocal8Bit(path), 0);
     ASSERT_FALSE(again.message);
     EXPECT_EQ(again.Atoms()->Count(), 4);
-    EXPECT_TRUE(BondBetween(again.Atoms()->AtomAt(2), again.Atoms()->AtomAt(3)));
+    EXPECT_TRUE(PdbBondBetween(again.Atoms()->AtomAt(2), again.Atoms()->AtomAt(3)));
 }
 
 TEST(ConnectionPDBTest, WriterRefusesAnEmptyMoleculeAndAnUnwritablePath)

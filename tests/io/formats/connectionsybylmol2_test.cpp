@@ -12,12 +12,12 @@
 
 namespace {
 
-QString Fixture(const char* name)
+QString Mol2Fixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/mol2/") + QLatin1String(name);
 }
 
-struct ReadResult
+struct Mol2Result
 {
     std::unique_ptr<CConnectionSybylMol2> reader;
     std::unique_ptr<CError> message;
@@ -25,15 +25,15 @@ struct ReadResult
     CAtomList* Atoms(int structure) const { return Record(structure)->atomList.get(); }
 };
 
-ReadResult Read(const QString& path, int flags = 0)
+Mol2Result ReadMol2(const QString& path, int flags = 0)
 {
-    ReadResult result;
+    Mol2Result result;
     result.reader = std::make_unique<CConnectionSybylMol2>(path, CFileOpenInfo(path, 20, flags));
     result.message = result.reader->TakeResultMessage();
     return result;
 }
 
-const CBond* BondBetween(CAtomList* list, int first, int second)
+const CBond* Mol2BondBetween(CAtomList* list, int first, int second)
 {
     return list->AtomAt(first - 1)->GetBondList().FindBond(list->AtomAt(second - 1), 0);
 }
@@ -71,14 +71,14 @@ TEST(ConnectionSybylMol2Test, OneMoleculeReadsWithoutSelectionWindow)
 {
     ScopedSelectionAnswer answer({ 0 });
     TextFile file(Molecule("2 1", TwoAtoms, "1 1 2 2\n"), QStringLiteral("one.mol2"));
-    ReadResult result = Read(file.Path());
+    Mol2Result result = ReadMol2(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     EXPECT_EQ(answer.asked, 0);
     EXPECT_EQ(result.Record(1)->title, QStringLiteral("name"));
     CAtomList* atoms = result.Atoms(1);
     EXPECT_EQ(Elements(atoms), std::vector<int>({ 6, 8 }));
     EXPECT_DOUBLE_EQ(atoms->AtomAt(1)->Position()[0], 1.4);
-    EXPECT_EQ(BondBetween(atoms, 2, 1)->m_Type, CBond::Double);
+    EXPECT_EQ(Mol2BondBetween(atoms, 2, 1)->m_Type, CBond::Double);
     EXPECT_EQ(atoms->CoordinateSource(), 4);
     EXPECT_EQ(atoms->CountNonDefaultOptFlags(true), 0);
 }
@@ -86,12 +86,12 @@ TEST(ConnectionSybylMol2Test, OneMoleculeReadsWithoutSelectionWindow)
 TEST(ConnectionSybylMol2Test, SecondOfThreeChosenReadsLowerCaseSectionsDummyAndAromaticBonds)
 {
     ScopedSelectionAnswer answer({ 1 }, 4);
-    ReadResult result = Read(Fixture("three.mol2"));
+    Mol2Result result = ReadMol2(Mol2Fixture("three.mol2"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     EXPECT_EQ(answer.caption, QStringLiteral("Reading Sybyl MOL2 File"));
     EXPECT_EQ(answer.items, QStringList({ "Formamide", "Pyridine fragment", "Ammonia with lone pair" }));
     EXPECT_EQ(answer.presetTarget, 1);
-    EXPECT_TRUE(answer.prompts.contains(QStringLiteral("The Sybyl MOL2 File:  \"") + Fixture("three.mol2")
+    EXPECT_TRUE(answer.prompts.contains(QStringLiteral("The Sybyl MOL2 File:  \"") + Mol2Fixture("three.mol2")
         + QStringLiteral("\" contains 3 molecules.\n\nPlease specify which "
                          "molecules you would like to load.")));
     EXPECT_EQ(result.reader->LoadTarget(), 4);
@@ -100,22 +100,22 @@ TEST(ConnectionSybylMol2Test, SecondOfThreeChosenReadsLowerCaseSectionsDummyAndA
     CAtomList* atoms = result.Atoms(1);
     // "N.ar" nitrogen, "c.ar" and "C.AR" carbon, "Du" a dummy atom.
     EXPECT_EQ(Elements(atoms), std::vector<int>({ 7, 6, 6, 110 }));
-    EXPECT_EQ(BondBetween(atoms, 1, 2)->m_Type, CBond::Aromatic);
-    EXPECT_EQ(BondBetween(atoms, 1, 3)->m_Type, CBond::Aromatic);
-    EXPECT_EQ(BondBetween(atoms, 2, 4)->m_Type, CBond::Single); // "du"
-    EXPECT_EQ(BondBetween(atoms, 3, 4)->m_Type, CBond::Single); // "un"
+    EXPECT_EQ(Mol2BondBetween(atoms, 1, 2)->m_Type, CBond::Aromatic);
+    EXPECT_EQ(Mol2BondBetween(atoms, 1, 3)->m_Type, CBond::Aromatic);
+    EXPECT_EQ(Mol2BondBetween(atoms, 2, 4)->m_Type, CBond::Single); // "du"
+    EXPECT_EQ(Mol2BondBetween(atoms, 3, 4)->m_Type, CBond::Single); // "un"
 }
 
 TEST(ConnectionSybylMol2Test, AllChosenGiveStructuresInFileOrderWithTheirOwnSections)
 {
     ScopedSelectionAnswer answer({ 0, 1, 2 });
-    ReadResult result = Read(Fixture("three.mol2"));
+    Mol2Result result = ReadMol2(Mol2Fixture("three.mol2"));
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     ASSERT_EQ(result.reader->StructureCount(), 3);
     CAtomList* formamide = result.Atoms(1);
     EXPECT_EQ(Elements(formamide), std::vector<int>({ 6, 8, 7, 1, 1, 1 }));
-    EXPECT_EQ(BondBetween(formamide, 1, 2)->m_Type, CBond::Double);
-    EXPECT_EQ(BondBetween(formamide, 1, 3)->m_Type, CBond::Single); // "am"
+    EXPECT_EQ(Mol2BondBetween(formamide, 1, 2)->m_Type, CBond::Double);
+    EXPECT_EQ(Mol2BondBetween(formamide, 1, 3)->m_Type, CBond::Single); // "am"
     EXPECT_EQ(result.Atoms(2)->Count(), 4);
     EXPECT_EQ(result.Record(3)->title, QStringLiteral("Ammonia with lone pair"));
 }
@@ -124,21 +124,21 @@ TEST(ConnectionSybylMol2Test, LonePairIsDroppedWithItsBondsUnlessAskedFor)
 {
     {
         ScopedSelectionAnswer answer({ 2 });
-        ReadResult result = Read(Fixture("three.mol2"));
+        Mol2Result result = ReadMol2(Mol2Fixture("three.mol2"));
         ASSERT_FALSE(result.message);
         CAtomList* atoms = result.Atoms(1);
         EXPECT_EQ(Elements(atoms), std::vector<int>({ 7, 1, 1, 1 }));
         EXPECT_EQ(atoms->AtomAt(0)->GetBondList().CountBonds(), 3);
         EXPECT_DOUBLE_EQ(atoms->AtomAt(3)->Position()[1], -0.814); // the atom after the lone pair
-        EXPECT_TRUE(BondBetween(atoms, 1, 4));
+        EXPECT_TRUE(Mol2BondBetween(atoms, 1, 4));
     }
     {
         ScopedSelectionAnswer answer({ 2 });
-        ReadResult result = Read(Fixture("three.mol2"), CConnectionSybylMol2::LonePairsOption);
+        Mol2Result result = ReadMol2(Mol2Fixture("three.mol2"), CConnectionSybylMol2::LonePairsOption);
         ASSERT_FALSE(result.message);
         CAtomList* atoms = result.Atoms(1);
         EXPECT_EQ(Elements(atoms), std::vector<int>({ 7, 1, 1, 112, 1 }));
-        EXPECT_TRUE(BondBetween(atoms, 1, 4));
+        EXPECT_TRUE(Mol2BondBetween(atoms, 1, 4));
     }
 }
 
@@ -146,7 +146,7 @@ TEST(ConnectionSybylMol2Test, UnknownTwoLetterTypeGivesAnAtomThatIsRemoved)
 {
     TextFile file(
         Molecule("3 2", TwoAtoms + "3 X1 2.0 0.0 0.0 Xx\n", "1 1 2 1\n2 2 3 1\n"), QStringLiteral("xx.mol2"));
-    ReadResult result = Read(file.Path());
+    Mol2Result result = ReadMol2(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms(1);
     EXPECT_EQ(Elements(atoms), std::vector<int>({ 6, 8 }));
@@ -156,7 +156,7 @@ TEST(ConnectionSybylMol2Test, UnknownTwoLetterTypeGivesAnAtomThatIsRemoved)
 TEST(ConnectionSybylMol2Test, RefusedSelectionCancels)
 {
     ScopedSelectionAnswer answer({ 0 }, 0, false);
-    ReadResult result = Read(Fixture("three.mol2"));
+    Mol2Result result = ReadMol2(Mol2Fixture("three.mol2"));
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->Severity(), CError::Information);
     EXPECT_TRUE(
@@ -180,7 +180,7 @@ TEST_P(Mol2FailureTest, FailsWithLineNumberAndFileName)
 {
     ScopedSelectionAnswer answer({ 0 });
     TextFile file(GetParam().text, QStringLiteral("bad.mol2"));
-    ReadResult result = Read(file.Path());
+    Mol2Result result = ReadMol2(file.Path());
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->Severity(), CError::Error);
     const QString line

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString Fixture(const char* name)
+QString NmrFixture(const char* name)
 {
     return QStringLiteral(VELORIX_TEST_DATA_DIR "/io/nmr/") + QLatin1String(name);
 }
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(NmrRefDataTest, TakesWellFormedLinesInFileOrder)
 {
-    ASSERT_TRUE(CNmrRefData::Load(Fixture("references.data"), false));
+    ASSERT_TRUE(CNmrRefData::Load(NmrFixture("references.data"), false));
     // The commented carbon line is not taken; quoted labels lose their quotes.
     EXPECT_EQ(Labels(6), QStringList({QStringLiteral("TMS B3LYP/6-311+G(2d,p) GIAO=186.3"),
                                       QStringLiteral("TMS HF/6-31G(d)=189.7")}));
@@ -45,19 +45,19 @@ TEST_F(NmrRefDataTest, TakesWellFormedLinesInFileOrder)
 
 TEST_F(NmrRefDataTest, MissingFileChangesNothingAndKeepAdds)
 {
-    ASSERT_TRUE(CNmrRefData::Load(Fixture("references.data"), false));
-    EXPECT_FALSE(CNmrRefData::Load(Fixture("absent.data"), false));
+    ASSERT_TRUE(CNmrRefData::Load(NmrFixture("references.data"), false));
+    EXPECT_FALSE(CNmrRefData::Load(NmrFixture("absent.data"), false));
     EXPECT_EQ(CNmrRefData::ElementCount(), 4);
-    ASSERT_TRUE(CNmrRefData::Load(Fixture("references.data"), true));
+    ASSERT_TRUE(CNmrRefData::Load(NmrFixture("references.data"), true));
     EXPECT_EQ(Labels(1).size(), 2);
-    ASSERT_TRUE(CNmrRefData::Load(Fixture("references.data"), false));
+    ASSERT_TRUE(CNmrRefData::Load(NmrFixture("references.data"), false));
     EXPECT_EQ(Labels(1).size(), 1);
 }
 
 TEST_F(NmrRefDataTest, EighteenElementsLoadWholeWithTheSizeNote)
 {
     testsupport::ScopedMessageCapture capture;
-    ASSERT_TRUE(CNmrRefData::Load(Fixture("eighteen-elements.data"), false));
+    ASSERT_TRUE(CNmrRefData::Load(NmrFixture("eighteen-elements.data"), false));
     EXPECT_EQ(CNmrRefData::ElementCount(), 18);
     EXPECT_TRUE(capture.Contains(QStringLiteral("CNmrRefData::m_Table needs resized (18).")));
     EXPECT_EQ(Labels(18), QStringList({QStringLiteral("ref17=27.5")}));

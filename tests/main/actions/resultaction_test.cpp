@@ -29,7 +29,7 @@ CResultAction* Results()
     return GlobalAppWindow()->ResultAction();
 }
 
-QStringList Entries(const QWidget* owner)
+QStringList ResultEntries(const QWidget* owner)
 {
     QStringList texts;
     for (const QAction* action : owner->actions())
@@ -56,20 +56,20 @@ TEST(ResultActionEntries, MenuAndViewToolBar)
     auto* menu = GlobalAppWindow()->findChild<QMenu*>(QStringLiteral("result_menu"));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), QStringLiteral("&Results"));
-    EXPECT_EQ(Entries(menu),
+    EXPECT_EQ(ResultEntries(menu),
               (QStringList{ "Su&mmary...", "&Charge Distribution...", "S&urfaces/Contours...", "-", "&Vibrations...",
                             "&NMR...", "&UV-VIS...", "-", "&Scan...", "&IRC/Path...", "&Trajectory...",
                             "&Optimization...", "-", "View &File", "&Stream Output File" }));
     auto* bar = GlobalAppWindow()->findChild<QToolBar*>(QStringLiteral("view_toolbar"));
     ASSERT_NE(bar, nullptr);
-    const QStringList tail = Entries(bar).mid(Entries(bar).size() - 3);
+    const QStringList tail = ResultEntries(bar).mid(ResultEntries(bar).size() - 3);
     EXPECT_EQ(tail, (QStringList{ "-", "View &File", "&Stream Output File" }));
     EXPECT_EQ(Results()->Action("UVVIS_action")->toolTip(), QStringLiteral("UV-VIS"));
     EXPECT_FALSE(Results()->Action("streamfile_action")->icon().isNull());
     EXPECT_EQ(Results()->objectName(), QStringLiteral("app_result_action"));
 }
 
-struct EnablingCase
+struct ResultEnablingCase
 {
     const char* name;
     int structures;
@@ -136,13 +136,13 @@ protected:
     bool m_surfaces = false;
 };
 
-class ResultActionEnabling : public ResultActionTest, public ::testing::WithParamInterface<EnablingCase>
+class ResultActionEnabling : public ResultActionTest, public ::testing::WithParamInterface<ResultEnablingCase>
 {
 };
 
 TEST_P(ResultActionEnabling, TheRecordAndTheMoleculesStateDecide)
 {
-    const EnablingCase& c = GetParam();
+    const ResultEnablingCase& c = GetParam();
     m_structures = c.structures;
     m_atoms = c.atoms;
     CMolecule* molecule = Load("w.log", 6);
@@ -165,14 +165,14 @@ const QStringList Files{ "viewfile_action", "streamfile_action" };
 INSTANTIATE_TEST_SUITE_P(
     States, ResultActionEnabling,
     ::testing::Values(
-        EnablingCase{ "GroupOfTwo", 2, true, false, false,
+        ResultEnablingCase{ "GroupOfTwo", 2, true, false, false,
                       QStringList{ "summary_action", "charges_action", "vibrations_action" } + Series
                           + QStringList{ "NMR_action", "UVVIS_action" } + Files },
-        EnablingCase{ "GroupOfOne", 1, true, false, false, Windows + Files },
-        EnablingCase{ "Modified", 2, true, true, false, {} },
-        EnablingCase{ "JobRunning", 2, true, false, true, { "streamfile_action" } },
-        EnablingCase{ "NoAtoms", 2, false, false, false, Files }),
-    [](const ::testing::TestParamInfo<EnablingCase>& info) { return std::string(info.param.name); });
+        ResultEnablingCase{ "GroupOfOne", 1, true, false, false, Windows + Files },
+        ResultEnablingCase{ "Modified", 2, true, true, false, {} },
+        ResultEnablingCase{ "JobRunning", 2, true, false, true, { "streamfile_action" } },
+        ResultEnablingCase{ "NoAtoms", 2, false, false, false, Files }),
+    [](const ::testing::TestParamInfo<ResultEnablingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResultActionTest, NoViewDisablesAllAndTheSecondEnginesSlotsDoNothing)
 {

@@ -71,7 +71,7 @@ protected:
 };
 
 // -1 is no view window.
-struct EnabledCase
+struct ViewEnabledCase
 {
     const char* name;
     int atoms;
@@ -79,18 +79,18 @@ struct EnabledCase
     bool withAtoms;
 };
 
-void PrintTo(const EnabledCase& c, std::ostream* os)
+void PrintTo(const ViewEnabledCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class ViewEntriesEnabled : public ViewActionTest, public ::testing::WithParamInterface<EnabledCase>
+class ViewEntriesEnabled : public ViewActionTest, public ::testing::WithParamInterface<ViewEnabledCase>
 {
 };
 
 TEST_P(ViewEntriesEnabled, FollowTheActiveWindowAndItsAtoms)
 {
-    const EnabledCase& c = GetParam();
+    const ViewEnabledCase& c = GetParam();
     if (c.atoms >= 0)
         Window(c.atoms);
     else
@@ -103,9 +103,9 @@ TEST_P(ViewEntriesEnabled, FollowTheActiveWindowAndItsAtoms)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ViewEntriesEnabled,
-                         ::testing::Values(EnabledCase{"NoWindow", -1, false, false},
-                                           EnabledCase{"EmptyMolecule", 0, true, false},
-                                           EnabledCase{"TwoAtoms", 2, true, true}),
+                         ::testing::Values(ViewEnabledCase{"NoWindow", -1, false, false},
+                                           ViewEnabledCase{"EmptyMolecule", 0, true, false},
+                                           ViewEnabledCase{"TwoAtoms", 2, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewActionTest, SwitchingWindowsFlipsTheChecksAndChangesNoWindow)

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString Group = QStringLiteral("Brintova Flexnudge");
+const QString NudgerExitGroup = QStringLiteral("Brintova Flexnudge");
 
 class FlexnudgerExitTest : public IsolatedRunTest
 {
@@ -26,7 +26,7 @@ protected:
         CFlexnudgerDialog::ResetDisplacementTable();
     }
 
-    static QString Stored(const QString& key) { return StoredText(Group, key); }
+    static QString Stored(const QString& key) { return StoredText(NudgerExitGroup, key); }
 
     testsupport::ScopedSettingsStore m_store;
     testsupport::ScopedModalAnswers m_answers;
@@ -36,7 +36,7 @@ protected:
 TEST_F(FlexnudgerExitTest, ChoicesConfirmedDuringTheRunAreWritten)
 {
     ASSERT_TRUE(GlobalAppRegistry()->WriteGroupString(
-        Group, QStringLiteral("Bond Displacement"), QStringLiteral("12")));
+        NudgerExitGroup, QStringLiteral("Bond Displacement"), QStringLiteral("12")));
     ASSERT_TRUE(RunStartUp());
     {
         CFlexnudgerDialog dialog(nullptr, "Slider Dialog");
@@ -58,7 +58,7 @@ TEST_F(FlexnudgerExitTest, ChoicesConfirmedDuringTheRunAreWritten)
 TEST_F(FlexnudgerExitTest, ARunWithoutASliderLeavesTheStoredChoices)
 {
     ASSERT_TRUE(GlobalAppRegistry()->WriteGroupString(
-        Group, QStringLiteral("Angle Displacement"), QStringLiteral("3x")));
+        NudgerExitGroup, QStringLiteral("Angle Displacement"), QStringLiteral("3x")));
     ASSERT_TRUE(RunStartUp());
     GApp::CleanUp();
     EXPECT_EQ(Stored(QStringLiteral("Angle Displacement")), QStringLiteral("3x"));

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Canonical(const QString& path)
+QString CanonicalPath(const QString& path)
 {
     return QFileInfo(path).canonicalFilePath();
 }
@@ -43,9 +43,9 @@ TEST_F(RecentFilesTest, GivesTheDirectoryOfTheMostRecentFileThatStillExists)
     EXPECT_TRUE(Recent().isEmpty());
     m_list.AddRecentFile(File(1), 6, 0, false);
     m_list.AddRecentFile(File(2), 6, 0, false);
-    EXPECT_EQ(Canonical(Recent()), Canonical(Dir(2)));
+    EXPECT_EQ(CanonicalPath(Recent()), CanonicalPath(Dir(2)));
     QFile::remove(File(2));
-    EXPECT_EQ(Canonical(Recent()), Canonical(Dir(1)));
+    EXPECT_EQ(CanonicalPath(Recent()), CanonicalPath(Dir(1)));
     QDir(Dir(1)).removeRecursively();
     EXPECT_TRUE(Recent().isEmpty());
     // Gone entries stay gone when the file comes back.
@@ -59,14 +59,14 @@ TEST_F(RecentFilesTest, AReopenedFileMovesToTheFrontAndAFullListDropsItsOldest)
     for (int i = 1; i <= 5; ++i)
         m_list.AddRecentFile(File(i), 6, 0, false);
     m_list.AddRecentFile(QDir(Dir(1)).filePath(QStringLiteral("../d1/f1.log")), 6, 0, false);
-    EXPECT_EQ(Canonical(Recent()), Canonical(Dir(1)));
+    EXPECT_EQ(CanonicalPath(Recent()), CanonicalPath(Dir(1)));
     m_list.AddRecentFile(File(6), 6, 0, false); // drops f2, the oldest now
     // Order now f6 f1 f5 f4 f3.
     for (int i : {6, 1, 5, 4}) {
-        EXPECT_EQ(Canonical(Recent()), Canonical(Dir(i)));
+        EXPECT_EQ(CanonicalPath(Recent()), CanonicalPath(Dir(i)));
         QFile::remove(File(i));
     }
-    EXPECT_EQ(Canonical(Recent()), Canonical(Dir(3)));
+    EXPECT_EQ(CanonicalPath(Recent()), CanonicalPath(Dir(3)));
     QFile::remove(File(3));
     EXPECT_TRUE(Recent().isEmpty());
 }
@@ -85,7 +85,7 @@ TEST_F(RecentFilesTest, MissingAndTemporaryFilesDoNotEnter)
     m_list.AddRecentFile(File(1), 6, 0, false);
     EXPECT_TRUE(Recent().isEmpty());
     m_list.AddRecentFile(File(1), 6, 0, true);
-    EXPECT_EQ(Canonical(Recent()), Canonical(Dir(1)));
+    EXPECT_EQ(CanonicalPath(Recent()), CanonicalPath(Dir(1)));
     GApp::RemoveTempJobDir(Dir(1));
 }
 

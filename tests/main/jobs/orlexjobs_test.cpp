@@ -176,13 +176,13 @@ TEST_F(OrlexJobTest, AnOldOutputNotRewrittenCountsAsNoneAndDoneFollowsTheExitCod
 
 // Which end an error meets by submission mode: the output offered (No
 // declines it) or nothing.
-struct ErrorCase
+struct OrlexErrorCase
 {
     int submissionMode;
     bool offered;
 };
 
-class OrlexErrorTest : public OrlexJobTest, public ::testing::WithParamInterface<ErrorCase>
+class OrlexErrorTest : public OrlexJobTest, public ::testing::WithParamInterface<OrlexErrorCase>
 {
 };
 
@@ -200,7 +200,7 @@ TEST_P(OrlexErrorTest, AnErrorOffersTheOutputUnlessTheRequesterReadsItItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OrlexErrorTest,
-                         ::testing::Values(ErrorCase{ 0, true }, ErrorCase{ 1, true }, ErrorCase{ 2, false }));
+                         ::testing::Values(OrlexErrorCase{ 0, true }, OrlexErrorCase{ 1, true }, OrlexErrorCase{ 2, false }));
 
 // Where the editor shows a failed run's output when the job ran in another
 // directory: the output still there, or gone and picked from elsewhere.
@@ -260,14 +260,14 @@ TEST_F(OrlexJobTest, AnInputThatWouldBeItsOwnOutputIsRefused)
 
 // The built-in script templates of the second engine are empty: each kind's
 // start only logs that it cannot run.
-struct ScriptModeCase
+struct OrlexScriptModeCase
 {
     int kind;
     std::function<bool(const QString& file)> start;
     const char* line;
 };
 
-class OrlexScriptModeTest : public OrlexJobTest, public ::testing::WithParamInterface<ScriptModeCase>
+class OrlexScriptModeTest : public OrlexJobTest, public ::testing::WithParamInterface<OrlexScriptModeCase>
 {
 };
 
@@ -287,22 +287,22 @@ TEST_P(OrlexScriptModeTest, StartOnlyLogsThatTheKindCannotRun)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OrlexScriptModeTest,
     ::testing::Values(
-        ScriptModeCase{ JobKind::Orlex,
+        OrlexScriptModeCase{ JobKind::Orlex,
                         [](const QString& file) {
                             return (new COrlexJob(file, QString(), false, 0, nullptr, QString()))->Start();
                         },
                         "Can't execute Orlex" },
-        ScriptModeCase{ JobKind::OlxVoxmake,
+        OrlexScriptModeCase{ JobKind::OlxVoxmake,
                         [](const QString& file) {
                             return (new COlxVoxmakeJob(QString(), QString(), 0, file, file + QStringLiteral(".cube"),
                                                        QString(), 0.0, QString(), -1, false))
                                 ->Start();
                         },
                         "Can't execute Orlex olxvoxmake utility" },
-        ScriptModeCase{ JobKind::OlxVibTab,
+        OrlexScriptModeCase{ JobKind::OlxVibTab,
                         [](const QString& file) { return (new COlxVibtabJob(file, QString(), false))->Start(); },
                         "Can't execute Orlex olxvibtab utility" },
-        ScriptModeCase{ JobKind::OrlexHelp, [](const QString&) { return (new COlxHelpJob())->Start(); },
+        OrlexScriptModeCase{ JobKind::OrlexHelp, [](const QString&) { return (new COlxHelpJob())->Start(); },
                         "Can't execute Orlex help" }));
 
 // The priority word behind a built-in script's command, by the kind's

@@ -277,14 +277,14 @@ TEST_F(ProcessTest, AnOutputFileThatCannotBeOpenedSafelyFailsTheRun)
 
 // Priority 0 runs at the lowest priority unless hidden; every other value
 // runs as the program itself does.
-struct PriorityCase
+struct ProcessPriorityCase
 {
     bool hidden;
     int priority;
     bool lowest;
 };
 
-class ProcessPriorityTest : public ProcessTest, public ::testing::WithParamInterface<PriorityCase>
+class ProcessPriorityTest : public ProcessTest, public ::testing::WithParamInterface<ProcessPriorityCase>
 {
 };
 
@@ -300,8 +300,8 @@ TEST_P(ProcessPriorityTest, ChildRunsAtTheNicenessOfItsPriority)
 }
 
 INSTANTIATE_TEST_SUITE_P(Priorities, ProcessPriorityTest,
-                         ::testing::Values(PriorityCase{false, 0, true}, PriorityCase{false, 1, false},
-                                           PriorityCase{false, 2, false}, PriorityCase{true, 0, false}));
+                         ::testing::Values(ProcessPriorityCase{false, 0, true}, ProcessPriorityCase{false, 1, false},
+                                           ProcessPriorityCase{false, 2, false}, ProcessPriorityCase{true, 0, false}));
 
 TEST_F(ProcessTest, ARunnerThatGoesLeavesItsChildRunning)
 {

@@ -54,21 +54,21 @@ private:
     CPrefRecord m_Saved;
 };
 
-struct GeometryCase
+struct WindowGeometryCase
 {
     int x, y, width, height;      // stored; -1 is unset, a large value lies past the edge
     bool xKept, yKept;
     bool widthKept, heightKept;
 };
 
-class WindowGeometryTest : public AppWindowTest, public ::testing::WithParamInterface<GeometryCase>
+class WindowGeometryTest : public AppWindowTest, public ::testing::WithParamInterface<WindowGeometryCase>
 {
 };
 
 TEST_P(WindowGeometryTest, OpensWhereStoredOrAtTheAvailableTopLeft)
 {
     const QRect area = DesktopAvailableRect();
-    const GeometryCase& c = GetParam();
+    const WindowGeometryCase& c = GetParam();
     // Values past the edge are given relative to the available area.
     auto resolve = [](int value, int edge) { return value == 100000 ? edge : value == 99999 ? edge - 1 : value; };
     Record().m_AppX = resolve(c.x, area.right());
@@ -85,11 +85,11 @@ TEST_P(WindowGeometryTest, OpensWhereStoredOrAtTheAvailableTopLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, WindowGeometryTest,
-    ::testing::Values(GeometryCase{-1, -1, -1, -1, false, false, false, false},
-                      GeometryCase{40, 30, 420, 310, true, true, true, true},
-                      GeometryCase{100000, 100000, 420, -1, false, false, true, false},
-                      GeometryCase{99999, 99999, -1, 300, true, true, false, true},
-                      GeometryCase{-5, 20, -1, -1, false, true, false, false}));
+    ::testing::Values(WindowGeometryCase{-1, -1, -1, -1, false, false, false, false},
+                      WindowGeometryCase{40, 30, 420, 310, true, true, true, true},
+                      WindowGeometryCase{100000, 100000, 420, -1, false, false, true, false},
+                      WindowGeometryCase{99999, 99999, -1, 300, true, true, false, true},
+                      WindowGeometryCase{-5, 20, -1, -1, false, true, false, false}));
 
 TEST_F(AppWindowTest, TheWindowIsNamedAndHoldsTheFileMenuAndTheFragmentBox)
 {

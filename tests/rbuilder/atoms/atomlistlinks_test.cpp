@@ -17,7 +17,7 @@ using testatomlist::Fill;
 
 namespace {
 
-void SetLayer(CAtom* atom, int layer)
+void SetLinkLayer(CAtom* atom, int layer)
 {
     CONIOMData data = atom->GetONIOMData();
     data.m_Layer = layer;
@@ -42,7 +42,7 @@ void BoundaryEthane(CAtomList& list)
     for (int h : { 6, 7, 8 })
         Bond(list, 2, h);
     for (int tag = 1; tag <= 8; ++tag)
-        SetLayer(list.AtomByTag(tag), tag == 2 || tag >= 6 ? CONIOMData::Low : CONIOMData::High);
+        SetLinkLayer(list.AtomByTag(tag), tag == 2 || tag >= 6 ? CONIOMData::Low : CONIOMData::High);
 }
 
 // What typing an atom as a link atom changes for a while.
@@ -143,7 +143,7 @@ TEST(LinkAtoms, RingMarksOfALinkInARingSurvive)
     for (int i = 0; i < 6; ++i) {
         list.AtomAt(i)->Set(6, 1.5 * std::cos(i * M_PI / 3), 1.5 * std::sin(i * M_PI / 3), 0);
         list.AtomAt(i)->SetTag(i + 1);
-        SetLayer(list.AtomAt(i), i == 0 ? CONIOMData::High : CONIOMData::Low);
+        SetLinkLayer(list.AtomAt(i), i == 0 ? CONIOMData::High : CONIOMData::Low);
     }
     for (int tag = 1; tag <= 6; ++tag)
         Bond(list, tag, tag % 6 + 1);
@@ -179,8 +179,8 @@ TEST(LinkAtoms, StalePartnerInTheSameLayerIsDropped)
     CAtomList list;
     Fill(list, { { 6, 0, 0, 0 }, { 6, 1.54, 0, 0 }, { 8, 9, 0, 0 } });
     Bond(list, 1, 2);
-    SetLayer(list.AtomByTag(1), CONIOMData::Low);
-    SetLayer(list.AtomByTag(2), CONIOMData::Low);
+    SetLinkLayer(list.AtomByTag(1), CONIOMData::Low);
+    SetLinkLayer(list.AtomByTag(2), CONIOMData::Low);
     CONIOMData data = list.AtomByTag(1)->GetONIOMData();
     data.m_LinkElement = 1;
     data.m_LinkPartner = list.AtomByTag(2);
@@ -210,10 +210,10 @@ TEST(LinkAtoms, PartnerOfAnUnbondedLinkIsTheNearestHigherAtom)
                      { 7, 3.0, 0, 0 },   // 5 High nitrogen, or Low
                      { 6, 4.0, 0, 0 } }); // 6 Medium carbon, farther
         Bond(list, 1, 2);
-        SetLayer(list.AtomByTag(1), CONIOMData::Low);
-        SetLayer(list.AtomByTag(2), CONIOMData::Low);
-        SetLayer(list.AtomByTag(5), heavyAbove ? CONIOMData::High : CONIOMData::Low);
-        SetLayer(list.AtomByTag(6), heavyAbove ? CONIOMData::Medium : CONIOMData::Low);
+        SetLinkLayer(list.AtomByTag(1), CONIOMData::Low);
+        SetLinkLayer(list.AtomByTag(2), CONIOMData::Low);
+        SetLinkLayer(list.AtomByTag(5), heavyAbove ? CONIOMData::High : CONIOMData::Low);
+        SetLinkLayer(list.AtomByTag(6), heavyAbove ? CONIOMData::Medium : CONIOMData::Low);
         CONIOMData data = list.AtomByTag(1)->GetONIOMData();
         data.m_LinkElement = 1;
         list.AtomByTag(1)->SetONIOMData(data);

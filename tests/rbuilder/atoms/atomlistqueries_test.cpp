@@ -20,7 +20,7 @@ using testatomlist::Fill;
 
 namespace {
 
-void SetLayer(CAtom* atom, int layer)
+void SetQueryLayer(CAtom* atom, int layer)
 {
     CONIOMData oniom = atom->GetONIOMData();
     oniom.m_Layer = layer;
@@ -90,7 +90,7 @@ TEST(AtomListQueries, LayersAndTheirTests)
     CAtomList list;
     Fill(list, { { 6, 0, 0, 0 }, { 6, 1, 0, 0 }, { 6, 2, 0, 0 } });
     EXPECT_FALSE(list.HasONIOMData());
-    SetLayer(list.AtomAt(1), CONIOMData::Medium);
+    SetQueryLayer(list.AtomAt(1), CONIOMData::Medium);
     EXPECT_TRUE(list.HasONIOMData());
     int low = -1, medium = -1, high = -1;
     list.CountLayers(low, medium, high);
@@ -100,8 +100,8 @@ TEST(AtomListQueries, LayersAndTheirTests)
     EXPECT_TRUE(list.HasHigherLayerThan(list.AtomAt(1)));
     EXPECT_FALSE(list.HasHigherLayerThan(list.AtomAt(0)));
     EXPECT_FALSE(list.HasHigherLayerThan(nullptr));
-    SetLayer(list.AtomAt(0), CONIOMData::Low);
-    SetLayer(list.AtomAt(2), CONIOMData::Low);
+    SetQueryLayer(list.AtomAt(0), CONIOMData::Low);
+    SetQueryLayer(list.AtomAt(2), CONIOMData::Low);
     EXPECT_TRUE(list.HasHigherLayerThan(list.AtomAt(0)));
     EXPECT_FALSE(list.HasHighLayerAtoms());
     EXPECT_TRUE(list.HasLowLayerAtoms());

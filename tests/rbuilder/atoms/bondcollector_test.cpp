@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Record
+struct CollectedRecord
 {
     int owner;
     int partner;
@@ -25,24 +25,24 @@ struct Record
 struct CollectorCase
 {
     const char* name;
-    std::vector<Record> records;
+    std::vector<CollectedRecord> records;
 };
 
-Record ByType(int owner, int partner, int type, int cellCode = 0)
+CollectedRecord ByType(int owner, int partner, int type, int cellCode = 0)
 {
-    return Record { owner, partner, false, type, 0.0, cellCode };
+    return CollectedRecord { owner, partner, false, type, 0.0, cellCode };
 }
 
-Record ByOrder(int owner, int partner, double order)
+CollectedRecord ByOrder(int owner, int partner, double order)
 {
-    return Record { owner, partner, true, CBond::NoBond, order, 0 };
+    return CollectedRecord { owner, partner, true, CBond::NoBond, order, 0 };
 }
 
-using Atoms = std::array<std::unique_ptr<CAtom>, 3>;
+using CollectorAtoms = std::array<std::unique_ptr<CAtom>, 3>;
 
-Atoms MakeAtoms()
+CollectorAtoms MakeAtoms()
 {
-    Atoms atoms;
+    CollectorAtoms atoms;
     for (int i = 0; i < 3; ++i)
         atoms[std::size_t(i)] = std::make_unique<CAtom>(6, 1.4 * i, 0.0, 0.0);
     // The third atom starts with a bond of its own, which must stay first.
@@ -61,8 +61,8 @@ class BondCollectorTest : public testing::TestWithParam<CollectorCase>
 
 TEST_P(BondCollectorTest, LeavesTheListsThatStoringEachRecordLeaves)
 {
-    Atoms stored = MakeAtoms();
-    for (const Record& r : GetParam().records) {
+    CollectorAtoms stored = MakeAtoms();
+    for (const CollectedRecord& r : GetParam().records) {
         CAtom* owner = stored[std::size_t(r.owner)].get();
         CBondList copy = owner->GetBondList();
         if (r.byOrder)
@@ -72,10 +72,10 @@ TEST_P(BondCollectorTest, LeavesTheListsThatStoringEachRecordLeaves)
         owner->SetBondList(copy);
     }
 
-    Atoms gathered = MakeAtoms();
+    CollectorAtoms gathered = MakeAtoms();
     {
         CBondCollector collector;
-        for (const Record& r : GetParam().records) {
+        for (const CollectedRecord& r : GetParam().records) {
             CAtom* owner = gathered[std::size_t(r.owner)].get();
             if (r.byOrder)
                 collector.AddBondByOrder(owner, gathered[std::size_t(r.partner)].get(), r.order, r.cellCode);

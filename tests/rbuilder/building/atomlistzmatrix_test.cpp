@@ -35,7 +35,7 @@ double Cos(double degrees)
     return std::cos(degrees * DegreesToRadians);
 }
 
-void ExpectAt(const CAtom* atom, double x, double y, double z, double tolerance = 1e-9)
+void ExpectZMatrixAt(const CAtom* atom, double x, double y, double z, double tolerance = 1e-9)
 {
     EXPECT_NEAR(atom->Position()[0], x, tolerance);
     EXPECT_NEAR(atom->Position()[1], y, tolerance);
@@ -43,7 +43,7 @@ void ExpectAt(const CAtom* atom, double x, double y, double z, double tolerance 
 }
 
 // Difference of two angles in degrees, folded into [0, 180].
-double AngleGap(double a, double b)
+double ZMatrixAngleGap(double a, double b)
 {
     const double d = std::fmod(std::abs(a - b), 360.0);
     return std::min(d, 360.0 - d);
@@ -139,9 +139,9 @@ TEST_P(ZMatrixRoundTrip, ThirtyAtomsKeepDistancesAndDihedrals)
 
     const double r12 = CMathUtil::Distance(before[0].data(), before[1].data(), 3);
     if (alongZ)
-        ExpectAt(list.AtomAt(1), 0, 0, r12);
+        ExpectZMatrixAt(list.AtomAt(1), 0, 0, r12);
     else
-        ExpectAt(list.AtomAt(1), r12, 0, 0);
+        ExpectZMatrixAt(list.AtomAt(1), r12, 0, 0);
 
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
@@ -157,8 +157,8 @@ TEST_P(ZMatrixRoundTrip, ThirtyAtomsKeepDistancesAndDihedrals)
         const double wanted = CMathUtil::DihedralDegrees(p, before[size_t(row.m_NA->Tag() - 1)].data(),
                                                          before[size_t(row.m_NB->Tag() - 1)].data(),
                                                          before[size_t(row.m_NC->Tag() - 1)].data());
-        EXPECT_LT(AngleGap(row.m_ThirdValue, wanted), 1e-9) << "atom " << i + 1;
-        EXPECT_LT(AngleGap(row.MeasuredValue(2), row.m_ThirdValue), 1e-6) << "atom " << i + 1;
+        EXPECT_LT(ZMatrixAngleGap(row.m_ThirdValue, wanted), 1e-9) << "atom " << i + 1;
+        EXPECT_LT(ZMatrixAngleGap(row.MeasuredValue(2), row.m_ThirdValue), 1e-6) << "atom " << i + 1;
     }
 }
 
@@ -193,9 +193,9 @@ TEST_P(ZMatrixLeadingAtoms, ThirdAtomLiesInThePlaneOfTheFirstBond)
     a3->SetInternalCoord(RowOf(a3, na, na == a1 ? a2 : a1, nullptr, 1.5, 100.0, HUGE_VAL));
 
     EXPECT_EQ(list.InternalToCartesian(c.alongZ, 0, -1), nullptr);
-    ExpectAt(a1, 0, 0, 0);
-    ExpectAt(a2, c.alongZ ? 0.0 : 1.0, 0, c.alongZ ? 1.0 : 0.0);
-    ExpectAt(a3, c.x, c.y, c.z);
+    ExpectZMatrixAt(a1, 0, 0, 0);
+    ExpectZMatrixAt(a2, c.alongZ ? 0.0 : 1.0, 0, c.alongZ ? 1.0 : 0.0);
+    ExpectZMatrixAt(a3, c.x, c.y, c.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,11 +228,11 @@ TEST_F(ZMatrixFourAtoms, StraightAnglesPlaceTheAtomOnTheLineOfItsReferences)
 {
     SetRow(1.3, 180.0, 40.0, 0);
     EXPECT_EQ(list.InternalToCartesian(true, 3, -1), nullptr);
-    ExpectAt(At(4), -1.3, 0, 0);
+    ExpectZMatrixAt(At(4), -1.3, 0, 0);
 
     SetRow(0.7, 0.0, -75.0, 0);
     EXPECT_EQ(list.InternalToCartesian(true, 3, 3), nullptr);
-    ExpectAt(At(4), 0.7, 0, 0);
+    ExpectZMatrixAt(At(4), 0.7, 0, 0);
 }
 
 TEST_F(ZMatrixFourAtoms, DihedralRowKeepsItsSign)
@@ -254,7 +254,7 @@ TEST_F(ZMatrixFourAtoms, DihedralRowKeepsItsSign)
         At(3)->SetPosition(c.nc);
         SetRow(1.0, 90.0, 90.0, 0);
         EXPECT_EQ(list.InternalToCartesian(true, 3, 3), nullptr);
-        ExpectAt(At(4), c.expected[0], c.expected[1], c.expected[2]);
+        ExpectZMatrixAt(At(4), c.expected[0], c.expected[1], c.expected[2]);
     }
 }
 
@@ -270,11 +270,11 @@ TEST_F(ZMatrixFourAtoms, SecondAngleRowsPlaceTheAtomOnEitherSide)
 
     SetRow(r, toNB, toNC, 1);
     EXPECT_EQ(list.InternalToCartesian(true, 3, 3), nullptr);
-    ExpectAt(At(4), 0.4, 0.5, 0.9);
+    ExpectZMatrixAt(At(4), 0.4, 0.5, 0.9);
 
     SetRow(r, toNB, toNC, -1);
     EXPECT_EQ(list.BAAToXYZ(At(4)), nullptr);
-    ExpectAt(At(4), 0.4, 0.5, -0.9);
+    ExpectZMatrixAt(At(4), 0.4, 0.5, -0.9);
 }
 
 TEST_F(ZMatrixFourAtoms, SecondAnglesAddingUpToAFullTurnStayInThePlane)
@@ -285,7 +285,7 @@ TEST_F(ZMatrixFourAtoms, SecondAnglesAddingUpToAFullTurnStayInThePlane)
     for (int kind : { 1, -1 }) {
         SetRow(2.0, 135.0, 135.0, kind);
         EXPECT_EQ(list.BAAToXYZ(At(4)), nullptr);
-        ExpectAt(At(4), -std::sqrt(2.0), -std::sqrt(2.0), 0);
+        ExpectZMatrixAt(At(4), -std::sqrt(2.0), -std::sqrt(2.0), 0);
     }
 }
 
@@ -314,8 +314,8 @@ TEST_P(ZMatrixSecondAngleFailure, StopsTheConversionAtThatAtom)
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->Text(), QString::fromLatin1(c.text));
     EXPECT_EQ(error->Severity(), CError::Error);
-    ExpectAt(At(4), 9, 9, 9);
-    ExpectAt(At(5), 4, 4, 4);
+    ExpectZMatrixAt(At(4), 9, 9, 9);
+    ExpectZMatrixAt(At(5), 4, 4, 4);
     EXPECT_EQ(list.CoordinateSource(), 5);
 }
 
@@ -355,7 +355,7 @@ TEST_F(ZMatrixFourAtoms, InvalidRangeMovesNothing)
                   QStringLiteral("Invalid index argument(s) to converting internal coordinates to Cartesian()"));
         EXPECT_EQ(error->Severity(), CError::Error);
     }
-    ExpectAt(At(4), 9, 9, 9);
+    ExpectZMatrixAt(At(4), 9, 9, 9);
     EXPECT_EQ(list.CoordinateSource(), 5);
 }
 
@@ -598,7 +598,7 @@ TEST(AtomListZMatrixConnect, SecondAngleRowFollowsAnAtomToTheOtherSide)
         EXPECT_EQ(atom->GetInternalCoord().m_Kind, -kind);
         atom->SetPosition(9, 9, 9);
         EXPECT_EQ(list.InternalToCartesian(false, 3, 3), nullptr);
-        ExpectAt(atom, 0.3, 0.4, -1.1 * kind);
+        ExpectZMatrixAt(atom, 0.3, 0.4, -1.1 * kind);
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using testmolecule::Molecule;
 
-double Distance(const CAtom& a, const CAtom& b)
+double InternalDistance(const CAtom& a, const CAtom& b)
 {
     const double dx = a.Position()[0] - b.Position()[0];
     const double dy = a.Position()[1] - b.Position()[1];
@@ -23,7 +23,7 @@ double Distance(const CAtom& a, const CAtom& b)
 // Angle a-b-c at b, degrees, from the law of cosines.
 double AngleAt(const CAtom& a, const CAtom& b, const CAtom& c)
 {
-    const double ab = Distance(a, b), bc = Distance(b, c), ac = Distance(a, c);
+    const double ab = InternalDistance(a, b), bc = InternalDistance(b, c), ac = InternalDistance(a, c);
     return std::acos((ab * ab + bc * bc - ac * ac) / (2 * ab * bc)) * 180.0 / M_PI;
 }
 
@@ -72,7 +72,7 @@ TEST_F(ZMatrixRow, UpdateFromGeometryMeasuresTheThreeValues)
 {
     row.m_Kind = 1;
     EXPECT_TRUE(row.UpdateFromGeometry());
-    EXPECT_DOUBLE_EQ(row.m_BondLength, Distance(m[4], m[1]));
+    EXPECT_DOUBLE_EQ(row.m_BondLength, InternalDistance(m[4], m[1]));
     EXPECT_NEAR(row.m_Angle, AngleAt(m[4], m[1], m[2]), 1e-9);
     // Looking along 1->2 (+x), atom 3 points to +y and atom 4 to (-0.6, 0.7)
     // in the yz plane: the dihedral's size is the angle between those.
@@ -253,7 +253,7 @@ TEST_F(Placement, EndsWithTheRowsBondAngleAndDihedral)
         Place(1.09, 109.5, dihedral);
         EXPECT_EQ(error, nullptr);
         CInternalCoord measured = m[4].GetInternalCoord();
-        EXPECT_NEAR(Distance(m[4], m[1]), 1.09, 1e-9);
+        EXPECT_NEAR(InternalDistance(m[4], m[1]), 1.09, 1e-9);
         EXPECT_NEAR(AngleAt(m[4], m[1], m[2]), 109.5, 1e-7);
         // The row's own measurement: the sign convention of the dihedral.
         double difference = std::fmod(measured.MeasuredValue(2) - dihedral + 540.0, 360.0) - 180.0;

@@ -27,7 +27,7 @@ protected:
     CMolecule molecule;
 };
 
-struct LineCase
+struct ModLineCase
 {
     const char* line;
     bool parsed;
@@ -35,13 +35,13 @@ struct LineCase
     const char* validation; // Validate's message afterwards ("" valid)
 };
 
-class ModCoordLine : public ModCoordTest, public ::testing::WithParamInterface<LineCase>
+class ModCoordLine : public ModCoordTest, public ::testing::WithParamInterface<ModLineCase>
 {
 };
 
 TEST_P(ModCoordLine, ParsesValidatesAndWritesBack)
 {
-    const LineCase& c = GetParam();
+    const ModLineCase& c = GetParam();
     bool parsed = false;
     CModCoord coord(&molecule, QString::fromLatin1(c.line), CModCoord::TagNumbering, &parsed);
     EXPECT_EQ(parsed, c.parsed);
@@ -55,37 +55,37 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ModCoordLine,
     ::testing::Values(
         // Without a type letter the atoms decide the type.
-        LineCase{"1 2", true, "B 1 2", ""}, LineCase{"1 2 3 -1", true, "L 1 2 3 -1", ""},
-        LineCase{"3", true, "X 3", ""}, LineCase{"Bond 1 2", true, "B 1 2", ""},
-        LineCase{"b   1\t2 ", true, "B 1 2", ""},
+        ModLineCase{"1 2", true, "B 1 2", ""}, ModLineCase{"1 2 3 -1", true, "L 1 2 3 -1", ""},
+        ModLineCase{"3", true, "X 3", ""}, ModLineCase{"Bond 1 2", true, "B 1 2", ""},
+        ModLineCase{"b   1\t2 ", true, "B 1 2", ""},
         // Values, increments and actions.
-        LineCase{"B 1 2 3", true, "B 1 2 3.000000", ""},
-        LineCase{"A 3 1 2 += 5", true, "A 3 1 2 += 5.000000", ""},
-        LineCase{"X 2 1 2 3", true, "X 2 1.000000 2.000000 3.000000", ""},
-        LineCase{"L 1 2 3 4 170 180", true, "L 1 2 3 4 170.000000 180.000000", ""},
-        LineCase{"L 1 2 3 -1 170", true, "L 1 2 3 -1 170.000000", ""},
-        LineCase{"B 1 2 F", true, "B 1 2 F", ""},
-        LineCase{"B 1 2 S 10 0.1", true, "B 1 2 S 10 0.100000", ""},
-        LineCase{"B 1 2 H 0.5", true, "B 1 2 H 0.500000", ""},
+        ModLineCase{"B 1 2 3", true, "B 1 2 3.000000", ""},
+        ModLineCase{"A 3 1 2 += 5", true, "A 3 1 2 += 5.000000", ""},
+        ModLineCase{"X 2 1 2 3", true, "X 2 1.000000 2.000000 3.000000", ""},
+        ModLineCase{"L 1 2 3 4 170 180", true, "L 1 2 3 4 170.000000 180.000000", ""},
+        ModLineCase{"L 1 2 3 -1 170", true, "L 1 2 3 -1 170.000000", ""},
+        ModLineCase{"B 1 2 F", true, "B 1 2 F", ""},
+        ModLineCase{"B 1 2 S 10 0.1", true, "B 1 2 S 10 0.100000", ""},
+        ModLineCase{"B 1 2 H 0.5", true, "B 1 2 H 0.500000", ""},
         // 0 is no action letter: Build, and 0.5 is a maximum that a bond
         // without a wildcard never writes.
-        LineCase{"B 1 2 1.5 0.5", true, "B 1 2 1.500000 B", ""},
-        LineCase{"B 1 * K 1.5", true, "B 1 * K 1.500000", ""},
-        LineCase{"B 1 * K 0.9 1.5", true, "B 1 * K 0.900000 1.500000", ""},
+        ModLineCase{"B 1 2 1.5 0.5", true, "B 1 2 1.500000 B", ""},
+        ModLineCase{"B 1 * K 1.5", true, "B 1 * K 1.500000", ""},
+        ModLineCase{"B 1 * K 0.9 1.5", true, "B 1 * K 0.900000 1.500000", ""},
         // Failures.
-        LineCase{"", false, "", "Coordinate type not specified"},
-        LineCase{"D 1 2 3 -1", false, "", "Atom tag -1 only allowed with linear bend coordinate"},
-        LineCase{"B 1 1 F", false, "", "Redundant atoms tags in positions 1 and 2"},
-        LineCase{"D 1 2 3 2", false, "", "Redundant atoms tags in positions 2 and 4"},
-        LineCase{"B 1 * K 1.5 0.9", false, "", "Maximum must be greater than minimum"},
-        LineCase{"L 1 2 3 4 170", false, "", ""}, LineCase{"B 1 2 S 10", false, "", ""},
-        LineCase{"B 1 2 S ten 0.1", false, "", ""}, LineCase{"B 1 2 H", false, "", ""},
-        LineCase{"B 1 * K 0.9 x", false, "", "Can not have minimum without a maximum"},
-        LineCase{"B 1 2 nan", false, "", ""},
-        LineCase{"B 1", false, "", "Invalid coordinate tag in position 2"},
-        LineCase{"B 1 5", false, "", "Invalid coordinate tag in position 2"},
-        LineCase{"B 1 ?", false, "", "Invalid coordinate tag in position 2"},
-        LineCase{"F", false, "", "Coordinate type not specified"}));
+        ModLineCase{"", false, "", "Coordinate type not specified"},
+        ModLineCase{"D 1 2 3 -1", false, "", "Atom tag -1 only allowed with linear bend coordinate"},
+        ModLineCase{"B 1 1 F", false, "", "Redundant atoms tags in positions 1 and 2"},
+        ModLineCase{"D 1 2 3 2", false, "", "Redundant atoms tags in positions 2 and 4"},
+        ModLineCase{"B 1 * K 1.5 0.9", false, "", "Maximum must be greater than minimum"},
+        ModLineCase{"L 1 2 3 4 170", false, "", ""}, ModLineCase{"B 1 2 S 10", false, "", ""},
+        ModLineCase{"B 1 2 S ten 0.1", false, "", ""}, ModLineCase{"B 1 2 H", false, "", ""},
+        ModLineCase{"B 1 * K 0.9 x", false, "", "Can not have minimum without a maximum"},
+        ModLineCase{"B 1 2 nan", false, "", ""},
+        ModLineCase{"B 1", false, "", "Invalid coordinate tag in position 2"},
+        ModLineCase{"B 1 5", false, "", "Invalid coordinate tag in position 2"},
+        ModLineCase{"B 1 ?", false, "", "Invalid coordinate tag in position 2"},
+        ModLineCase{"F", false, "", "Coordinate type not specified"}));
 
 TEST_F(ModCoordTest, ParsedFieldsFollowTheLine)
 {

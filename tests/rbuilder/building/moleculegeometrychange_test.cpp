@@ -47,7 +47,7 @@ std::vector<std::array<double, 3>> Positions(const CMolecule& molecule)
     return out;
 }
 
-void ExpectAt(const CMolecule& molecule, int tag, double x, double y, double z, double tolerance = 1e-9)
+void ExpectChangedAt(const CMolecule& molecule, int tag, double x, double y, double z, double tolerance = 1e-9)
 {
     const double* p = molecule.GetAtomList()->AtomByTag(tag)->Position();
     EXPECT_NEAR(p[0], x, tolerance) << "atom " << tag;
@@ -55,7 +55,7 @@ void ExpectAt(const CMolecule& molecule, int tag, double x, double y, double z, 
     EXPECT_NEAR(p[2], z, tolerance) << "atom " << tag;
 }
 
-double Distance(const CMolecule& molecule, int a, int b)
+double ChangedDistance(const CMolecule& molecule, int a, int b)
 {
     const CAtomList& list = *molecule.GetAtomList();
     return CMathUtil::Distance(list.AtomByTag(a)->Position(), list.AtomByTag(b)->Position(), 3);
@@ -87,9 +87,9 @@ TEST(BondLength, FixedCarbonMovesOnlyTheHydrogenAlongTheBondByTheWholeDifference
     const auto error = molecule.ChangeBondLength(1.2, Pick(molecule, 1), Pick(molecule, 2), BondFixed,
                                                  BondTranslateAtom, false);
     EXPECT_EQ(error, nullptr);
-    ExpectAt(molecule, 1, 0, 0, 0);
-    ExpectAt(molecule, 2, 1.2, 0, 0);
-    ExpectAt(molecule, 3, -0.36, 1.03, 0);
+    ExpectChangedAt(molecule, 1, 0, 0, 0);
+    ExpectChangedAt(molecule, 2, 1.2, 0, 0);
+    ExpectChangedAt(molecule, 3, -0.36, 1.03, 0);
 }
 
 struct ChainCase
@@ -113,11 +113,11 @@ TEST_P(BondLengthChain, EachSideMovesItsShare)
         Bond(*molecule.GetAtomList(), i, i + 1);
     EXPECT_EQ(molecule.ChangeBondLength(2.5, Pick(molecule, 2), Pick(molecule, 3), c.code2, c.code3, false),
               nullptr);
-    ExpectAt(molecule, 1, 0 + c.shift1, 0, 0);
-    ExpectAt(molecule, 2, 1.5 + c.shift2, 0, 0);
-    ExpectAt(molecule, 3, 3 + c.shift3, 0, 0);
-    ExpectAt(molecule, 4, 4.5 + c.shift4, 0, 0);
-    EXPECT_NEAR(Distance(molecule, 2, 3), c.code2 == BondFixed && c.code3 == BondFixed ? 1.5 : 2.5, 1e-9);
+    ExpectChangedAt(molecule, 1, 0 + c.shift1, 0, 0);
+    ExpectChangedAt(molecule, 2, 1.5 + c.shift2, 0, 0);
+    ExpectChangedAt(molecule, 3, 3 + c.shift3, 0, 0);
+    ExpectChangedAt(molecule, 4, 4.5 + c.shift4, 0, 0);
+    EXPECT_NEAR(ChangedDistance(molecule, 2, 3), c.code2 == BondFixed && c.code3 == BondFixed ? 1.5 : 2.5, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,11 +144,11 @@ TEST(BondLength, InARingTheBranchLeadingRoundStays)
     EXPECT_EQ(molecule.ChangeBondLength(2.5, Pick(molecule, 1), Pick(molecule, 2), BondTranslateGroup,
                                         BondTranslateGroup, false),
               nullptr);
-    ExpectAt(molecule, 1, -0.5, 0, 0);
-    ExpectAt(molecule, 2, 2.0, 0, 0);
-    ExpectAt(molecule, 3, 1.5, 1.5, 0);
-    ExpectAt(molecule, 4, 0, 1.5, 0);
-    ExpectAt(molecule, 5, -1.5, -1, 0);
+    ExpectChangedAt(molecule, 1, -0.5, 0, 0);
+    ExpectChangedAt(molecule, 2, 2.0, 0, 0);
+    ExpectChangedAt(molecule, 3, 1.5, 1.5, 0);
+    ExpectChangedAt(molecule, 4, 0, 1.5, 0);
+    ExpectChangedAt(molecule, 5, -1.5, -1, 0);
 }
 
 struct RefusedBond
@@ -196,7 +196,7 @@ TEST(BondLength, CommitRecordsOneUndoStep)
                                         BondTranslateAtom, true),
               nullptr);
     EXPECT_EQ(molecule.UndoCount(), 1);
-    EXPECT_NEAR(Distance(molecule, 1, 2), 1.4, 1e-12);
+    EXPECT_NEAR(ChangedDistance(molecule, 1, 2), 1.4, 1e-12);
 }
 
 // ---- Bond to an atom's own periodic image
@@ -259,7 +259,7 @@ TEST_F(IntercellBond, ALatticeChangeThatGetsNoCloserIsRefusedWithCellAndAtomsAsB
         EXPECT_EQ(error->Text(), "Bond length change is not possible with current settings");
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(molecule.GetPBCData()->CellLength(unsigned(i)), 4.0);
-        ExpectAt(molecule, 1, 1, 1, 1, 0);
+        ExpectChangedAt(molecule, 1, 1, 1, 1, 0);
     }
 }
 
@@ -324,7 +324,7 @@ TEST_P(BondAngleCodes, ReachesTheAngleMovingOnlyTheMovableAtoms)
         EXPECT_NEAR(p[2], 0.0, 1e-12);
     if (c.end1Moves && c.code1 != AngleRotateAtom) {
         // The hydrogen on atom 1 kept its bond length.
-        EXPECT_NEAR(Distance(molecule, 1, 4), 1.0, 1e-9);
+        EXPECT_NEAR(ChangedDistance(molecule, 1, 4), 1.0, 1e-9);
     } else {
         EXPECT_EQ(after[3], before[3]);
     }
@@ -420,7 +420,7 @@ TEST_P(DihedralCodes, ReachesTheDihedralTurningTheSidesAsAsked)
     EXPECT_EQ(after[5] != before[5], c.end4Side && c.code4 != DihedralRotateAtom);
     // Only Rotate groups carries the other substituents of atom 2.
     EXPECT_EQ(after[6] != before[6], c.end1Side && c.code1 == DihedralRotateGroups);
-    EXPECT_NEAR(Distance(molecule, 1, 5), 1.5, 1e-9);
+    EXPECT_NEAR(ChangedDistance(molecule, 1, 5), 1.5, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,8 +446,8 @@ TEST(Dihedral, LinearFirstThreeWarnAndTurnAsFromOneEighty)
     EXPECT_EQ(answers.Asked()[0].text, "Atoms 1, 2 and 3 are linear");
     // Atom 4 turned by 90 - 180 = -90 degrees (right-handed) about 2 -> 3 (+x):
     // (2.5, 1, 0) goes to (2.5, 0, -1).
-    ExpectAt(molecule, 4, 2.5, 0, -1);
-    ExpectAt(molecule, 1, -1, 0, 0);
+    ExpectChangedAt(molecule, 4, 2.5, 0, -1);
+    ExpectChangedAt(molecule, 1, -1, 0, 0);
 }
 
 TEST(Dihedral, AnArmOfNoLengthIsRefused)
@@ -481,14 +481,14 @@ TEST(Dihedral, AnAtomReachedFromTwoSidesTurnsOnce)
                                     { 6, -1.5, 1.5, 0 } });
     for (auto [a, b] : { std::pair{ 1, 2 }, { 2, 3 }, { 3, 4 }, { 2, 8 }, { 8, 9 }, { 9, 1 } })
         Bond(*molecule.GetAtomList(), a, b);
-    const double before19 = Distance(molecule, 1, 9), before89 = Distance(molecule, 8, 9);
+    const double before19 = ChangedDistance(molecule, 1, 9), before89 = ChangedDistance(molecule, 8, 9);
     EXPECT_EQ(molecule.ChangeDihedral(60, Pick(molecule, 1), Pick(molecule, 2), Pick(molecule, 3),
                                       Pick(molecule, 4), DihedralRotateGroups, DihedralFixed, false),
               nullptr);
     EXPECT_NEAR(DihedralDegrees(molecule, 1, 2, 3, 4), 60, 1e-6);
-    EXPECT_NEAR(Distance(molecule, 1, 9), before19, 1e-9);
-    EXPECT_NEAR(Distance(molecule, 8, 9), before89, 1e-9);
-    EXPECT_NEAR(Distance(molecule, 2, 8), 1.5, 1e-9);
+    EXPECT_NEAR(ChangedDistance(molecule, 1, 9), before19, 1e-9);
+    EXPECT_NEAR(ChangedDistance(molecule, 8, 9), before89, 1e-9);
+    EXPECT_NEAR(ChangedDistance(molecule, 2, 8), 1.5, 1e-9);
 }
 
 } // namespace

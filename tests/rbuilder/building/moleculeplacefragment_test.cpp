@@ -43,7 +43,7 @@ public:
     CAtom* atom = nullptr;
 };
 
-double Distance(const double* a, const double* b)
+double PlacedDistance(const double* a, const double* b)
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -131,7 +131,7 @@ TEST_F(PlaceFragmentTest, AMethylCarbonGivesWayToTheHotAtomAlongTheOldBond)
             u[k] = h->Position()[k] - nitrogen->Position()[k];
             v[k] = firstCarbon->Position()[k] - nitrogen->Position()[k];
         }
-        const double c = (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (Distance(u, origin) * Distance(v, origin));
+        const double c = (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (PlacedDistance(u, origin) * PlacedDistance(v, origin));
         EXPECT_NEAR(c, -0.33, 0.01);
     }
     EXPECT_EQ(molecule.UndoCount(), undoBefore + 1);
@@ -265,7 +265,7 @@ TEST_F(PlaceFragmentTest, ARefusedBondToTargetLeavesTheAtomsAsBefore)
     ASSERT_EQ(atoms.Count(), before.Count());
     for (int i = 0; i < atoms.Count(); ++i) {
         EXPECT_EQ(atoms.AtomAt(i)->AtomicNumber(), before.AtomAt(i)->AtomicNumber());
-        EXPECT_LT(Distance(atoms.AtomAt(i)->Position(), before.AtomAt(i)->Position()), 1e-12) << i;
+        EXPECT_LT(PlacedDistance(atoms.AtomAt(i)->Position(), before.AtomAt(i)->Position()), 1e-12) << i;
         EXPECT_EQ(atoms.AtomAt(i)->GetBondList().CountBonds(), before.AtomAt(i)->GetBondList().CountBonds());
     }
 

@@ -115,6 +115,8 @@ TEST_P(MoleculeBondsStatus, LargeUpdatesSayWhatTheyDo)
         list.AtomAt(i)->Set(1, 3.0 * (i % 10), 3.0 * (i / 10 % 10), 3.0 * (i / 100));
         list.AtomAt(i)->SetTag(i + 1);
     }
+    // A message an earlier test left behind is not this update's.
+    GlobalAppWindow()->statusBar()->clearMessage();
     QSignalSpy shown(GlobalAppWindow()->statusBar(), &QStatusBar::messageChanged);
     molecule.UpdateBonds(true, true, true, false, false);
     QStringList texts;

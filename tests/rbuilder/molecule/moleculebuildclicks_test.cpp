@@ -14,7 +14,7 @@ namespace {
 using testatomlist::Bond;
 using testatomlist::Fill;
 
-class PickingView : public CGraphicView
+class BuildPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int x, int y) override
@@ -31,7 +31,7 @@ TEST(BuildClicks, PickTruncatesTheWindowPointAndFindsNothingWithoutAView)
 {
     CMolecule molecule;
     Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0 } });
-    PickingView view;
+    BuildPickingView view;
     view.atom = molecule.GetAtomList()->AtomAt(0);
     const CRepAtom pick = molecule.PickAtom(10.9, 20.2, 0.5, &view);
     EXPECT_EQ(pick.atom, view.atom);
@@ -49,7 +49,7 @@ TEST(BuildClicks, AddValenceAddsOneHydrogenToThePickedAtomInItsReadyState)
     Bond(*molecule.GetAtomList(), 1, 2);
     molecule.SetAction(CMolecule::AddValenceAction, false);
     ASSERT_EQ(molecule.CurrentActionState(), 19);
-    PickingView view;
+    BuildPickingView view;
 
     EXPECT_FALSE(molecule.AddValenceClick(5, 5, 0, 3, &view)); // not a plain left click
     EXPECT_TRUE(molecule.AddValenceClick(5, 5, 0, 1, &view));  // empty space: consumed, nothing done
@@ -81,7 +81,7 @@ TEST(BuildClicks, InvertNeedsAPickedAtomAndAPlainClick)
     CMolecule molecule;
     Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0 }, { 1, 1, 0, 0 } });
     Bond(*molecule.GetAtomList(), 1, 2);
-    PickingView view;
+    BuildPickingView view;
     const int beeps = BeepCount();
     EXPECT_FALSE(molecule.InvertClick(1, 1, 0, 1, &view));
     EXPECT_EQ(BeepCount(), beeps + 1);

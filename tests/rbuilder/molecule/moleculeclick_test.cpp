@@ -29,7 +29,7 @@ const int MiddleClick = 2;
 const int RightClick = 3;
 const int PointAtAtomClick = 4;
 
-class PickingView : public CGraphicView
+class ClickPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int, int) override { return CRepAtom{ atom, 0, 0 }; }
@@ -60,7 +60,7 @@ protected:
     CAtom* Atom(int tag) { return atoms().AtomByTag(tag); }
 
     CMolecule molecule;
-    PickingView view;
+    ClickPickingView view;
 
 private:
     CMolecule::WindowPointUnprojector m_previousUnprojector = nullptr;
@@ -293,7 +293,7 @@ TEST_F(ClickSelection, OutsideTheEditorsClickModeTheClickIsNotUsed)
     EXPECT_FALSE(Click(1, LeftClick, false));
     EXPECT_FALSE(Selected(1));
     // And without the editor.
-    PickingView bare;
+    ClickPickingView bare;
     bare.atom = Atom(1);
     EXPECT_FALSE(molecule.HandleClick(5, 5, 0, LeftClick, &bare, false));
 }

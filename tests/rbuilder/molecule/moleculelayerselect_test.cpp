@@ -20,7 +20,7 @@ namespace {
 using testatomlist::Bond;
 using testatomlist::Fill;
 
-class PickingView : public CGraphicView
+class LayerPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int, int) override { return CRepAtom{ atom, 0, 0 }; }
@@ -82,7 +82,7 @@ protected:
 
     CMolecule molecule;
     CAtomList* atoms = molecule.GetAtomList();
-    PickingView view;
+    LayerPickingView view;
 };
 
 TEST_F(LayerSelection, OpeningSavesTheLayersAndEntersSetLayer)

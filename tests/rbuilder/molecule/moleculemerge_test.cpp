@@ -76,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoleculeMergeMultiplicity,
                                            MultiplicityCase{ 7, 4, 3 }));
 
 // A methyl radical fragment whose hot carbon is joined to a target carbon.
-struct Placement
+struct MergePlacement
 {
     CAtomList fragment;
     CAtom* hot = nullptr;
 };
 
-void MakeMethyl(Placement& p, double x)
+void MakeMethyl(MergePlacement& p, double x)
 {
     Fill(p.fragment, { { 6, x, 0, 0 }, { 1, x + 0.4, 1.0, 0 }, { 1, x + 0.4, -0.5, 0.9 }, { 1, x + 0.4, -0.5, -0.9 } });
     for (int tag : { 2, 3, 4 })
@@ -97,7 +97,7 @@ TEST(MoleculeMerge, ASingleJoinBondSlidesTheFragmentToTheIdealLength)
     for (int tag : { 2, 3, 4 })
         Bond(*molecule.GetAtomList(), 1, tag);
     CAtom* target = molecule.GetAtomList()->AtomAt(0);
-    Placement p;
+    MergePlacement p;
     MakeMethyl(p, 2.5);
     const double hydrogenBefore[3] = { 2.9, 1.0, 0 };
     QList<CAtom*> targets = { target };
@@ -182,7 +182,7 @@ TEST(MoleculeMerge, AGainedOrderIsTrimmedByTerminalAtomsBackToThePreviousOrder)
         for (int tag : { 2, 3, 4, 5 })
             Bond(list, 1, tag);
         CAtom* target = list.AtomAt(0);
-        Placement p;
+        MergePlacement p;
         MakeMethyl(p, 1.54);
         QList<CAtom*> targets = { target };
         QList<CBond::BondType> types = { CBond::Single };
@@ -230,7 +230,7 @@ TEST(MoleculeMerge, AJoinThatLeavesTheHotAtomShortAddsAHydrogenOnlyWhenAsked)
         CAtom* target = molecule.GetAtomList()->AtomAt(0);
         // A CH2 fragment whose join atom was double-bonded before: order 3
         // after a single join, 4 before.
-        Placement p;
+        MergePlacement p;
         Fill(p.fragment, { { 6, 1.5, 0, 0 }, { 1, 2.0, 0.9, 0 }, { 1, 2.0, -0.9, 0 } });
         Bond(p.fragment, 1, 2);
         Bond(p.fragment, 1, 3);

@@ -35,7 +35,7 @@ using testatomlist::Fill;
 
 // Answers each pick with the atom stood at the window x, in the replica
 // cell given for that x (0 when none).
-class PickingView : public CGraphicView
+class ModifyPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int x, int) override
@@ -86,7 +86,7 @@ protected:
                                         CRepAtom{ molecule.GetAtomList()->AtomByTag(b), 0, 0 });
     }
     CMolecule molecule;
-    PickingView view;
+    ModifyPickingView view;
 };
 
 TEST_F(ModifyModes, ARightClickIsNotUsedInAnyOfTheThreeModes)

@@ -12,7 +12,7 @@
 namespace {
 
 // Water with seven orbitals from the first engine, five doubly occupied.
-void MakeWater(CMolecule& molecule, int engineCode = 1)
+void MakeOrbitalWater(CMolecule& molecule, int engineCode = 1)
 {
     CAtomList& atoms = *molecule.GetAtomList();
     atoms.Reset(3);
@@ -32,7 +32,7 @@ void MakeWater(CMolecule& molecule, int engineCode = 1)
 TEST(MoleculeOrbitalsTest, ANewChargeAndSpinMoveTheElectronsAndStayInTheSetup)
 {
     CMolecule molecule;
-    MakeWater(molecule);
+    MakeOrbitalWater(molecule);
     CDuvarDialogData* job = molecule.GetDuvarDialogData();
     ASSERT_EQ(molecule.GetMOData()->ElectronCount(true), 10);
     job->m_layer[0].m_scfConstraint = 2; // unrestricted
@@ -68,7 +68,7 @@ TEST(MoleculeOrbitalsTest, AChargeOrSpinTheOrbitalsCannotHoldLeavesThemAndTheCha
     // fifteen electrons need room for five, there is room for four.
     for (const Case& c : { Case { 2, 0, 7 }, Case { 1, -5, 2 }, Case { 2, -5, 2 } }) {
         CMolecule molecule;
-        MakeWater(molecule);
+        MakeOrbitalWater(molecule);
         CDuvarDialogData* job = molecule.GetDuvarDialogData();
         job->m_layer[0].m_scfConstraint = c.scfConstraint;
         job->SetChargeAndMultiplicity(c.charge, c.multiplicity);
@@ -84,12 +84,12 @@ TEST(MoleculeOrbitalsTest, AChargeOrSpinTheOrbitalsCannotHoldLeavesThemAndTheCha
 TEST(MoleculeOrbitalsTest, OrbitalsOfTheSecondEngineOrOfAnotherGeometryAreLeftAlone)
 {
     CMolecule second;
-    MakeWater(second, 2);
+    MakeOrbitalWater(second, 2);
     second.GetDuvarDialogData()->SetChargeAndMultiplicity(2, 1);
     EXPECT_EQ(second.GetMOData()->ElectronCount(true), 10);
 
     CMolecule changed;
-    MakeWater(changed);
+    MakeOrbitalWater(changed);
     changed.GetMOData()->SetWfnType(0); // what a geometry change does
     changed.GetDuvarDialogData()->m_layer[0].m_scfConstraint = 2;
     changed.GetDuvarDialogData()->SetChargeAndMultiplicity(1, 2);
@@ -103,7 +103,7 @@ TEST(MoleculeOrbitalsTest, TheSetupsActiveSpaceIsSelectedInFreshOrbitals)
     job->SetUseSelectedMOsForCAS(true);
     job->m_layer[0].m_casElectrons = 4;
     job->m_layer[0].m_casOrbitals = 4;
-    MakeWater(molecule);
+    MakeOrbitalWater(molecule);
     const CMOData* orbitals = molecule.GetMOData();
     EXPECT_EQ(orbitals->SelectedElectronCount(), 4);
     EXPECT_EQ(orbitals->SelectedMOCount(), 4);
@@ -127,7 +127,7 @@ TEST(MoleculeOrbitalsTest, AnUndoGivesBackTheOrbitalsWithTheirSelection)
     // either.
     CMolecule molecule;
     molecule.GetDuvarDialogData()->SetUseSelectedMOsForCAS(false);
-    MakeWater(molecule);
+    MakeOrbitalWater(molecule);
     molecule.SaveUndo(CMolecule::UndoCopyFlags);
     molecule.SaveUndo(CMolecule::UndoCopyFlags);
     ASSERT_TRUE(molecule.Undo());

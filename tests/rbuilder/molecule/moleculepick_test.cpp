@@ -21,7 +21,7 @@ using testatomlist::Bond;
 using testatomlist::Fill;
 
 // Answers each pick with the atom stood at the window x, none elsewhere.
-class PickingView : public CGraphicView
+class PickPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int x, int) override
@@ -119,7 +119,7 @@ protected:
     }
 
     CMolecule molecule;
-    PickingView view;
+    PickPickingView view;
 };
 
 TEST_F(InquireClicks, FiveClicksPostLabelDistanceAngleAndTheDihedralsOfTheLastFour)
@@ -196,7 +196,7 @@ TEST(InquireImages, AnAtomAndItsImageOneCellOverAreTwoPicksOneTranslationApart)
         }
         return -1;
     };
-    PickingView view;
+    PickPickingView view;
     CAtom* carbon = molecule.GetAtomList()->AtomAt(0);
     view.atoms = {{10, carbon}, {20, carbon}};
     view.cells = {{10, cellAt(0)}, {20, cellAt(1)}};
@@ -230,7 +230,7 @@ TEST_P(ClickDispatch, ModesWithHandlersUseALeftClickOnAnAtomAndOthersDoNot)
     CMolecule molecule;
     Fill(*molecule.GetAtomList(), {{6, 0, 0, 0}, {1, 1.09, 0, 0}});
     Bond(*molecule.GetAtomList(), 1, 2);
-    PickingView view;
+    PickPickingView view;
     view.atoms[5] = molecule.GetAtomList()->AtomAt(0);
     molecule.SetAction(GetParam().mode, false);
     EXPECT_EQ(molecule.HandleClick(5, 5, 0, 1, &view, false), GetParam().used);

@@ -135,7 +135,7 @@ TEST(MoleculeSymmetrize, AnUnmatchedImageStopsQuietlyWithNoImageRecorded)
 }
 
 namespace {
-double Dot(const double* a, const double* b)
+double SymmetrizeDot(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
@@ -184,7 +184,7 @@ TEST(MoleculeSymmetrize, RetriesToASubgroupKeepTheGroupsOrientationAndTheImageRe
     const double* a = pairs[0].first->Position();
     const double* b = pairs[0].second->Position();
     double u[3] = { (a[0] + b[0]) / 2 - c[0], (a[1] + b[1]) / 2 - c[1], (a[2] + b[2]) / 2 - c[2] };
-    const double length = std::sqrt(Dot(u, u));
+    const double length = std::sqrt(SymmetrizeDot(u, u));
     ASSERT_GT(length, 0.1);
     for (double& x : u)
         x /= length;
@@ -192,7 +192,7 @@ TEST(MoleculeSymmetrize, RetriesToASubgroupKeepTheGroupsOrientationAndTheImageRe
         const double* p = pair.first->Position();
         const double* q = pair.second->Position();
         const double v[3] = { p[0] - c[0], p[1] - c[1], p[2] - c[2] };
-        const double along = Dot(u, v);
+        const double along = SymmetrizeDot(u, v);
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(q[k] - c[k], 2 * along * u[k] - v[k], 1e-10) << k;
     }

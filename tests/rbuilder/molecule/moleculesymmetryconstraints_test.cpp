@@ -24,7 +24,7 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-Vec PositionOf(const CAtom* atom)
+Vec ConstrainedPositionOf(const CAtom* atom)
 {
     return { atom->Position()[0], atom->Position()[1], atom->Position()[2] };
 }
@@ -67,8 +67,8 @@ protected:
         h1 = molecule.GetAtomList()->AtomAt(1);
         h2 = molecule.GetAtomList()->AtomAt(2);
         ASSERT_EQ(h2->GetSymmetryOrigin().m_SecondSource, h1);
-        r1 = PositionOf(h1);
-        r2 = PositionOf(h2);
+        r1 = ConstrainedPositionOf(h1);
+        r2 = ConstrainedPositionOf(h2);
         // The hydrogens lie in a mirror plane through z; n is its normal.
         const double length = std::hypot(r1[0], r1[1]);
         normal = { -r1[1] / length, r1[0] / length, 0 };
@@ -89,7 +89,7 @@ protected:
 
 } // namespace
 
-struct InsertCase
+struct ConstrainedInsertCase
 {
     const char* name;
     Vec position;
@@ -98,13 +98,13 @@ struct InsertCase
     int added;
 };
 
-class InsertWithImages : public WaterUnderC2v, public ::testing::WithParamInterface<InsertCase>
+class InsertWithImages : public WaterUnderC2v, public ::testing::WithParamInterface<ConstrainedInsertCase>
 {
 };
 
 TEST_P(InsertWithImages, BringsTheDistinctImagesUnderTheConstraint)
 {
-    const InsertCase& c = GetParam();
+    const ConstrainedInsertCase& c = GetParam();
     CPointGroupData& data = *molecule.GetPointGroupData();
     data.SetConstraintMode(c.mode);
     if (!c.fullGroup)
@@ -122,7 +122,7 @@ TEST_P(InsertWithImages, BringsTheDistinctImagesUnderTheConstraint)
         EXPECT_EQ(image->AtomicNumber(), 9);
         EXPECT_EQ(image->GetSymmetryOrigin().m_SecondSource, atom);
         EXPECT_EQ(image->GetSymmetryOrigin().m_SecondImage, i + 1);
-        const Vec q = PositionOf(image);
+        const Vec q = ConstrainedPositionOf(image);
         const auto match = std::find_if(expected.begin(), expected.end(), [&q](const Vec& e) {
             return std::hypot(q[0] - e[0], q[1] - e[1], q[2] - e[2]) < 1e-9;
         });
@@ -136,19 +136,19 @@ TEST_P(InsertWithImages, BringsTheDistinctImagesUnderTheConstraint)
     const bool constrained = c.mode == 1 && c.fullGroup;
     const Vec target = Plus(r1, normal, 0.2);
     molecule.MoveAtomTo(h1, target[0], target[1], target[2]);
-    ExpectNear(PositionOf(h1), constrained ? r1 : target, 1e-10);
-    ExpectNear(PositionOf(h2), r2, 1e-10);
+    ExpectNear(ConstrainedPositionOf(h1), constrained ? r1 : target, 1e-10);
+    ExpectNear(ConstrainedPositionOf(h2), r2, 1e-10);
     const Vec along = Plus(r1, { 0, 0, 0.1 });
     molecule.MoveAtomTo(h1, along[0], along[1], along[2]);
-    ExpectNear(PositionOf(h2), constrained ? TwoFold(along) : r2, 1e-10);
+    ExpectNear(ConstrainedPositionOf(h2), constrained ? TwoFold(along) : r2, 1e-10);
 }
 
 INSTANTIATE_TEST_SUITE_P(C2v, InsertWithImages,
-    ::testing::Values(InsertCase { "OffEveryElement", { 0.3, 0.5, 1.7 }, 1, true, 3 },
-        InsertCase { "OnTheTwoFoldAxis", { 0, 0, 1.7 }, 1, true, 0 },
-        InsertCase { "ModeNone", { 0.3, 0.5, 1.7 }, 0, true, 0 },
-        InsertCase { "SubgroupC1", { 0.3, 0.5, 1.7 }, 1, false, 0 }),
-    [](const ::testing::TestParamInfo<InsertCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ConstrainedInsertCase { "OffEveryElement", { 0.3, 0.5, 1.7 }, 1, true, 3 },
+        ConstrainedInsertCase { "OnTheTwoFoldAxis", { 0, 0, 1.7 }, 1, true, 0 },
+        ConstrainedInsertCase { "ModeNone", { 0.3, 0.5, 1.7 }, 0, true, 0 },
+        ConstrainedInsertCase { "SubgroupC1", { 0.3, 0.5, 1.7 }, 1, false, 0 }),
+    [](const ::testing::TestParamInfo<ConstrainedInsertCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WaterUnderC2v, ParentDraggedAcrossItsMirrorKeepsTheInPlanePartAndCarriesItsImage)
 {
@@ -156,8 +156,8 @@ TEST_F(WaterUnderC2v, ParentDraggedAcrossItsMirrorKeepsTheInPlanePartAndCarriesI
     const Vec target = Plus(r1, d);
     molecule.MoveAtomTo(h1, target[0], target[1], target[2]);
 
-    ExpectNear(PositionOf(h1), Plus(r1, InPlane(d)), 1e-10);
-    ExpectNear(PositionOf(h2), TwoFold(PositionOf(h1)), 1e-10);
+    ExpectNear(ConstrainedPositionOf(h1), Plus(r1, InPlane(d)), 1e-10);
+    ExpectNear(ConstrainedPositionOf(h2), TwoFold(ConstrainedPositionOf(h1)), 1e-10);
     EXPECT_EQ(molecule.GetSymmetryReferenceList()->Count(), 0);
 }
 
@@ -167,8 +167,8 @@ TEST_F(WaterUnderC2v, MovedImageMovesItsParentByTheInverseOperation)
     const Vec target = Plus(r2, d);
     molecule.MoveAtomTo(h2, target[0], target[1], target[2]);
 
-    ExpectNear(PositionOf(h2), target, 1e-10);
-    ExpectNear(PositionOf(h1), TwoFold(target), 1e-10);
+    ExpectNear(ConstrainedPositionOf(h2), target, 1e-10);
+    ExpectNear(ConstrainedPositionOf(h1), TwoFold(target), 1e-10);
 }
 
 TEST_F(WaterUnderC2v, ParentAndImageMovedApartGiveTheParentTheMean)
@@ -184,8 +184,8 @@ TEST_F(WaterUnderC2v, ParentAndImageMovedApartGiveTheParentTheMean)
 
     const Vec mean = Plus(Plus(r1, d1, 1), TwoFold(d2), 1);
     const Vec expected = { (r1[0] + mean[0]) / 2, (r1[1] + mean[1]) / 2, (r1[2] + mean[2]) / 2 };
-    ExpectNear(PositionOf(h1), expected, 1e-10);
-    ExpectNear(PositionOf(h2), TwoFold(expected), 1e-10);
+    ExpectNear(ConstrainedPositionOf(h1), expected, 1e-10);
+    ExpectNear(ConstrainedPositionOf(h2), TwoFold(expected), 1e-10);
 }
 
 TEST_F(WaterUnderC2v, MovesWithinTheThresholdAndUpdatesOutsideAnEditAreLeftAlone)
@@ -193,15 +193,15 @@ TEST_F(WaterUnderC2v, MovesWithinTheThresholdAndUpdatesOutsideAnEditAreLeftAlone
     // Out of the plane by just under 1e-4: not undone, and the image stays.
     const Vec small = Plus(r1, normal, 0.99e-4);
     molecule.MoveAtomTo(h1, small[0], small[1], small[2]);
-    ExpectNear(PositionOf(h1), small, 1e-12);
-    ExpectNear(PositionOf(h2), r2, 1e-12);
+    ExpectNear(ConstrainedPositionOf(h1), small, 1e-12);
+    ExpectNear(ConstrainedPositionOf(h2), r2, 1e-12);
 
     // With no reference taken, an update moves nothing, however asymmetric.
     const Vec far = Plus(r1, normal, 0.2);
     h1->SetPosition(far[0], far[1], far[2]);
     molecule.Update(false);
-    ExpectNear(PositionOf(h1), far, 1e-12);
-    ExpectNear(PositionOf(h2), r2, 1e-12);
+    ExpectNear(ConstrainedPositionOf(h1), far, 1e-12);
+    ExpectNear(ConstrainedPositionOf(h2), r2, 1e-12);
 }
 
 namespace {
@@ -290,11 +290,11 @@ TEST(MoleculeSymmetryDummies, IgnoredDummyLeavingTheEditKeepsEachAtomPairedWithI
     // the step runs; the hydrogens must still meet their own references.
     molecule.SaveSymmetryReference(true);
     atoms.RemoveAtom(dummy, false);
-    const Vec target = Plus(PositionOf(h1), { 0, 0, 0.1 });
+    const Vec target = Plus(ConstrainedPositionOf(h1), { 0, 0, 0.1 });
     h1->SetPosition(target[0], target[1], target[2]);
     molecule.ApplyPointGroupConstraints();
     molecule.ClearSymmetryReference();
 
-    ExpectNear(PositionOf(h1), target, 1e-10);
-    ExpectNear(PositionOf(h2), TwoFold(target), 1e-10);
+    ExpectNear(ConstrainedPositionOf(h1), target, 1e-10);
+    ExpectNear(ConstrainedPositionOf(h2), TwoFold(target), 1e-10);
 }

@@ -16,7 +16,7 @@ namespace {
 using testatomlist::Bond;
 
 // Appends an atom with its PDB residue; returns its tag.
-int Add(CAtomList& list, int element, double x, double y, double z, const char* residue, char chain, int number)
+int AddResidueAtom(CAtomList& list, int element, double x, double y, double z, const char* residue, char chain, int number)
 {
     auto atom = new CAtom(element, x, y, z);
     CPDBAtomData pdb;
@@ -42,16 +42,16 @@ int TypeBetween(const CAtomList& list, int tag1, int tag2)
 // C 7, O 8, O 9, CB 10. The Gly C and the Ala N lie 1.30 Angstrom apart.
 void GlycylAlanine(CAtomList& list, bool peptideBonded, char alanineChain)
 {
-    Add(list, 7, 0, 0, 0, "GLY", 'A', 1);
-    Add(list, 6, 1.45, 0, 0, "GLY", 'A', 1);
-    Add(list, 6, 2.0, 1.4, 0, "GLY", 'A', 1);
-    Add(list, 8, 1.3, 2.4, 0, "GLY", 'A', 1);
-    Add(list, 7, 3.3, 1.5, 0, "ALA", alanineChain, 2);
-    Add(list, 6, 4.0, 2.8, 0, "ALA", alanineChain, 2);
-    Add(list, 6, 5.5, 2.7, 0, "ALA", alanineChain, 2);
-    Add(list, 8, 6.1, 1.6, 0, "ALA", alanineChain, 2);
-    Add(list, 8, 6.2, 3.8, 0, "ALA", alanineChain, 2);
-    Add(list, 6, 3.6, 3.6, 1.2, "ALA", alanineChain, 2);
+    AddResidueAtom(list, 7, 0, 0, 0, "GLY", 'A', 1);
+    AddResidueAtom(list, 6, 1.45, 0, 0, "GLY", 'A', 1);
+    AddResidueAtom(list, 6, 2.0, 1.4, 0, "GLY", 'A', 1);
+    AddResidueAtom(list, 8, 1.3, 2.4, 0, "GLY", 'A', 1);
+    AddResidueAtom(list, 7, 3.3, 1.5, 0, "ALA", alanineChain, 2);
+    AddResidueAtom(list, 6, 4.0, 2.8, 0, "ALA", alanineChain, 2);
+    AddResidueAtom(list, 6, 5.5, 2.7, 0, "ALA", alanineChain, 2);
+    AddResidueAtom(list, 8, 6.1, 1.6, 0, "ALA", alanineChain, 2);
+    AddResidueAtom(list, 8, 6.2, 3.8, 0, "ALA", alanineChain, 2);
+    AddResidueAtom(list, 6, 3.6, 3.6, 1.2, "ALA", alanineChain, 2);
     Bond(list, 1, 2, CBond::Double);
     Bond(list, 2, 3);
     Bond(list, 3, 4, CBond::Double);
@@ -113,7 +113,7 @@ TEST(ResidueBondRepair, AlphaCarbonWithAPartnerOfAnotherElementIsSkipped)
     CMolecule molecule;
     CAtomList& list = *molecule.GetAtomList();
     GlycylAlanine(list, true, 'A');
-    const int chlorine = Add(list, 17, 4.0, 3.5, -1.5, "ALA", 'A', 2);
+    const int chlorine = AddResidueAtom(list, 17, 4.0, 3.5, -1.5, "ALA", 'A', 2);
     Bond(list, 6, chlorine);
     molecule.FixAminoAcidBonds();
     EXPECT_EQ(TypeBetween(list, 6, 10), CBond::Double);
@@ -130,7 +130,7 @@ TEST_P(HistidineForm, ResidueNameChoosesTheRingBonds)
     CMolecule molecule;
     CAtomList& list = *molecule.GetAtomList();
     for (int element : {7, 6, 6, 8, 8, 6, 6, 6, 7, 7, 6})
-        Add(list, element, 3.0 * list.Count(), 0, 0, std::get<0>(GetParam()), 'A', 1);
+        AddResidueAtom(list, element, 3.0 * list.Count(), 0, 0, std::get<0>(GetParam()), 'A', 1);
     const std::pair<int, int> bonds[] = {{1, 2}, {2, 3}, {3, 4}, {3, 5},  {2, 6},  {6, 7},
                                          {7, 8}, {7, 9}, {8, 10}, {9, 11}, {11, 10}};
     for (const auto& bond : bonds)
@@ -155,9 +155,9 @@ TEST_P(Disulfide, JoinsCysteineSulfursOnly)
 {
     CMolecule molecule;
     CAtomList& list = *molecule.GetAtomList();
-    Add(list, 16, 0, 0, 0, std::get<0>(GetParam()), 'A', 1);
-    Add(list, 16, 2.05, 0, 0, std::get<0>(GetParam()), 'B', 7);
-    Add(list, 16, 12, 0, 0, std::get<0>(GetParam()), 'A', 9);
+    AddResidueAtom(list, 16, 0, 0, 0, std::get<0>(GetParam()), 'A', 1);
+    AddResidueAtom(list, 16, 2.05, 0, 0, std::get<0>(GetParam()), 'B', 7);
+    AddResidueAtom(list, 16, 12, 0, 0, std::get<0>(GetParam()), 'A', 9);
     molecule.FixAminoAcidBonds();
     EXPECT_EQ(TypeBetween(list, 1, 2), std::get<1>(GetParam()) ? int(CBond::Single) : -1);
     EXPECT_EQ(list.AtomByTag(3)->GetBondList().CountBonds(), 0);
@@ -177,7 +177,7 @@ int AddDeoxyuridine(CAtomList& list, int number, bool phosphate, double x)
         elements.insert(elements.end(), {15, 8, 8});
     elements.insert(elements.end(), {7, 6, 6, 7, 8, 6, 6, 8});
     for (size_t i = 0; i < elements.size(); ++i)
-        Add(list, elements[i], x, 4.0 * double(i), 0, "DU", 'A', number);
+        AddResidueAtom(list, elements[i], x, 4.0 * double(i), 0, "DU", 'A', number);
     auto tag = [&](int offset) { return first + offset; };
     const int base = phosphate ? 11 : 8;
     const std::pair<int, int> bonds[] = {{0, 6}, {0, 1}, {1, 2}, {2, 3}, {2, 4}, {4, 6}, {4, 5}, {5, 7}};

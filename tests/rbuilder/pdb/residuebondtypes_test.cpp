@@ -14,7 +14,7 @@ namespace {
 using testmolecule::Molecule;
 using testsupport::ScopedMessageCapture;
 
-int TypeBetween(CAtom& a, CAtom& b)
+int ResidueTypeBetween(CAtom& a, CAtom& b)
 {
     const CBond* bond = a.GetBondList().FindBond(&b, 0);
     const CBond* back = b.GetBondList().FindBond(&a, 0);
@@ -41,9 +41,9 @@ TEST(ResidueBondTypes, AsparagineGetsItsAmideTypesWithOneLinePerChangedDirection
     CAtom* side[10] = {&m[5], &m[6], &m[7], &m[8]};
     ScopedMessageCapture capture;
     FixResidueBonds_AA(7, nullptr, &m[1], &m[2], &m[3], side);
-    EXPECT_EQ(TypeBetween(m[6], m[8]), CBond::Double);
-    EXPECT_EQ(TypeBetween(m[6], m[7]), CBond::Aromatic);
-    EXPECT_EQ(TypeBetween(m[3], m[4]), CBond::Single);   // the carbonyl is not the residue's
+    EXPECT_EQ(ResidueTypeBetween(m[6], m[8]), CBond::Double);
+    EXPECT_EQ(ResidueTypeBetween(m[6], m[7]), CBond::Aromatic);
+    EXPECT_EQ(ResidueTypeBetween(m[3], m[4]), CBond::Single);   // the carbonyl is not the residue's
     // Two bonds change, each reported from both of its atoms; single bonds that
     // were right already give no line.
     EXPECT_EQ(capture.Messages().count("Changing a bond type in FixResidueBonds_AA()"), 4);
@@ -57,9 +57,9 @@ TEST(ResidueBondTypes, GlycineTouchesOnlyTheBackbone)
     m.Bond(2, 3, CBond::Double);
     m.Bond(6, 8, CBond::Triple);
     FixResidueBonds_AA(0, nullptr, &m[1], &m[2], &m[3], nullptr);
-    EXPECT_EQ(TypeBetween(m[1], m[2]), CBond::Single);
-    EXPECT_EQ(TypeBetween(m[2], m[3]), CBond::Single);
-    EXPECT_EQ(TypeBetween(m[6], m[8]), CBond::Triple);
+    EXPECT_EQ(ResidueTypeBetween(m[1], m[2]), CBond::Single);
+    EXPECT_EQ(ResidueTypeBetween(m[2], m[3]), CBond::Single);
+    EXPECT_EQ(ResidueTypeBetween(m[6], m[8]), CBond::Triple);
 }
 
 TEST(ResidueBondTypes, MissingAtomsChangeNothingAndMissingBondsAreSkipped)
@@ -74,7 +74,7 @@ TEST(ResidueBondTypes, MissingAtomsChangeNothingAndMissingBondsAreSkipped)
         FixResidueBonds_AA(34, nullptr, &m[1], &m[2], &m[3], incomplete);
         EXPECT_EQ(capture.Messages(), QStringList({"A sidechain atom pointer is NULL in FixResidueBonds_AA()",
                                                    "A backbone atom pointer is NULL in FixResidueBonds_AA()"}));
-        EXPECT_EQ(TypeBetween(m[1], m[2]), CBond::Double);
+        EXPECT_EQ(ResidueTypeBetween(m[1], m[2]), CBond::Double);
     }
 
     // CG-OD1 lacks its bond: reported once per direction, the rest is set.
@@ -87,8 +87,8 @@ TEST(ResidueBondTypes, MissingAtomsChangeNothingAndMissingBondsAreSkipped)
     ScopedMessageCapture capture;
     FixResidueBonds_AA(7, nullptr, &open[1], &open[2], &open[3], side);
     EXPECT_EQ(capture.Messages().count("A pBond is NULL in FixResidueBonds_AA()"), 2);
-    EXPECT_EQ(TypeBetween(open[5], open[6]), CBond::Aromatic);
-    EXPECT_EQ(TypeBetween(open[1], open[2]), CBond::Single);
+    EXPECT_EQ(ResidueTypeBetween(open[5], open[6]), CBond::Aromatic);
+    EXPECT_EQ(ResidueTypeBetween(open[1], open[2]), CBond::Single);
 }
 
 // A uracil nucleotide: C1' 1, C2' 2, O2' 3, C3' 4, O3' 5, C4' 6, C5' 7,
@@ -120,17 +120,17 @@ TEST(ResidueBondTypes, RnaNucleotideWithPhosphateGetsSugarPhosphateAndBaseTypes)
     Molecule& m = n.m;
     FixResidueBonds_NS(4, nullptr, &m[1], &m[2], &m[3], &m[4], &m[5], &m[6], &m[7], &m[8], &m[9], &m[10], &m[11],
                        &m[12], n.base);
-    EXPECT_EQ(TypeBetween(m[2], m[3]), CBond::Single);    // C2'-O2'
-    EXPECT_EQ(TypeBetween(m[7], m[9]), CBond::Single);    // C5'-O5'
+    EXPECT_EQ(ResidueTypeBetween(m[2], m[3]), CBond::Single);    // C2'-O2'
+    EXPECT_EQ(ResidueTypeBetween(m[7], m[9]), CBond::Single);    // C5'-O5'
     // O5' is an ester oxygen between C5' and P: its bond to P is single.
-    EXPECT_EQ(TypeBetween(m[9], m[10]), CBond::Single);
-    EXPECT_EQ(TypeBetween(m[10], m[11]), CBond::Double);
-    EXPECT_EQ(TypeBetween(m[10], m[12]), CBond::Double);
-    EXPECT_EQ(TypeBetween(m[1], m[13]), CBond::Single);   // C1'-N1
-    EXPECT_EQ(TypeBetween(m[13], m[14]), CBond::Aromatic); // N1-C2
-    EXPECT_EQ(TypeBetween(m[14], m[17]), CBond::Double);  // C2-O2
-    EXPECT_EQ(TypeBetween(m[15], m[18]), CBond::Double);  // C6-C5
-    EXPECT_EQ(TypeBetween(m[19], m[20]), CBond::Double);  // C4-O4
+    EXPECT_EQ(ResidueTypeBetween(m[9], m[10]), CBond::Single);
+    EXPECT_EQ(ResidueTypeBetween(m[10], m[11]), CBond::Double);
+    EXPECT_EQ(ResidueTypeBetween(m[10], m[12]), CBond::Double);
+    EXPECT_EQ(ResidueTypeBetween(m[1], m[13]), CBond::Single);   // C1'-N1
+    EXPECT_EQ(ResidueTypeBetween(m[13], m[14]), CBond::Aromatic); // N1-C2
+    EXPECT_EQ(ResidueTypeBetween(m[14], m[17]), CBond::Double);  // C2-O2
+    EXPECT_EQ(ResidueTypeBetween(m[15], m[18]), CBond::Double);  // C6-C5
+    EXPECT_EQ(ResidueTypeBetween(m[19], m[20]), CBond::Double);  // C4-O4
 }
 
 TEST(ResidueBondTypes, DnaSkipsTheTwoPrimeOxygenAndAFivePrimeEndThePhosphate)
@@ -141,11 +141,11 @@ TEST(ResidueBondTypes, DnaSkipsTheTwoPrimeOxygenAndAFivePrimeEndThePhosphate)
     FixResidueBonds_NS(4, nullptr, &m[1], &m[2], nullptr, &m[4], &m[5], &m[6], &m[7], &m[8], &m[9], nullptr, nullptr,
                        nullptr, n.base);
     EXPECT_EQ(capture.Messages().count("A pBond is NULL in FixResidueBonds_NS()"), 0);
-    EXPECT_EQ(TypeBetween(m[2], m[3]), CBond::Double);
-    EXPECT_EQ(TypeBetween(m[9], m[10]), CBond::Double);
-    EXPECT_EQ(TypeBetween(m[10], m[11]), CBond::Double);
-    EXPECT_EQ(TypeBetween(m[7], m[9]), CBond::Single);
-    EXPECT_EQ(TypeBetween(m[13], m[14]), CBond::Aromatic);
+    EXPECT_EQ(ResidueTypeBetween(m[2], m[3]), CBond::Double);
+    EXPECT_EQ(ResidueTypeBetween(m[9], m[10]), CBond::Double);
+    EXPECT_EQ(ResidueTypeBetween(m[10], m[11]), CBond::Double);
+    EXPECT_EQ(ResidueTypeBetween(m[7], m[9]), CBond::Single);
+    EXPECT_EQ(ResidueTypeBetween(m[13], m[14]), CBond::Aromatic);
 }
 
 TEST(ResidueBondTypes, NucleotideWithAMissingAtomChangesNothing)
@@ -161,7 +161,7 @@ TEST(ResidueBondTypes, NucleotideWithAMissingAtomChangesNothing)
                        nullptr, n.base);
     ASSERT_EQ(capture.Messages().size(), 2);
     EXPECT_EQ(capture.Messages()[1], "A base atom pointer is NULL in FixResidueBonds_NS()");
-    EXPECT_EQ(TypeBetween(m[1], m[2]), CBond::Double);
+    EXPECT_EQ(ResidueTypeBetween(m[1], m[2]), CBond::Double);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ void SetResonant(Molecule& m, std::initializer_list<int> tags)
 
 // --- Molecules (tag 1 first) --------------------------------------------------
 
-void Methane(Molecule& m) // C1, H2-5
+void TypedMethane(Molecule& m) // C1, H2-5
 {
     m.Add(6);
     AddHydrogens(m, 1, 4);
@@ -61,7 +61,7 @@ void Water(Molecule& m) // O1, H2, H3
     AddHydrogens(m, 1, 2);
 }
 
-void Ethane(Molecule& m) // C1, C2, H3-8
+void TypedEthane(Molecule& m) // C1, C2, H3-8
 {
     m.Add(6);
     m.Add(6, 1.54, 0, 0);
@@ -70,7 +70,7 @@ void Ethane(Molecule& m) // C1, C2, H3-8
     AddHydrogens(m, 2, 3);
 }
 
-void Methanol(Molecule& m) // C1, O2, H3 on O, H4-6 on C
+void TypedMethanol(Molecule& m) // C1, O2, H3 on O, H4-6 on C
 {
     m.Add(6);
     m.Add(8, 1.43, 0, 0);
@@ -118,7 +118,7 @@ void Sulfate(Molecule& m) // S1, O2-5
     }
 }
 
-void Ethene(Molecule& m) // C1, C2, H3-6
+void TypedEthene(Molecule& m) // C1, C2, H3-6
 {
     m.Add(6);
     m.Add(6, 1.33, 0, 0);
@@ -248,16 +248,16 @@ TEST_P(AtomTyping, AssignsTheKnownTypes)
 }
 
 const TypingCase TypingCases[] = {
-    { "methane carbon", Methane, 1, "C_3", "C_3", "CT" },
-    { "methane hydrogen", Methane, 2, "H_", "H_", "HC" },
+    { "methane carbon", TypedMethane, 1, "C_3", "C_3", "CT" },
+    { "methane hydrogen", TypedMethane, 2, "H_", "H_", "HC" },
     { "water oxygen", Water, 1, "O_3", "O_3", "OW" },
     { "water hydrogen", Water, 2, "H_", "H_", "HW" },
-    { "ethane carbon", Ethane, 2, "C_3", "C_3", "CT" },
-    { "ethane hydrogen", Ethane, 8, nullptr, nullptr, "HC" },
-    { "methanol oxygen", Methanol, 2, "O_3", "O_3", "OH" },
-    { "methanol hydroxyl hydrogen", Methanol, 3, nullptr, nullptr, "HO" },
-    { "methanol carbon", Methanol, 1, "C_3", "C_3", "CT" },
-    { "methanol methyl hydrogen", Methanol, 4, nullptr, nullptr, "H1" },
+    { "ethane carbon", TypedEthane, 2, "C_3", "C_3", "CT" },
+    { "ethane hydrogen", TypedEthane, 8, nullptr, nullptr, "HC" },
+    { "methanol oxygen", TypedMethanol, 2, "O_3", "O_3", "OH" },
+    { "methanol hydroxyl hydrogen", TypedMethanol, 3, nullptr, nullptr, "HO" },
+    { "methanol carbon", TypedMethanol, 1, "C_3", "C_3", "CT" },
+    { "methanol methyl hydrogen", TypedMethanol, 4, nullptr, nullptr, "H1" },
     { "benzene carbon", Benzene, 3, "C_R", "C_R", "CA" },
     { "benzene hydrogen", Benzene, 9, "H_", "H_", "HA" },
     { "acetonitrile methyl carbon", Acetonitrile, 1, "C_3", "C_3", "CT" },
@@ -266,7 +266,7 @@ const TypingCase TypingCases[] = {
     { "hydrogen sulfide sulfur", HydrogenSulfide, 1, "S_3+2", "S_3", "?" },
     { "hydrogen sulfide hydrogen", HydrogenSulfide, 2, "H_", "H_", "HS" },
     { "sulfate sulfur", Sulfate, 1, "S_3+6", nullptr, "?" },
-    { "ethene carbon", Ethene, 1, "C_2", "C_2", "CM" },
+    { "ethene carbon", TypedEthene, 1, "C_2", "C_2", "CM" },
     { "ethyne carbon", Ethyne, 1, "C_1", "C_1", "CZ" },
     { "acetone carbonyl carbon", Acetone, 1, "C_2", "C_2", "C" },
     { "acetone oxygen", Acetone, 2, "O_2", "O_2", "OM" },
@@ -519,7 +519,7 @@ TEST(AtomTypingRules, ClosestMatchesAndElementsWithoutRows)
 TEST(AtomTypingRules, AssignMMTypesOnlyFillsMissingTypes)
 {
     Molecule m;
-    Methane(m);
+    TypedMethane(m);
     SetElectronCounts(m);
     m[1].SetMMType(9, UFFForceField, CAtom::TypeExplicit); // C_2 by hand
     m[1].AssignMMTypes();

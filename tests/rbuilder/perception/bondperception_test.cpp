@@ -21,7 +21,7 @@ double RadiusSum(int z1, int z2)
     return ElementBondRadius(z1) + ElementBondRadius(z2);
 }
 
-int TypeBetween(const CAtom* a, const CAtom* b)
+int PerceivedTypeBetween(const CAtom* a, const CAtom* b)
 {
     const CBond* bond = a->GetBondList().FindBond(b, 0);
     return bond ? bond->m_Type : CBond::NoBond;
@@ -45,8 +45,8 @@ TEST_P(BondPerceptionPairs, ClassifyByDistanceAndCap)
     CAtomList list;
     Fill(list, { { c.first, 0, 0, 0 }, { c.second, c.fraction * RadiusSum(c.first, c.second), 0, 0 } });
     CBondPerception(list, GlobalBondDistanceFactors()).FindBonds(true, false);
-    EXPECT_EQ(TypeBetween(list.AtomAt(0), list.AtomAt(1)), c.expected);
-    EXPECT_EQ(TypeBetween(list.AtomAt(1), list.AtomAt(0)), c.expected);
+    EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(0), list.AtomAt(1)), c.expected);
+    EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(1), list.AtomAt(0)), c.expected);
 }
 
 // Bands (fractions of the radius sum): single (0.94, 1.06], aromatic
@@ -72,7 +72,7 @@ TEST(BondPerception, OpenValenceBondsToTheFirstPartnerMet)
     CBondPerception(list, GlobalBondDistanceFactors()).FindBonds(true, false);
     const CAtom* valence = list.AtomAt(2);
     EXPECT_EQ(valence->GetBondList().CountBonds(), 1);
-    EXPECT_EQ(TypeBetween(valence, list.AtomAt(0)), CBond::Double);
+    EXPECT_EQ(PerceivedTypeBetween(valence, list.AtomAt(0)), CBond::Double);
 }
 
 TEST(BondPerception, WithoutReplaceOnlyWaitingAtomsAreSearched)
@@ -90,9 +90,9 @@ TEST(BondPerception, WithoutReplaceOnlyWaitingAtomsAreSearched)
     list.AtomAt(2)->SetBondList(waiting);
 
     EXPECT_TRUE(CBondPerception(list, GlobalBondDistanceFactors()).FindBonds(false, false));
-    EXPECT_EQ(TypeBetween(list.AtomAt(0), list.AtomAt(1)), CBond::Single); // kept beyond the limits
-    EXPECT_EQ(TypeBetween(list.AtomAt(1), list.AtomAt(2)), CBond::Single); // the waiting atom found its partner
-    EXPECT_EQ(TypeBetween(list.AtomAt(0), list.AtomAt(3)), CBond::NoBond); // neither searched
+    EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(0), list.AtomAt(1)), CBond::Single); // kept beyond the limits
+    EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(1), list.AtomAt(2)), CBond::Single); // the waiting atom found its partner
+    EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(0), list.AtomAt(3)), CBond::NoBond); // neither searched
 }
 
 TEST(BondPerception, NothingToFindChangesNothing)
@@ -117,9 +117,9 @@ TEST(BondPerception, ResidueBondsReachATenthFartherInsideOneResidue)
         }
         ASSERT_FALSE(list.AtomAt(0)->GetPDBData().ResidueLabel(false).isEmpty());
         CBondPerception(list, GlobalBondDistanceFactors()).FindBonds(true, false);
-        EXPECT_EQ(TypeBetween(list.AtomAt(0), list.AtomAt(1)), CBond::NoBond);
+        EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(0), list.AtomAt(1)), CBond::NoBond);
         CBondPerception(list, GlobalBondDistanceFactors()).FindBonds(true, true);
-        EXPECT_EQ(TypeBetween(list.AtomAt(0), list.AtomAt(1)), sameResidue ? CBond::Single : CBond::NoBond);
+        EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(0), list.AtomAt(1)), sameResidue ? CBond::Single : CBond::NoBond);
     }
 }
 
@@ -150,7 +150,7 @@ TEST(BondPerception, AtomsOnOnePointBondEachOtherOnce)
                 if (j == i)
                     continue;
                 const bool single = i == carbons || j == carbons;
-                EXPECT_EQ(TypeBetween(atom, list.AtomAt(j)), single ? CBond::Single : CBond::Triple);
+                EXPECT_EQ(PerceivedTypeBetween(atom, list.AtomAt(j)), single ? CBond::Single : CBond::Triple);
             }
         }
     }
@@ -171,7 +171,7 @@ TEST(BondPerception, PartitionSearchFindsEveryBondOfALongChainOnce)
         const int expected = (i == 0 || i == 39) ? 1 : 2;
         EXPECT_EQ(list.AtomAt(i)->GetBondList().CountBonds(), expected) << "atom " << i + 1;
         if (i > 0) {
-            EXPECT_EQ(TypeBetween(list.AtomAt(i), list.AtomAt(i - 1)), CBond::Single);
+            EXPECT_EQ(PerceivedTypeBetween(list.AtomAt(i), list.AtomAt(i - 1)), CBond::Single);
         }
     }
     EXPECT_EQ(list.Partitions().NonEmptyCount(), 0); // cleared again

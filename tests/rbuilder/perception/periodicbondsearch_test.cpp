@@ -91,11 +91,11 @@ std::vector<CBondList> ScanAllPairs(CAtomList& list, const CPBCData& cell, bool 
     return bonds;
 }
 
-using Record = std::tuple<int, int, int>; // partner tag, cell code, type
+using SearchRecord = std::tuple<int, int, int>; // partner tag, cell code, type
 
-std::vector<Record> Records(const CBondList& bonds)
+std::vector<SearchRecord> Records(const CBondList& bonds)
 {
-    std::vector<Record> records;
+    std::vector<SearchRecord> records;
     for (int k = 0; k < bonds.CountBonds(); ++k) {
         const CBond* bond = bonds.GetBond(k);
         records.emplace_back(bond->m_SecondAtom->Tag(), bond->m_CellCode, bond->m_Type);
@@ -158,7 +158,7 @@ struct StrayCase
 
 const double CrystalSpacing = 1.5;
 const int CrystalSide = 12;
-const CellShape Crystal = {"crystal",
+const CellShape SearchCrystal = {"crystal",
                            3,
                            {0, 0, 0},
                            {CrystalSide * CrystalSpacing, 0, 0},
@@ -192,7 +192,7 @@ class PeriodicBondSearchWithStrays : public ::testing::TestWithParam<StrayCase>
 TEST_P(PeriodicBondSearchWithStrays, CrystalKeepsItsBondsAndStraysBondOnlyEachOther)
 {
     CPBCData cell;
-    cellsupport::PlaceCell(cell, Crystal);
+    cellsupport::PlaceCell(cell, SearchCrystal);
     CAtomList alone;
     PlaceCrystal(alone, nullptr);
     ASSERT_TRUE(CBondPerception(alone, GlobalBondDistanceFactors()).FindPeriodicBonds(cell, true, true));
@@ -207,10 +207,10 @@ TEST_P(PeriodicBondSearchWithStrays, CrystalKeepsItsBondsAndStraysBondOnlyEachOt
     const int home = cell.NeighbourFlagsOfIndex(0);
     const int type = alone.AtomAt(0)->GetBondList().GetBond(0)->m_Type;
     const int first = alone.Count(); // the first stray's index; its tag is one more
-    std::vector<Record> firstBonds;
+    std::vector<SearchRecord> firstBonds;
     if (GetParam().pair) {
         firstBonds = {{first + 2, home, type}};
-        const std::vector<Record> secondBonds = {{first + 1, home, type}};
+        const std::vector<SearchRecord> secondBonds = {{first + 1, home, type}};
         EXPECT_EQ(Records(list.AtomAt(first + 1)->GetBondList()), secondBonds);
     }
     EXPECT_EQ(Records(list.AtomAt(first)->GetBondList()), firstBonds);

@@ -28,7 +28,7 @@ using testatomlist::Fill;
 
 const CellShape Cube4 = {"cube", 3, {0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}};
 
-void ExpectNear(const double* p, double x, double y, double z)
+void ExpectCellNear(const double* p, double x, double y, double z)
 {
     EXPECT_NEAR(p[0], x, 1e-9);
     EXPECT_NEAR(p[1], y, 1e-9);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::make_tuple(3, AllModes()), std::make_tuple(4, std::set<int>{})));
 
 // ---- Placement by mouse, with a view that answers picks.
-class PickingView : public CGraphicView
+class CellPickingView : public CGraphicView
 {
 public:
     CRepAtom PickAtom(int, int) override { return pick; }
@@ -86,7 +86,7 @@ public:
 struct CellMolecule
 {
     CMolecule molecule;
-    PickingView view;
+    CellPickingView view;
 
     explicit CellMolecule(const CellShape& shape, std::initializer_list<testatomlist::AtomRow> atoms)
     {
@@ -110,8 +110,8 @@ TEST(CellVertexPlacement, OnAtomMovesTheVertexAndFollowsWithTheContents)
 
     m.view.pick = m.Pick(2);
     EXPECT_TRUE(m.molecule.HandleClick(1, 1, 0, 1, &m.view, false));
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::A)->Pos(), 6, 0, 0);
-    ExpectNear(m.Atom(1)->Position(), 3, 2, 2);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::A)->Pos(), 6, 0, 0);
+    ExpectCellNear(m.Atom(1)->Position(), 3, 2, 2);
     EXPECT_EQ(m.molecule.UndoCount(), 1);
 }
 
@@ -122,7 +122,7 @@ TEST(CellVertexPlacement, ModeOfAnotherDimensionFallsBackToTheDefaultAction)
     m.view.pick = m.Pick(1);
     EXPECT_TRUE(m.molecule.HandleClick(1, 1, 0, 1, &m.view, false));
     EXPECT_EQ(m.molecule.CurrentActionMode(), CMolecule::DefaultActionMode);
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::A)->Pos(), 4, 0, 0);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::A)->Pos(), 4, 0, 0);
 }
 
 TEST(CellVertexPlacement, LeftHandedLatticeIsRefusedAndTheCellRestored)
@@ -136,8 +136,8 @@ TEST(CellVertexPlacement, LeftHandedLatticeIsRefusedAndTheCellRestored)
     EXPECT_EQ(answers.Asked()[0].caption, "Changing Cell Vertex");
     EXPECT_EQ(answers.Asked()[0].text,
               "The lattice vectors do not correspond to a right-handed system!  Cancelling last change.");
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::C)->Pos(), 0, 0, 4);
-    ExpectNear(m.Cell()->LatticeVector(2), 0, 0, 4);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::C)->Pos(), 0, 0, 4);
+    ExpectCellNear(m.Cell()->LatticeVector(2), 0, 0, 4);
     EXPECT_TRUE(m.Cell()->IsRightHanded());
     EXPECT_EQ(m.molecule.UndoCount(), 0);
 }
@@ -161,7 +161,7 @@ TEST(CellVertexPlacement, BetweenAtomsTakesTwoDifferentPicksAndUsesTheirMidpoint
 
     m.view.pick = m.Pick(2);
     EXPECT_TRUE(m.molecule.HandleClick(1, 1, 0, 1, &m.view, false));
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::A)->Pos(), 6, 0, 0);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::A)->Pos(), 6, 0, 0);
     EXPECT_EQ(m.molecule.CurrentActionState(), 38);
     EXPECT_TRUE(m.molecule.GetAtomList()->RepAtoms().isEmpty());
 }
@@ -180,7 +180,7 @@ TEST_P(ClosedDuringRefusal, TheClickEndsWithTheMoleculeGone)
     // Vertex c on the first atom, or midway between both, is left-handed.
     Fill(*molecule->GetAtomList(), {{6, 0, 0, -4}, {6, 0, 0, -4.5}});
     molecule->SetAction(mode, false);
-    PickingView view;
+    CellPickingView view;
     const QPointer<CMolecule> watched(molecule);
     testsupport::ScopedModalAnswers answers;
     answers.SetInspector([molecule](QDialog&) { delete molecule; });
@@ -213,15 +213,15 @@ TEST(CellVertexPlacement, GeneralModeTakesTheUnprojectedPointAndThePreservedCell
     CellMolecule m(Cube4, {{6, 1, 1, 1}});
     m.molecule.SetAction(33, false);   // the origin at a point
     EXPECT_TRUE(m.molecule.HandleClick(1, 2, 0, 1, nullptr, false));   // no GL view: nothing
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::O)->Pos(), 0, 0, 0);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::O)->Pos(), 0, 0, 0);
 
     const auto previous = CMolecule::SetCellPointUnprojector(&UnprojectForTest);
     m.Cell()->SetMoveWholeCell(true);
     EXPECT_TRUE(m.molecule.HandleClick(1, 2, 0, 1, &m.view, false));
     CMolecule::SetCellPointUnprojector(previous);
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::O)->Pos(), 1, 2, 0.5);
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::ABC)->Pos(), 5, 6, 4.5);
-    ExpectNear(m.Cell()->LatticeVector(0), 4, 0, 0);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::O)->Pos(), 1, 2, 0.5);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::ABC)->Pos(), 5, 6, 4.5);
+    ExpectCellNear(m.Cell()->LatticeVector(0), 4, 0, 0);
 }
 
 // ---- Contents after a cell change: one atom at (1/2, 1/2, 1/2), a doubled.
@@ -388,7 +388,7 @@ TEST(CellContents, NothingWithoutACell)
     EXPECT_FALSE(molecule.TrimCellContents(0));
     EXPECT_FALSE(molecule.AdjustCellContents(1));
     molecule.AlignCellAxes();
-    ExpectNear(molecule.GetAtomList()->AtomAt(0)->Position(), 9, 9, 9);
+    ExpectCellNear(molecule.GetAtomList()->AtomAt(0)->Position(), 9, 9, 9);
 }
 
 // ---- Alignment with the standard axes.
@@ -400,11 +400,11 @@ TEST(CellAlignment, MovesTheOriginHomeAndTurnsCellAndAtomsTogether)
     const cellsupport::Vec p = turned.PointAt({0.25, 0.5, 0.75});
     Fill(*m.molecule.GetAtomList(), {{6, p[0], p[1], p[2]}});
     m.molecule.AlignCellAxes();
-    ExpectNear(m.Cell()->VertexOfType(CPBCVert::O)->Pos(), 0, 0, 0);
-    ExpectNear(m.Cell()->LatticeVector(0), 4, 0, 0);
-    ExpectNear(m.Cell()->LatticeVector(1), 0, 4, 0);
-    ExpectNear(m.Cell()->LatticeVector(2), 0, 0, 4);
-    ExpectNear(m.Atom(1)->Position(), 1, 2, 3);
+    ExpectCellNear(m.Cell()->VertexOfType(CPBCVert::O)->Pos(), 0, 0, 0);
+    ExpectCellNear(m.Cell()->LatticeVector(0), 4, 0, 0);
+    ExpectCellNear(m.Cell()->LatticeVector(1), 0, 4, 0);
+    ExpectCellNear(m.Cell()->LatticeVector(2), 0, 0, 4);
+    ExpectCellNear(m.Atom(1)->Position(), 1, 2, 3);
 }
 
 // ---- Cross-cell bonds when the dimension changes.
@@ -434,7 +434,7 @@ TEST(CellBonds, CrossingBondsBecomeOpenValencesAndComeBack)
         const CAtom* owner = bond->m_SecondAtom;
         ASSERT_NE(owner->GetBondList().FindBond(valence, 0), nullptr);
         // Where the partner's image was.
-        ExpectNear(valence->Position(), 2, 2, owner == list.AtomByTag(1) ? -0.5 : 4.5);
+        ExpectCellNear(valence->Position(), 2, 2, owner == list.AtomByTag(1) ? -0.5 : 4.5);
     }
     EXPECT_EQ(list.AtomByTag(1)->GetBondList().CountBonds(), 2);
 

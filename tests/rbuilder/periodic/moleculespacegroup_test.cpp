@@ -30,12 +30,12 @@ using Vec = std::array<double, 3>;
 // Database ids of the groups used here.
 const int P1 = 1;
 const int PMinus1 = 2;
-const int C2OverC = 90;   // C 1 2/c 1, unique axis b
+const int GroupC2OverC = 90;   // C 1 2/c 1, unique axis b
 
 // A triclinic cell for P -1 and a monoclinic one (b normal to a and c) for
 // C 1 2/c 1; the origin is off zero so that fractions are not positions.
 const CellShape Triclinic = { "triclinic", 3, { 0.5, -0.3, 0.2 }, { 5, 0, 0 }, { 1, 6, 0 }, { 0.5, 1, 7 } };
-const CellShape Monoclinic = { "monoclinic", 3, { 0.5, -0.3, 0.2 }, { 6, 0, 0 }, { 0, 7, 0 },
+const CellShape GroupMonoclinic = { "monoclinic", 3, { 0.5, -0.3, 0.2 }, { 6, 0, 0 }, { 0, 7, 0 },
                                { 8 * std::cos(100 * M_PI / 180), 0, 8 * std::sin(100 * M_PI / 180) } };
 
 class CrystalMolecule
@@ -80,7 +80,7 @@ private:
     CellShape m_shape;
 };
 
-void ExpectAt(const CrystalMolecule& crystal, const CAtom* atom, const Vec& expected, double tol = 1e-9)
+void ExpectGroupAt(const CrystalMolecule& crystal, const CAtom* atom, const Vec& expected, double tol = 1e-9)
 {
     const Vec f = crystal.Fractional(atom);
     for (int k = 0; k < 3; ++k)
@@ -89,7 +89,7 @@ void ExpectAt(const CrystalMolecule& crystal, const CAtom* atom, const Vec& expe
 
 // ---- The summary of the cell's groups
 
-struct StatusCase
+struct GroupStatusCase
 {
     const char* name;
     bool symmetryOn;
@@ -98,14 +98,14 @@ struct StatusCase
     const char* text;
 };
 
-void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const GroupStatusCase& c, std::ostream* out) { *out << c.name; }
 
-class SpaceGroupStatusText : public ::testing::TestWithParam<StatusCase>
+class SpaceGroupStatusText : public ::testing::TestWithParam<GroupStatusCase>
 {};
 
 TEST_P(SpaceGroupStatusText, NamesTheActiveAndTheChosenGroup)
 {
-    const StatusCase& c = GetParam();
+    const GroupStatusCase& c = GetParam();
     CrystalMolecule crystal(Triclinic, c.active, c.chosen);
     crystal.molecule.GetPBCData()->SetSymmetryEnabled(c.symmetryOn);
     ASSERT_FALSE(crystal.molecule.PointGroupEnabled());
@@ -114,10 +114,10 @@ TEST_P(SpaceGroupStatusText, NamesTheActiveAndTheChosenGroup)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpaceGroupStatusText,
-    ::testing::Values(StatusCase{ "ActiveChosen", true, PMinus1, PMinus1, "2  [P -1]" },
-                      StatusCase{ "TrivialChosen", true, PMinus1, P1, "2  [P -1] / 1  [P 1]" },
-                      StatusCase{ "SymmetryOff", false, PMinus1, PMinus1, "" }),
-    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(GroupStatusCase{ "ActiveChosen", true, PMinus1, PMinus1, "2  [P -1]" },
+                      GroupStatusCase{ "TrivialChosen", true, PMinus1, P1, "2  [P -1] / 1  [P 1]" },
+                      GroupStatusCase{ "SymmetryOff", false, PMinus1, PMinus1, "" }),
+    [](const ::testing::TestParamInfo<GroupStatusCase>& info) { return std::string(info.param.name); });
 
 TEST(SpaceGroupRefresh, ReportsOnlyWhileCellSymmetryIsOn)
 {
@@ -160,7 +160,7 @@ TEST_P(SymmetrizeNearInversionCentre, PutsTheAtomOnTheCentreOfItsOwnCell)
     CAtom* atom = crystal.Add(6, c.start, false);
     testsupport::ScopedModalAnswers answers;
     crystal.molecule.SymmetrizeCellAtoms(true);
-    ExpectAt(crystal, atom, c.expected, 1e-12);
+    ExpectGroupAt(crystal, atom, c.expected, 1e-12);
     EXPECT_TRUE(answers.Asked().empty());
 }
 
@@ -176,29 +176,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LoneAtomCase{ "NearTheCorner", { 0.998, 0.003, 1.002 }, { 1, 0, 1 } }),
     [](const ::testing::TestParamInfo<LoneAtomCase>& info) { return std::string(info.param.name); });
 
-struct PairCase
+struct GroupPairCase
 {
     const char* name;
     Vec parent;
     Vec partner;
 };
 
-void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const GroupPairCase& c, std::ostream* out) { *out << c.name; }
 
-class SymmetrizeInversionPair : public ::testing::TestWithParam<PairCase>
+class SymmetrizeInversionPair : public ::testing::TestWithParam<GroupPairCase>
 {};
 
 // The parent stays where it is (a general position), its partner goes to
 // the exact inverse in the home cell and is recorded as image 1.
 TEST_P(SymmetrizeInversionPair, PlacesThePartnerOnTheImage)
 {
-    const PairCase& c = GetParam();
+    const GroupPairCase& c = GetParam();
     CrystalMolecule crystal(Triclinic, PMinus1, PMinus1);
     CAtom* parent = crystal.Add(6, c.parent, false);
     CAtom* partner = crystal.Add(6, c.partner, false);
     crystal.molecule.SymmetrizeCellAtoms(true);
-    ExpectAt(crystal, parent, c.parent);
-    ExpectAt(crystal, partner, { 0.9, 0.8, 0.7 });
+    ExpectGroupAt(crystal, parent, c.parent);
+    ExpectGroupAt(crystal, partner, { 0.9, 0.8, 0.7 });
     EXPECT_EQ(partner->GetSymmetryOrigin().m_FirstSource, parent);
     EXPECT_EQ(partner->GetSymmetryOrigin().m_FirstImage, 1);
     EXPECT_EQ(partner->GetSymmetryOrigin().m_FirstOperation, 1);
@@ -211,10 +211,10 @@ TEST_P(SymmetrizeInversionPair, PlacesThePartnerOnTheImage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SymmetrizeInversionPair,
-    ::testing::Values(PairCase{ "InHomeCell", { 0.1, 0.2, 0.3 }, { 0.904, 0.797, 0.703 } },
-                      PairCase{ "ParentOneCellOver", { 1.1, 0.2, 0.3 }, { 0.904, 0.797, 0.703 } },
-                      PairCase{ "PartnerOneCellUnder", { 0.1, 0.2, 0.3 }, { -0.096, 0.797, 0.703 } }),
-    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(GroupPairCase{ "InHomeCell", { 0.1, 0.2, 0.3 }, { 0.904, 0.797, 0.703 } },
+                      GroupPairCase{ "ParentOneCellOver", { 1.1, 0.2, 0.3 }, { 0.904, 0.797, 0.703 } },
+                      GroupPairCase{ "PartnerOneCellUnder", { 0.1, 0.2, 0.3 }, { -0.096, 0.797, 0.703 } }),
+    [](const ::testing::TestParamInfo<GroupPairCase>& info) { return std::string(info.param.name); });
 
 TEST(SymmetrizeCellAtoms, TheTrivialGroupSymmetrizesNothing)
 {
@@ -222,8 +222,8 @@ TEST(SymmetrizeCellAtoms, TheTrivialGroupSymmetrizesNothing)
     CAtom* parent = crystal.Add(6, { 0.1, 0.2, 0.3 }, false);
     CAtom* partner = crystal.Add(6, { 0.904, 0.797, 0.703 }, false);
     crystal.molecule.SymmetrizeCellAtoms(true);
-    ExpectAt(crystal, parent, { 0.1, 0.2, 0.3 });
-    ExpectAt(crystal, partner, { 0.904, 0.797, 0.703 });
+    ExpectGroupAt(crystal, parent, { 0.1, 0.2, 0.3 });
+    ExpectGroupAt(crystal, partner, { 0.904, 0.797, 0.703 });
     EXPECT_TRUE(partner->GetSymmetryOrigin().IsEmpty());
 }
 
@@ -239,8 +239,8 @@ TEST(SymmetrizeCellAtoms, AnIncompleteImageSetStopsSilently)
     EXPECT_TRUE(answers.Asked().empty());
     for (int i = 0; i < crystal.Count(); ++i)
         EXPECT_EQ(crystal.AtomAt(i)->GetSymmetryOrigin().m_FirstSource, nullptr);
-    ExpectAt(crystal, first, { 0.1, 0.2, 0.3 });
-    ExpectAt(crystal, lone, { 0.4, 0.3, 0.2 });
+    ExpectGroupAt(crystal, first, { 0.1, 0.2, 0.3 });
+    ExpectGroupAt(crystal, lone, { 0.4, 0.3, 0.2 });
 }
 
 TEST(SymmetrizeSpaceGroup, RecordsThenReleasesTheConstraint)
@@ -276,7 +276,7 @@ class InsertWithImagesByMode : public ::testing::TestWithParam<ConstraintModeCas
 TEST_P(InsertWithImagesByMode, AddsAndFollowsImagesOnlyWhenContentsAreConstrained)
 {
     const ConstraintModeCase& c = GetParam();
-    CrystalMolecule crystal(Monoclinic, C2OverC, C2OverC);
+    CrystalMolecule crystal(GroupMonoclinic, GroupC2OverC, GroupC2OverC);
     CPBCData& cell = *crystal.molecule.GetPBCData();
     cell.SetSymmConstraintMode(c.mode);
     crystal.Add(6, { 0.1, 0.2, 0.3 }, true);
@@ -300,9 +300,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, InsertWithImagesByMode,
 
 TEST(SpaceGroupInsertWithImages, AnImageItselfGetsNoImages)
 {
-    CrystalMolecule crystal(Monoclinic, C2OverC, C2OverC);
+    CrystalMolecule crystal(GroupMonoclinic, GroupC2OverC, GroupC2OverC);
     CAtom* parent = crystal.Add(6, { 0.1, 0.2, 0.3 }, false);
-    const Vec p = Monoclinic.PointAt({ 0.9, 0.2, 0.2 });
+    const Vec p = GroupMonoclinic.PointAt({ 0.9, 0.2, 0.2 });
     CAtom* image = new CAtom(6, p[0], p[1], p[2]);
     CSymmetryOrigin origin;
     origin.m_FirstSource = parent;
@@ -317,7 +317,7 @@ TEST(SpaceGroupInsertWithImages, AnImageItselfGetsNoImages)
 // axis along b, so of a move only the part along b remains.
 TEST(SpaceGroupMoves, StayOnTheTwoFoldAxisWithoutGainingACellPart)
 {
-    CrystalMolecule crystal(Monoclinic, C2OverC, C2OverC);
+    CrystalMolecule crystal(GroupMonoclinic, GroupC2OverC, GroupC2OverC);
     CAtom* parent = crystal.Add(6, { 0, 0.3, 0.25 }, true);
     ASSERT_EQ(crystal.Count(), 4);
     const std::vector<Vec> images = { { 0, 0.7, 0.75 }, { 0.5, 0.8, 0.25 }, { 0.5, 0.2, 0.75 } };
@@ -325,15 +325,15 @@ TEST(SpaceGroupMoves, StayOnTheTwoFoldAxisWithoutGainingACellPart)
         SCOPED_TRACE(i);
         EXPECT_EQ(crystal.AtomAt(i)->GetSymmetryOrigin().m_FirstSource, parent);
         EXPECT_EQ(crystal.AtomAt(i)->GetSymmetryOrigin().m_FirstImage, i);
-        ExpectAt(crystal, crystal.AtomAt(i), images[size_t(i - 1)]);
+        ExpectGroupAt(crystal, crystal.AtomAt(i), images[size_t(i - 1)]);
     }
 
     crystal.MoveTo(parent, { 0.01, 0.32, 0.26 });
-    ExpectAt(crystal, parent, { 0, 0.32, 0.25 });
+    ExpectGroupAt(crystal, parent, { 0, 0.32, 0.25 });
     const std::vector<Vec> moved = { { 0, 0.68, 0.75 }, { 0.5, 0.82, 0.25 }, { 0.5, 0.18, 0.75 } };
     for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(i);
-        ExpectAt(crystal, crystal.AtomAt(i), moved[size_t(i - 1)]);
+        ExpectGroupAt(crystal, crystal.AtomAt(i), moved[size_t(i - 1)]);
     }
 }
 
@@ -363,10 +363,10 @@ TEST_P(SpaceGroupSiteMoves, KeepOnlyWhatTheSiteAllows)
     CAtom* parent = crystal.Add(6, c.start, true);
     ASSERT_EQ(crystal.Count(), int(c.images.size()) + 1);
     crystal.MoveTo(parent, c.target);
-    ExpectAt(crystal, parent, c.expected, 1e-9);
+    ExpectGroupAt(crystal, parent, c.expected, 1e-9);
     for (int i = 1; i < crystal.Count(); ++i) {
         SCOPED_TRACE(i);
-        ExpectAt(crystal, crystal.AtomAt(i), c.images[size_t(i - 1)], 1e-9);
+        ExpectGroupAt(crystal, crystal.AtomAt(i), c.images[size_t(i - 1)], 1e-9);
     }
 }
 
@@ -375,9 +375,9 @@ TEST_P(SpaceGroupSiteMoves, KeepOnlyWhatTheSiteAllows)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpaceGroupSiteMoves,
     ::testing::Values(
-        SiteMoveCase{ "TwoFoldAxisInside", &Monoclinic, C2OverC, { 0.503, 0.8, 0.25 }, { 0.513, 0.82, 0.26 },
+        SiteMoveCase{ "TwoFoldAxisInside", &GroupMonoclinic, GroupC2OverC, { 0.503, 0.8, 0.25 }, { 0.513, 0.82, 0.26 },
                       { 0.503, 0.82, 0.25 }, { { 0.497, 0.18, 0.75 }, { 0.003, 0.32, 0.25 }, { 0.997, 0.68, 0.75 } } },
-        SiteMoveCase{ "TwoFoldAxisOnTheFace", &Monoclinic, C2OverC, { 0.003, 0.3, 0.25 }, { 0.013, 0.32, 0.26 },
+        SiteMoveCase{ "TwoFoldAxisOnTheFace", &GroupMonoclinic, GroupC2OverC, { 0.003, 0.3, 0.25 }, { 0.013, 0.32, 0.26 },
                       { 0.003, 0.32, 0.25 }, { { 0.997, 0.68, 0.75 }, { 0.503, 0.82, 0.25 }, { 0.497, 0.18, 0.75 } } },
         SiteMoveCase{ "InversionCentreInside", &Triclinic, PMinus1, { 0.503, 0.5, 0.5 }, { 0.513, 0.51, 0.51 },
                       { 0.503, 0.5, 0.5 }, {} },
@@ -395,16 +395,16 @@ TEST(SpaceGroupMoves, AnImageMovedAcrossFromAParentOutsideTheHomeCell)
     CAtom* parent = crystal.Add(6, { 1.02, 0.2, 0.3 }, true);
     ASSERT_EQ(crystal.Count(), 2);
     CAtom* image = crystal.AtomAt(1);
-    ExpectAt(crystal, image, { 0.98, 0.8, 0.7 });
+    ExpectGroupAt(crystal, image, { 0.98, 0.8, 0.7 });
 
     crystal.MoveTo(image, { 0.99, 0.8, 0.7 });
-    ExpectAt(crystal, parent, { 1.01, 0.2, 0.3 });
-    ExpectAt(crystal, image, { 0.99, 0.8, 0.7 });
+    ExpectGroupAt(crystal, parent, { 1.01, 0.2, 0.3 });
+    ExpectGroupAt(crystal, image, { 0.99, 0.8, 0.7 });
 
     // The parent moved in its turn takes the image along.
     crystal.MoveTo(parent, { 1.03, 0.25, 0.3 });
-    ExpectAt(crystal, parent, { 1.03, 0.25, 0.3 });
-    ExpectAt(crystal, image, { 0.97, 0.75, 0.7 });
+    ExpectGroupAt(crystal, parent, { 1.03, 0.25, 0.3 });
+    ExpectGroupAt(crystal, image, { 0.97, 0.75, 0.7 });
 }
 
 TEST(SpaceGroupMoves, OutsideAnEditFrameAnUpdateMovesNothing)
@@ -415,8 +415,8 @@ TEST(SpaceGroupMoves, OutsideAnEditFrameAnUpdateMovesNothing)
     const Vec p = Triclinic.PointAt({ 0.15, 0.2, 0.3 });
     parent->SetPosition(p.data());
     crystal.molecule.Update(false);
-    ExpectAt(crystal, parent, { 0.15, 0.2, 0.3 });
-    ExpectAt(crystal, image, { 0.9, 0.8, 0.7 });
+    ExpectGroupAt(crystal, parent, { 0.15, 0.2, 0.3 });
+    ExpectGroupAt(crystal, image, { 0.9, 0.8, 0.7 });
 }
 
 // ---- Bonds on equivalent pairs
@@ -430,8 +430,8 @@ TEST(SpaceGroupImageBonds, ABondAcrossTheAFaceBondsTheInversePairWithOppositeCod
     // The images in list order: a' after a, b' after b.
     CAtom* aImage = crystal.AtomAt(1);
     CAtom* bImage = crystal.AtomAt(3);
-    ExpectAt(crystal, aImage, { 0.1, 0.8, 0.7 });
-    ExpectAt(crystal, bImage, { 0.95, 0.75, 0.65 });
+    ExpectGroupAt(crystal, aImage, { 0.1, 0.8, 0.7 });
+    ExpectGroupAt(crystal, bImage, { 0.95, 0.75, 0.65 });
 
     ASSERT_TRUE(crystal.molecule.SetBond(CBond::Single, a, b, CPBCData::PlusA, CPBCData::MinusA, false));
     // b' at x = 0.95 reaches a' at x = 0.1 through +a.

@@ -22,13 +22,13 @@ Vec VectorOf(const CPBCData& cell, int i)
     return {v[0], v[1], v[2]};
 }
 
-Vec PositionOf(const CPBCData& cell, int type)
+Vec PlacedPositionOf(const CPBCData& cell, int type)
 {
     const double* p = cell.VertexOfType(type)->Pos();
     return {p[0], p[1], p[2]};
 }
 
-void ExpectVector(const Vec& v, const Vec& expected, double tol, const char* what)
+void ExpectPlacedVector(const Vec& v, const Vec& expected, double tol, const char* what)
 {
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(v[k], expected[k], tol) << what << " component " << k;
@@ -152,9 +152,9 @@ TEST(VertexPlacement, PlacingAFollowsTheChosenLatticeSystem)
     cubic.SetLatticeDimension(3, false);
     ASSERT_TRUE(Choose(cubic, "Cubic"));
     EXPECT_TRUE(cubic.PlaceTV(CPBCVert::A, 5, 0, 0, true, false));
-    ExpectVector(VectorOf(cubic, 0), {5, 0, 0}, 1e-12, "a");
-    ExpectVector(VectorOf(cubic, 1), {0, 5, 0}, 1e-12, "b follows");
-    ExpectVector(VectorOf(cubic, 2), {0, 0, 5}, 1e-12, "c follows");
+    ExpectPlacedVector(VectorOf(cubic, 0), {5, 0, 0}, 1e-12, "a");
+    ExpectPlacedVector(VectorOf(cubic, 1), {0, 5, 0}, 1e-12, "b follows");
+    ExpectPlacedVector(VectorOf(cubic, 2), {0, 0, 5}, 1e-12, "c follows");
 }
 
 TEST(VertexPlacement, CombinedVertexMovesItsLastComponent)
@@ -162,20 +162,20 @@ TEST(VertexPlacement, CombinedVertexMovesItsLastComponent)
     CPBCData cell;
     cell.SetLatticeDimension(3, false);
     EXPECT_TRUE(cell.PlaceTV(CPBCVert::ABC, 4, 4, 5, true, false));
-    ExpectVector(VectorOf(cell, 0), {4, 0, 0}, 1e-12, "a");
-    ExpectVector(VectorOf(cell, 1), {0, 4, 0}, 1e-12, "b");
-    ExpectVector(VectorOf(cell, 2), {0, 0, 5}, 1e-12, "c");
+    ExpectPlacedVector(VectorOf(cell, 0), {4, 0, 0}, 1e-12, "a");
+    ExpectPlacedVector(VectorOf(cell, 1), {0, 4, 0}, 1e-12, "b");
+    ExpectPlacedVector(VectorOf(cell, 2), {0, 0, 5}, 1e-12, "c");
 
     EXPECT_TRUE(cell.PlaceTV(CPBCVert::BC, 1, 4, 5, true, false));
-    ExpectVector(VectorOf(cell, 2), {1, 0, 5}, 1e-12, "bc moves c");
+    ExpectPlacedVector(VectorOf(cell, 2), {1, 0, 5}, 1e-12, "bc moves c");
 
     // The list keeps eight vertices, so ab can be placed in a plane: b moves.
     CPBCData slab;
     slab.SetLatticeDimension(2, false);
     EXPECT_TRUE(slab.PlaceTV(CPBCVert::AB, 4, 6, 0, true, false));
-    ExpectVector(VectorOf(slab, 0), {4, 0, 0}, 1e-12, "a");
-    ExpectVector(VectorOf(slab, 1), {0, 6, 0}, 1e-12, "b");
-    ExpectVector(PositionOf(slab, CPBCVert::AB), {4, 6, 0}, 1e-12, "ab");
+    ExpectPlacedVector(VectorOf(slab, 0), {4, 0, 0}, 1e-12, "a");
+    ExpectPlacedVector(VectorOf(slab, 1), {0, 6, 0}, 1e-12, "b");
+    ExpectPlacedVector(PlacedPositionOf(slab, CPBCVert::AB), {4, 6, 0}, 1e-12, "ab");
 }
 
 TEST(VertexPlacement, OriginMovesEveryVector)
@@ -185,9 +185,9 @@ TEST(VertexPlacement, OriginMovesEveryVector)
     QSignalSpy spy(&cell, &CPBCData::cellUpdated);
     EXPECT_TRUE(cell.PlaceTV(CPBCVert::O, 1, 1, 1, true, true));
     EXPECT_EQ(spy.count(), 1);
-    ExpectVector(VectorOf(cell, 0), {3, -1, -1}, 1e-12, "a");
-    ExpectVector(VectorOf(cell, 2), {-1, -1, 3}, 1e-12, "c");
-    ExpectVector(PositionOf(cell, CPBCVert::ABC), {1 + 3 - 1 - 1, 1 - 1 + 3 - 1, 1 - 1 - 1 + 3}, 1e-12, "abc");
+    ExpectPlacedVector(VectorOf(cell, 0), {3, -1, -1}, 1e-12, "a");
+    ExpectPlacedVector(VectorOf(cell, 2), {-1, -1, 3}, 1e-12, "c");
+    ExpectPlacedVector(PlacedPositionOf(cell, CPBCVert::ABC), {1 + 3 - 1 - 1, 1 - 1 + 3 - 1, 1 - 1 - 1 + 3}, 1e-12, "abc");
 }
 
 TEST(VertexPlacement, RefusalsAndLeftHandedResults)
@@ -199,9 +199,9 @@ TEST(VertexPlacement, RefusalsAndLeftHandedResults)
     // A vertex on the origin spans no cell: refused, the vertex goes back.
     EXPECT_FALSE(cell.PlaceTV(CPBCVert::A, 0, 0, 0, true, true));
     EXPECT_EQ(spy.count(), 0);
-    ExpectVector(PositionOf(cell, CPBCVert::A), {4, 0, 0}, 1e-12, "a back in place");
+    ExpectPlacedVector(PlacedPositionOf(cell, CPBCVert::A), {4, 0, 0}, 1e-12, "a back in place");
     EXPECT_FALSE(cell.PlaceTV(CPBCVert::O, 4, 0, 0, true, true));
-    ExpectVector(PositionOf(cell, CPBCVert::O), {0, 0, 0}, 1e-12, "O back in place");
+    ExpectPlacedVector(PlacedPositionOf(cell, CPBCVert::O), {0, 0, 0}, 1e-12, "O back in place");
     EXPECT_EQ(spy.count(), 0);
 
     // A type outside 1..8 changes nothing and reports the handedness.
@@ -210,7 +210,7 @@ TEST(VertexPlacement, RefusalsAndLeftHandedResults)
 
     // A left-handed result stays for the caller to restore.
     EXPECT_FALSE(cell.PlaceTV(CPBCVert::C, 0, 0, -4, true, true));
-    ExpectVector(VectorOf(cell, 2), {0, 0, -4}, 1e-12, "left-handed c kept");
+    ExpectPlacedVector(VectorOf(cell, 2), {0, 0, -4}, 1e-12, "left-handed c kept");
 }
 
 TEST(PlacementConstraints, TetragonalCellTurnsTheVectorsThatWereNotPlaced)
@@ -219,7 +219,7 @@ TEST(PlacementConstraints, TetragonalCellTurnsTheVectorsThatWereNotPlaced)
     SetShape(cell, 3, {4, 4, 6}, {90, 90, 90});
     ASSERT_TRUE(Choose(cell, "Tetragonal, c Unique"));
     EXPECT_TRUE(cell.PlaceTV(CPBCVert::C, 1, 0, 6, true, false));
-    ExpectVector(VectorOf(cell, 2), {1, 0, 6}, 1e-9, "c stays as placed");
+    ExpectPlacedVector(VectorOf(cell, 2), {1, 0, 6}, 1e-9, "c stays as placed");
     const Vec a = VectorOf(cell, 0), b = VectorOf(cell, 1), c = VectorOf(cell, 2);
     EXPECT_NEAR(AngleBetween(b, c), 90, 1e-7);
     EXPECT_NEAR(AngleBetween(a, c), 90, 1e-7);
@@ -235,7 +235,7 @@ TEST(PlacementConstraints, LockedGammaIsRestored)
     cell.SetLatticeDimension(3, false);
     cell.SetAngleLocked(2, true);
     EXPECT_TRUE(cell.PlaceTV(CPBCVert::A, 4, 1, 0, true, false));
-    ExpectVector(VectorOf(cell, 0), {4, 1, 0}, 1e-9, "a as placed");
+    ExpectPlacedVector(VectorOf(cell, 0), {4, 1, 0}, 1e-9, "a as placed");
     EXPECT_NEAR(AngleBetween(VectorOf(cell, 0), VectorOf(cell, 1)), 90, 1e-7) << "b turned back to 90";
     EXPECT_NEAR(cell.CellAngle(2), 90, 1e-9);
 }

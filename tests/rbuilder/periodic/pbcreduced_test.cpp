@@ -14,7 +14,7 @@ using cellsupport::Vec;
 namespace {
 
 // A skewed cell off the origin, so that mixing up O, vectors or vertices shows.
-const CellShape Skewed{"skewed", 3, {1, 2, 3}, {3, 0.5, 0}, {0.5, 4, 0.2}, {0.3, -0.4, 5}};
+const CellShape ReducedSkewed{"skewed", 3, {1, 2, 3}, {3, 0.5, 0}, {0.5, 4, 0.2}, {0.3, -0.4, 5}};
 
 struct ReducedCase
 {
@@ -41,7 +41,7 @@ class ReducedCellCorners : public ::testing::TestWithParam<ReducedCase>
 TEST_P(ReducedCellCorners, CornersFollowIndicesMultiplesAndBlock)
 {
     const ReducedCase& c = GetParam();
-    CellShape shape = Skewed;
+    CellShape shape = ReducedSkewed;
     shape.dim = c.dim;
     CPBCData cell;
     PlaceCell(cell, shape);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReducedCell, HomeCellCornersLeaveTheDisplayedBlockInPlace)
 {
     CPBCData cell;
-    PlaceCell(cell, Skewed);
+    PlaceCell(cell, ReducedSkewed);
     for (int i = 0; i < 3; ++i) {
         cell.SetReplicationCount(i, 3);
         cell.SetReplicationCount(i + 3, 2);
@@ -105,7 +105,7 @@ TEST(ReducedCell, HomeCellCornersLeaveTheDisplayedBlockInPlace)
     std::vector<double> corners;
     cell.ReducedCellCorners(corners);
     ASSERT_EQ(corners.size(), 9u) << "only the home cell's triangle";
-    const Vec expected[3] = {Skewed.PointAt({1, 0, 0}), Skewed.PointAt({0, 1, 0}), Skewed.PointAt({0, 0, 1})};
+    const Vec expected[3] = {ReducedSkewed.PointAt({1, 0, 0}), ReducedSkewed.PointAt({0, 1, 0}), ReducedSkewed.PointAt({0, 0, 1})};
     for (int n = 0; n < 3; ++n)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(corners[size_t(3 * n + k)], expected[n][k], 1e-12);

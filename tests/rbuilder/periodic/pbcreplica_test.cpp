@@ -18,7 +18,7 @@ using cellsupport::Vec;
 namespace {
 
 // A skewed cell, so that a translation mixing up the axes shows.
-const CellShape Skewed3{"skewed", 3, {0.5, -1, 2}, {4, 0, 0}, {1, 3.5, 0}, {-0.5, 0.5, 5}};
+const CellShape ReplicaSkewed3{"skewed", 3, {0.5, -1, 2}, {4, 0, 0}, {1, 3.5, 0}, {-0.5, 0.5, 5}};
 const CellShape Skewed2{"skewed plane", 2, {0.5, -1, 2}, {4, 0, 0}, {1, 3.5, 0}, {}};
 const CellShape Line1{"line", 1, {1, 2, 3}, {0, 0, 3}, {}, {}};
 
@@ -74,7 +74,7 @@ TEST(ReplicaCells, CountsAndHomeCellOfTheInitialReplicationPerDimension)
 TEST(ReplicaCells, NumberingRunsWithAxisASlowestAndCFastest)
 {
     CPBCData cell;
-    Replicate(cell, {"uneven", Skewed3, {3, 2, 4}, {2, 1, 1}});
+    Replicate(cell, {"uneven", ReplicaSkewed3, {3, 2, 4}, {2, 1, 1}});
     ASSERT_EQ(cell.ReplicaCellCount(), 5 * 3 * 5);
     EXPECT_EQ(cell.ReplicaAxisCount(0), 5);
     EXPECT_EQ(cell.ReplicaAxisCount(1), 3);
@@ -88,7 +88,7 @@ TEST(ReplicaCells, NumberingRunsWithAxisASlowestAndCFastest)
                 EXPECT_EQ(IndicesOf(cell, replica), (Vec{double(i), double(j), double(l)})) << "replica " << replica;
                 double t[3] = {9, 9, 9};
                 cell.ReplicaTranslation(replica, t, false);
-                const Vec expected = Add(Add(Scale(i, Skewed3.a), Scale(j, Skewed3.b)), Scale(l, Skewed3.c));
+                const Vec expected = Add(Add(Scale(i, ReplicaSkewed3.a), Scale(j, ReplicaSkewed3.b)), Scale(l, ReplicaSkewed3.c));
                 for (int x = 0; x < 3; ++x)
                     EXPECT_NEAR(t[x], expected[x], 1e-12) << "replica " << replica << " component " << x;
             }
@@ -100,12 +100,12 @@ TEST(ReplicaCells, NumberingRunsWithAxisASlowestAndCFastest)
 TEST(ReplicaCells, TranslationsUseTheReferenceVectorsWhenAsked)
 {
     CPBCData cell;
-    PlaceCell(cell, Skewed3);
+    PlaceCell(cell, ReplicaSkewed3);
     cell.SaveReferenceCell();
     PlaceCell(cell, CellShape{"cube", 3, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}});
 
     // Replica 0 of the initial block lies at -a - b - c.
-    const Vec old = Scale(-1, Add(Add(Skewed3.a, Skewed3.b), Skewed3.c));
+    const Vec old = Scale(-1, Add(Add(ReplicaSkewed3.a, ReplicaSkewed3.b), ReplicaSkewed3.c));
     double t[3];
     cell.ReplicaTranslation(0, t, true);
     for (int x = 0; x < 3; ++x)
@@ -143,7 +143,7 @@ TEST(ReplicaCells, InvalidCellsWriteNothingOrZero)
 TEST(ReplicaCells, ReplicationCountsAreValidated)
 {
     CPBCData cell;
-    PlaceCell(cell, Skewed3);
+    PlaceCell(cell, ReplicaSkewed3);
     EXPECT_FALSE(cell.SetReplicationCount(0, 1)) << "the home cell always counts on the plus side";
     EXPECT_FALSE(cell.SetReplicationCount(3, 0));
     EXPECT_FALSE(cell.SetReplicationCount(6, 3));
@@ -191,7 +191,7 @@ TEST(ReplicaCells, KindsOfAPlaneTakeTheOutermostKindOfTheirAxes)
 TEST(ReplicaCells, KindsFollowDimensionChanges)
 {
     CPBCData cell;
-    PlaceCell(cell, Skewed3);
+    PlaceCell(cell, ReplicaSkewed3);
     cell.SetLatticeDimension(0, false);
     EXPECT_EQ(cell.ReplicaCellCount(), 1);
     EXPECT_EQ(cell.ReplicaCellType(0), CPBCData::HomeCell);
@@ -223,7 +223,7 @@ TEST(ReplicaCells, LastDisplayedLayerBySide)
 TEST(ReplicaCells, NeighboursAndOffsetsAgree)
 {
     CPBCData cell;
-    Replicate(cell, {"uneven", Skewed3, {3, 2, 4}, {2, 1, 1}});
+    Replicate(cell, {"uneven", ReplicaSkewed3, {3, 2, 4}, {2, 1, 1}});
     const int count = cell.ReplicaCellCount();
     for (int replica = 0; replica < count; ++replica) {
         EXPECT_EQ(cell.ReplicaNeighbour(replica, 0), replica);
@@ -281,7 +281,7 @@ class LowerNeighbours : public ::testing::TestWithParam<LowerNeighbourCase>
 TEST_P(LowerNeighbours, StepDownWhereTheBlockAllows)
 {
     const LowerNeighbourCase& c = GetParam();
-    const CellShape shapes[4] = {{}, Line1, Skewed2, Skewed3};
+    const CellShape shapes[4] = {{}, Line1, Skewed2, ReplicaSkewed3};
     CPBCData cell;
     Replicate(cell, {"block", shapes[c.dim], {3, 3, 3}, {1, 1, 1}});
     int replica = 0;
@@ -319,8 +319,8 @@ const Replication Blocks[] = {
     {"line of four displayed cells", Line1, {4, 0, 0}, {2, 0, 0}},
     {"plane, home cell only", Skewed2, {2, 2, 0}, {1, 1, 0}},
     {"plane of two by three", Skewed2, {3, 3, 0}, {1, 2, 0}},
-    {"space, home cell only", Skewed3, {2, 2, 2}, {1, 1, 1}},
-    {"space, uneven block", Skewed3, {3, 2, 4}, {2, 1, 1}},
+    {"space, home cell only", ReplicaSkewed3, {2, 2, 2}, {1, 1, 1}},
+    {"space, uneven block", ReplicaSkewed3, {3, 2, 4}, {2, 1, 1}},
 };
 
 class DisplayedBlock : public ::testing::TestWithParam<Replication>

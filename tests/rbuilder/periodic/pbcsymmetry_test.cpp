@@ -243,7 +243,7 @@ int EntryWithFreeRows(const CSpaceGroup& group, bool freeX, bool freeY)
     return -1;
 }
 
-double Distance(const CPBCData::Point& p, const CPBCData::Point& q)
+double CellDistance(const CPBCData::Point& p, const CPBCData::Point& q)
 {
     return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
 }
@@ -282,7 +282,7 @@ TEST(SpecialPositions, EntriesBecomePointsSegmentsAndFaces)
             found.insert(p);
             // A path along the edges: each point one edge from the last.
             if (i > 0) {
-                EXPECT_NEAR(Distance(cell.SitePoint(i - 1), cell.SitePoint(i)), 4, 1e-12) << i;
+                EXPECT_NEAR(CellDistance(cell.SitePoint(i - 1), cell.SitePoint(i)), 4, 1e-12) << i;
             }
         }
         EXPECT_EQ(found, c.corners);

@@ -16,7 +16,7 @@ using cellsupport::Vec;
 
 namespace {
 
-Vec VectorOf(const CPBCData& cell, int i)
+Vec UpdatedVectorOf(const CPBCData& cell, int i)
 {
     const double* v = cell.LatticeVector(i);
     return {v[0], v[1], v[2]};
@@ -27,13 +27,13 @@ double Length(const Vec& v)
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
-double AngleBetween(const Vec& u, const Vec& v)
+double UpdateAngleBetween(const Vec& u, const Vec& v)
 {
     const double c = (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (Length(u) * Length(v));
     return std::acos(std::max(-1.0, std::min(1.0, c))) * 180 / M_PI;
 }
 
-void ExpectVector(const Vec& v, const Vec& expected, double tol, const char* what)
+void ExpectUpdatedVector(const Vec& v, const Vec& expected, double tol, const char* what)
 {
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(v[k], expected[k], tol) << what << " component " << k;
@@ -42,8 +42,8 @@ void ExpectVector(const Vec& v, const Vec& expected, double tol, const char* wha
 // Angles alpha, beta, gamma measured from the vectors themselves.
 Vec MeasuredAngles(const CPBCData& cell)
 {
-    const Vec a = VectorOf(cell, 0), b = VectorOf(cell, 1), c = VectorOf(cell, 2);
-    return {AngleBetween(b, c), AngleBetween(a, c), AngleBetween(a, b)};
+    const Vec a = UpdatedVectorOf(cell, 0), b = UpdatedVectorOf(cell, 1), c = UpdatedVectorOf(cell, 2);
+    return {UpdateAngleBetween(b, c), UpdateAngleBetween(a, c), UpdateAngleBetween(a, b)};
 }
 
 TEST(CellModelState, NewCellStartsAsAMoleculeWithGroupOneEverywhere)
@@ -64,9 +64,9 @@ TEST(CellModelState, NewCellStartsAsAMoleculeWithGroupOneEverywhere)
     EXPECT_EQ(cell.AngleChangeMode(0), 2) << "a mode above 2 is refused";
 
     cell.SetLatticeDimension(3, false);
-    ExpectVector(VectorOf(cell, 0), {4, 0, 0}, 1e-12, "a");
-    ExpectVector(VectorOf(cell, 1), {0, 4, 0}, 1e-12, "b");
-    ExpectVector(VectorOf(cell, 2), {0, 0, 4}, 1e-12, "c");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 0), {4, 0, 0}, 1e-12, "a");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 1), {0, 4, 0}, 1e-12, "b");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 2), {0, 0, 4}, 1e-12, "c");
     EXPECT_EQ(cell.LatticeSystem(3), 15) << "cubic";
 }
 
@@ -77,8 +77,8 @@ TEST(CellModelUpdate, LengthEditRescalesOnlyThatVector)
     QSignalSpy spy(&cell, &CPBCData::cellUpdated);
     EXPECT_TRUE(cell.SetCellLength(0, 5.0, true, false));
     EXPECT_EQ(spy.count(), 1);
-    ExpectVector(VectorOf(cell, 0), {5, 0, 0}, 1e-12, "a");
-    ExpectVector(VectorOf(cell, 1), {0, 4, 0}, 1e-12, "b");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 0), {5, 0, 0}, 1e-12, "a");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 1), {0, 4, 0}, 1e-12, "b");
     EXPECT_NEAR(cell.VertexOfType(CPBCVert::ABC)->Pos()[0], 5, 1e-12);
 
     // Unchanged, zero, negative and non-finite lengths change nothing.
@@ -105,9 +105,9 @@ TEST(CellModelUpdate, GammaOf120TurnsAAndBBy15DegreesEach)
     ASSERT_EQ(cell.AngleChangeMode(2), 2);
     EXPECT_TRUE(cell.SetCellAngle(2, 120, false, false));
     const double r = M_PI / 180;
-    ExpectVector(VectorOf(cell, 0), {4 * std::cos(-15 * r), 4 * std::sin(-15 * r), 0}, 1e-9, "a");
-    ExpectVector(VectorOf(cell, 1), {4 * std::cos(105 * r), 4 * std::sin(105 * r), 0}, 1e-9, "b");
-    ExpectVector(VectorOf(cell, 2), {0, 0, 4}, 1e-12, "c");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 0), {4 * std::cos(-15 * r), 4 * std::sin(-15 * r), 0}, 1e-9, "a");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 1), {4 * std::cos(105 * r), 4 * std::sin(105 * r), 0}, 1e-9, "b");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 2), {0, 0, 4}, 1e-12, "c");
     EXPECT_EQ(cell.CellAngle(0), 90.0);
     EXPECT_EQ(cell.CellAngle(1), 90.0);
     EXPECT_EQ(cell.LatticeSystem(3), 14) << "hexagonal, c unique";
@@ -130,23 +130,23 @@ TEST_P(AngleChangeModes, TurnOnlyTheChosenVectors)
     const AngleModeCase& c = GetParam();
     CPBCData cell;
     PlaceCell(cell, CellShape{"box", 3, {1, 2, 3}, {3, 0, 0}, {0, 4, 0}, {0, 0, 5}});
-    const Vec before[3] = {VectorOf(cell, 0), VectorOf(cell, 1), VectorOf(cell, 2)};
+    const Vec before[3] = {UpdatedVectorOf(cell, 0), UpdatedVectorOf(cell, 1), UpdatedVectorOf(cell, 2)};
     cell.SetAngleChangeMode(unsigned(c.angle), c.mode);
     EXPECT_TRUE(cell.SetCellAngle(c.angle, 70, false, false));
 
     const Vec measured = MeasuredAngles(cell);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(measured[i], i == c.angle ? 70 : 90, 1e-8) << "angle " << i;
-        EXPECT_NEAR(Length(VectorOf(cell, i)), Length(before[i]), 1e-10) << "length " << i;
-        const Vec now = VectorOf(cell, i);
+        EXPECT_NEAR(Length(UpdatedVectorOf(cell, i)), Length(before[i]), 1e-10) << "length " << i;
+        const Vec now = UpdatedVectorOf(cell, i);
         const bool moved = std::abs(now[0] - before[i][0]) + std::abs(now[1] - before[i][1])
                            + std::abs(now[2] - before[i][2]) > 1e-9;
         EXPECT_EQ(moved, c.moves[i]) << "vector " << i;
     }
     // The vertices follow the vectors from the unchanged origin.
-    ExpectVector({cell.VertexOfType(CPBCVert::A)->Pos()[0], cell.VertexOfType(CPBCVert::A)->Pos()[1],
+    ExpectUpdatedVector({cell.VertexOfType(CPBCVert::A)->Pos()[0], cell.VertexOfType(CPBCVert::A)->Pos()[1],
                   cell.VertexOfType(CPBCVert::A)->Pos()[2]},
-                 {1 + VectorOf(cell, 0)[0], 2 + VectorOf(cell, 0)[1], 3 + VectorOf(cell, 0)[2]}, 1e-12, "a vertex");
+                 {1 + UpdatedVectorOf(cell, 0)[0], 2 + UpdatedVectorOf(cell, 0)[1], 3 + UpdatedVectorOf(cell, 0)[2]}, 1e-12, "a vertex");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,14 +163,14 @@ TEST(CellModelUpdate, InAPlaneOnlyGammaTurnsAndTheCellStaysInItsPlane)
     // A slab in the xz-plane: the stored c of the cube does not stand on it.
     PlaceCell(cell, CellShape{"slab", 2, {0, 0, 0}, {3, 0, 0}, {0, 0, 3}, {}});
     EXPECT_TRUE(cell.SetCellAngle(2, 60, false, false));
-    const Vec a = VectorOf(cell, 0), b = VectorOf(cell, 1);
-    EXPECT_NEAR(AngleBetween(a, b), 60, 1e-8);
+    const Vec a = UpdatedVectorOf(cell, 0), b = UpdatedVectorOf(cell, 1);
+    EXPECT_NEAR(UpdateAngleBetween(a, b), 60, 1e-8);
     EXPECT_NEAR(a[1], 0, 1e-10);
     EXPECT_NEAR(b[1], 0, 1e-10);
 
-    const Vec aBefore = VectorOf(cell, 0);
+    const Vec aBefore = UpdatedVectorOf(cell, 0);
     EXPECT_TRUE(cell.SetCellAngle(0, 70, false, false));
-    ExpectVector(VectorOf(cell, 0), aBefore, 1e-12, "alpha does not exist in a plane");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 0), aBefore, 1e-12, "alpha does not exist in a plane");
 }
 
 TEST(CellModelUpdate, AnglesSetOneAtATimeWaitForARealTriple)
@@ -182,7 +182,7 @@ TEST(CellModelUpdate, AnglesSetOneAtATimeWaitForARealTriple)
     EXPECT_TRUE(cell.SetCellLength(0, 5, true, false));
     EXPECT_TRUE(cell.SetCellAngle(0, 30, true, false));
     EXPECT_TRUE(cell.SetCellLength(1, 5, true, false));
-    const Vec before[3] = {VectorOf(cell, 0), VectorOf(cell, 1), VectorOf(cell, 2)};
+    const Vec before[3] = {UpdatedVectorOf(cell, 0), UpdatedVectorOf(cell, 1), UpdatedVectorOf(cell, 2)};
     const int signalCount = spy.count();
 
     // 30, 30, 90 makes no cell: the angle is kept, the vectors wait.
@@ -191,7 +191,7 @@ TEST(CellModelUpdate, AnglesSetOneAtATimeWaitForARealTriple)
     EXPECT_FALSE(cell.SetCellLength(2, 5, true, false));
     EXPECT_EQ(spy.count(), signalCount);
     for (int i = 0; i < 3; ++i)
-        ExpectVector(VectorOf(cell, i), before[i], 0, "vectors wait");
+        ExpectUpdatedVector(UpdatedVectorOf(cell, i), before[i], 0, "vectors wait");
     double f[3];
     const double p[3] = {1, 1, 1};
     cell.CartesianToFractional(p, f, false);
@@ -202,7 +202,7 @@ TEST(CellModelUpdate, AnglesSetOneAtATimeWaitForARealTriple)
     EXPECT_TRUE(cell.UpdateCell(4, false));
     const Vec measured = MeasuredAngles(cell);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(Length(VectorOf(cell, i)), 5, 1e-9) << i;
+        EXPECT_NEAR(Length(UpdatedVectorOf(cell, i)), 5, 1e-9) << i;
         EXPECT_NEAR(measured[i], 30, 1e-8) << i;
     }
 }
@@ -213,12 +213,12 @@ TEST(CellModelUpdate, AnglesOfNoCellKeepTheLastRealVectors)
     cell.SetLatticeDimension(3, false);
     EXPECT_TRUE(cell.SetCellAngle(0, 120, false, false));
     EXPECT_TRUE(cell.SetCellAngle(1, 120, false, false));
-    const Vec before[3] = {VectorOf(cell, 0), VectorOf(cell, 1), VectorOf(cell, 2)};
+    const Vec before[3] = {UpdatedVectorOf(cell, 0), UpdatedVectorOf(cell, 1), UpdatedVectorOf(cell, 2)};
     // 120, 120, 120 puts the three vectors in one plane.
     EXPECT_FALSE(cell.SetCellAngle(2, 120, false, false));
     EXPECT_FALSE(cell.UpdateCell(4, false));
     for (int i = 0; i < 3; ++i)
-        ExpectVector(VectorOf(cell, i), before[i], 0, "last real vectors");
+        ExpectUpdatedVector(UpdatedVectorOf(cell, i), before[i], 0, "last real vectors");
     const Vec measured = MeasuredAngles(cell);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(cell.CellAngle(unsigned(i)), measured[i], 1e-9) << "angles follow the vectors";
@@ -254,7 +254,7 @@ TEST(CellModelUpdate, SwitchingAxesExchangesLengthsAndAnglesWithOneSignal)
     EXPECT_NEAR(measured[0], 80, 1e-7);
     EXPECT_NEAR(measured[1], 95, 1e-7);
     EXPECT_NEAR(measured[2], 85, 1e-7);
-    EXPECT_NEAR(Length(VectorOf(cell, 1)), 5, 1e-9);
+    EXPECT_NEAR(Length(UpdatedVectorOf(cell, 1)), 5, 1e-9);
 }
 
 TEST(CellModelUpdate, ReplicationCountsHaveTheirMinimums)
@@ -280,9 +280,9 @@ TEST(CellModelUpdate, AGrownLeftHandedCellTurnsC)
     EXPECT_FALSE(cell.IsRightHanded());
     cell.SetLatticeDimension(2, false);
     cell.SetLatticeDimension(3, false);
-    ExpectVector(VectorOf(cell, 2), {0, 0, 4}, 1e-12, "c inverted on growing");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 2), {0, 0, 4}, 1e-12, "c inverted on growing");
     EXPECT_TRUE(cell.IsRightHanded());
-    ExpectVector(VectorOf(cell, 0), {4, 0, 0}, 1e-12, "a stays");
+    ExpectUpdatedVector(UpdatedVectorOf(cell, 0), {4, 0, 0}, 1e-12, "a stays");
 }
 
 TEST(CellModelCopy, CopyIsMemberCompleteWithItsOwnVertices)
@@ -349,7 +349,7 @@ TEST(CellModelCopy, AssignmentKeepsTheTargetsReplicationAndSettings)
     for (unsigned i = 0; i < 3; ++i)
         EXPECT_EQ(target.CellLength(i), source.CellLength(i));
     for (int i = 0; i < 8; ++i) {
-        ExpectVector({target.VertexAt(i)->Pos()[0], target.VertexAt(i)->Pos()[1], target.VertexAt(i)->Pos()[2]},
+        ExpectUpdatedVector({target.VertexAt(i)->Pos()[0], target.VertexAt(i)->Pos()[1], target.VertexAt(i)->Pos()[2]},
                      {source.VertexAt(i)->Pos()[0], source.VertexAt(i)->Pos()[1], source.VertexAt(i)->Pos()[2]},
                      1e-12, "vertex");
         for (int e = 0; e < target.VertexAt(i)->EdgeCount(); ++e)

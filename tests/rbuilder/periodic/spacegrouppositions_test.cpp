@@ -25,7 +25,7 @@ protected:
     }
 };
 
-bool SameModuloOne(double a, double b, double tolerance)
+bool PositionsSameModuloOne(double a, double b, double tolerance)
 {
     const double d = std::abs(a - b);
     return std::abs(d - std::round(d)) < tolerance;
@@ -94,7 +94,7 @@ TEST_F(SpaceGroupPositionsTest, ApplyingTheInverseImageGivesThePointBack)
             double back[3] = {0, 0, 0};
             ASSERT_TRUE(group->ApplyOperation(op, source, back));
             for (int k = 0; k < 3; ++k) {
-                EXPECT_TRUE(SameModuloOne(back[k], p[k], 1e-9)) << id << " " << op;
+                EXPECT_TRUE(PositionsSameModuloOne(back[k], p[k], 1e-9)) << id << " " << op;
                 EXPECT_GE(back[k], 0);
                 EXPECT_LT(back[k], 1);
                 if (op > 0) {

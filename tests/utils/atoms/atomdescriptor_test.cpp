@@ -36,30 +36,30 @@ const QStringList OniomTexts = Texts({ "ONIOM:  High Layer", "ONIOM:  Medium Lay
 const QStringList MMTexts = Texts({ "UFF:  Undefined Atom Type", "Dreiding:  Undefined Atom Type",
                                     "AMBER:  Undefined Atom Type", "MM:  Undefined Atomic Charge" });
 
-struct KindCase
+struct DescriptorKindCase
 {
     const char* text;
     int kind;
 };
 
-class GroupIDFromTextTest : public testing::TestWithParam<KindCase>
+class GroupIDFromTextTest : public testing::TestWithParam<DescriptorKindCase>
 {
 };
 
 TEST_P(GroupIDFromTextTest, PrefixBeforeTheFirstColonNamesTheGroup)
 {
-    const KindCase& c = GetParam();
+    const DescriptorKindCase& c = GetParam();
     EXPECT_EQ(CAtomDescriptorGroup::GroupIDFromText(QString::fromUtf8(c.text)), c.kind) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GroupIDFromTextTest,
-    testing::Values(KindCase{ "Tag:  12", 0 }, KindCase{ "Tag List:  1-3,7", 1 }, KindCase{ "Element:  C", 2 },
-                    KindCase{ "ONIOM:  Low Layer", 3 }, KindCase{ "AMBER:  Undefined Atom Type", 4 },
-                    KindCase{ "MM:  Undefined Atomic Charge", 4 }, KindCase{ "UFF:  Undefined Atom Type", 4 },
-                    KindCase{ "Dreiding:  Undefined Atom Type", 4 }, KindCase{ "  Tag:  3 \n", 0 },
-                    KindCase{ "Tag 12", 5 }, KindCase{ "tag:  12", 5 }, KindCase{ "Tags:  12", 5 },
-                    KindCase{ "", 5 }));
+    testing::Values(DescriptorKindCase{ "Tag:  12", 0 }, DescriptorKindCase{ "Tag List:  1-3,7", 1 }, DescriptorKindCase{ "Element:  C", 2 },
+                    DescriptorKindCase{ "ONIOM:  Low Layer", 3 }, DescriptorKindCase{ "AMBER:  Undefined Atom Type", 4 },
+                    DescriptorKindCase{ "MM:  Undefined Atomic Charge", 4 }, DescriptorKindCase{ "UFF:  Undefined Atom Type", 4 },
+                    DescriptorKindCase{ "Dreiding:  Undefined Atom Type", 4 }, DescriptorKindCase{ "  Tag:  3 \n", 0 },
+                    DescriptorKindCase{ "Tag 12", 5 }, DescriptorKindCase{ "tag:  12", 5 }, DescriptorKindCase{ "Tags:  12", 5 },
+                    DescriptorKindCase{ "", 5 }));
 
 TEST(AtomDescriptorGroup, NamesTagListTextsAndPrefix)
 {

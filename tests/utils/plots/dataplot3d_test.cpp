@@ -14,6 +14,7 @@
 #include "utils/core/modalanswer.h"
 #include "utils/plots/scangridplot.h"
 #include "utils/text/fileutil.h"
+#include "qtprinters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,12 +38,6 @@
 #include <dlfcn.h>
 #include <cstdio>
 #include <memory>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 using testsupport::ScopedMessageCapture;
 using testsupport::ScopedModalAnswers;

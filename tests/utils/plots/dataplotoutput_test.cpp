@@ -196,19 +196,19 @@ TEST_F(DataPlotOutputTest, CancelledOrRefusedSavesWriteNothingAndKeepTheMarker)
 
 // The window closes, and the plot with it, while the file or print dialog is
 // open: nothing is written and nothing touches the plot afterwards.
-struct ClosedCase
+struct OutputClosedCase
 {
     void (CDataPlot::*output)();
     const char* filter; // the file dialog's; none for printing
 };
 
-class DataPlotClosedTest : public DataPlotOutputTest, public ::testing::WithParamInterface<ClosedCase>
+class DataPlotClosedTest : public DataPlotOutputTest, public ::testing::WithParamInterface<OutputClosedCase>
 {
 };
 
 TEST_P(DataPlotClosedTest, APlotClosedDuringTheDialogWritesNothing)
 {
-    const ClosedCase& c = GetParam();
+    const OutputClosedCase& c = GetParam();
     ScopedModalAnswers answers({QDialog::Accepted});
     CStickPlot* saving = plot.get();
     answers.SetInspector([&](QDialog& dialog) {
@@ -228,9 +228,9 @@ TEST_P(DataPlotClosedTest, APlotClosedDuringTheDialogWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, DataPlotClosedTest,
-                         ::testing::Values(ClosedCase{&CDataPlot::SaveData, "Text File (*.txt)"},
-                                           ClosedCase{&CDataPlot::ExportPicture, "PNG Raster Image File (*.png)"},
-                                           ClosedCase{&CDataPlot::Print, ""}));
+                         ::testing::Values(OutputClosedCase{&CDataPlot::SaveData, "Text File (*.txt)"},
+                                           OutputClosedCase{&CDataPlot::ExportPicture, "PNG Raster Image File (*.png)"},
+                                           OutputClosedCase{&CDataPlot::Print, ""}));
 
 struct PictureCase
 {

@@ -34,7 +34,7 @@ QVector<QPointF> Samples(const QwtPlotCurve& curve)
     return points;
 }
 
-QStringList MenuTexts(const CDataPlot& plot)
+QStringList MgMenuTexts(const CDataPlot& plot)
 {
     QStringList texts;
     if (plot.ContextMenu())
@@ -162,17 +162,17 @@ TEST(MGDataPlotTest, ChangePlotIsOfferedOnlyWithADescriptorAndAsksForAnEdit)
 {
     CMGDataPlot plain;
     OpenMenu(plain);
-    EXPECT_FALSE(MenuTexts(plain).contains(QStringLiteral("Change Plot...")));
+    EXPECT_FALSE(MgMenuTexts(plain).contains(QStringLiteral("Change Plot...")));
     // A descriptor arriving after the menu was built adds nothing.
     CMolPropData descriptor;
     plain.SetPropertyDescriptor(&descriptor);
     OpenMenu(plain);
-    EXPECT_FALSE(MenuTexts(plain).contains(QStringLiteral("Change Plot...")));
+    EXPECT_FALSE(MgMenuTexts(plain).contains(QStringLiteral("Change Plot...")));
 
     descriptor.kind = CMolPropData::DihedralAngle;
     CMGDataPlot property(descriptor);
     OpenMenu(property);
-    const QStringList texts = MenuTexts(property);
+    const QStringList texts = MgMenuTexts(property);
     ASSERT_GE(texts.size(), 2);
     EXPECT_EQ(texts.at(texts.size() - 2), QStringLiteral("Change Plot..."));
     EXPECT_EQ(texts.last(), QStringLiteral("Properties..."));
@@ -187,7 +187,7 @@ TEST(MGDataPlotTest, ChangePlotIsOfferedOnlyWithADescriptorAndAsksForAnEdit)
     property.SetPropertyDescriptor(nullptr);
     EXPECT_EQ(property.PropertyDescriptor(), nullptr);
     OpenMenu(property);
-    EXPECT_TRUE(MenuTexts(property).contains(QStringLiteral("Change Plot...")));
+    EXPECT_TRUE(MgMenuTexts(property).contains(QStringLiteral("Change Plot...")));
 }
 
 TEST(MGDataPlotTest, ThePlotKeepsItsOwnCopyOfTheDescriptor)

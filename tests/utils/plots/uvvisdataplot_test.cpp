@@ -27,7 +27,7 @@ constexpr double EVNanometres = 1239.84185;
 constexpr double WidthEV = 0.333;
 constexpr double WidthCM = 2685.83;
 
-QwtPlotCurve* CurveTitled(const QwtPlot& plot, const QString& title)
+QwtPlotCurve* UvVisCurveTitled(const QwtPlot& plot, const QString& title)
 {
     for (QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotCurve))
         if (item->title().text() == title)
@@ -73,7 +73,7 @@ TEST_P(UVVisDataPlotUnitTest, TheBandHalvesWhereTheEnergyDiffersByTheWidth)
     const UnitCase& c = GetParam();
     auto plot = MakeSpectrum(c.unitIndex);
     plot->SetDataXYZ({300.0}, {0.2}, {1.5});
-    auto* band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*plot, QLatin1String(c.bandTitle)));
+    auto* band = dynamic_cast<CustomPlotCurve*>(UvVisCurveTitled(*plot, QLatin1String(c.bandTitle)));
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(dynamic_cast<NormalModPlotCurve*>(band) != nullptr, c.unitIndex == 0);
     EXPECT_TRUE(band->IsExact());
@@ -83,7 +83,7 @@ TEST_P(UVVisDataPlotUnitTest, TheBandHalvesWhereTheEnergyDiffersByTheWidth)
     EXPECT_NEAR(band->sample(0).x(), c.stick, 1e-9 * c.stick);
     EXPECT_NEAR(band->sample(0).y(), 1.5 * c.halfWidth / WidthCM, 1e-12);
 
-    QwtPlotCurve* sticks = CurveTitled(*plot, QStringLiteral("Stick Curve"));
+    QwtPlotCurve* sticks = UvVisCurveTitled(*plot, QStringLiteral("Stick Curve"));
     ASSERT_NE(sticks, nullptr);
     EXPECT_EQ(sticks->yAxis(), int(QwtPlot::yRight));
     EXPECT_DOUBLE_EQ(sticks->sample(0).y(), 0.2);
@@ -108,18 +108,18 @@ TEST(UVVisDataPlotTest, OnNanometresTheWidthIsAbout24AndOnWavenumbersTheRatioIsO
 {
     auto nm = MakeSpectrum(0);
     nm->SetDataXYZ({300.0}, {0.2}, {1.0});
-    auto* band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*nm, QStringLiteral("NormalMod Curve")));
+    auto* band = dynamic_cast<CustomPlotCurve*>(UvVisCurveTitled(*nm, QStringLiteral("NormalMod Curve")));
     ASSERT_NE(band, nullptr);
     EXPECT_NEAR(band->HalfWidth(), 24.17, 0.005);
 
     auto cm = MakeSpectrum(1);
     cm->SetDataXYZ({300.0}, {0.2}, {1.0});
-    band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*cm, QStringLiteral("Normal Curve")));
+    band = dynamic_cast<CustomPlotCurve*>(UvVisCurveTitled(*cm, QStringLiteral("Normal Curve")));
     ASSERT_NE(band, nullptr);
     EXPECT_NEAR(band->sample(0).y(), 1.0, 1e-5);
 }
 
-struct DirectionCase
+struct UvVisDirectionCase
 {
     int unitIndex;
     bool invert;
@@ -127,7 +127,7 @@ struct DirectionCase
     bool zeroEnergyState = false; // an infinite wavelength, left out of the fit
 };
 
-class UVVisDataPlotDirectionTest : public ::testing::TestWithParam<DirectionCase>
+class UVVisDataPlotDirectionTest : public ::testing::TestWithParam<UvVisDirectionCase>
 {
 };
 
@@ -142,7 +142,7 @@ TEST_P(UVVisDataPlotDirectionTest, WithoutInvertAxisLongWavelengthsAreOnTheLeft)
         plot->SetDataXYZ({200.0, 400.0, HUGE_VAL}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0});
     else
         plot->SetDataXYZ({200.0, 400.0}, {0.5, 0.5}, {1.0, 1.0});
-    QwtPlotCurve* sticks = CurveTitled(*plot, QStringLiteral("Stick Curve"));
+    QwtPlotCurve* sticks = UvVisCurveTitled(*plot, QStringLiteral("Stick Curve"));
     ASSERT_NE(sticks, nullptr);
     if (GetParam().storedRange) {
         const double a = sticks->sample(0).x();
@@ -157,12 +157,12 @@ TEST_P(UVVisDataPlotDirectionTest, WithoutInvertAxisLongWavelengthsAreOnTheLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UVVisDataPlotDirectionTest,
-                         ::testing::Values(DirectionCase{0, false, false}, DirectionCase{0, true, false},
-                                           DirectionCase{1, false, false}, DirectionCase{2, false, false},
-                                           DirectionCase{2, true, false}, DirectionCase{0, false, true},
-                                           DirectionCase{2, false, true}, DirectionCase{2, true, true},
-                                           DirectionCase{0, false, false, true}, DirectionCase{0, true, false, true},
-                                           DirectionCase{2, false, false, true}));
+                         ::testing::Values(UvVisDirectionCase{0, false, false}, UvVisDirectionCase{0, true, false},
+                                           UvVisDirectionCase{1, false, false}, UvVisDirectionCase{2, false, false},
+                                           UvVisDirectionCase{2, true, false}, UvVisDirectionCase{0, false, true},
+                                           UvVisDirectionCase{2, false, true}, UvVisDirectionCase{2, true, true},
+                                           UvVisDirectionCase{0, false, false, true}, UvVisDirectionCase{0, true, false, true},
+                                           UvVisDirectionCase{2, false, false, true}));
 
 TEST(UVVisDataPlotTest, LabelsStandOverTheHigherOfStickAndBand)
 {
@@ -171,7 +171,7 @@ TEST(UVVisDataPlotTest, LabelsStandOverTheHigherOfStickAndBand)
     plot->SetDataXYZLabels(
         {300.0, 200.0}, {100.0, -1.0}, {1.0, -1.0}, {QStringLiteral(" S1 "), QStringLiteral("S2\n")});
     EXPECT_TRUE(plot->LabelsAvailable());
-    auto* band = dynamic_cast<CustomPlotCurve*>(CurveTitled(*plot, QStringLiteral("Normal Curve")));
+    auto* band = dynamic_cast<CustomPlotCurve*>(UvVisCurveTitled(*plot, QStringLiteral("Normal Curve")));
     ASSERT_NE(band, nullptr);
     const QList<QwtPlotMarker*> markers = Markers(*plot);
     ASSERT_EQ(markers.size(), 2);
@@ -207,7 +207,7 @@ TEST(UVVisDataPlotTest, LabelsOfTheWrongCountOrPlainDataDropTheLabelsButKeepTheD
     EXPECT_FALSE(plot->LabelsAvailable());
     EXPECT_TRUE(plot->Labels().isEmpty());
     EXPECT_TRUE(Markers(*plot).isEmpty());
-    QwtPlotCurve* sticks = CurveTitled(*plot, QStringLiteral("Stick Curve"));
+    QwtPlotCurve* sticks = UvVisCurveTitled(*plot, QStringLiteral("Stick Curve"));
     ASSERT_NE(sticks, nullptr);
     EXPECT_EQ(sticks->dataSize(), 2u);
 
@@ -224,8 +224,8 @@ TEST(UVVisDataPlotTest, TheCurrentStickIsMarkedOnTheRightAxis)
     auto plot = MakeSpectrum(2);
     plot->SetDataXYZ({300.0, 250.0}, {1.0, 2.0}, {1.0, 1.0});
     plot->SetCurrentPoint(1, false);
-    QwtPlotCurve* down = CurveTitled(*plot, QStringLiteral("Current Point"));
-    QwtPlotCurve* up = CurveTitled(*plot, QStringLiteral("Current Point2"));
+    QwtPlotCurve* down = UvVisCurveTitled(*plot, QStringLiteral("Current Point"));
+    QwtPlotCurve* up = UvVisCurveTitled(*plot, QStringLiteral("Current Point2"));
     ASSERT_NE(down, nullptr);
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(down->yAxis(), int(QwtPlot::yRight));

@@ -28,7 +28,7 @@ using testsupport::ScopedModalAnswers;
 
 constexpr double Pi = 3.14159265358979323846;
 
-QwtPlotCurve* CurveTitled(const QwtPlot& plot, const QString& title)
+QwtPlotCurve* VibCurveTitled(const QwtPlot& plot, const QString& title)
 {
     for (QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotCurve))
         if (item->title().text() == title)
@@ -36,7 +36,7 @@ QwtPlotCurve* CurveTitled(const QwtPlot& plot, const QString& title)
     return nullptr;
 }
 
-QByteArray Blanks(int count)
+QByteArray VibBlanks(int count)
 {
     return QByteArray(count, ' ');
 }
@@ -46,7 +46,7 @@ QByteArray Column(double value)
     return QString::number(value, 'f', 10).rightJustified(20).toLatin1();
 }
 
-QByteArray Written(CVibDataPlot& plot, double from, double to, double step)
+QByteArray VibWritten(CVibDataPlot& plot, double from, double to, double step)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -55,7 +55,7 @@ QByteArray Written(CVibDataPlot& plot, double from, double to, double step)
 }
 
 // One stick at 1005 cm-1 of band intensity 2 under the default half-width 4.
-std::unique_ptr<CVibDataPlot> MakeSpectrum()
+std::unique_ptr<CVibDataPlot> MakeVibSpectrum()
 {
     auto plot = std::make_unique<CVibDataPlot>(nullptr, "vib_plot");
     plot->setTitle(QStringLiteral("IR <sup>1</sup>Spectrum"));
@@ -67,19 +67,19 @@ std::unique_ptr<CVibDataPlot> MakeSpectrum()
     return plot;
 }
 
-const QByteArray kHeader = "# IR 1Spectrum\n"
+const QByteArray VibHeader = "# IR 1Spectrum\n"
                            "# X-Axis:  Frequency (cm-1)\n"
                            "# Y-Axis:  Intensity rel\n"
                            "#"
-    + Blanks(18) + "X" + Blanks(19) + "Y" + Blanks(15) + "DY/DX\n";
+    + VibBlanks(18) + "X" + VibBlanks(19) + "Y" + VibBlanks(15) + "DY/DX\n";
 
-struct UnitCase
+struct VibUnitCase
 {
     int unitIndex;
     double factor;
 };
 
-class VibDataPlotUnitTest : public ::testing::TestWithParam<UnitCase>
+class VibDataPlotUnitTest : public ::testing::TestWithParam<VibUnitCase>
 {
 };
 
@@ -88,14 +88,14 @@ class VibDataPlotUnitTest : public ::testing::TestWithParam<UnitCase>
 // intensity whatever the unit.
 TEST_P(VibDataPlotUnitTest, TheBandIsWWideInThePlottedUnitAndScaledByTheRatio)
 {
-    const UnitCase& c = GetParam();
+    const VibUnitCase& c = GetParam();
     CVibDataPlot plot;
     plot.SetXAxisUnits(QStringLiteral("cm-1;GHz=29.97925"));
     plot.PlotPropData().SetXUnitIndex(c.unitIndex);
     plot.SetDataXYZ({1000.0, 1600.0}, {0.5, 0.25}, {2.0, 3.0});
 
-    QwtPlotCurve* sticks = CurveTitled(plot, QStringLiteral("Stick Curve"));
-    auto* band = dynamic_cast<LorentzianPlotCurve*>(CurveTitled(plot, QStringLiteral("Lorentzian Curve")));
+    QwtPlotCurve* sticks = VibCurveTitled(plot, QStringLiteral("Stick Curve"));
+    auto* band = dynamic_cast<LorentzianPlotCurve*>(VibCurveTitled(plot, QStringLiteral("Lorentzian Curve")));
     ASSERT_NE(sticks, nullptr);
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(sticks->yAxis(), int(QwtPlot::yRight));
@@ -117,16 +117,16 @@ TEST_P(VibDataPlotUnitTest, TheBandIsWWideInThePlottedUnitAndScaledByTheRatio)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Units, VibDataPlotUnitTest, ::testing::Values(UnitCase {0, 1.0}, UnitCase {1, 29.97925}));
+    Units, VibDataPlotUnitTest, ::testing::Values(VibUnitCase {0, 1.0}, VibUnitCase {1, 29.97925}));
 
 TEST(VibDataPlotTest, SingleAxisShowsBlackSticksAloneAndWritesThePlainTable)
 {
-    auto plot = MakeSpectrum();
+    auto plot = MakeVibSpectrum();
     plot->UseSingleAxis();
     EXPECT_TRUE(plot->IsSingleAxis());
     EXPECT_FALSE(plot->IsRightAxisOn());
-    EXPECT_EQ(CurveTitled(*plot, QStringLiteral("Lorentzian Curve")), nullptr);
-    QwtPlotCurve* sticks = CurveTitled(*plot, QStringLiteral("Stick Curve"));
+    EXPECT_EQ(VibCurveTitled(*plot, QStringLiteral("Lorentzian Curve")), nullptr);
+    QwtPlotCurve* sticks = VibCurveTitled(*plot, QStringLiteral("Stick Curve"));
     ASSERT_NE(sticks, nullptr);
     EXPECT_EQ(sticks->yAxis(), int(QwtPlot::yLeft));
     EXPECT_EQ(sticks->pen().color(), QColor(Qt::black));
@@ -134,7 +134,7 @@ TEST(VibDataPlotTest, SingleAxisShowsBlackSticksAloneAndWritesThePlainTable)
     QBuffer plain;
     plain.open(QIODevice::WriteOnly);
     plot->WriteData(&plain);
-    EXPECT_EQ(Written(*plot, 1000.0, 1010.0, 2.0), plain.data());
+    EXPECT_EQ(VibWritten(*plot, 1000.0, 1010.0, 2.0), plain.data());
 }
 
 struct GridCase
@@ -150,7 +150,7 @@ class VibDataPlotGridTest : public ::testing::TestWithParam<GridCase>
 
 TEST_P(VibDataPlotGridTest, WritesBandAndSlopeFromTheLowerBoundBelowTheUpper)
 {
-    auto plot = MakeSpectrum();
+    auto plot = MakeVibSpectrum();
     const double w = 4.0;
     QByteArray rows;
     for (double x : {1000.0, 1002.0, 1004.0, 1006.0, 1008.0}) {
@@ -159,7 +159,7 @@ TEST_P(VibDataPlotGridTest, WritesBandAndSlopeFromTheLowerBoundBelowTheUpper)
         const double slope = 2.0 * -2.0 * d * w * w / ((d * d + w * w) * (d * d + w * w)) / (Pi * w);
         rows += Column(x) + Column(value) + Column(slope) + "\n";
     }
-    EXPECT_EQ(Written(*plot, GetParam().from, GetParam().to, GetParam().step), kHeader + rows);
+    EXPECT_EQ(VibWritten(*plot, GetParam().from, GetParam().to, GetParam().step), VibHeader + rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotGridTest,
@@ -174,8 +174,8 @@ class VibDataPlotEndlessGridTest : public ::testing::TestWithParam<GridCase>
 // get the header alone.
 TEST_P(VibDataPlotEndlessGridTest, WritesTheHeaderAlone)
 {
-    auto plot = MakeSpectrum();
-    EXPECT_EQ(Written(*plot, GetParam().from, GetParam().to, GetParam().step), kHeader);
+    auto plot = MakeVibSpectrum();
+    EXPECT_EQ(VibWritten(*plot, GetParam().from, GetParam().to, GetParam().step), VibHeader);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotEndlessGridTest,
@@ -207,8 +207,8 @@ TEST_P(VibDataPlotMarkerTest, TheCurrentStickGetsATriangleAtEachEnd)
     plot.PlotPropData().SetYInvert(c.yInverted);
     plot.SetDataXYZ({900.0, 1200.0}, {0.5, c.stick}, {1.0, 1.0});
     plot.SetCurrentPoint(1, false);
-    QwtPlotCurve* down = CurveTitled(plot, QStringLiteral("Current Point"));
-    QwtPlotCurve* up = CurveTitled(plot, QStringLiteral("Current Point2"));
+    QwtPlotCurve* down = VibCurveTitled(plot, QStringLiteral("Current Point"));
+    QwtPlotCurve* up = VibCurveTitled(plot, QStringLiteral("Current Point2"));
     ASSERT_NE(down, nullptr);
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(down->symbol()->style(), QwtSymbol::DTriangle);
@@ -223,7 +223,7 @@ TEST_P(VibDataPlotMarkerTest, TheCurrentStickGetsATriangleAtEachEnd)
 
     // No current point: both markers hidden.
     plot.SetCurrentPoint(-1, false);
-    down = CurveTitled(plot, QStringLiteral("Current Point"));
+    down = VibCurveTitled(plot, QStringLiteral("Current Point"));
     ASSERT_NE(down, nullptr);
     EXPECT_EQ(down->symbol()->pen().style(), Qt::NoPen);
     EXPECT_EQ(down->symbol()->brush().style(), Qt::NoBrush);
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Sticks, VibDataPlotMarkerTest,
 
 TEST(VibDataPlotTest, PropertiesShowTheIRWidthAndLockTheOrigins)
 {
-    auto plot = MakeSpectrum();
+    auto plot = MakeVibSpectrum();
     plot->Properties();
     JPlotPropDialog* dialog = plot->PropertyDialog();
     ASSERT_NE(dialog, nullptr);
@@ -267,7 +267,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        plot = MakeSpectrum();
+        plot = MakeVibSpectrum();
         plot->resize(500, 350);
         plot->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
@@ -314,7 +314,7 @@ TEST_F(VibDataPlotSaveTest, OffersTheVisibleRangeAndWritesTheGridTheUserLeft)
     EXPECT_NEAR(m_offered.step, 0.2, 1e-12);
     QFile written(PathOf(QStringLiteral("band.txt")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), Written(*plot, 1000.0, 1010.0, 2.0));
+    EXPECT_EQ(written.readAll(), VibWritten(*plot, 1000.0, 1010.0, 2.0));
 }
 
 TEST_F(VibDataPlotSaveTest, SingleAxisSavesThePlainTable)

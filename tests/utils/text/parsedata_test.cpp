@@ -43,14 +43,14 @@ std::string FoundKeywords(const CParseData& parser)
 
 // ---- groups: complete ones apply, the words of incomplete ones come back ----
 
-struct GroupCase
+struct ParseGroupCase
 {
     const char* line;
     bool applied;
     const char* found;
 };
 
-class TwoWordGroupTest : public ::testing::TestWithParam<GroupCase>
+class TwoWordGroupTest : public ::testing::TestWithParam<ParseGroupCase>
 {
 };
 
@@ -71,11 +71,11 @@ TEST_P(TwoWordGroupTest, AppliesOnlyWhenEveryWordIsOnTheLine)
 
 // "scf=tight" is split into the words "scf" and "scf=tight" on both sides.
 INSTANTIATE_TEST_SUITE_P(Lines, TwoWordGroupTest,
-                         ::testing::Values(GroupCase{"scf=tight xqc", true, ""},
-                                           GroupCase{"xqc scf=tight", true, ""},
-                                           GroupCase{"SCF=Tight XQC", true, ""},
-                                           GroupCase{"scf=tight", false, " scf scf=tight"},
-                                           GroupCase{"xqc", false, " xqc"}));
+                         ::testing::Values(ParseGroupCase{"scf=tight xqc", true, ""},
+                                           ParseGroupCase{"xqc scf=tight", true, ""},
+                                           ParseGroupCase{"SCF=Tight XQC", true, ""},
+                                           ParseGroupCase{"scf=tight", false, " scf scf=tight"},
+                                           ParseGroupCase{"xqc", false, " xqc"}));
 
 class SharedKeywordTest : public ::testing::Test
 {

@@ -16,7 +16,7 @@ namespace {
 
 const QStringList BasisSets = {QStringLiteral("STO-3G"), QStringLiteral("6-31G"), QStringLiteral("cc-pVDZ")};
 
-QStringList Texts(const TComboBox& combo)
+QStringList ComboTexts(const TComboBox& combo)
 {
     QStringList texts;
     for (int i = 0; i < combo.count(); ++i)
@@ -31,7 +31,7 @@ TEST(TComboBoxTest, PlaceholderStaysFirstAndOutOfTheStringList)
     EXPECT_EQ(combo.itemId(0), -1);
     EXPECT_EQ(combo.currentText(), QStringLiteral("{No Basis}"));
     EXPECT_TRUE(combo.setStringList(BasisSets));
-    EXPECT_EQ(Texts(combo), QStringList{QStringLiteral("{No Basis}")} + BasisSets);
+    EXPECT_EQ(ComboTexts(combo), QStringList{QStringLiteral("{No Basis}")} + BasisSets);
     EXPECT_EQ(combo.stringList(), BasisSets);
     EXPECT_EQ(combo.currentText(), QStringLiteral("{No Basis}"));
 }
@@ -82,7 +82,7 @@ TEST_F(ComboDeleteTest, DeleteRemovesTheHighlightedItemAndReportsIt)
     combo.setCurrentItem(2);
     highlight(2);
     QTest::keyClick(combo.listBox(), Qt::Key_Backspace);
-    EXPECT_EQ(Texts(combo), (QStringList{QStringLiteral("{No Basis}"), QStringLiteral("STO-3G"),
+    EXPECT_EQ(ComboTexts(combo), (QStringList{QStringLiteral("{No Basis}"), QStringLiteral("STO-3G"),
                                          QStringLiteral("cc-pVDZ")}));
     EXPECT_EQ(events, (QStringList{QStringLiteral("delete 2"), QStringLiteral("contents STO-3G,cc-pVDZ")}));
     EXPECT_EQ(combo.currentIndex(), 0); // the shown item went: back to the first
@@ -153,7 +153,7 @@ TEST(TComboBoxTest, TypedEntriesGoThroughTheFieldCycle)
     EXPECT_EQ(updated.first().first().toString(), QStringLiteral("N"));
     EXPECT_EQ(contents.first().first().toStringList(),
               (QStringList{QStringLiteral("All"), QStringLiteral("C"), QStringLiteral("N")}));
-    EXPECT_EQ(Texts(combo), (QStringList{QStringLiteral("All"), QStringLiteral("C"), QStringLiteral("N")}));
+    EXPECT_EQ(ComboTexts(combo), (QStringList{QStringLiteral("All"), QStringLiteral("C"), QStringLiteral("N")}));
     EXPECT_EQ(combo.itemId(2), -1);
     EXPECT_TRUE(combo.isSelectable(2));
 }

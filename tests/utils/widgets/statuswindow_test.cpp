@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Shown(const CStatusWindow& window)
+QString StatusShown(const CStatusWindow& window)
 {
     return window.TextArea() ? window.TextArea()->toPlainText() : QString();
 }
@@ -25,7 +25,7 @@ TEST(StatusWindow, ThreadOutputComesFirstThenTheLine)
     child.join();
     EXPECT_EQ(window.TextArea(), nullptr) << "nothing is built before it is needed";
     window.AppendText(QStringLiteral("Job finished"));
-    EXPECT_EQ(Shown(window), QStringLiteral("step 1\nstep 2\nJob finished"));
+    EXPECT_EQ(StatusShown(window), QStringLiteral("step 1\nstep 2\nJob finished"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Job Log"));
 }
 
@@ -44,18 +44,18 @@ TEST(StatusWindow, ClearDropsQueuedTextAndCloseKeepsEverything)
     window.clearSlot();
     window.AppendFromThread("kept before build");
     window.show();
-    EXPECT_EQ(Shown(window), QStringLiteral("kept before build"));
+    EXPECT_EQ(StatusShown(window), QStringLiteral("kept before build"));
     window.AppendFromThread("never shown");
     window.findChild<QPushButton*>(QStringLiteral("clear_button"))->click();
     window.AppendText(QStringLiteral("after clear"));
-    EXPECT_EQ(Shown(window), QStringLiteral("after clear"));
+    EXPECT_EQ(StatusShown(window), QStringLiteral("after clear"));
 
     window.findChild<QPushButton*>(QStringLiteral("close_button"))->click();
     EXPECT_FALSE(window.isVisible());
     window.AppendFromThread("while hidden");
     window.showSlot();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(Shown(window), QStringLiteral("after clear\nwhile hidden"));
+    EXPECT_EQ(StatusShown(window), QStringLiteral("after clear\nwhile hidden"));
 }
 
 TEST(StatusWindow, ReplacingTheTextDropsTheQueuedOutput)
@@ -65,7 +65,7 @@ TEST(StatusWindow, ReplacingTheTextDropsTheQueuedOutput)
     window.AppendFromThread("stale output");
     window.SetText(QStringLiteral("fresh\ntext"));
     window.Flush();
-    EXPECT_EQ(Shown(window), QStringLiteral("fresh\ntext"));
+    EXPECT_EQ(StatusShown(window), QStringLiteral("fresh\ntext"));
     EXPECT_EQ(window.TextArea()->textCursor().position(), 10) << "the cursor stands at the end";
 }
 
@@ -81,7 +81,7 @@ TEST(StatusWindow, StreamsInLineByLineAndOutWithAnEndOfLine)
     QString input = QStringLiteral("first\nsecond\n");
     QTextStream in(&input);
     window.ReadFrom(in);
-    EXPECT_EQ(Shown(window), QStringLiteral("queued\nfirst\nsecond"));
+    EXPECT_EQ(StatusShown(window), QStringLiteral("queued\nfirst\nsecond"));
 
     saved.clear();
     QTextStream out(&saved);
@@ -96,11 +96,11 @@ TEST(StatusWindow, ClearWithTheKeepFlagKeepsEverything)
     window.AppendFromThread("queued");
     window.Clear(true);
     window.Flush();
-    EXPECT_EQ(Shown(window), QStringLiteral("line\nqueued"));
+    EXPECT_EQ(StatusShown(window), QStringLiteral("line\nqueued"));
     window.AppendFromThread("more");
     window.Clear(false);
     window.Flush();
-    EXPECT_EQ(Shown(window), QString());
+    EXPECT_EQ(StatusShown(window), QString());
 }
 
 TEST(StatusWindow, OkayModeHasOneButton)
