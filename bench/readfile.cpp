@@ -1,30 +1,47 @@
 // velorix_readfile FILE...: reads each file through the reader that the
-// program's open picks for it, every structure and without a window, and
-// prints one JSON line per file:
-//   {"file", "reader", "structures", "atoms" (last structure), "energy" (last
-//    SCF energy in hartree, or null), "frequencies", "excited_states" (counts
-//    of the last structure), "seconds", "error" (failure text with file and
-//    line, or null)}
-// The exit status is 1 when any file failed. Questions a reader asks (a very
-// large file) are answered Yes, so that every structure is read.
+// program's open picks for it, without a window, answering every question as
+// a user who loads everything would, and prints one JSON line per file:
+//   {"file", "reader", "structures" (read), "geometries" (offered by the
+//    reader's choice of structures or models, else the structures read),
+//    "atoms", "bonds" (of the molecule File > Open builds from the last
+//    structure), "energy" (last SCF energy in hartree, or null),
+//    "frequencies", "excited_states" (counts of the last structure), "seconds"
+//    (reading alone), "error" (failure text with file and line, or null)}
+// The exit status is 1 when any file failed. Every question is answered as
+// that user would: all structures and models chosen, intermediate geometries
+// read, Yes (or OK) to going on past a large file or skipped atoms.
 
+#include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
+#include "main/groups/connctrl.h"
+#include "main/groups/molgroup.h"
+#include "main/groups/molgroupctrl.h"
+#include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/bond.h"
+#include "rbuilder/molecule/molecule.h"
 #include "utils/core/modalanswer.h"
 #include "utils/text/filetype.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 namespace {
+
+// The open option that reads the intermediate geometries of an optimisation.
+constexpr int ReadIntermediateGeometries = 0x1;
 
 QString JsonString(const QString& text)
 {
@@ -51,6 +68,52 @@ QString JsonNumber(double value)
     return std::isfinite(value) ? QString::number(value, 'g', 15) : QStringLiteral("null");
 }
 
+// The button of a question that goes on: Yes to All, Yes or OK, whichever
+// the box has; any other window is accepted as it stands.
+int AnswerGoingOn(QDialog& dialog)
+{
+    if (const auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        for (const QMessageBox::StandardButton button : { QMessageBox::YesToAll, QMessageBox::Yes, QMessageBox::Ok }) {
+            if (box->standardButtons() & button)
+                return int(button);
+        }
+    }
+    return int(QDialog::Accepted);
+}
+
+// Chooses every item of a reader's selection window, with the intermediate
+// geometries, and tells how many items it offered.
+int ChooseEverything(CSelectFromList& window, int* offered)
+{
+    if (QTreeWidget* list = window.listView()) {
+        *offered = list->topLevelItemCount();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setSelected(true);
+    } else if (QListWidget* list = window.listBox()) {
+        *offered = list->count();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(true);
+    }
+    window.SetReadIntermediateGeometries(true);
+    return CSelectFromList::Okay;
+}
+
+// Bonds of the molecule, each counted once however many of its atoms list it.
+int CountBonds(const CMolecule& molecule)
+{
+    std::set<std::pair<const CAtom*, const CAtom*>> bonds;
+    const CAtomList* atoms = molecule.GetAtomList();
+    for (int i = 0; i < atoms->Count(); ++i) {
+        const CAtom* atom = atoms->AtomAt(i);
+        const CBondList& list = atom->GetBondList();
+        for (int k = 0; k < list.CountBonds(); ++k) {
+            const CAtom* partner = list.GetBond(k)->m_SecondAtom;
+            bonds.insert(atom < partner ? std::make_pair(atom, partner) : std::make_pair(partner, atom));
+        }
+    }
+    return int(bonds.size());
+}
+
 // Reads one file; true when it was read without a failure.
 bool ReadOne(const QString& argument)
 {
@@ -58,39 +121,66 @@ bool ReadOne(const QString& argument)
     const int fileType = FileTypeFromName(path);
     QString readerName = QStringLiteral("null");
     int structures = 0;
+    int geometries = -1;
     int atoms = 0;
+    int bonds = 0;
     double energy = HUGE_VAL;
     int frequencies = 0;
     int excitedStates = 0;
+    double seconds = 0.0;
     QString error = QStringLiteral("null");
 
-    QElapsedTimer timer;
-    timer.start();
-    std::unique_ptr<CConnection> connection = NewConnection(fileType, path, CFileOpenInfo(path, fileType, 0), true);
-    const double seconds = double(timer.nsecsElapsed()) * 1e-9;
-    if (!connection) {
-        error = JsonString(QStringLiteral("No reader for file type %1\nFile:  %2").arg(fileType).arg(path));
-    } else {
-        readerName = JsonString(QLatin1String(connection->metaObject()->className()));
-        if (std::unique_ptr<CError> message = connection->TakeResultMessage())
-            error = JsonString(message->GetFullText());
-        structures = connection->RecordCount();
+    SetSelectFromListAnswerHook(
+        [&geometries](CSelectFromList& window) { return ChooseEverything(window, &geometries); });
+    // The open-file list reads the file as File > Open has it read.
+    CConnCtrl* files = GlobalConnCtrl();
+    files->SetReaderFactory([&](int type, const QString& name, const CFileOpenInfo& info, bool warn) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<CConnection> reader = NewConnection(type, name, info, warn);
+        seconds = double(timer.nsecsElapsed()) * 1e-9;
+        if (reader)
+            readerName = JsonString(QLatin1String(reader->metaObject()->className()));
+        return reader;
+    });
+    CConnection* connection = nullptr;
+    if (std::unique_ptr<CError> message = files->LoadFile(
+            path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection, false,
+            true))
+        error = JsonString(message->GetFullText());
+    files->SetReaderFactory(nullptr);
+    SetSelectFromListAnswerHook(nullptr);
+
+    if (connection) {
+        structures = connection->StructureCount();
         if (CResultData* last = structures > 0 ? connection->GetResultData(structures) : nullptr) {
-            atoms = last->atomList ? last->atomList->Count() : 0;
             if (const CDuvarResultData* duvar = last->AsDuvarResultData())
                 energy = duvar->energy;
             if (const CVibData* set = last->VibData(0))
                 frequencies = set->numModes;
             if (const CUVVisTable* table = last->UVVisData())
                 excitedStates = table->Count();
+            // The molecule takes the record over, as the File menu's does.
+            CMolGroupCtrl* groups = GlobalMolGroupCtrl();
+            CMolGroup* group = groups->NewGroup();
+            const CMolecule* molecule = group->NewMolecule(false, false, last);
+            atoms = molecule->GetAtomList()->Count();
+            bonds = CountBonds(*molecule);
+            groups->RemoveGroup(group);
         }
+        if (files->Contains(connection))
+            files->CloseConnection(connection, false);
     }
-    const QString line = QStringLiteral("{\"file\":%1,\"reader\":%2,\"structures\":%3,\"atoms\":%4,\"energy\":%5,"
-                                        "\"frequencies\":%6,\"excited_states\":%7,\"seconds\":%8,\"error\":%9}")
-                             // One pass: a "%3" in a file name must stay text.
-                             .arg(JsonString(path), readerName, QString::number(structures), QString::number(atoms),
-                                  JsonNumber(energy), QString::number(frequencies), QString::number(excitedStates),
-                                  JsonNumber(seconds), error);
+    if (geometries < 0)
+        geometries = structures;
+
+    const QString line
+        = QStringLiteral("{\"file\":%1,\"reader\":%2,\"structures\":%3,\"geometries\":%4,\"atoms\":%5,\"bonds\":%6,"
+                         "\"energy\":%7,\"frequencies\":%8,\"excited_states\":%9,\"seconds\":%10,\"error\":%11}")
+              // One pass: a "%3" in a file name must stay text.
+              .arg(JsonString(path), readerName, QString::number(structures), QString::number(geometries),
+                   QString::number(atoms), QString::number(bonds), JsonNumber(energy), QString::number(frequencies),
+                   QString::number(excitedStates), JsonNumber(seconds), error);
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
     return error == QLatin1String("null");
@@ -103,7 +193,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    SetModalAnswerHook([](QDialog&) { return int(QMessageBox::Yes); });
+    SetModalAnswerHook(AnswerGoingOn);
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.isEmpty()) {
         std::fprintf(stderr, "usage: velorix_readfile FILE...\n");

@@ -73,12 +73,15 @@ QString Stripped(const char* text, int length)
     return QString::fromLatin1(text, length).trimmed();
 }
 
+bool IsBlank(const char* text, int length)
+{
+    return std::all_of(
+        text, text + length, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
 bool IsEndOfSDMolecule(const char* text, int length)
 {
-    if (length < 4 || std::memcmp(text, "$$$$", 4) != 0)
-        return false;
-    return std::all_of(
-        text + 4, text + length, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return length >= 4 && std::memcmp(text, "$$$$", 4) == 0 && IsBlank(text + 4, length - 4);
 }
 
 bool HoldsMol2MoleculeMarker(const char* text, int length)
@@ -104,6 +107,9 @@ CMoleculeIndex IndexSDMolecules(const QString& path, const QString& firstName)
     index.names << firstName;
     int ends = 0;
     bool nameNext = false;
+    // Whether anything but white space follows the last end line: a last
+    // molecule whose own end line is missing.
+    bool textAfterLastEnd = false;
     ForEachLine(path, [&](const char* text, int length, const JFile::Position& start) {
         if (nameNext) {
             index.starts.push_back(start);
@@ -113,10 +119,14 @@ CMoleculeIndex IndexSDMolecules(const QString& path, const QString& firstName)
         if (IsEndOfSDMolecule(text, length)) {
             ++ends;
             nameNext = true;
+            textAfterLastEnd = false;
+        } else if (!IsBlank(text, length)) {
+            textAfterLastEnd = true;
         }
     });
-    // Every end line but the last is followed by the next molecule's name.
-    const int count = std::max(1, ends);
+    // Every end line but the last is followed by the next molecule's name;
+    // text after the last one is a molecule too.
+    const int count = std::max(1, textAfterLastEnd && ends > 0 ? ends + 1 : ends);
     if (index.Count() > count) {
         index.starts.resize(std::size_t(count));
         index.names = index.names.mid(0, count);

@@ -27,7 +27,8 @@ struct CMoleculeIndex
 
 // Molecules of an SD file: the first begins at the file's start and is
 // named by firstName; every line that reads "$$$$" (trailing white space
-// ignored) ends one, and the line after it begins the next. At least one.
+// ignored) ends one, and the line after it begins the next. Text after the
+// last such line is a last molecule whose end line is missing. At least one.
 CMoleculeIndex IndexSDMolecules(const QString& path, const QString& firstName);
 
 // Molecules of a Mol2 file: every line holding the record-type marker of a

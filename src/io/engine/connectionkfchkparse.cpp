@@ -268,7 +268,10 @@ CError* CConnectionKFCHK::DispatchLine(char* line, bool& handled)
         if (handled)
             return error;
         handled = true;
-        if (Has(line, "Force Constants")) {
+        // Only a frequency job writes the Cartesian Hessian that the
+        // frequency utility needs; the internal force constants of nearly
+        // every job are no vibrations.
+        if (Has(line, "Cartesian Force Constants")) {
             if (current->jobType != 2 && current->jobType != 3)
                 m_ForceConstants = true;
         } else if (Has(line, "Dipole Derivatives")) {

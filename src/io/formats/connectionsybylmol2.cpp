@@ -30,39 +30,72 @@ const char* const MoleculeMarker = "@<TRIPOS>MOLECULE";
 constexpr qint64 AtomLineBytes = 9;
 constexpr qint64 BondLineBytes = 6;
 
-const char* SkipBlanks(const char* p)
+// The element a text names when it is written as element symbols are: a
+// capital and at most one small letter ("C", "Cl"); 0 for any other text.
+int ElementOfSymbolCase(const QByteArray& text)
 {
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    return p;
+    const bool symbolCase = (text.size() == 1 || text.size() == 2)
+        && std::isupper(static_cast<unsigned char>(text[0]))
+        && (text.size() == 1 || std::islower(static_cast<unsigned char>(text[1])));
+    return symbolCase ? std::max(AtomicNumberFromSymbol(text.constData()), 0) : 0;
 }
 
-// Skips one blank-delimited word; null when there is none.
-const char* SkipWord(const char* p)
+// The element the leading letters of an atom name give, 0 when they give no
+// real element. Two letters written as a symbol is ("Cl1", "Fe") give that
+// element; otherwise a name mostly starts with a one-letter element ("CA"
+// an alpha carbon, "HO2" a hydroxyl hydrogen), so two letters give the
+// element only for chlorine, bromine and iron ("CL1"), which no such reading
+// can mean, or when the first letter alone is no element ("ZN1").
+int ElementOfAtomName(const QByteArray& name)
 {
-    p = SkipBlanks(p);
-    if (!*p)
-        return nullptr;
-    while (*p && !std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    return p;
+    int letters = 0;
+    while (letters < name.size() && std::isalpha(static_cast<unsigned char>(name[letters])))
+        ++letters;
+    const auto real = [](const QByteArray& symbol) {
+        const int element = AtomicNumberFromSymbol(symbol.constData());
+        return element >= 1 && element < DummyAtomElement ? element : 0;
+    };
+    const QByteArray first = name.left(1);
+    if (letters >= 2) {
+        const QByteArray two = name.left(2);
+        const QByteArray capitals = two.toUpper();
+        const bool asSymbol = std::isupper(static_cast<unsigned char>(two[0]))
+            && std::islower(static_cast<unsigned char>(two[1]));
+        if (asSymbol || capitals == "CL" || capitals == "BR" || capitals == "FE" || !real(first)) {
+            if (const int element = real(two))
+                return element;
+        }
+    }
+    return letters >= 1 ? real(first) : 0;
 }
 
-// The element an atom type names; -1 for a type that is no element text
-// (empty, or longer than two characters before its first point).
-int ElementOfAtomType(const char* type, bool lonePairsAsOpenValences)
+// The element of an atom line. Tripos's own types ("C.ar", "Ca", "Cl", "LP",
+// "Du") name it, as do element symbols in the same letter case; a
+// force-field type of another set ("ca", "c3", "hc", "CT", "OH") says
+// nothing about the element ("ca" is no calcium), which then comes from the
+// atom name. 0 for a lone pair left out and, with unknown set, when neither
+// gives an element; -1 for Tripos's generic types, which no atom can be read
+// as.
+int ElementOfMol2Atom(
+    const QByteArray& type, const QByteArray& name, bool lonePairsAsOpenValences, bool* unknown)
 {
-    QByteArray text = QByteArray(type).trimmed().toUpper();
-    const int point = text.indexOf('.');
+    *unknown = false;
+    QByteArray head = type.trimmed();
+    const int point = head.indexOf('.');
     if (point >= 0)
-        text.truncate(point);
-    if (text.isEmpty() || text.size() > 2)
-        return -1;
-    if (text == "LP")
+        head.truncate(point);
+    const QByteArray upper = head.toUpper();
+    if (upper == "LP")
         return lonePairsAsOpenValences ? FirstOpenValenceElement : 0;
-    if (text == "DU")
+    if (upper == "DU")
         return DummyAtomElement;
-    return std::max(AtomicNumberFromSymbol(text.constData()), 0);
+    if (head == "Any" || head == "Hal" || head == "Het" || head == "Hev")
+        return -1;
+    if (const int element = ElementOfSymbolCase(head))
+        return element;
+    const int element = ElementOfAtomName(name.trimmed());
+    *unknown = element == 0;
+    return element;
 }
 
 int BondTypeOfText(const char* type)
@@ -106,6 +139,7 @@ CError* CConnectionSybylMol2::ReadMolecule()
 {
     CError* error = nullptr;
     m_RecordCount = m_StructureCount = 0;
+    m_UnknownElementAtoms = 0;
     error = AllocateResultData();
     const CMoleculeIndex index = error ? CMoleculeIndex() : IndexMol2Molecules(m_FilePath);
     std::vector<int> chosen { 0 };
@@ -132,6 +166,16 @@ CError* CConnectionSybylMol2::ReadMolecule()
             error = Failure();
         else
             error = ReadChosenMolecule();
+    }
+    if (!error && m_UnknownElementAtoms > 0) {
+        error = GenWarningMessage(m_UnknownElementAtoms == 1
+                ? QStringLiteral(
+                    "1 atom was left out: neither its atom type nor its atom name gives an element.")
+                : QStringLiteral(
+                    "%1 atoms were left out: neither their atom types nor their atom names give an "
+                    "element.")
+                      .arg(m_UnknownElementAtoms),
+            false);
     }
     if (error)
         error->SetSource(QStringLiteral("CConnectionSybylMol2::ReadMolecule()"));
@@ -220,13 +264,14 @@ CError* CConnectionSybylMol2::ReadAtomLines(int count, std::vector<AtomLine>* at
 {
     const bool lonePairs = (m_OpenRequest.Flags() & LonePairsOption) != 0;
     char line[LineBufferSize];
+    char name[LineBufferSize];
     char type[LineBufferSize];
     for (int i = 0; i < count; ++i) {
         if (!ReadWholeLine(*this, line, LineBufferSize))
             return Failure();
         int id = 0;
         const char* p = ScanInt(line, &id);
-        p = p ? SkipWord(p) : nullptr;
+        p = p ? GetNextToken(p, name, sizeof(name), '\0') : nullptr;
         AtomLine atom { 0, { 0.0, 0.0, 0.0 } };
         for (int k = 0; p && k < 3; ++k) {
             p = ScanDouble(p, &atom.position[k]);
@@ -235,9 +280,12 @@ CError* CConnectionSybylMol2::ReadAtomLines(int count, std::vector<AtomLine>* at
         }
         if (!p || !GetNextToken(p, type, sizeof(type), '\0'))
             return Failure();
-        atom.element = ElementOfAtomType(type, lonePairs);
+        bool unknown = false;
+        atom.element = ElementOfMol2Atom(QByteArray(type), QByteArray(name), lonePairs, &unknown);
         if (atom.element < 0)
             return Failure();
+        if (unknown)
+            ++m_UnknownElementAtoms;
         atoms->push_back(atom);
     }
     return nullptr;

@@ -7,9 +7,10 @@
 
 // The reader of Sybyl Mol2 files (".mol2", ".ml2"; file-type code 20): the
 // molecule, atom and bond sections of the molecules the user picks, one
-// structure each; every other section is ignored. Lone pairs become open
-// valences when the open request asks for them, else they are dropped. It
-// reads the whole file while it is made.
+// structure each; every other section is ignored. An atom's element comes
+// from its Tripos type, or from its name when the type is one of another
+// force field. Lone pairs become open valences when the open request asks
+// for them, else they are dropped. It reads the whole file while it is made.
 class CConnectionSybylMol2 : public CConnection
 {
     Q_OBJECT
@@ -45,6 +46,10 @@ private:
     CError* ReadAtomLines(int count, std::vector<AtomLine>* atoms);
     CError* ReadBondLines(int count, int atomCount, std::vector<BondLine>* bonds);
     CError* Failure();
+
+    // Atoms of the chosen molecules whose element neither their type nor
+    // their name gives; they are left out, and the user is told how many.
+    int m_UnknownElementAtoms = 0;
 };
 
 #endif

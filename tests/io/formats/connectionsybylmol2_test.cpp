@@ -6,6 +6,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/bond.h"
 #include "selectionanswer.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -142,15 +143,89 @@ TEST(ConnectionSybylMol2Test, LonePairIsDroppedWithItsBondsUnlessAskedFor)
     }
 }
 
-TEST(ConnectionSybylMol2Test, UnknownTwoLetterTypeGivesAnAtomThatIsRemoved)
+// The element of an atom of the given name and type, read as the third atom
+// of a molecule, bonded to its oxygen; 0: the atom is left out, and with told
+// the user hears how many were.
+struct Mol2AtomCase
 {
-    TextFile file(
-        Molecule("3 2", TwoAtoms + "3 X1 2.0 0.0 0.0 Xx\n", "1 1 2 1\n2 2 3 1\n"), QStringLiteral("xx.mol2"));
+    const char* name;
+    const char* atomName;
+    const char* type;
+    int element;
+    bool told;
+};
+
+class Mol2AtomElementTest : public testing::TestWithParam<Mol2AtomCase>
+{
+};
+
+TEST_P(Mol2AtomElementTest, TriposTypesOrElseTheAtomNameGiveTheElement)
+{
+    const QByteArray third
+        = QByteArray("3 ") + GetParam().atomName + " 2.0 0.0 0.0 " + GetParam().type + "\n";
+    TextFile file(Molecule("3 2", TwoAtoms + third, "1 1 2 1\n2 2 3 1\n"), QStringLiteral("typed.mol2"));
+    testsupport::ScopedModalAnswers answers;
     Mol2Result result = ReadMol2(file.Path());
     ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
     CAtomList* atoms = result.Atoms(1);
-    EXPECT_EQ(Elements(atoms), std::vector<int>({ 6, 8 }));
-    EXPECT_EQ(atoms->AtomAt(1)->GetBondList().CountBonds(), 1);
+    if (GetParam().element == 0) {
+        EXPECT_EQ(Elements(atoms), std::vector<int>({ 6, 8 }));
+        EXPECT_EQ(atoms->AtomAt(1)->GetBondList().CountBonds(), 1); // its bond went with it
+    } else {
+        EXPECT_EQ(Elements(atoms), std::vector<int>({ 6, 8, GetParam().element }));
+    }
+    ASSERT_EQ(answers.Asked().size(), GetParam().told ? 1u : 0u);
+    if (GetParam().told) {
+        EXPECT_TRUE(answers.Asked()[0].text.endsWith(
+            QStringLiteral("1 atom was left out: neither its atom type nor its atom name gives an element.")))
+            << answers.Asked()[0].text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Mol2AtomElementTest,
+    testing::Values(
+        // Tripos's types, and element symbols written as Tripos writes them,
+        // name the element whatever the name says.
+        Mol2AtomCase { "TriposAromaticCarbon", "X1", "C.ar", 6, false },
+        Mol2AtomCase { "TriposCalcium", "CA", "Ca", 20, false },
+        Mol2AtomCase { "TriposChlorine", "C1", "Cl", 17, false },
+        Mol2AtomCase { "ElementSymbol", "M1", "Fe", 26, false },
+        Mol2AtomCase { "CapitalSubtype", "X1", "C.AR", 6, false },
+        Mol2AtomCase { "TriposDummy", "X1", "Du", 110, false },
+        // A lone pair is left out by the open options, without a word.
+        Mol2AtomCase { "LonePair", "LP1", "LP", 0, false },
+        // Set-up tools' lower-case types, and other force fields' types.
+        Mol2AtomCase { "AromaticCarbonNotCalcium", "C7", "ca", 6, false },
+        Mol2AtomCase { "AmineNitrogen", "N1", "na", 7, false },
+        Mol2AtomCase { "AromaticNitrogenNotNiobium", "N2", "nb", 7, false },
+        Mol2AtomCase { "Chlorine", "Cl1", "cl", 17, false },
+        Mol2AtomCase { "ChlorineNamedInCapitals", "CL1", "cl", 17, false },
+        Mol2AtomCase { "Sp3Carbon", "C3", "c3", 6, false },
+        Mol2AtomCase { "AliphaticHydrogen", "H5", "hc", 1, false },
+        Mol2AtomCase { "HydroxylOxygen", "O1", "oh", 8, false },
+        Mol2AtomCase { "AlphaCarbonNotCalcium", "CA", "CT", 6, false },
+        Mol2AtomCase { "HydroxylHydrogenNotHolmium", "HO2", "HO", 1, false },
+        Mol2AtomCase { "ZincNamedInCapitals", "ZN1", "ZN", 30, false },
+        // Neither the type nor the name is an element.
+        Mol2AtomCase { "UnknownTwoLetterType", "X1", "Xx", 0, true },
+        Mol2AtomCase { "VirtualSite", "EPW", "EP", 0, true }),
+    [](const testing::TestParamInfo<Mol2AtomCase>& info) { return std::string(info.param.name); });
+
+TEST(ConnectionSybylMol2Test, AtomsLeftOutOfEveryChosenMoleculeAreCountedOnce)
+{
+    const QByteArray virtualSite = "3 EPW 2.0 0.0 0.0 EP\n";
+    TextFile file(Molecule("3 1", TwoAtoms + virtualSite, "1 1 2 1\n")
+            + Molecule("3 1", TwoAtoms + virtualSite, "1 1 2 1\n"),
+        QStringLiteral("two.mol2"));
+    ScopedSelectionAnswer answer({ 0, 1 });
+    testsupport::ScopedModalAnswers answers;
+    Mol2Result result = ReadMol2(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    ASSERT_EQ(result.reader->StructureCount(), 2);
+    EXPECT_EQ(Elements(result.Atoms(2)), std::vector<int>({ 6, 8 }));
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_TRUE(answers.Asked()[0].text.endsWith(QStringLiteral(
+        "2 atoms were left out: neither their atom types nor their atom names give an element.")));
 }
 
 TEST(ConnectionSybylMol2Test, RefusedSelectionCancels)
