@@ -49,7 +49,8 @@ struct SaveWriterCase
     bool carriesBondOrders;
 };
 
-constexpr int WriterOpenValence = FirstOpenValenceElement;
+constexpr int WriterSingleOpenValence = FirstOpenValenceElement; // "?s"
+constexpr int WriterDoubleOpenValence = FirstOpenValenceElement + 1; // "?d"
 
 // Each atom as its tag, element, exact position and bonds ("tag:type"), in
 // list order; with the bookkeeping also its flags (optimisation flags among
@@ -109,13 +110,14 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         QDir::setCurrent(m_dir.path());
         // Vinyl alcohol as the builder leaves it, shown in a view: two of
-        // its hydrogens are open valences (join points); C1=C2 double.
+        // its hydrogens are open valences (join points), "?s" and "?d";
+        // C1=C2 double.
         CMolGroup* group = GlobalMolGroupCtrl()->NewGroup();
         m_molecule = group->NewMolecule(false, true, nullptr);
         CAtomList& atoms = *m_molecule->GetAtomList();
         testatomlist::Fill(atoms, { { 6, 0.0, 0.0, 0.0 }, { 6, 1.34, 0.0, 0.0 }, { 8, 2.05, 1.15, 0.0 },
-                                    { WriterOpenValence, -0.54, 0.935, 0.0 }, { 1, -0.54, -0.935, 0.0 },
-                                    { 1, 1.88, -0.935, 0.0 }, { WriterOpenValence, 3.0, 1.15, 0.0 } });
+                                    { WriterSingleOpenValence, -0.54, 0.935, 0.0 }, { 1, -0.54, -0.935, 0.0 },
+                                    { 1, 1.88, -0.935, 0.0 }, { WriterDoubleOpenValence, 3.0, 1.15, 0.0 } });
         testatomlist::Bond(atoms, 1, 2, CBond::Double);
         for (const auto& pair : { std::make_pair(2, 3), std::make_pair(1, 4), std::make_pair(1, 5),
                                   std::make_pair(2, 6), std::make_pair(3, 7) })
@@ -190,7 +192,7 @@ TEST_P(SaveThroughEveryWriter, TheOpenMoleculeStaysAsItIsAndTheFileReadsBackWith
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_FALSE(text.contains("?s")) << text.constData();
+    EXPECT_FALSE(text.contains('?')) << text.constData();
 
     // Opened again, as the user would.
     CFileAction files(nullptr, "writers_file_action");
