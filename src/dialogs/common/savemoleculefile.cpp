@@ -17,7 +17,9 @@
 #include "utils/text/fileutil.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -122,6 +124,17 @@ std::unique_ptr<CError> WriteMolecule(const QString& name, int type, bool cartes
     default:
         return CConnection::WritePDB(QFile::encodeName(name).constData(), title, molecule);
     }
+}
+
+// What the file holds, to see whether the editor changed it; empty when it
+// cannot be read.
+QByteArray FileDigest(const QString& name)
+{
+    QFile file(name);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
 }
 
 bool ShownOrMinimized(const QWidget* widget)
@@ -238,11 +251,14 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
         }
     }
 
+    bool edited = false;
     if (editAfterSaving || editOnly) {
+        const QByteArray beforeEditing = FileDigest(name);
         // The save dialog and the overwrite question ran event loops: a setup
         // window that went meanwhile is not handed on.
         if (!EditFile(name, type, dialogWatched.data()))
             name.clear();
+        edited = !name.isEmpty() && FileDigest(name) != beforeEditing;
         if (!watched || (setupDialog && !dialogWatched))
             name.clear();
     }
@@ -254,9 +270,9 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
             if (AppWindow* window = ExistingAppWindow())
                 window->LoadFile(name, CFileOpenInfo(), type, 0);
         } else {
-            // The saved file becomes the molecule's own; reading it back
-            // marks the atoms new, yet they are what the file holds.
-            molecule->ReloadResults(name, type, true, true);
+            // The saved file becomes the molecule's own. The molecule stays
+            // as it is, unless the user changed the file in the editor.
+            molecule->AdoptSavedFile(name, type, edited);
             molecule->ClearChangedSinceLoad();
             GlobalViewCtrl()->UpdateCaptions(molecule->Group());
             if (AppWindow* window = ExistingAppWindow())

@@ -150,6 +150,10 @@ public:
     CError* ReadGeoLine(int kind, char* line, CAtom* atom, CAtomList* list, bool value1, bool value2);
     static std::unique_ptr<CError> WriteMDLMol(const QString& path, const QString& title, CMolecule* molecule);
     static std::unique_ptr<CError> WriteSybylMol2(const QString& path, const QString& title, CMolecule* molecule);
+    // The element symbol the structure and engine input writers give an
+    // atom: open valences are the builder's join points and stand for
+    // hydrogen in a file that other programs read.
+    static const char* WrittenElementSymbol(const CAtom* atom);
 
     bool FileExists() const;
     bool CanViewFile() const;

@@ -97,7 +97,7 @@ bool AnyWordIs(const QStringList& words, const char* text)
 std::string CConnectionDuvar::AtomFieldText(const CAtomList* list, const CAtom* atom, int forceField, bool pdb,
                                             bool counterpoise, bool initialGuess, bool fragment)
 {
-    std::string field = std::string(atom->GetSymbol()).substr(0, 3);
+    std::string field = std::string(WrittenElementSymbol(atom)).substr(0, 3);
     if (forceField >= 0 && forceField <= 2) {
         field += '-';
         // The charge goes only with a type: "C--0.1" would read back as an

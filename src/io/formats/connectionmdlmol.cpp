@@ -236,6 +236,9 @@ CError* CConnectionMDLMol::ReadMoleculeBlock(CResultData* record, char* line)
             return Failure();
         list->AtomAt(i)->Set(element, position[0], position[1], position[2]);
     }
+    // Setting an atom blanks its tag; views and editors find bond partners
+    // by tag, so the list numbers its atoms again.
+    list->RenumberTags();
 
     CBondCollector bondLists; // stores what was read however the block ends
     for (int i = 0; i < bonds; ++i) {

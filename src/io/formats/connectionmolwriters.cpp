@@ -1,6 +1,7 @@
 // Writing MDL Mol and Sybyl Mol2 files from a molecule's current atoms:
-// elements, coordinates and bonds, dummy atoms left out. Both files are
-// written aside and replace the old file only when whole, with line feeds.
+// elements (open valences as hydrogen), coordinates and bonds, dummy atoms
+// left out. Both files are written aside and replace the old file only when
+// whole, with line feeds.
 #include "io/connection/connection.h"
 #include "main/app/product.h"
 #include "rbuilder/atoms/atom.h"
@@ -167,6 +168,11 @@ bool SaveWhole(const QString& path, const QByteArray& text)
 
 } // namespace
 
+const char* CConnection::WrittenElementSymbol(const CAtom* atom)
+{
+    return atom->IsOpenValence() ? ElementRecord(1).symbol : atom->GetSymbol();
+}
+
 std::unique_ptr<CError> CConnection::WriteMDLMol(
     const QString& path, const QString& title, CMolecule* molecule)
 {
@@ -189,7 +195,7 @@ std::unique_ptr<CError> CConnection::WriteMDLMol(
     for (const CAtom* atom : written.atoms) {
         const double* position = atom->Position();
         text += Format("%10.4f%10.4f%10.4f %-3s%2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d\n", position[0],
-            position[1], position[2], atom->GetSymbol(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            position[1], position[2], WrittenElementSymbol(atom), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     }
     for (const WrittenMolecule::Bond& bond : written.bonds)
         text
@@ -224,8 +230,9 @@ std::unique_ptr<CError> CConnection::WriteSybylMol2(
         const CAtom* atom = written.atoms[i];
         const double* position = atom->Position();
         const int number = int(i) + 1;
-        text += Format("%d %s%d %10.4f %10.4f %10.4f %s\n", number, atom->GetSymbol(), number, position[0],
-            position[1], position[2], atom->GetSymbol());
+        const char* symbol = WrittenElementSymbol(atom);
+        text += Format("%d %s%d %10.4f %10.4f %10.4f %s\n", number, symbol, number, position[0], position[1],
+            position[2], symbol);
     }
     text += "@<TRIPOS>BOND\n";
     for (std::size_t i = 0; i < written.bonds.size(); ++i) {

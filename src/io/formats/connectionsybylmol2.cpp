@@ -247,6 +247,9 @@ CError* CConnectionSybylMol2::ReadChosenMolecule()
         const AtomLine& atom = atoms[std::size_t(i)];
         list->AtomAt(i)->Set(atom.element, atom.position[0], atom.position[1], atom.position[2]);
     }
+    // Setting an atom blanks its tag; views and editors find bond partners
+    // by tag, so the list numbers its atoms again.
+    list->RenumberTags();
     CBondCollector bondLists;
     for (const BondLine& bond : bonds) {
         CAtom* a = list->AtomAt(bond.first - 1);

@@ -15,6 +15,7 @@
 #include "utils/text/fileutil.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSaveFile>
 
 #include <cstdarg>
@@ -73,7 +74,7 @@ QByteArray ResidueNameField(const CPDBAtomData* pdb)
 
 QByteArray AtomNameField(const CAtom* atom, const CPDBAtomData* pdb)
 {
-    const QString symbol = QString::fromLatin1(atom->GetSymbol());
+    const QString symbol = QString::fromLatin1(CConnection::WrittenElementSymbol(atom));
     QString name = pdb ? pdb->m_AtomName.trimmed() : QString();
     if (name.isEmpty())
         return (symbol.rightJustified(2, QLatin1Char(' ')) + QLatin1String("  ")).toLatin1();
@@ -144,15 +145,16 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
         out.append('\n');
     }
 
+    // The serials are kept here, not in the atoms: saving leaves the
+    // molecule as it is.
+    QHash<const CAtom*, int> serials;
     int serial = 0;
     const CPDBAtomData* previous = nullptr;
     bool havePrevious = false;
     for (int i = 0; i < list->Count(); ++i) {
-        CAtom* atom = list->AtomAt(i);
-        if (atom->AtomicNumber() == DummyElement) {
-            atom->SetFileSerial(0);
+        const CAtom* atom = list->AtomAt(i);
+        if (atom->AtomicNumber() == DummyElement)
             continue;
-        }
         const CPDBAtomData* pdb = RecordOf(atom);
         if (havePrevious && HasChain(previous) && (!pdb || pdb->m_ChainID != previous->m_ChainID))
             AppendTer(out, ++serial, previous);
@@ -161,8 +163,8 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
         Append(out, "%s%5d %4s %3s %c%4d%c   %8.3f%8.3f%8.3f                      %2s\n",
                IsStandard(pdb) ? "ATOM  " : "HETATM", serial, AtomNameField(atom, pdb).constData(),
                ResidueNameField(pdb).constData(), pdb ? Blank(pdb->m_ChainID) : ' ', pdb ? pdb->m_ResidueNumber : 0,
-               pdb ? Blank(pdb->m_InsertionCode) : ' ', p[0], p[1], p[2], atom->GetSymbol());
-        atom->SetFileSerial(serial);
+               pdb ? Blank(pdb->m_InsertionCode) : ' ', p[0], p[1], p[2], WrittenElementSymbol(atom));
+        serials.insert(atom, serial);
         previous = pdb;
         havePrevious = true;
     }
@@ -179,14 +181,14 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
             const CAtom* partner = bonds.GetBond(k)->m_SecondAtom;
             if (!partner || partner->AtomicNumber() == DummyElement || IsImpliedBond(atom, partner))
                 continue;
-            partners.push_back(partner->FileSerial());
+            partners.push_back(serials.value(partner));
             if (partners.size() == 4) {
-                AppendConect(out, atom->FileSerial(), partners);
+                AppendConect(out, serials.value(atom), partners);
                 partners.clear();
             }
         }
         if (!partners.empty())
-            AppendConect(out, atom->FileSerial(), partners);
+            AppendConect(out, serials.value(atom), partners);
     }
     out.append("END\n");
 

@@ -374,8 +374,15 @@ public:
     // result replaced, else its owner keeps it.
     void SetResultData(CResultData* result, bool keepBonds, bool deleteOld);
     void SetOrbitalSource(CResultData* result, bool takeGeometry);
-    // After a save to the file: reads it back and attaches its results.
-    void ReloadResults(const QString& fileName, int fileType, bool reload, bool deleteOld);
+    // After a save: reads the saved file back and makes its structures the
+    // files of the group's molecules (structure i to molecule i when the
+    // counts agree, else the first to this molecule only), so that names and
+    // captions refer to it. The molecules keep their atoms, bonds, cell and
+    // everything else, as the file may hold less (open valences are written
+    // as hydrogen, a Mol file has no cell), unless takeContents is set: a file
+    // the user changed in the editor after saving is taken as it is. Nothing
+    // happens when the file yields no structure.
+    void AdoptSavedFile(const QString& fileName, int fileType, bool takeContents);
     // The orbital data from the orbital lists of a result (null drops them).
     void SetMODataFromSource(const CMOList* alpha, const CMOList* beta);
     void PushSetupToOrbitals(); // charge, spin and active space of the setup into the orbitals
@@ -595,6 +602,10 @@ private:
     std::unique_ptr<CError> ChangeIntercellBondLength(double length, const CRepAtom& pick1, const CRepAtom& pick2, bool commit);
     void RotateAngleEnd(const CRepAtom& end, const CRepAtom& vertex, const CRepAtom& other, int code, double angle, const double* axis);
     void RestoreSavedAtoms();
+    // Makes the record the molecule's result (the record's reader hands it
+    // over and counts this molecule); the record replaced is deleted when
+    // deleteOld is set, else its owner keeps it.
+    void AttachResultRecord(CResultData* result, bool deleteOld);
 
     std::unique_ptr<CAtomList> m_AtomList;
     std::unique_ptr<CAtomList> m_WorkAtomList;

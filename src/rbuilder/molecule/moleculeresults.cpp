@@ -1,6 +1,6 @@
 // The results attached to a molecule: taking over a result read from a file
 // (geometry, bonds, hydrogens, job description, orbitals, redundant
-// coordinates), the orbital source, reloading after a save, and following
+// coordinates), the orbital source, adopting a saved file, and following
 // renames of the result's file.
 
 #include "rbuilder/molecule/molecule.h"
@@ -81,18 +81,34 @@ void LoadJobFromResult(CDuvarDialogData* job, const CDuvarResultData* result)
 
 } // namespace
 
+void CMolecule::AttachResultRecord(CResultData* result, bool deleteOld)
+{
+    CConnCtrl* connections = GlobalConnCtrl();
+    if (m_ResultData && connections->Contains(m_ResultData->Connection()))
+        disconnect(m_ResultData->Connection(), nullptr, this, nullptr);
+    // The same record again is kept, whatever deleteOld says.
+    if (m_ResultData.get() == result || !deleteOld)
+        (void)m_ResultData.release();
+    else
+        m_ResultData.reset();
+    m_ResultData.reset(result);
+    if (CConnection* connection = result->Connection()) {
+        connection->TakeResultData(result); // the molecule owns it from now on
+        if (connections->Contains(connection)) {
+            connect(connection, &CConnection::FileRenamedSignal, this, &CMolecule::ResultFileRenamedSlot);
+            connections->AddMoleculeReference(this);
+        }
+    }
+}
+
 void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOld)
 {
     const bool hadResult = m_ResultData != nullptr;
-    // The same record again is kept, whatever deleteOld says.
-    const auto dropOld = [this, result, deleteOld] {
-        if (m_ResultData.get() == result || !deleteOld)
+    if (!result) {
+        if (!deleteOld)
             (void)m_ResultData.release();
         else
             m_ResultData.reset();
-    };
-    if (!result) {
-        dropOld();
         return;
     }
 
@@ -104,18 +120,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
     else
         m_OrbitalSource.reset();
 
-    CConnCtrl* connections = GlobalConnCtrl();
-    if (m_ResultData && connections->Contains(m_ResultData->Connection()))
-        disconnect(m_ResultData->Connection(), nullptr, this, nullptr);
-    dropOld();
-    m_ResultData.reset(result);
-    if (CConnection* connection = result->Connection()) {
-        connection->TakeResultData(result); // the molecule owns it from now on
-        if (connections->Contains(connection)) {
-            connect(connection, &CConnection::FileRenamedSignal, this, &CMolecule::ResultFileRenamedSlot);
-            connections->AddMoleculeReference(this);
-        }
-    }
+    AttachResultRecord(result, deleteOld);
 
     // Geometry and bonds.
     const CAtomList emptyAtoms;
@@ -277,10 +282,8 @@ int StructureOfMolecule(const CDuvarDialogData* job, int fileType, int index, in
 }
 } // namespace
 
-void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload, bool deleteOld)
+void CMolecule::AdoptSavedFile(const QString& fileName, int fileType, bool takeContents)
 {
-    if (!reload)
-        return;
     CConnCtrl* connections = GlobalConnCtrl();
     CConnection* connection = nullptr;
     // The file holds the molecule as it is: reading it back adds nothing.
@@ -293,21 +296,31 @@ void CMolecule::ReloadResults(const QString& fileName, int fileType, bool reload
         return;
     }
     const int structures = connection->StructureCount();
-    const auto attach = [connections, connection, deleteOld](CMolecule* molecule, int structure) {
+    const auto attach = [connections, connection, takeContents](CMolecule* molecule, int structure) {
         CResultData* result = connection->GetResultData(structure);
         // A reader that offers a structure without its record leaves the
         // molecule as it is rather than dropping its result.
         if (!result || result->Connection() != connection)
             return;
+        if (!takeContents) {
+            connections->ReleaseMolecule(molecule, true);
+            molecule->AttachResultRecord(result, true);
+            // The saved state, as after a load: unmodified, and the first
+            // entry of a new undo history.
+            molecule->SetModified(false, false);
+            molecule->m_UndoList.clear();
+            molecule->m_UndoIndex = -1;
+            molecule->SaveUndo(UndoCopyFlags);
+            return;
+        }
         // A format without dummy atoms or a cell reads back less than the
-        // molecule has: taking that would drop them from the molecule. (A
-        // file changed in the editor is taken as it is.)
+        // molecule has: taking that would drop them from the molecule.
         const bool cellLost = molecule->GetPBCData()->LatticeDimension() > 0
             && (!result->pbcData || result->pbcData->LatticeDimension() == 0);
         if (cellLost || (HasDummyAtoms(molecule->GetAtomList()) && !HasDummyAtoms(result->atomList.get())))
             return;
         connections->ReleaseMolecule(molecule, true);
-        molecule->SetResultData(result, true, deleteOld);
+        molecule->SetResultData(result, true, true);
     };
     if (!m_Group || m_Group->MoleculeCount() != structures) {
         attach(this, 1);

@@ -1,6 +1,7 @@
 // Saving a molecule: the name proposed from the file its results came from,
 // refusing a name without a writable type, the saved file becoming the
-// molecule's own, and a molecule deleted while its input file is edited.
+// molecule's own, an input changed in the editor, and a molecule deleted
+// while its input file is edited.
 
 #include "dialogs/common/savemoleculefile.h"
 
@@ -17,6 +18,7 @@
 #include "utils/core/modalanswer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -179,6 +181,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SaveKeepsTheMolecule,
                                            KeptCase{"DummyMDL", "MDL Files (*.mol *.rxn *.sdf)", true, 0},
                                            KeptCase{"CellMol2", "Sybyl Mol2 Files (*.mol2 *.ml2)", false, 3}),
                          [](const ::testing::TestParamInfo<KeptCase>& info) { return info.param.name; });
+
+// Saving leaves the molecule as it is (see savemoleculewriters_test.cpp);
+// an input the user changes in the editor after saving is what the molecule
+// then holds.
+TEST_F(SaveMoleculeFileTest, AnInputChangedInTheEditorIsTakenByTheMolecule)
+{
+    SavePlayer player([](CSaveFileHook& hook) { hook.selectFile(QStringLiteral("job.kjf")); }, QDialog::Accepted);
+    const QString editor = m_dir.filePath(QStringLiteral("editor.sh"));
+    QFile script(editor);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsed -i 's/^ O / S /' \"$1\"\n");
+    script.close();
+    CPrefRecord& preferences = GlobalPrefData()->record;
+    const CPrefRecord previous = preferences;
+    preferences.m_ExecutionMode[FileEditorJobKind] = CustomExecution;
+    preferences.m_CustomCommandLine[FileEditorJobKind] = QStringLiteral("/bin/sh \"%1\" @INFILE").arg(editor);
+    ASSERT_TRUE(CheckEditorCommand(true));
+    int type = 5;
+    const QString saved = Save(type, true);
+    preferences = previous;
+    CheckEditorCommand(true);
+    EXPECT_FALSE(saved.isEmpty());
+    ASSERT_EQ(m_molecule->GetAtomList()->Count(), 2);
+    EXPECT_EQ(m_molecule->GetAtomList()->AtomAt(1)->AtomicNumber(), 16);
+}
 
 TEST_F(SaveMoleculeFileTest, AMoleculeDeletedWhileItsInputIsEditedIsLeftAloneAndNothingCountsAsSaved)
 {

@@ -2,7 +2,7 @@
 // the state after attaching (one undo entry, unmodified, Inquire), the
 // intercell question, kept and recomputed bonds, the job description filled
 // from an engine result, ownership of replaced records, the trajectory
-// caption, and reloading a saved file into the group.
+// caption, and a saved file adopted by the group.
 
 #include "../resultsupport.h"
 #include "testsupport.h"
@@ -392,68 +392,80 @@ TEST_F(MoleculeResults, ATrajectoryResultNamesItsTrajectoryInTheCaption)
     EXPECT_EQ(molecule->CaptionPrefix(), QStringLiteral("G1:M2 - "));
 }
 
-// ---- Reloading after a save
+// ---- Adopting a saved file
 
-class MoleculeReload : public MoleculeResults
+class MoleculeAdopt : public MoleculeResults
 {
 protected:
-    // Reloads the first molecule of a group of two from a file whose reader
-    // offers the records.
-    void Reload(std::vector<CResultData*> records, bool reload = true)
+    // The first molecule of a group of two adopts a file whose reader offers
+    // the records.
+    void Adopt(std::vector<CResultData*> records, bool takeContents)
     {
         testresults::ScopedReaders readers([records](int type, const QString& name, const CFileOpenInfo& info, bool) {
             return std::unique_ptr<CConnection>(new testresults::CTestConnection(name, info, type, records));
         });
-        m_group.MoleculeAt(0)->ReloadResults(QStringLiteral("/saved/file.log"), 6, reload, true);
+        m_group.MoleculeAt(0)->AdoptSavedFile(QStringLiteral("/saved/file.log"), 6, takeContents);
     }
     int Element(int molecule) const
     {
         const CAtomList* atoms = m_group.MoleculeAt(molecule)->GetAtomList();
         return atoms->Count() > 0 ? atoms->AtomAt(0)->AtomicNumber() : 0;
     }
+    // The element of the first atom of the molecule's result; 0 without one.
+    int ResultElement(int molecule) const
+    {
+        const CResultData* result = m_group.MoleculeAt(molecule)->ResultData();
+        return result && result->atomList->Count() > 0 ? result->atomList->AtomAt(0)->AtomicNumber() : 0;
+    }
 
     void SetUp() override
     {
-        m_group.NewMolecule();
-        m_group.NewMolecule();
+        testatomlist::Fill(*m_group.NewMolecule()->GetAtomList(), { { 6, 0, 0, 0 } });
+        testatomlist::Fill(*m_group.NewMolecule()->GetAtomList(), { { 7, 0, 0, 0 } });
     }
 
     ScopedMessageCapture m_quiet;
     CMolGroup m_group{ 1 };
 };
 
-TEST_F(MoleculeReload, AsManyStructuresAsMoleculesGoOneToEach)
+TEST_F(MoleculeAdopt, AsManyStructuresAsMoleculesGoOneToEachAndTheMoleculesStayAsTheyAre)
 {
-    Reload({ Record({ { 3, 0, 0, 0 } }), Record({ { 4, 0, 0, 0 } }) });
+    Adopt({ Record({ { 3, 0, 0, 0 } }), Record({ { 4, 0, 0, 0 } }) }, false);
+    EXPECT_EQ(ResultElement(0), 3);
+    EXPECT_EQ(ResultElement(1), 4);
+    EXPECT_EQ(Element(0), 6);
+    EXPECT_EQ(Element(1), 7);
+    EXPECT_FALSE(m_group.MoleculeAt(1)->IsModified());
+}
+
+TEST_F(MoleculeAdopt, AFileChangedInTheEditorIsTakenAsItIs)
+{
+    Adopt({ Record({ { 3, 0, 0, 0 } }), Record({ { 4, 0, 0, 0 } }) }, true);
     EXPECT_EQ(Element(0), 3);
     EXPECT_EQ(Element(1), 4);
 }
 
-TEST_F(MoleculeReload, OtherwiseOnlyThisMoleculeTakesTheFirst)
+TEST_F(MoleculeAdopt, OtherwiseOnlyThisMoleculeTakesTheFirst)
 {
-    Reload({ Record({ { 3, 0, 0, 0 } }), Record({ { 4, 0, 0, 0 } }), Record({ { 5, 0, 0, 0 } }) });
-    EXPECT_EQ(Element(0), 3);
-    EXPECT_EQ(Element(1), 0);
+    Adopt({ Record({ { 3, 0, 0, 0 } }), Record({ { 4, 0, 0, 0 } }), Record({ { 5, 0, 0, 0 } }) }, false);
+    EXPECT_EQ(ResultElement(0), 3);
+    EXPECT_EQ(m_group.MoleculeAt(1)->ResultData(), nullptr);
+    EXPECT_EQ(Element(0), 6);
 }
 
-TEST_F(MoleculeReload, WithoutReloadNothingIsRead)
+TEST_F(MoleculeAdopt, AFileWithoutStructuresIsNotKeptOpen)
 {
-    Reload({}, false);
-    EXPECT_EQ(Element(0), 0);
-    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), 0);
-}
-
-TEST_F(MoleculeReload, AFileWithoutStructuresIsNotKeptOpen)
-{
-    Reload({});
-    EXPECT_EQ(Element(0), 0);
+    Adopt({}, false);
+    EXPECT_EQ(m_group.MoleculeAt(0)->ResultData(), nullptr);
+    EXPECT_EQ(Element(0), 6);
     EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), 0);
 }
 
 // A three-structure transition-state input holds the guess geometry last,
-// whichever molecule of the group it is: reading it back must give every
-// molecule its own geometry again, save after save.
-TEST(MoleculeReloadTransitionState, EachMoleculeKeepsItsGeometryWhereverTheGuessIs)
+// whichever molecule of the group it is: each molecule must get its own
+// structure of the file, save after save, and its own geometry again when it
+// takes the file's contents.
+TEST(MoleculeAdoptTransitionState, EachMoleculeGetsItsOwnStructureWhereverTheGuessIs)
 {
     ScopedMessageCapture quiet;
     QTemporaryDir dir;
@@ -469,13 +481,17 @@ TEST(MoleculeReloadTransitionState, EachMoleculeKeepsItsGeometryWhereverTheGuess
         }
         CMolecule* saving = group.MoleculeAt(1);
         saving->GetDuvarDialogData()->m_tsGuessGeometry = guess;
-        for (int save = 0; save < 2; ++save) {
+        for (const bool takeContents : { false, true }) {
             ASSERT_FALSE(CConnectionDuvar::WriteKCOM(path.toLocal8Bit().constData(), true, QString(), saving));
-            saving->ReloadResults(path, 5, true, true);
+            saving->AdoptSavedFile(path, 5, takeContents);
             for (int i = 0; i < 3; ++i) {
-                const CAtomList* atoms = group.MoleculeAt(i)->GetAtomList();
-                ASSERT_EQ(atoms->Count(), 2);
-                EXPECT_NEAR(atoms->AtomAt(1)->Position()[2], 0.7 + 0.1 * i, 1e-6) << "guess " << guess << ", save " << save;
+                const CMolecule* molecule = group.MoleculeAt(i);
+                ASSERT_NE(molecule->ResultData(), nullptr);
+                for (const CAtomList* atoms : { molecule->GetAtomList(), molecule->ResultData()->atomList.get() }) {
+                    ASSERT_EQ(atoms->Count(), 2);
+                    EXPECT_NEAR(atoms->AtomAt(1)->Position()[2], 0.7 + 0.1 * i, 1e-6)
+                        << "guess " << guess << ", taking contents " << takeContents;
+                }
             }
         }
         testresults::CloseAllConnections();
