@@ -193,11 +193,12 @@ namespace {
 constexpr std::size_t PieceLength = CConnection::LineBufferSize - 1;
 
 // The start of the piece that holds byte x of text, the text starting where
-// the next ReadLine starts.
-std::size_t PieceStart(std::string_view text, std::size_t x)
+// the next ReadLine starts; from is a piece start at or before x, where the
+// looking back may end.
+std::size_t PieceStart(std::string_view text, std::size_t x, std::size_t from = 0)
 {
-    std::size_t lineStart = 0;
-    if (const void* lineFeed = memrchr(text.data(), '\n', x))
+    std::size_t lineStart = from;
+    if (const void* lineFeed = memrchr(text.data() + from, '\n', x - from))
         lineStart = std::size_t(static_cast<const char*>(lineFeed) - text.data()) + 1;
     return lineStart + (x - lineStart) / PieceLength * PieceLength;
 }
@@ -246,7 +247,7 @@ bool CConnection::SkipLinesWithout(const CMarkerSet& markers, qint64 limit)
             const std::size_t offset = std::size_t(at - text.data());
             if (offset >= searched)
                 break;
-            stop = PieceStart(text, offset);
+            stop = PieceStart(text, offset, stop);
             const std::size_t end = PieceEnd(text, stop, toTheEnd);
             found = end == std::string_view::npos || offset + length <= end;
             from = offset + 1;
