@@ -2,7 +2,8 @@
 // (the intermediate-geometry option), behind the progress hook that a
 // dialog's Cancel would answer, with 30 atoms a step and the SCF iteration
 // text a real step prints between its markers. Goal: the 464 MB log of
-// 15 000 steps in under 3 s; the 31 MB one of 1 000 steps. The sizes are
+// 15 000 steps at 450 MB/s or faster (rate_MB; bytes_per_second is the same
+// rate in MiB/s); the 31 MB one of 1 000 steps. The sizes are
 // VELORIX_BENCH_KLOG_STEPS (steps of the large log) and IterationLines
 // (lines of SCF text a step, which make a step about 30.9 kB); files are
 // written once into a temporary folder.
@@ -101,8 +102,13 @@ void ReadLog(benchmark::State& state, int steps)
     }
     CReadProgress::SetHook(nullptr);
     SetModalAnswerHook(nullptr);
+    const qint64 bytes = QFile(path).size();
+    state.SetBytesProcessed(bytes * qint64(state.iterations()));
     state.counters["structures"] = structures;
-    state.counters["MB"] = double(QFile(path).size()) / 1e6;
+    state.counters["MB"] = double(bytes) / 1e6;
+    // The reading rate in decimal megabytes: rate_MB=450/s is the goal.
+    state.counters["rate_MB"] = benchmark::Counter(double(bytes) / 1e6 * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
     state.counters["progress_updates"] = double(updates) / double(state.iterations());
 }
 

@@ -1,11 +1,13 @@
 #include "io/connection/connection.h"
 
 #include "io/results/resultdata.h"
+#include "utils/text/markerset.h"
 #include "utils/text/stringutil.h"
 
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstring>
 
 CConnection::CConnection(const CFileOpenInfo& request, bool warnUnfinished)
     : QObject(nullptr), m_OpenRequest(request), m_WarnUnfinished(warnUnfinished)
@@ -183,6 +185,99 @@ bool CConnection::SkipLines(int n, bool nonBlankOnly)
         ++counted;
     }
     return true;
+}
+
+namespace {
+
+// ReadLine's pieces of a line: at most this many bytes at a time.
+constexpr std::size_t PieceLength = CConnection::LineBufferSize - 1;
+
+// The start of the piece that holds byte x of text, the text starting where
+// the next ReadLine starts; from is a piece start at or before x, where the
+// looking back may end.
+std::size_t PieceStart(std::string_view text, std::size_t x, std::size_t from = 0)
+{
+    std::size_t lineStart = from;
+    if (const void* lineFeed = memrchr(text.data() + from, '\n', x - from))
+        lineStart = std::size_t(static_cast<const char*>(lineFeed) - text.data()) + 1;
+    return lineStart + (x - lineStart) / PieceLength * PieceLength;
+}
+
+// Where the piece that starts at start ends: after its line feed, after
+// PieceLength bytes, or at the end of the file when the text reaches it;
+// npos when the text stops before that is known.
+std::size_t PieceEnd(std::string_view text, std::size_t start, bool toTheEnd)
+{
+    const std::size_t room = std::min(PieceLength, text.size() - start);
+    if (const void* lineFeed = std::memchr(text.data() + start, '\n', room))
+        return std::size_t(static_cast<const char*>(lineFeed) - text.data()) + 1;
+    return room == PieceLength || toTheEnd ? start + room : std::string_view::npos;
+}
+
+} // namespace
+
+bool CConnection::SkipLinesWithout(const CMarkerSet& markers, qint64 limit)
+{
+    // Looked over at a time: large enough that the search runs over long
+    // stretches, small enough that the window moves its rest little.
+    constexpr qint64 lookahead = 64 * 1024;
+    const std::size_t longest = std::max<std::size_t>(markers.Longest(), 1);
+    bool moved = false;
+    while (m_File) {
+        const qint64 here = m_File->at();
+        if (here >= limit)
+            break;
+        const std::string_view text = m_File->Peek(lookahead);
+        if (text.empty())
+            break;
+        // Fewer bytes than asked for: the rest of the file.
+        const bool toTheEnd = qint64(text.size()) < lookahead;
+        // Pieces that start before the limit end before this; a marker in one
+        // of them may run on by the longest marker's length.
+        const std::size_t beforeLimit = std::size_t(std::min<qint64>(limit - here, qint64(text.size())));
+        const std::size_t searched = std::min(text.size(), beforeLimit + PieceLength + longest);
+
+        // The first occurrence inside a piece: one that runs on past the end
+        // of its piece lies in no line.
+        std::size_t stop = 0;
+        bool found = false;
+        for (std::size_t from = 0; from < searched && !found;) {
+            std::size_t length = 0;
+            const char* at = markers.FindIn(text.data() + from, text.data() + searched, &length);
+            const std::size_t offset = std::size_t(at - text.data());
+            if (offset >= searched)
+                break;
+            stop = PieceStart(text, offset, stop);
+            const std::size_t end = PieceEnd(text, stop, toTheEnd);
+            found = end == std::string_view::npos || offset + length <= end;
+            from = offset + 1;
+        }
+        bool done = true;
+        if (!found && searched == text.size() && toTheEnd) {
+            stop = text.size();
+        } else if (!found) {
+            // An occurrence across the end of what was searched lies in the
+            // piece that holds the byte there, if in any line: look at that
+            // piece again from its start.
+            stop = PieceStart(text, searched);
+            done = false;
+        }
+        if (beforeLimit < text.size() && stop > beforeLimit) {
+            // Stop at the first piece start at or after the limit: the end of
+            // the piece that holds the byte before it, when it is known.
+            const std::size_t start = beforeLimit > 0 ? PieceStart(text, beforeLimit - 1) : 0;
+            const std::size_t end = PieceEnd(text, start, toTheEnd);
+            stop = std::min(stop, end == std::string_view::npos ? start : end);
+            done = true;
+        }
+        if (stop == 0)
+            break;
+        m_File->AdvanceLines(qint64(stop));
+        moved = true;
+        if (done)
+            break;
+    }
+    return moved;
 }
 
 JFile::Position CConnection::SavePosition() const

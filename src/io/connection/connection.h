@@ -16,6 +16,7 @@
 
 class CAtom;
 class CAtomList;
+class CMarkerSet;
 class CMolecule;
 class CPDBAtomData;
 class CResultData;
@@ -115,6 +116,14 @@ public:
     bool ReadLine(int size, char* buffer, bool* atEnd);
     bool SkipBlankLines(bool* atEnd, int* blankLines = nullptr);
     bool SkipLines(int n, bool nonBlankOnly);
+    // Moves on over the lines that ReadLine would read one by one (long lines
+    // in pieces of LineBufferSize - 1 bytes) as long as none of the markers
+    // occurs in them, without reading them: stops at the start of the first
+    // line that may hold one, at the first line start at or after the offset
+    // limit, or at the end of the file, with the line counter as if the lines
+    // had been read. For the readers' scans over long files, whose rules only
+    // look at lines with a marker. True when it moved.
+    bool SkipLinesWithout(const CMarkerSet& markers, qint64 limit);
     JFile::Position SavePosition() const;
     bool RestorePosition(const JFile::Position& position);
     int CurrentLine() const;

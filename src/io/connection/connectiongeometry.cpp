@@ -10,6 +10,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/building/internalcoord.h"
 #include "rbuilder/pdb/pdbatomdata.h"
+#include "utils/text/scanffields.h"
 #include "utils/text/stringutil.h"
 
 #include <cerrno>
@@ -24,14 +25,29 @@ namespace {
 const char* const FragmentClasses[] = { "Counterpoise", "Initial Guess", "Korvane Fragment" };
 const int FragmentClassKinds[] = { 7, 9, 15 };
 
-// A second-engine listing line that holds two atoms.
+// A second-engine listing line that holds two atoms: two integers and three
+// numbers, twice, as sscanf reads them.
 bool IsTwoAtomLine(const char* line)
 {
-    int a, b, c, d;
-    double x[6];
-    return std::sscanf(line, "%d %d %lf %lf %lf %d %d %lf %lf %lf", &a, &b, &x[0], &x[1], &x[2], &c, &d, &x[3], &x[4],
-                       &x[5])
-        == 10;
+    CScanfFields fields(line);
+    for (int atom = 0; atom < 2; ++atom) {
+        CScanfFields::Result result = fields.SkipInteger();
+        if (result == CScanfFields::Read)
+            result = fields.SkipInteger();
+        double value = 0.0;
+        for (int c = 0; c < 3 && result == CScanfFields::Read; ++c)
+            result = fields.Decimal(&value);
+        if (result == CScanfFields::Failed)
+            return false;
+        if (result == CScanfFields::Unsure) {
+            int a, b, c, d;
+            double x[6];
+            return std::sscanf(line, "%d %d %lf %lf %lf %d %d %lf %lf %lf", &a, &b, &x[0], &x[1], &x[2], &c, &d,
+                               &x[3], &x[4], &x[5])
+                == 10;
+        }
+    }
+    return true;
 }
 
 // The element of a symbol, falling back to its first two, then its first
@@ -252,14 +268,17 @@ CError* CConnection::LoadGeo(int kind, CAtomList* list, bool value1, bool value2
             NormalizeKeywordSeparators(line, '\'');
         }
 
+        // The atom field: the second word after a leading integer, else the
+        // first (sscanf's "%*d %511s" and "%511s").
         field[0] = '\0';
-        if (kind == OLXOUT_INT || kind == KLOG_CART) {
-            std::sscanf(line, "%*d %511s", field);
-        } else if (kind == OLXOUT_CART) {
+        CScanfFields fields(line);
+        if (kind == OLXOUT_CART)
             secondAtomOnLine = !secondAtomOnLine && IsTwoAtomLine(line);
-            std::sscanf(line, "%*d %511s", field);
+        if (kind == OLXOUT_INT || kind == KLOG_CART || kind == OLXOUT_CART) {
+            if (fields.SkipInteger() == CScanfFields::Read)
+                fields.Word(field, sizeof field);
         } else {
-            std::sscanf(line, "%511s", field);
+            fields.Word(field, sizeof field);
         }
         const bool hasDecimalPoint = IsotopeIsExplicitMass(field);
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,10 @@ public:
         return !m_Cancelled;
     }
     bool Cancelled() const { return m_Cancelled; }
+    // The smallest position at which Update looks at the dialog (or the hook)
+    // again: a reader that moves over many lines at once stops there first,
+    // so that the dialog hears of it at the same places as line by line.
+    qint64 NextUpdate() const { return m_Cancelled ? 0 : std::min(m_NextUpdate, m_Total); }
 
 private:
     void Refresh(qint64 done);

@@ -12,6 +12,7 @@
 #include "rbuilder/atoms/oniomdata.h"
 #include "rbuilder/building/internalcoord.h"
 #include "rbuilder/perception/mmtypes.h"
+#include "utils/text/scanffields.h"
 #include "utils/text/stringutil.h"
 
 #include <cctype>
@@ -390,8 +391,18 @@ CError* CConnectionDuvar::ReadONIOMData(const char* rest, CAtom* atom, CAtomList
 
 CError* CConnectionDuvar::ReadGeoLine_KLOG_CART(char* line, CAtom* atom, bool bohr, bool)
 {
+    // Center number, atomic number, then the type (newer tables) and x, y, z:
+    // the numbers sscanf("%*d %*s %lf %lf %lf %lf") would read.
     double v[4];
-    const int n = std::sscanf(line, "%*d %*s %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]);
+    int n = 0;
+    CScanfFields fields(line);
+    CScanfFields::Result result = fields.SkipInteger();
+    if (result == CScanfFields::Read)
+        result = fields.SkipWord();
+    while (result == CScanfFields::Read && n < 4 && (result = fields.Decimal(&v[n])) == CScanfFields::Read)
+        ++n;
+    if (result == CScanfFields::Unsure)
+        n = std::sscanf(line, "%*d %*s %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]);
     const double* xyz = n == 4 ? v + 1 : n == 3 ? v : nullptr;
     if (!xyz) {
         CError* error = GenFatalMessage(QStringLiteral("Bad atomic data line:  %1").arg(LineText(line)), true);

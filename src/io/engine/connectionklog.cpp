@@ -11,6 +11,7 @@
 #include "utils/text/stringutil.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 CConnectionKLOG::CConnectionKLOG(const QString& path, const CFileOpenInfo& request, bool warnUnfinished)
@@ -61,6 +62,11 @@ CError* CConnectionKLOG::CheckCancelled()
     if (!m_Progress || m_Progress->Update(File() ? File()->at() : 0))
         return nullptr;
     return GenCancelMessage(QStringLiteral("Operation canceled by user"));
+}
+
+qint64 CConnectionKLOG::ProgressLimit() const
+{
+    return m_Progress ? m_Progress->NextUpdate() : std::numeric_limits<qint64>::max();
 }
 
 bool CConnectionKLOG::Before(const JFile::Position& position, const LogPartition& partition)

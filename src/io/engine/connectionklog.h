@@ -130,6 +130,9 @@ private:
     static bool Before(const JFile::Position& position, const LogPartition& partition);
     // The read was cancelled from the progress dialog: the cancel message.
     CError* CheckCancelled();
+    // How far a scan may move on over lines before the progress dialog wants
+    // to hear of it (SkipLinesWithout stops there).
+    qint64 ProgressLimit() const;
 
     int m_LastGroup = 0;
     int m_JobType = LogGeometry;

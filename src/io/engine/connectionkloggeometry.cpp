@@ -9,6 +9,7 @@
 #include "utils/text/markerset.h"
 #include "utils/text/stringutil.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -51,21 +52,35 @@ const char* const RotatoryHeadings[] = {
 // no rule, so the loop skips its tests. A rule added to the loop adds one;
 // of a rule that needs several texts, a long one (the shortest marker sets
 // how far the search may skip at a time).
+const std::vector<const char*> RuleMarkers = {
+    "Symbolic Z-matrix:", "orientation:", "Incident light (cm**-1):", "NorSel:", "AtmSel:", "FndNMo:",
+    "and normal coordinates:", "SCF Done:", "Energy=", "Counterpoise: doing", "ONIOM: restoring gridpoint",
+    "EUMP2 =", "MaxIt= ", "Total Energy, E(", "Dipole moment (field-independent basis, Debye):",
+    "Dipole moment (Debye):", "DE(Corr)=", "Cartesian Forces:", "Job cpu time:", "primitive", "alpha electrons",
+    "beta electrons", "The following ModRedundant input section has been read:", "Framework group",
+    "Total atomic charges:", "Mulliken atomic charges:", "APT atomic charges:", "Charges from ESP fit",
+    "Summary of Natural Population Analysis:", "Number of electrons", "Population analysis using the",
+    "Magnetic properties", "magnetic shielding", RotatoryHeadings[0], RotatoryHeadings[1], RotatoryHeadings[2],
+    "Excitation energies and oscillator strengths:", "D2Numr ... symmetry will", "Normal termination of Korvane",
+    "Error termination via Lnk1e", "Error termination in NtrErr", "Kjob Termination",
+};
+
 bool MayMatchRule(const char* line)
 {
-    static const CMarkerSet markers({
-        "Symbolic Z-matrix:", "orientation:", "Incident light (cm**-1):", "NorSel:", "AtmSel:", "FndNMo:",
-        "and normal coordinates:", "SCF Done:", "Energy=", "Counterpoise: doing", "ONIOM: restoring gridpoint",
-        "EUMP2 =", "MaxIt= ", "Total Energy, E(", "Dipole moment (field-independent basis, Debye):",
-        "Dipole moment (Debye):", "DE(Corr)=", "Cartesian Forces:", "Job cpu time:", "primitive", "alpha electrons",
-        "beta electrons", "The following ModRedundant input section has been read:", "Framework group",
-        "Total atomic charges:", "Mulliken atomic charges:", "APT atomic charges:", "Charges from ESP fit",
-        "Summary of Natural Population Analysis:", "Number of electrons", "Population analysis using the",
-        "Magnetic properties", "magnetic shielding", RotatoryHeadings[0], RotatoryHeadings[1], RotatoryHeadings[2],
-        "Excitation energies and oscillator strengths:", "D2Numr ... symmetry will", "Normal termination of Korvane",
-        "Error termination via Lnk1e", "Error termination in NtrErr", "Kjob Termination",
-    });
+    static const CMarkerSet markers(RuleMarkers);
     return line[0] == '%' || markers.FoundIn(line);
+}
+
+// The raw lines that may match a rule: those with a marker, and those with a
+// "%" (a Link 0 line starts with one once trimmed).
+const CMarkerSet& RuleCandidates()
+{
+    static const CMarkerSet markers = [] {
+        std::vector<const char*> all = RuleMarkers;
+        all.push_back("%");
+        return CMarkerSet(all);
+    }();
+    return markers;
 }
 
 } // namespace
@@ -116,7 +131,18 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
 
     RestorePosition(partition.start);
     JFile::Position here = SavePosition();
-    while (Before(here, partition) && ReadLine(LineBufferSize, line, &atEnd)) {
+    while (Before(here, partition)) {
+        // A line without a rule's marker does nothing: pass over such lines
+        // in bulk (as far as the dialog allows), then look in on the dialog
+        // as after any line.
+        if (SkipLinesWithout(RuleCandidates(), std::min(partition.end.offset, ProgressLimit()))) {
+            if (CError* cancel = CheckCancelled())
+                return cancel;
+            here = SavePosition();
+            continue;
+        }
+        if (!ReadLine(LineBufferSize, line, &atEnd))
+            break;
         Trim(line);
         StripLineEnd(line);
         // The string copy is made only by the rules that edit the line.

@@ -58,6 +58,17 @@ bool MayStartPartition(const char* line)
     return markers.FoundIn(line);
 }
 
+// The lines that the scan must read once the route section is behind it:
+// those with a marker of a rule, and those with an archive separator (the
+// first line of an archive entry). A part of a marker serves as well where
+// it skips faster: the two blanks of "Link1:  " are in most lines of a log.
+const CMarkerSet& PartitionCandidates()
+{
+    static const CMarkerSet markers({ "Entering Link 1", "Proceeding to internal job step number", "GradGradGrad",
+                                     "TRJ-TRJ-TRJ", "IRC-IRC-IRC", "Variable", "\\", "|" });
+    return markers;
+}
+
 bool IsStepMarker(int kind)
 {
     return kind == LogBOMD || kind == LogADMP || kind == LogOpt || kind == LogIRC || kind == LogOptScan;
@@ -156,6 +167,10 @@ CError* CConnectionKLOG::CountGeometries()
             cancel->SetSource(QStringLiteral("CConnectionKLOG::CountGeometries()"));
             return cancel;
         }
+        // Before the route section every line may be its first; after it,
+        // only the lines of PartitionCandidates can start a partition.
+        if (routeSeen && SkipLinesWithout(PartitionCandidates(), ProgressLimit()))
+            continue;
         const JFile::Position p = SavePosition();
         if (!ReadLine(LineBufferSize, line, &atEnd))
             break;

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+#include <string_view>
+
 // The file of every reader and writer: a file that keeps the line and column of
 // the next character up to date through every read, write, put-back and seek,
 // so that a reader can say where it failed and can return to a saved place with
@@ -12,6 +15,12 @@
 //
 // It wraps a QFile instead of deriving from it, because QFile's character calls
 // are not virtual and a caller holding a QFile* would bypass the counters.
+//
+// A file opened read-only is read through a window of its own (up to 256 KiB)
+// instead of QFile's buffer: readers seek back to saved positions all the time,
+// and a seek back into the window costs nothing, where QFile drops its buffer
+// and reads the bytes again. The window also lets a reader look over many
+// lines at once (Peek, AdvanceLines) instead of copying them line by line.
 class JFile
 {
 public:
@@ -49,6 +58,17 @@ public:
 
     Position SavePosition() const;
     bool RestorePosition(const Position& position);
+
+    // The bytes from the current position on, as far as the window holds
+    // them: at least min(wanted, what is left of the file) of them (the window
+    // grows when it is smaller). Empty at the end of the file, and always for
+    // a file not opened read-only or with bytes put back by ungetch. Valid
+    // until the next read, seek or Peek.
+    std::string_view Peek(qint64 wanted);
+    // Moves on past the next n bytes of the last Peek, which must end at a line
+    // end or where readLine would cut a line: the counters move as if readLine
+    // had read them.
+    void AdvanceLines(qint64 n);
     // printf-style formatted write; output of any length is written whole.
     qint64 Printf(const char* format, ...)
 #if defined(__GNUC__)
@@ -62,7 +82,7 @@ public:
     QString fileName() const { return m_File.fileName(); }
     void setFileName(const QString& name) { m_File.setFileName(name); }
     bool isOpen() const { return m_File.isOpen(); }
-    bool atEnd() const { return m_File.atEnd(); }
+    bool atEnd() const;
     qint64 size() const { return m_File.size(); }
     bool flush() { return m_File.flush(); }
     QString errorString() const { return m_File.errorString(); }
@@ -71,9 +91,23 @@ private:
     void CountTransfer(const char* data, qint64 count);
     void CountCharacter(int c);
 
+    bool Windowed() const { return m_Window != nullptr; }
+    // Makes the window hold at least wanted bytes from the current position
+    // (fewer at the end of the file); false when it holds none.
+    bool Fill(qint64 wanted);
+    // The next byte, or -1 at the end.
+    int ReadByte();
+
     QFile m_File;
     int m_Line = 0;
     int m_Column = 0;
+
+    std::unique_ptr<char[]> m_Window; // set while open read-only
+    qint64 m_WindowCapacity = 0;
+    qint64 m_WindowStart = 0; // file offset of the first byte of the window
+    qint64 m_WindowLength = 0;
+    qint64 m_Cursor = 0;      // index of the next byte in the window
+    QByteArray m_PutBack;     // bytes put back by ungetch, the next one last
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ public:
     // True when one of the markers occurs in the zero-terminated line (as
     // strstr would find it).
     bool FoundIn(const char* line) const;
+    // The start of the first occurrence of a marker that lies wholly in the
+    // bytes [begin, end) (zero bytes are bytes like any other), or end; with
+    // length, the length of the shortest marker that starts there.
+    const char* FindIn(const char* begin, const char* end, std::size_t* length = nullptr) const;
+    // The length of the longest marker: an occurrence that starts in the last
+    // Longest() - 1 bytes of a range may go on past its end.
+    std::size_t Longest() const { return m_Longest; }
 
 private:
     static constexpr std::size_t TableSize = 4096;
@@ -26,15 +34,33 @@ private:
     {
         return ((std::size_t(first) << 4) ^ second) % TableSize;
     }
+    static std::size_t Pair(const char* at)
+    {
+        return std::size_t(static_cast<unsigned char>(at[0])) << 8 | static_cast<unsigned char>(at[1]);
+    }
+    // FindIn for the markers of two characters or more.
+    const char* FindLongMarker(const char* begin, const char* end, std::size_t* length) const;
+    // The length of the shortest marker that starts at start without running
+    // past end, of those whose window ends in the pair of slot; 0 for none.
+    std::size_t MarkerAt(const char* start, const char* end, std::size_t slot) const;
 
     std::vector<std::string> m_Markers;
-    // Of every pair of characters (by slot), how far the end of a window of
-    // the shortest marker's length may move on when the window ends in it;
-    // 0 where a marker's first characters may end there.
-    std::array<unsigned char, TableSize> m_Shift {};
-    // The markers whose first m_Window characters end in the pair of a slot.
-    std::array<std::vector<std::size_t>, TableSize> m_Candidates;
+    // Of every pair of characters, how far the end of a window of the
+    // shortest marker's length may move on when the window ends in it; 0
+    // where a marker's first characters may end there.
+    std::vector<unsigned char> m_Shift;
+    // A marker that may start where a window ends in the pair of a slot,
+    // with its first eight characters (fewer for a short one) as one word,
+    // for a quick first test.
+    struct Candidate
+    {
+        std::uint64_t head = 0;
+        std::uint64_t mask = 0; // the bytes of head that belong to the marker
+        std::size_t index = 0;
+    };
+    std::array<std::vector<Candidate>, TableSize> m_Candidates;
     std::size_t m_Window = 0;
+    std::size_t m_Longest = 0;
     std::string m_SingleCharacters;
     bool m_Always = false; // the empty marker is in every line
 };

@@ -4,6 +4,7 @@
 #include "main/app/gapp.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "testsupport.h"
+#include "utils/text/markerset.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -283,6 +286,104 @@ TEST(ConnectionFileTest, TrailingTextGoesToEveryRecord)
     connection.CopyTrailingText();
     EXPECT_EQ(first->additionalInput, QStringLiteral("C 1\n\n-C\n\n\n"));
     EXPECT_EQ(second->additionalInput, first->additionalInput);
+}
+
+// Every line as ReadLine delivers it (long lines in pieces): where it
+// starts, and whether one of the markers occurs in it.
+struct SkipTestPiece
+{
+    JFile::Position start;
+    bool marked = false;
+};
+
+std::vector<SkipTestPiece> SkipTestPiecesOf(const QString& path, const std::vector<const char*>& markers)
+{
+    std::vector<SkipTestPiece> pieces;
+    CTestConnection reader(path, 6);
+    EXPECT_EQ(reader.OpenFile(), nullptr);
+    char line[CConnection::LineBufferSize];
+    bool atEnd = false;
+    for (;;) {
+        SkipTestPiece piece;
+        piece.start = reader.SavePosition();
+        const bool read = reader.ReadLine(CConnection::LineBufferSize, line, &atEnd);
+        for (const char* marker : markers)
+            piece.marked = piece.marked || (read && std::strstr(line, marker));
+        pieces.push_back(piece); // the last one stands for the end of the file
+        if (!read)
+            return pieces;
+    }
+}
+
+// Files of several stretches that the skipping looks over at a time, with
+// lines of every length (long ones arrive in pieces), LF and CR LF, no line
+// feed at the end, and markers anywhere: inside a piece, across the end of a
+// piece (in neither piece, so in no line), and across the end of the first
+// stretch looked over. Moving on over lines without markers stops exactly
+// where reading line by line meets the first line with a marker, or the first
+// line start at or after the limit, or the end, with the same line number.
+TEST(ConnectionFileTest, SkippingLinesWithoutMarkersStopsWhereReadingLineByLineWould)
+{
+    const std::vector<const char*> markers = { "GradGradGrad", "SCF Done:", "|" };
+    const CMarkerSet markerSet(markers);
+    QTemporaryDir dir;
+    std::mt19937 random(8101);
+    for (int file = 0; file < 12; ++file) {
+        QByteArray text;
+        const auto filler = [&](int length) {
+            for (int i = 0; i < length; ++i)
+                text += char(random() % 7 == 0 ? ' ' : 'a' + random() % 26);
+        };
+        // A marker across the end of the first 64 KiB looked over.
+        filler(65536 - 5 - file);
+        text += "GradGradGrad\n";
+        while (text.size() < 400 * 1024) {
+            const int length = int(random() % 8 == 0 ? 400 + random() % 800 : random() % 100);
+            if (random() % 60 == 0) {
+                // The marker at the end of a piece, across it, or inside.
+                const int at = length > 520 ? 505 + int(random() % 10) : int(random() % (length + 1));
+                filler(at);
+                text += markers[random() % markers.size()];
+                filler(length - at);
+            } else {
+                filler(length);
+            }
+            text += random() % 2 ? "\r\n" : "\n";
+        }
+        if (file % 2)
+            filler(30); // a last line without a line feed
+        const QString path = dir.filePath(QStringLiteral("skip%1.log").arg(file));
+        WriteFile(path, text);
+        const std::vector<SkipTestPiece> pieces = SkipTestPiecesOf(path, markers);
+
+        CTestConnection connection(path, 6);
+        ASSERT_EQ(connection.OpenFile(), nullptr);
+        char line[CConnection::LineBufferSize];
+        bool atEnd = false;
+        std::size_t here = 0; // the piece the connection stands at
+        while (here + 1 < pieces.size()) {
+            const qint64 limit = random() % 3 == 0 ? std::numeric_limits<qint64>::max()
+                                                   : pieces[here].start.offset + qint64(random() % 150000);
+            while (connection.SkipLinesWithout(markerSet, limit)) {
+            }
+            std::size_t expected = here;
+            while (expected + 1 < pieces.size() && !pieces[expected].marked
+                   && pieces[expected].start.offset < limit)
+                ++expected;
+            const JFile::Position position = connection.SavePosition();
+            ASSERT_EQ(position.offset, pieces[expected].start.offset) << "file " << file << ", from piece " << here;
+            ASSERT_EQ(position.line, pieces[expected].start.line);
+            ASSERT_EQ(position.column, pieces[expected].start.column);
+            // Read the line stopped at, as a reader would, or go back a little.
+            if (random() % 10 == 0 && expected > 3) {
+                here = expected - 1 - random() % 3;
+                ASSERT_TRUE(connection.RestorePosition(pieces[here].start));
+            } else {
+                here = expected + 1;
+                connection.ReadLine(CConnection::LineBufferSize, line, &atEnd);
+            }
+        }
+    }
 }
 
 class RelatedFilesTest : public ::testing::Test

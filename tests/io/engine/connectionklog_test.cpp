@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -394,6 +396,84 @@ TEST(ConnectionKLOG, CancelFromTheProgressDialogEndsTheRead)
     EXPECT_TRUE(r.message->Text().contains(QLatin1String("Operation canceled by user")));
     EXPECT_EQ(r.reader->RecordCount(), 0);
 }
+
+// Optimisation logs of a dozen steps, each step's energy and geometry known,
+// with so much iteration text between the markers that they are several
+// times as long as what the reader looks over at once. Filler of random
+// lengths puts the markers at every distance from the ends of what is looked
+// over; long lines hold a marker across the 511-byte end of their first
+// piece, where the reader never saw it. Every step is read whatever the line
+// ends, and with or without a line feed after the last line.
+struct KlogLayoutCase
+{
+    const char* name;
+    const char* lineEnd;
+    bool finalLineFeed;
+};
+
+class ConnectionKLOGLayout : public testing::TestWithParam<KlogLayoutCase>
+{
+};
+
+TEST_P(ConnectionKLOGLayout, EveryStepIsReadWhereverItsMarkersFall)
+{
+    const KlogLayoutCase& c = GetParam();
+    constexpr int steps = 12;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        QByteArray text = " Entering Link 1 = l1\n ------\n #p opt hf/sto-3g\n ------\n\n title\n\n"
+                          + QByteArray(int(random() % 4096), 'x') + "\n";
+        for (int step = 1; step <= steps; ++step) {
+            text += "                          Input orientation:\n"
+                    " ---------------------------------------------------------------------\n"
+                    " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
+                    " Number     Number       Type             X           Y           Z\n"
+                    " ---------------------------------------------------------------------\n";
+            for (int atom = 1; atom <= 3; ++atom)
+                text += QString::asprintf(" %6d %10d %11d %15.6f %11.6f %11.6f\n", atom, 6, 0, 1.5 * atom, 0.0,
+                                             0.25 * step).toLatin1();
+            text += " ---------------------------------------------------------------------\n";
+            const int lines = 150 + int(random() % 400);
+            for (int k = 0; k < lines; ++k) {
+                if (random() % 100 == 0) {
+                    // A marker across the end of the first piece of a long line.
+                    text += QByteArray(504 + int(random() % 6), ' ') + (random() % 2 ? "GradGradGrad" : "SCF Done:")
+                            + QByteArray(int(random() % 600), 'y') + "\n";
+                    continue;
+                }
+                text += QString::asprintf(" Cycle %4d  Pass 1  IDiag  1:  E= -75.%09d  Delta-E= -0.000000%03d\n", k,
+                                             int(random() % 1000000), k % 1000).toLatin1();
+            }
+            text += QString::asprintf(" SCF Done:  E(RHF) =  %.6f     A.U. after   12 cycles\n",
+                                         -75.0 - 0.015625 * step).toLatin1();
+            text += " GradGradGradGradGradGradGradGradGradGradGradGradGradGradGradGrad\n";
+            text += QString::asprintf(" Step number %5d out of a maximum of  100\n", step).toLatin1();
+            text += " GradGradGradGradGradGradGradGradGradGradGradGradGradGradGradGrad\n";
+        }
+        text += " Normal termination of Korvane\n";
+        text.replace("\n", c.lineEnd);
+        if (!c.finalLineFeed)
+            text.chop(int(std::strlen(c.lineEnd)));
+        TextFile file(text, QStringLiteral("layout.log"));
+        ReadResult r = Read(file.Path(), 1);
+        ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+        EXPECT_EQ(r.reader->ErrorList().CountWarnings(), 0) << "seed " << seed;
+        ASSERT_EQ(r.reader->StructureCount(), steps) << "seed " << seed;
+        for (int step = 1; step <= steps; ++step) {
+            EXPECT_EQ(r.Record(step)->energy, -75.0 - 0.015625 * step) << "seed " << seed << ", step " << step;
+            ASSERT_EQ(r.Atoms(step)->Count(), 3);
+            EXPECT_EQ(r.Atoms(step)->AtomAt(2)->Position()[0], 4.5);
+            EXPECT_EQ(r.Atoms(step)->AtomAt(2)->Position()[2], 0.25 * step) << "seed " << seed << ", step " << step;
+            EXPECT_TRUE(r.Record(step)->hasOptimization);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ConnectionKLOGLayout,
+                         testing::Values(KlogLayoutCase{ "lf", "\n", true }, KlogLayoutCase{ "crlf", "\r\n", true },
+                                         KlogLayoutCase{ "lf_unterminated", "\n", false },
+                                         KlogLayoutCase{ "crlf_unterminated", "\r\n", false }),
+                         [](const testing::TestParamInfo<KlogLayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(GetRotMat, RecoversARotationAndTheIdentity)
 {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -249,6 +252,114 @@ TEST_F(JFileTest, ReadLineCutAtTheMaximumLeavesTheCounters)
     EXPECT_STREQ(buffer, "abc");
     EXPECT_EQ(file.Line(), 1);
     EXPECT_EQ(file.Column(), 1);
+}
+
+// Read-only files go through JFile's own window. Against QFile's reading of
+// the same bytes, over a file several windows long with lines of every
+// length, CR LF and LF, zero bytes and no line feed at the end: line reads of
+// any size, single bytes, blocks, characters put back, seeks back to saved
+// places and anywhere else give the same bytes, offsets and ends, and the
+// line counter is the number of line feeds read.
+TEST_F(JFileTest, ReadsWhatQFileReadsAcrossItsWindow)
+{
+    std::mt19937 random(20250712);
+    QByteArray content;
+    while (content.size() < 900 * 1024) {
+        const int length = int(random() % 9 == 0 ? random() % 1500 : random() % 120);
+        for (int i = 0; i < length; ++i)
+            content += char(random() % 50 == 0 ? '\0' : ' ' + random() % 90);
+        content += random() % 3 == 0 ? "\r\n" : "\n";
+    }
+    content += "last line";
+    JFile file(MakeFile(content));
+    QFile reference(file.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    std::vector<int> lineFeedsBefore(std::size_t(content.size()) + 1, 0);
+    for (int i = 0; i < content.size(); ++i)
+        lineFeedsBefore[std::size_t(i) + 1] = lineFeedsBefore[std::size_t(i)] + (content[i] == '\n');
+    const auto linesBefore = [&](qint64 offset) {
+        return 1 + lineFeedsBefore[std::size_t(std::min<qint64>(offset, content.size()))];
+    };
+
+    std::vector<JFile::Position> saved;
+    std::vector<char> mine(400 * 1024);
+    std::vector<char> theirs(mine.size());
+    int lastByte = -1; // the byte getch just read, -1 after anything else
+    for (int step = 0; step < 20000; ++step) {
+        const int operation = int(random() % 100);
+        int byteRead = -1;
+        if (operation < 40) {
+            const qint64 maximum = std::vector<qint64>{ 2, 3, 80, 512, 4096 }[random() % 5];
+            const qint64 got = file.readLine(mine.data(), maximum);
+            ASSERT_EQ(got, reference.readLine(theirs.data(), maximum)) << step;
+            if (got > 0) {
+                ASSERT_EQ(std::memcmp(mine.data(), theirs.data(), std::size_t(got) + 1), 0) << step;
+            }
+        } else if (operation < 60) {
+            char c = 0;
+            byteRead = file.getch();
+            ASSERT_EQ(byteRead, reference.getChar(&c) ? static_cast<unsigned char>(c) : -1) << step;
+        } else if (operation < 68) {
+            const qint64 length = random() % 3 == 0 ? qint64(random() % mine.size()) : qint64(random() % 300);
+            const qint64 got = file.readBlock(mine.data(), length);
+            ASSERT_EQ(got, reference.read(theirs.data(), length)) << step;
+            ASSERT_EQ(std::memcmp(mine.data(), theirs.data(), std::size_t(std::max<qint64>(got, 0))), 0) << step;
+        } else if (operation < 72 && lastByte >= 0) {
+            ASSERT_EQ(file.ungetch(lastByte), lastByte);
+            reference.ungetChar(char(lastByte));
+        } else if (operation < 82) {
+            saved.push_back(file.SavePosition());
+        } else if (operation < 94 && !saved.empty()) {
+            const JFile::Position back = saved[random() % saved.size()];
+            ASSERT_TRUE(file.RestorePosition(back));
+            ASSERT_TRUE(reference.seek(back.offset));
+        } else {
+            // Anywhere, mostly beyond the window, with the line it lies on.
+            const qint64 offset = qint64(random() % (content.size() + 10));
+            ASSERT_TRUE(file.RestorePosition(JFile::Position{ offset, linesBefore(offset), 1 }));
+            ASSERT_TRUE(reference.seek(offset));
+        }
+        lastByte = byteRead;
+        ASSERT_EQ(file.at(), reference.pos()) << step;
+        ASSERT_EQ(file.atEnd(), reference.atEnd()) << step;
+        if (file.at() >= 0) {
+            ASSERT_EQ(file.Line(), linesBefore(file.at())) << step;
+        }
+    }
+}
+
+// The window shows the bytes ahead, and moving past whole lines of it counts
+// them as reading them would, also when more is asked for than it holds.
+TEST_F(JFileTest, PeekShowsTheBytesAheadAndAdvanceLinesCountsThem)
+{
+    QByteArray content;
+    for (int i = 0; i < 40000; ++i)
+        content += "line " + QByteArray::number(i) + (i % 2 ? "\r\n" : "\n");
+    JFile file(MakeFile(content));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    char buffer[64];
+    ASSERT_GT(file.readLine(buffer, sizeof buffer), 0);
+
+    const qint64 wanted = 1024 * 1024; // larger than the file and the window
+    std::string_view ahead = file.Peek(wanted);
+    ASSERT_EQ(qint64(ahead.size()), content.size() - file.at());
+    EXPECT_EQ(ahead.substr(0, 8), "line 1\r\n");
+    // Past 30000 lines, to the start of "line 30001".
+    const qint64 skipped = content.indexOf("line 30001\r\n") - file.at();
+    file.AdvanceLines(skipped);
+    EXPECT_EQ(file.Line(), 30002);
+    EXPECT_EQ(file.Column(), 1);
+    ASSERT_GT(file.readLine(buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "line 30001\r\n");
+
+    // Nothing to look at at the end, nor with a byte put back.
+    file.AdvanceLines(qint64(file.Peek(wanted).size()));
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_TRUE(file.Peek(16).empty());
+    file.ungetch('x');
+    EXPECT_TRUE(file.Peek(16).empty());
+    EXPECT_EQ(file.getch(), 'x');
 }
 
 // The same three lines with LF and with CR LF endings: every way of reading

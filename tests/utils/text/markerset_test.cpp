@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,4 +56,50 @@ TEST(MarkerSet, FindsWhatTestingEveryMarkerFinds)
     EXPECT_FALSE(CMarkerSet({}).FoundIn("anything"));
     EXPECT_TRUE(CMarkerSet({ "", "long marker" }).FoundIn(""));
     EXPECT_FALSE(CMarkerSet({ "long marker" }).FoundIn(nullptr));
+}
+
+// Over long texts, in any part of them, the search finds the first place
+// where a marker starts and ends inside the part, single characters
+// included, and the shortest marker there; zero bytes are text like any
+// other.
+TEST(MarkerSet, FindInGivesTheFirstOccurrenceInsideTheRange)
+{
+    const std::vector<std::vector<const char*>> sets = {
+        { "Entering Link 1", "GradGradGrad", "TRJ-TRJ-TRJ", "Variable", "\\", "|" },
+        { "SCF Done:", "Energy=", "orientation:", "MaxIt= ", "%" },
+        { "ab", "abc", "bca" },
+    };
+    const std::vector<std::string> noise = { " ", "  ", "Cycle", "E=", "-1139.25", "Grad", "Varia", "ble", "Done",
+        ":", "\n", "a", "b", "c", "orient", "ation", "=", std::string(1, '\0'), "GradGrad", "Entering Link" };
+    std::mt19937 random(8110);
+    for (const auto& markers : sets) {
+        const CMarkerSet found(markers);
+        for (int trial = 0; trial < 300; ++trial) {
+            std::string text;
+            while (text.size() < 6000) {
+                if (random() % 40 == 0)
+                    text += markers[random() % markers.size()];
+                else
+                    text += noise[random() % noise.size()];
+            }
+            for (int part = 0; part < 20; ++part) {
+                const std::size_t begin = random() % text.size();
+                const std::size_t end = begin + random() % (text.size() - begin + 1);
+                const std::string_view range(text.data() + begin, end - begin);
+                std::size_t expected = range.size();
+                for (const char* marker : markers)
+                    expected = std::min(expected, range.find(marker));
+                std::size_t shortest = 0; // of the markers that start there
+                for (const char* marker : markers) {
+                    if (expected < range.size() && range.substr(expected).rfind(marker, 0) == 0
+                        && (shortest == 0 || std::strlen(marker) < shortest))
+                        shortest = std::strlen(marker);
+                }
+                std::size_t length = 99;
+                const char* at = found.FindIn(range.data(), range.data() + range.size(), &length);
+                ASSERT_EQ(std::size_t(at - range.data()), expected) << "set " << markers[0] << ", trial " << trial;
+                ASSERT_EQ(length, shortest) << "set " << markers[0] << ", trial " << trial;
+            }
+        }
+    }
 }
