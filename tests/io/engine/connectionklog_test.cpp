@@ -455,7 +455,7 @@ TEST_P(ConnectionKLOGLayout, EveryStepIsReadWhereverItsMarkersFall)
         if (!c.finalLineFeed)
             text.chop(int(std::strlen(c.lineEnd)));
         TextFile file(text, QStringLiteral("layout.log"));
-        ReadResult r = Read(file.Path(), 1);
+        LogResult r = ReadLog(file.Path(), 1);
         ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
         EXPECT_EQ(r.reader->ErrorList().CountWarnings(), 0) << "seed " << seed;
         ASSERT_EQ(r.reader->StructureCount(), steps) << "seed " << seed;
