@@ -182,16 +182,16 @@ const char* const CheckpointScanSections
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FileOpenCheckpointKinds,
     ::testing::Values(
-        CheckpointKindCase { "SinglePoint", "SP        RHF                    STO-3G", "", 1, false },
-        CheckpointKindCase { "ExcitedStates", "SP        TD-RB3LYP              STO-3G", "", 1, false },
-        CheckpointKindCase { "MP2", "SP        RMP2-FC                STO-3G",
+        CheckpointKindCase { "SinglePoint", "SP        RHF                           STO-3G", "", 1, false },
+        CheckpointKindCase { "ExcitedStates", "SP        TD-RB3LYP                     STO-3G", "", 1, false },
+        CheckpointKindCase { "MP2", "SP        RMP2-FC                       STO-3G",
             "Total MP2 Density                          R   N=           1\n  1.0E+00\n", 1, false },
         CheckpointKindCase {
-            "Scan", "Scan      RHF                    STO-3G", CheckpointScanSections, 2, false },
-        CheckpointKindCase { "Frequencies", "Freq      RHF                    STO-3G",
+            "Scan", "Scan      RHF                           STO-3G", CheckpointScanSections, 2, false },
+        CheckpointKindCase { "Frequencies", "Freq      RHF                           STO-3G",
             CheckpointCartesianForceConstants, 1, true },
         // An optimisation's Hessian is that of a step, not of the structure.
-        CheckpointKindCase { "Optimisation", "FOpt      RHF                    STO-3G",
+        CheckpointKindCase { "Optimisation", "FOpt      RHF                           STO-3G",
             CheckpointCartesianForceConstants, 1, false }),
     [](const ::testing::TestParamInfo<CheckpointKindCase>& info) { return std::string(info.param.name); });
 
