@@ -146,15 +146,15 @@ CError* CConnectionKFCHK::StartParse()
     m_Current->title = QString::fromLatin1(line);
     if (!ReadLine(LineBufferSize, line, &atEnd))
         return FatalText(QStringLiteral("File is incomplete"));
-    // Columns 1-10 the job type, 11-40 the method, 41-70 the basis: a method
-    // column may hold a blank ("RB3LYP TD-FC").
+    // Columns 1-10 the job type, 11-70 the method, from 71 the basis: a
+    // method may hold a blank ("RB3LYP TD-FC").
     TrimTitle(line);
     const QString jobLine = QString::fromLatin1(line);
     const QString jobType = jobLine.left(10).trimmed().toUpper();
-    const QString method = jobLine.mid(10, 30).trimmed().toUpper();
+    const QString method = jobLine.mid(10, 60).trimmed().toUpper();
     m_Current->route = jobType;
     m_Current->method = method;
-    m_Current->basisSet = jobLine.mid(40, 30).trimmed().toUpper();
+    m_Current->basisSet = jobLine.mid(70).trimmed().toUpper();
     if (!jobType.isEmpty() && !method.isEmpty()) {
         m_Current->jobType = DuvarJobTypeFromText(jobType.toLatin1().constData());
     } else {

@@ -303,9 +303,9 @@ TEST_P(ConnectionKFCHKJobLine, ReadsItsColumnsAsWritten)
 INSTANTIATE_TEST_SUITE_P(
     Columns, ConnectionKFCHKJobLine,
     ::testing::Values(
-        JobLineCase{ "ExcitedStates", "SP        RB3LYP TD-FC                  6-31G(d)", 1,
+        JobLineCase{ "ExcitedStates", "SP        RB3LYP TD-FC                                                6-31G(d)", 1,
                      "RB3LYP TD-FC", "6-31G(D)" },
-        JobLineCase{ "Optimisation", "FOpt      RHF                           STO-3G", 2, "RHF",
+        JobLineCase{ "Optimisation", "FOpt      RHF                                                         STO-3G", 2, "RHF",
                      "STO-3G" },
         JobLineCase{ "NoBasis", "SP        RPM6", 1, "RPM6", "" }),
     [](const ::testing::TestParamInfo<JobLineCase>& info) { return std::string(info.param.name); });
