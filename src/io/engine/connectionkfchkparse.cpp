@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,38 @@ void TrimTitle(char* line)
     int n = int(std::strlen(line));
     while (n > 0 && static_cast<unsigned char>(line[n - 1]) <= ' ')
         line[--n] = '\0';
+}
+
+// The number of blank-separated fields of a line.
+qint64 KfchkFieldCount(const char* line)
+{
+    qint64 count = 0;
+    for (const char* p = line; *p;) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (!*p)
+            break;
+        ++count;
+        while (*p && *p != ' ' && *p != '\t')
+            ++p;
+    }
+    return count;
+}
+
+// The count a label line declares for an integer or real array ("I   N=",
+// "R   N="); 0 for any other line.
+qint64 KfchkDeclaredNumbers(const char* line)
+{
+    const char* count = std::strstr(line, "N=");
+    if (!count)
+        return 0;
+    const char* type = count;
+    while (type > line && (type[-1] == ' ' || type[-1] == '\t'))
+        --type;
+    if (type == line || (type[-1] != 'I' && type[-1] != 'R') || (type - 1 > line && type[-2] != ' '))
+        return 0;
+    long long value = 0;
+    return std::sscanf(count + 2, "%lld", &value) == 1 && value > 0 ? qint64(value) : 0;
 }
 
 } // namespace
@@ -56,15 +89,26 @@ CError* CConnectionKFCHK::Parse_KFCHK()
     if (!error) {
         char line[LineBufferSize];
         bool atEnd = false;
+        // The values still due of the number array the parse passes over
+        // line by line: a file cut inside such an array is no whole file.
+        qint64 valuesDue = 0;
         while (!error && ReadLine(LineBufferSize, line, &atEnd)) {
             TrimRight(line);
-            if (line[0] == '\0' || IsValueLine(line))
+            if (line[0] == '\0')
                 continue;
+            if (IsValueLine(line)) {
+                valuesDue -= KfchkFieldCount(line);
+                continue;
+            }
             bool handled = false;
+            const qint64 labelEnd = SavePosition().offset;
             error = DispatchLine(line, handled);
+            valuesDue = SavePosition().offset == labelEnd ? KfchkDeclaredNumbers(line) : 0;
         }
         if (!error)
             error = FinishParse();
+        if (!error && valuesDue > 0)
+            error = GenWarningMessage(QStringLiteral("File is incomplete"), true);
     }
     // The records of the file's own data and of a scan point's steps exist
     // only during the parse.
@@ -102,13 +146,17 @@ CError* CConnectionKFCHK::StartParse()
     m_Current->title = QString::fromLatin1(line);
     if (!ReadLine(LineBufferSize, line, &atEnd))
         return FatalText(QStringLiteral("File is incomplete"));
-    const QStringList words = QString::fromLatin1(line).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const auto word = [&words](int i) { return i < words.size() ? words[i].toUpper() : QString(); };
-    m_Current->route = word(0);
-    m_Current->method = word(1);
-    m_Current->basisSet = word(2);
-    if (words.size() >= 2) {
-        m_Current->jobType = DuvarJobTypeFromText(word(0).toLatin1().constData());
+    // Columns 1-10 the job type, 11-70 the method, from 71 the basis: a
+    // method may hold a blank ("RB3LYP TD-FC").
+    TrimTitle(line);
+    const QString jobLine = QString::fromLatin1(line);
+    const QString jobType = jobLine.left(10).trimmed().toUpper();
+    const QString method = jobLine.mid(10, 60).trimmed().toUpper();
+    m_Current->route = jobType;
+    m_Current->method = method;
+    m_Current->basisSet = jobLine.mid(70).trimmed().toUpper();
+    if (!jobType.isEmpty() && !method.isEmpty()) {
+        m_Current->jobType = DuvarJobTypeFromText(jobType.toLatin1().constData());
     } else {
         report_warning_mb(QStringLiteral("Reading formatted checkpoint file"),
                           QStringLiteral("Incomplete Data on Line 2:  JobType Method Basis"), 1);

@@ -85,6 +85,9 @@ public:
     // ---- Geometry blocks (connectionkloggeometry.cpp)
     CError* Parse_KLOG(const LogPartition& partition, bool& running);
     CError* Parse_Duvar_Coord(const JFile::Position& marker);
+    // Whether the orientation table headed at marker reaches its closing
+    // line before the file ends; the position is back at marker.
+    bool CoordinateTableComplete(const JFile::Position& marker);
     CError* Parse_Sym_ZMatrix(const JFile::Position& marker);
     void ReadZMatrixVariables(const JFile::Position& start);
     CError* Parse_Duvar_ModRed(const JFile::Position& marker);

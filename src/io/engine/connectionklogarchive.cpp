@@ -252,7 +252,12 @@ CError* CConnectionKLOG::Parse_BINK(const LogPartition& partition)
         double sum = 0.0;
         for (qint64 i = 0; i < 3 * n; ++i) {
             double value = 0.0;
-            if ((end = ReadArchiveField(FieldSize, field, ",", separator)) == 0 || !ScanDouble(field, &value))
+            end = ReadArchiveField(FieldSize, field, ",", separator);
+            // Current engines put the forces after a double separator: an
+            // empty field comes first.
+            if (i == 0 && end == 2 && field[0] == '\0')
+                end = ReadArchiveField(FieldSize, field, ",", separator);
+            if (end == 0 || !ScanDouble(field, &value))
                 return failed();
             sum += value * value;
         }

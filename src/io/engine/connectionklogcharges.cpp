@@ -23,16 +23,24 @@ struct ChargeKind
 {
     int kind;
     const char* name;
-    const char* headings[2];
+    const char* headings[4];
     int skipped;
 };
 
+// Older engines head the tables "... atomic charges:", current ones
+// "Mulliken charges:" (with spin densities for an open shell) and "APT
+// charges:"; the tables "... with hydrogens summed into heavy atoms:" are
+// other ones.
 const ChargeKind ChargeKinds[] = {
-    { 0, "Mulliken", { "Total atomic charges:", "Mulliken atomic charges:" }, 1 },
-    { 1, "APT", { "APT atomic charges:", nullptr }, 1 },
-    { 2, "ESP", { "Charges from ESP fit", nullptr }, 2 },
-    { 3, "NBO", { "Summary of Natural Population Analysis:", nullptr }, 4 },
-    { 4, "AIM", { nullptr, nullptr }, 2 },
+    { 0,
+      "Mulliken",
+      { "Total atomic charges:", "Mulliken atomic charges:", "Mulliken charges:",
+        "Mulliken charges and spin densities:" },
+      1 },
+    { 1, "APT", { "APT atomic charges:", "APT charges:", nullptr, nullptr }, 1 },
+    { 2, "ESP", { "Charges from ESP fit", nullptr, nullptr, nullptr }, 2 },
+    { 3, "NBO", { "Summary of Natural Population Analysis:", nullptr, nullptr, nullptr }, 4 },
+    { 4, "AIM", { nullptr, nullptr, nullptr, nullptr }, 2 },
 };
 
 bool IsHeading(const ChargeKind& kind, const char* line)

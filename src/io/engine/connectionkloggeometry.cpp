@@ -3,6 +3,7 @@
 // charge lines and scan variables, and the ModRedundant input section.
 #include "io/engine/connectionklog.h"
 
+#include "io/connection/loadnote.h"
 #include "io/results/duvarresultdata.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "utils/math/intvectorutil.h"
@@ -58,12 +59,41 @@ const std::vector<const char*> RuleMarkers = {
     "EUMP2 =", "MaxIt= ", "Total Energy, E(", "Dipole moment (field-independent basis, Debye):",
     "Dipole moment (Debye):", "DE(Corr)=", "Cartesian Forces:", "Job cpu time:", "primitive", "alpha electrons",
     "beta electrons", "The following ModRedundant input section has been read:", "Framework group",
-    "Total atomic charges:", "Mulliken atomic charges:", "APT atomic charges:", "Charges from ESP fit",
+    "Total atomic charges:", "Mulliken atomic charges:", "APT atomic charges:", "Mulliken charges:",
+    "Mulliken charges and spin densities:", "APT charges:", "Charges from ESP fit",
     "Summary of Natural Population Analysis:", "Number of electrons", "Population analysis using the",
     "Magnetic properties", "magnetic shielding", RotatoryHeadings[0], RotatoryHeadings[1], RotatoryHeadings[2],
     "Excitation energies and oscillator strengths:", "D2Numr ... symmetry will", "Normal termination of Korvane",
     "Error termination via Lnk1e", "Error termination in NtrErr", "Kjob Termination",
 };
+
+// The headings of the orientation tables that hold the structure; other
+// tables headed "... orientation:" (a polarizability job's dipole
+// orientation) hold no geometry.
+bool IsGeometryOrientationHeading(const char* line)
+{
+    return Has(line, "Input orientation:") || Has(line, "Standard orientation:") || Has(line, "Z-Matrix orientation:");
+}
+
+// The number that follows the first "=" after marker, which must be the whole
+// field: a field the engine could not print ("*****") is no number, and the
+// numbers further on the line (the cycle count) are no energy.
+bool NumberAfterEquals(const char* line, const char* marker, double* value)
+{
+    const char* from = std::strstr(line, marker);
+    const char* equals = from ? std::strchr(from, '=') : nullptr;
+    if (!equals)
+        return false;
+    char copy[CConnection::LineBufferSize];
+    std::snprintf(copy, sizeof copy, "%s", equals + 1);
+    char* field = copy;
+    while (*field == ' ' || *field == '\t')
+        ++field;
+    field[std::strcspn(field, " \t")] = '\0';
+    DExponentsToE(field);
+    const char* end = ScanDouble(field, value);
+    return end && *end == '\0';
+}
 
 bool MayMatchRule(const char* line)
 {
@@ -169,7 +199,7 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
             }
         } else if (Has(line, "Symbolic Z-matrix:")) {
             fatalError = Parse_Sym_ZMatrix(here);
-        } else if (Has(line, "orientation:") && !Has(line, "Forces")) {
+        } else if (IsGeometryOrientationHeading(line) && !Has(line, "Forces")) {
             fatalError = Parse_Duvar_Coord(here);
         } else if (Has(line, "Incident light (cm**-1):")) {
             warnIf(Read_Incident_Light(here, 0, false), "Failure reading incident light data");
@@ -204,7 +234,10 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                 if (equals >= 0)
                     label.truncate(equals);
                 record->energyLabel = label;
-                ok = energy(2, nullptr);
+                double value = 0.0;
+                ok = NumberAfterEquals(line, "SCF Done:", &value);
+                if (ok)
+                    record->energy = value;
             }
         } else if (Has(line, "Energy=") && Has(line, "NIter=")) {
             if (!numerical)
@@ -243,8 +276,12 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                 ok = energy(5, "E(MCSCF)");
         } else if (Has(line, "Total Energy, E(TD-HF/TD-KS)")) {
             ok = energy(4, "E(TD-HF/TD-KS)");
+        } else if (Has(line, "Total Energy, E(TD-HF/TD-DFT)")) {
+            ok = energy(4, "E(TD-HF/TD-DFT)");
         } else if (Has(line, "Total Energy, E(CIS)")) {
             ok = energy(4, "E(CIS)");
+        } else if (Has(line, "Total Energy, E(CIS/TDA)")) {
+            ok = energy(4, "E(CIS/TDA)");
         } else if (Has(line, "Total Energy, E(EOM-CCSD)")) {
             ok = energy(4, "E(EOM-CCSD)");
         } else if (Has(line, "Dipole moment (field-independent basis, Debye):") || Has(line, "Dipole moment (Debye):")
@@ -288,7 +325,9 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
         } else if (Has(line, "Framework group")) {
             record->pointGroup = PointGroupText(line, "Framework group");
         } else if (Has(line, "Total atomic charges:") || Has(line, "Mulliken atomic charges:")
-                   || Has(line, "APT atomic charges:") || Has(line, "Charges from ESP fit")) {
+                   || Has(line, "APT atomic charges:") || Has(line, "Mulliken charges:")
+                   || Has(line, "Mulliken charges and spin densities:") || Has(line, "APT charges:")
+                   || Has(line, "Charges from ESP fit")) {
             if (!numerical)
                 Parse_Duvar_Charges(here);
         } else if (Has(line, "Summary of Natural Population Analysis:")) {
@@ -335,11 +374,46 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
     return result;
 }
 
-CError* CConnectionKLOG::Parse_Duvar_Coord(const JFile::Position& marker)
+bool CConnectionKLOG::CoordinateTableComplete(const JFile::Position& marker)
 {
     RestorePosition(marker);
+    bool complete = false;
+    if (SkipLines(5, false)) {
+        char line[LineBufferSize];
+        bool atEnd = false;
+        // The table ends at its closing line (or a blank one) as the
+        // geometry reader ends it; a log of a job still running may end
+        // before that, even inside an atom line.
+        if (SkipBlankLines(&atEnd)) {
+            while (!complete && ReadLine(LineBufferSize, line, &atEnd)) {
+                TrimRight(line);
+                complete = line[0] == '\0' || IsEndOfGeometry(QString::fromLatin1(line));
+            }
+        }
+    }
+    RestorePosition(marker);
+    return complete;
+}
+
+CError* CConnectionKLOG::Parse_Duvar_Coord(const JFile::Position& marker)
+{
+    // A table the file ends in is left out: the record keeps the structure
+    // read before it, and the user is told the file ends early. Part of a
+    // table is never a structure.
     CError* error = nullptr;
-    if (!SkipLines(5, false)) {
+    if (!CoordinateTableComplete(marker)) {
+        char line[LineBufferSize];
+        bool atEnd = false;
+        const int heading = CurrentLine();
+        ReadLine(LineBufferSize, line, &atEnd);
+        const CAtomList* before = DuvarResultData()->atomList.get();
+        if (!before || before->Count() == 0)
+            error = GenFatalMessage(QStringLiteral("Failure reading oriented atomic coordinates"), true);
+        else
+            SetConnectionLoadNote(this, QStringLiteral("File ends early: the coordinate table at line %1 is "
+                                                       "incomplete and was left out")
+                                            .arg(heading));
+    } else if (!SkipLines(5, false)) {
         error = GenFatalMessage(QStringLiteral("Failure reading oriented atomic coordinates"), true);
     } else {
         CError* read = ReadDuvarCoordinates(KLOG_CART, true, false, false);

@@ -217,7 +217,9 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
             continue;
         }
         double values[20];
-        if (inBlock && NumbersOf(line, values) == 3 && !Has(line, "Eigenvalues:")) {
+        // An atom's line starts with its number; the tensor lines under it
+        // ("XX= ... YX= ... ZX= ...") hold three numbers as well.
+        if (inBlock && StartsWithInteger(line) && NumbersOf(line, values) == 3 && !Has(line, "Eigenvalues:")) {
             ++r;
             const QStringList words = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
             if (r > int(real.size()) || values[0] != double(r) || words.size() < 2

@@ -5,6 +5,7 @@
 
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
+#include "io/connection/loadnote.h"
 #include "io/results/resultdata.h"
 #include "main/app/gapp.h"
 #include "main/window/appwindow.h"
@@ -19,6 +20,9 @@
 #include <algorithm>
 
 namespace {
+
+// A file that loaded but not whole says so for longer than the plain "done".
+constexpr int ConnCtrlLoadNoteTime = 10000;
 
 // The status text shown while the reader of a code reads; none for codes
 // without a reader.
@@ -130,6 +134,8 @@ std::unique_ptr<CError> CConnCtrl::LoadFile(const QString& name, const CFileOpen
 
     if (error)
         ShowStatus(error->GetFullText(), 2000);
+    else if (!ConnectionLoadNote(loaded).isEmpty())
+        ShowStatus(ConnectionLoadNote(loaded), ConnCtrlLoadNoteTime);
     else if (!generic)
         ShowStatus(QStringLiteral("Done loading file"), 2000);
     if (!generic && addToRecent)

@@ -272,6 +272,88 @@ TEST(ConnectionKFCHK, AFileOfOneLineIsIncomplete)
     EXPECT_TRUE(HasLineStarting(*r.message, QStringLiteral("File is incomplete")));
 }
 
+// The job line's columns as the file writes them: 1-10 the job type, 11-40
+// the method, 41-70 the basis; a method column may hold a blank.
+struct JobLineCase
+{
+    const char* name;
+    const char* jobLine;
+    int jobType;
+    const char* method;
+    const char* basis;
+};
+
+class ConnectionKFCHKJobLine : public ::testing::TestWithParam<JobLineCase>
+{
+};
+
+TEST_P(ConnectionKFCHKJobLine, ReadsItsColumnsAsWritten)
+{
+    testsupport::ScopedMessageCapture quiet;
+    QList<QByteArray> lines = FixtureText("water.fchk").split('\n');
+    lines[1] = GetParam().jobLine;
+    TextFile file(lines.join('\n'), QStringLiteral("job.fchk"));
+    FchkResult r = ReadFchk(file.Path());
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    EXPECT_EQ(r.Record()->jobType, GetParam().jobType);
+    EXPECT_EQ(r.Record()->method, QLatin1String(GetParam().method));
+    EXPECT_EQ(r.Record()->basisSet, QLatin1String(GetParam().basis));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ConnectionKFCHKJobLine,
+    ::testing::Values(
+        JobLineCase{ "ExcitedStates", "SP        RB3LYP TD-FC                                                6-31G(d)", 1,
+                     "RB3LYP TD-FC", "6-31G(D)" },
+        JobLineCase{ "Optimisation", "FOpt      RHF                                                         STO-3G", 2, "RHF",
+                     "STO-3G" },
+        JobLineCase{ "NoBasis", "SP        RPM6", 1, "RPM6", "" }),
+    [](const ::testing::TestParamInfo<JobLineCase>& info) { return std::string(info.param.name); });
+
+// A file cut inside an array that the parse passes over (the density) loads
+// what it holds, and says it is incomplete; one cut where an array ends
+// looks whole.
+struct CutArrayCase
+{
+    const char* name;
+    int valueLines; // of the density's six lines, the whole ones kept
+    const char* partOfNext;
+    bool incomplete;
+};
+
+class ConnectionKFCHKCutArray : public ::testing::TestWithParam<CutArrayCase>
+{
+};
+
+TEST_P(ConnectionKFCHKCutArray, SaysTheFileIsIncomplete)
+{
+    const QByteArray whole = FixtureText("water.fchk");
+    int cut = whole.indexOf('\n', whole.indexOf("Total SCF Density")) + 1;
+    for (int i = 0; i < GetParam().valueLines; ++i)
+        cut = whole.indexOf('\n', cut) + 1;
+    TextFile file(whole.left(cut) + GetParam().partOfNext, QStringLiteral("cut.fchk"));
+    testsupport::ScopedModalAnswers answers;
+    FchkResult r = ReadFchk(file.Path());
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    ASSERT_EQ(r.Atoms()->Count(), 3);
+    EXPECT_EQ(r.Record()->moCoefficientFlags, 1);
+    EXPECT_EQ(r.Record()->totalDensities, 1);
+    if (GetParam().incomplete) {
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_TRUE(answers.Asked()[0].text.contains(QStringLiteral("File is incomplete")))
+            << answers.Asked()[0].text.toStdString();
+    } else {
+        EXPECT_TRUE(answers.Asked().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ConnectionKFCHKCutArray,
+    ::testing::Values(CutArrayCase{ "AfterAWholeLine", 3, "", true },
+                      CutArrayCase{ "InsideALine", 3, "  2.00000000E-01  2.0", true },
+                      CutArrayCase{ "WhereTheArrayEnds", 6, "", false }),
+    [](const ::testing::TestParamInfo<CutArrayCase>& info) { return std::string(info.param.name); });
+
 TEST(ConnectionKFCHK, FailureNamesTheLineItWasFoundOn)
 {
     testsupport::ScopedMessageCapture quiet;

@@ -3,8 +3,10 @@
 #include "../textfile.h"
 #include "dialogs/orbitals/molist.h"
 #include "io/connection/connectionfactory.h"
+#include "io/connection/loadnote.h"
 #include "io/connection/readprogress.h"
 #include "io/results/duvarresultdata.h"
+#include "io/results/nmrdata.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/mmdata.h"
@@ -325,6 +327,201 @@ TEST(ConnectionKLOG, ExcitedStatesRotatoryStrengthsAndShieldings)
     ASSERT_NE(set.atoms[2].tensor, nullptr);
     EXPECT_DOUBLE_EQ(set.atoms[2].tensor->eigenvalues[2], 354.0);
     EXPECT_DOUBLE_EQ(set.atoms[2].tensor->eigenvectors[1][1], 1.0);
+}
+
+// Logs as current engines write them: a frequency job (charges under the
+// current headings, a polarizability's dipole-orientation table, an archive
+// entry whose forces follow a double separator), an open-shell excited-state
+// job and a shielding job.
+struct CurrentChargeCase
+{
+    const char* name;
+    const char* fixture;
+    int kind; // CMMData charge slot: 0 Mulliken, 1 APT
+    double charges[3];
+};
+
+class ConnectionKLOGCurrentCharges : public testing::TestWithParam<CurrentChargeCase>
+{
+};
+
+TEST_P(ConnectionKLOGCurrentCharges, AreReadFromTheTableOfEveryAtomNotTheSummedOne)
+{
+    const CurrentChargeCase& c = GetParam();
+    LogResult r = ReadLog(LogFixture(c.fixture));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    EXPECT_TRUE(c.kind == 0 ? r.Record()->hasMullikenCharges : r.Record()->hasAPTCharges);
+    ASSERT_EQ(r.Atoms()->Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(r.Atoms()->AtomAt(i)->GetMMData().Charge(c.kind), c.charges[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headings, ConnectionKLOGCurrentCharges,
+    testing::Values(CurrentChargeCase{ "mulliken", "freq-current.log", 0, { -0.366, 0.183, 0.183 } },
+                    CurrentChargeCase{ "apt", "freq-current.log", 1, { -0.52, 0.26, 0.26 } },
+                    CurrentChargeCase{ "mulliken_with_spin", "td-current.log", 0, { 0.1, 0.45, 0.45 } }),
+    [](const testing::TestParamInfo<CurrentChargeCase>& info) { return std::string(info.param.name); });
+
+TEST(ConnectionKLOG, DipoleOrientationTableIsNoGeometry)
+{
+    // The table of a polarizability holds atomic numbers and bohr values in
+    // four columns; the structure is the input orientation's.
+    LogResult r = ReadLog(LogFixture("freq-current.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    ASSERT_EQ(r.reader->StructureCount(), 1);
+    ASSERT_EQ(r.Atoms()->Count(), 3);
+    EXPECT_EQ(r.Atoms()->AtomAt(0)->AtomicNumber(), 8);
+    EXPECT_DOUBLE_EQ(r.Atoms()->AtomAt(0)->Position()[2], 0.11);
+    EXPECT_DOUBLE_EQ(r.Atoms()->AtomAt(2)->Position()[1], -0.76);
+}
+
+class ConnectionKLOGArchiveForces : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ConnectionKLOGArchiveForces, FollowTheForceConstantsAfterOneSeparatorOrTwo)
+{
+    QByteArray text = LogFixtureText("freq-current.log");
+    if (!GetParam())
+        text.replace("0.\\\\0.0003", "0.\\0.0003"); // the older single separator
+    TextFile file(text, QStringLiteral("freq.log"));
+    CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 0), true);
+    EXPECT_EQ(reader.ErrorList().CountErrors(), 0);
+    EXPECT_EQ(reader.ErrorList().CountWarnings(), 0);
+    const CDuvarResultData* record = reader.GetResultData(1)->AsDuvarResultData();
+    EXPECT_NEAR(record->rmsGradientNorm, 0.0003, 1e-15);
+    EXPECT_DOUBLE_EQ(record->energy, -74.9629);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, ConnectionKLOGArchiveForces, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "double" : "single");
+                         });
+
+struct ExcitedTotalCase
+{
+    const char* name;
+    const char* label;
+};
+
+class ConnectionKLOGExcitedTotal : public testing::TestWithParam<ExcitedTotalCase>
+{
+};
+
+TEST_P(ConnectionKLOGExcitedTotal, IsTheEnergyOfTheStructure)
+{
+    QByteArray text = LogFixtureText("td-current.log");
+    text.replace("E(TD-HF/TD-DFT)", GetParam().label);
+    TextFile file(text, QStringLiteral("td.log"));
+    LogResult r = ReadLog(file.Path());
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    EXPECT_DOUBLE_EQ(r.Record()->energy, -74.5581273);
+    EXPECT_EQ(r.Record()->energyLabel, QLatin1String(GetParam().label));
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, ConnectionKLOGExcitedTotal,
+                         testing::Values(ExcitedTotalCase{ "td_current", "E(TD-HF/TD-DFT)" },
+                                         ExcitedTotalCase{ "tda_current", "E(CIS/TDA)" },
+                                         ExcitedTotalCase{ "td_older", "E(TD-HF/TD-KS)" },
+                                         ExcitedTotalCase{ "cis_older", "E(CIS)" }),
+                         [](const testing::TestParamInfo<ExcitedTotalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ConnectionKLOG, ShieldingsWithTensorLinesUnderEachAtomGiveEveryAtom)
+{
+    LogResult r = ReadLog(LogFixture("nmr-current.log"));
+    ASSERT_EQ(r.message, nullptr) << r.message->GetFullText().toStdString();
+    CDuvarResultData* record = r.Record();
+    ASSERT_TRUE(record->hasNMRData);
+    ASSERT_EQ(record->nmrData->size(), 1u);
+    const NmrDataSet& set = *record->nmrData->front();
+    EXPECT_EQ(set.method, QStringLiteral("SCF GIAO Magnetic shielding"));
+    const double isotropic[] = { 328.0, 31.0, 32.0 };
+    const int elements[] = { 8, 1, 1 };
+    for (int atom = 1; atom <= 3; ++atom) {
+        EXPECT_EQ(set.atoms[std::size_t(atom)].atomNumber, atom);
+        EXPECT_EQ(set.atoms[std::size_t(atom)].atomicNumber, elements[atom - 1]);
+        EXPECT_DOUBLE_EQ(set.atoms[std::size_t(atom)].isotropic, isotropic[atom - 1]);
+    }
+}
+
+TEST(ConnectionKLOG, SCFEnergyThatDoesNotReadIsNoEnergy)
+{
+    // The engine prints stars for an energy it cannot print; the numbers
+    // further on the line are the cycle count.
+    QByteArray text = LogFixtureText("sp.log");
+    text.replace("E(RHF) =  -74.9629   A.U.", "E(RHF) =  ************   A.U.");
+    TextFile file(text, QStringLiteral("stars.log"));
+    LogResult r = ReadLog(file.Path());
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_EQ(r.message->Severity(), CError::Error);
+    EXPECT_TRUE(r.message->Text().contains(QLatin1String("Unable to read data item")));
+    EXPECT_TRUE(r.message->Text().contains(QLatin1String("Line Number 37"))) << r.message->Text().toStdString();
+}
+
+// A log whose job is still running, read while the engine writes the third
+// step's coordinate table: cut at every kind of place in that table. The
+// table is left out whole; the two steps before it load as they were, and
+// the reader says the file ends early.
+struct CutTableCase
+{
+    const char* name;
+    const char* cutAfter; // text of the third table the file ends with
+};
+
+class ConnectionKLOGCutTable : public testing::TestWithParam<CutTableCase>
+{
+};
+
+TEST_P(ConnectionKLOGCutTable, IsLeftOutAndTheStepsBeforeItLoad)
+{
+    const QByteArray whole = LogFixtureText("opt.log");
+    const int third = whole.indexOf("Input orientation:", whole.indexOf("Step number   2"));
+    ASSERT_GT(third, 0);
+    const int cut = whole.indexOf(GetParam().cutAfter, third);
+    ASSERT_GT(cut, 0);
+    TextFile file(whole.left(cut + int(std::strlen(GetParam().cutAfter))), QStringLiteral("running.log"));
+    CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 1), false);
+    std::unique_ptr<CError> message = reader.TakeResultMessage();
+    ASSERT_EQ(message, nullptr) << message->GetFullText().toStdString();
+    ASSERT_EQ(reader.StructureCount(), 2);
+    for (int step = 1; step <= 2; ++step) {
+        const CDuvarResultData* record = reader.GetResultData(step)->AsDuvarResultData();
+        ASSERT_EQ(record->atomList->Count(), 3) << step;
+        EXPECT_DOUBLE_EQ(record->atomList->AtomAt(0)->Position()[2], 0.11 + 0.01 * step) << step;
+        EXPECT_DOUBLE_EQ(record->atomList->AtomAt(2)->Position()[1], -0.76) << step;
+        EXPECT_DOUBLE_EQ(record->energy, -74.0 - 0.1 * step) << step;
+    }
+    const int headingLine = int(whole.left(third).count('\n')) + 1;
+    EXPECT_EQ(ConnectionLoadNote(&reader),
+              QStringLiteral("File ends early: the coordinate table at line %1 is incomplete and was left out")
+                  .arg(headingLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ConnectionKLOGCutTable,
+    testing::Values(CutTableCase{ "after_heading", "Input orientation:\n" },
+                    CutTableCase{ "inside_header", "Coordinates (Angstroms)\n" },
+                    CutTableCase{ "after_two_atoms", "0.760000   -0.470000\n" },
+                    CutTableCase{ "inside_an_atom_line", "      3          1           0        0.000000   -0.7" },
+                    CutTableCase{ "before_the_closing_line", "-0.760000   -0.470000\n" }),
+    [](const testing::TestParamInfo<CutTableCase>& info) { return std::string(info.param.name); });
+
+TEST(ConnectionKLOG, TableClosedByTheLastLineOfTheFileIsWhole)
+{
+    // The file ends with the closing line of its last table, without a line
+    // feed: nothing is missing.
+    const QByteArray whole = LogFixtureText("sp.log");
+    const QByteArray closing = " ---------------------------------------------------------------------";
+    const int standard = whole.indexOf("Standard orientation:");
+    const int end = whole.indexOf(closing, whole.indexOf("3          1", standard)) + closing.size();
+    TextFile file(whole.left(end), QStringLiteral("ended.log"));
+    CConnectionKLOG reader(file.Path(), CFileOpenInfo(file.Path(), 6, 0), false);
+    ASSERT_EQ(reader.TakeResultMessage(), nullptr);
+    EXPECT_TRUE(ConnectionLoadNote(&reader).isEmpty()) << ConnectionLoadNote(&reader).toStdString();
+    EXPECT_EQ(reader.GetResultData(1)->AsDuvarResultData()->atomList->Count(), 3);
 }
 
 struct BadLog

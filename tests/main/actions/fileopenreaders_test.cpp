@@ -3,7 +3,10 @@
 // molecule, its orbital editor and the surfaces; only a frequency job's
 // Cartesian force constants offer vibrations; Mol2 atoms typed by a set-up
 // tool keep their elements, and atoms of no element are left out with a word;
-// the last molecule of an SD file that lacks its end line is loaded too.
+// the last molecule of an SD file that lacks its end line is loaded too; a
+// log of a running job cut inside a coordinate table loads the steps before
+// it and says so on the status line; shieldings of a current log offer the
+// NMR spectrum.
 
 #include "calcactionsupport.h"
 #include "dialogs/common/selectfromlist.h"
@@ -182,16 +185,16 @@ const char* const CheckpointScanSections
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FileOpenCheckpointKinds,
     ::testing::Values(
-        CheckpointKindCase { "SinglePoint", "SP        RHF                    STO-3G", "", 1, false },
-        CheckpointKindCase { "ExcitedStates", "SP        TD-RB3LYP              STO-3G", "", 1, false },
-        CheckpointKindCase { "MP2", "SP        RMP2-FC                STO-3G",
+        CheckpointKindCase { "SinglePoint", "SP        RHF                                                         STO-3G", "", 1, false },
+        CheckpointKindCase { "ExcitedStates", "SP        TD-RB3LYP                                                   STO-3G", "", 1, false },
+        CheckpointKindCase { "MP2", "SP        RMP2-FC                                                     STO-3G",
             "Total MP2 Density                          R   N=           1\n  1.0E+00\n", 1, false },
         CheckpointKindCase {
-            "Scan", "Scan      RHF                    STO-3G", CheckpointScanSections, 2, false },
-        CheckpointKindCase { "Frequencies", "Freq      RHF                    STO-3G",
+            "Scan", "Scan      RHF                                                         STO-3G", CheckpointScanSections, 2, false },
+        CheckpointKindCase { "Frequencies", "Freq      RHF                                                         STO-3G",
             CheckpointCartesianForceConstants, 1, true },
         // An optimisation's Hessian is that of a step, not of the structure.
-        CheckpointKindCase { "Optimisation", "FOpt      RHF                    STO-3G",
+        CheckpointKindCase { "Optimisation", "FOpt      RHF                                                         STO-3G",
             CheckpointCartesianForceConstants, 1, false }),
     [](const ::testing::TestParamInfo<CheckpointKindCase>& info) { return std::string(info.param.name); });
 
@@ -249,6 +252,31 @@ TEST_F(FileOpenReadersTest, TheLastMoleculeOfAnSDFileWithoutItsEndLineIsLoaded)
     const CMolecule* methanol = m_group->MoleculeAt(2);
     EXPECT_EQ(Elements(methanol), (std::vector<int> { 6, 8, 1, 1, 1, 1 }));
     EXPECT_EQ(BondCount(methanol), 5);
+}
+
+TEST_F(FileOpenReadersTest, ALogCutInsideACoordinateTableLoadsTheStepBeforeItAndSaysSo)
+{
+    QFile log(ReadersFixture("io/klog/opt.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray whole = log.readAll();
+    const int third = whole.indexOf("Input orientation:", whole.indexOf("Step number   2"));
+    const int cut = whole.indexOf("   -0.760000", third);
+    ASSERT_GT(cut, 0);
+    const QString path = WriteFile(QStringLiteral("running.log"), whole.left(cut + 6));
+    testsupport::ScopedModalAnswers answers; // the job may still be running
+    CMolecule* molecule = Open(path);
+    ASSERT_NE(molecule, nullptr);
+    ASSERT_EQ(molecule->GetAtomList()->Count(), 3);
+    EXPECT_DOUBLE_EQ(molecule->GetAtomList()->AtomAt(0)->Position()[2], 0.13);
+    EXPECT_TRUE(GlobalAppWindow()->statusBar()->currentMessage().startsWith(QStringLiteral("File ends early")))
+        << GlobalAppWindow()->statusBar()->currentMessage().toStdString();
+}
+
+TEST_F(FileOpenReadersTest, ShieldingsOfACurrentLogOfferTheNMRSpectrum)
+{
+    testsupport::ScopedModalAnswers answers;
+    ASSERT_NE(Open(ReadersFixture("io/klog/nmr-current.log")), nullptr);
+    EXPECT_TRUE(ResultsEntryEnabled("NMR_action"));
 }
 
 } // namespace
