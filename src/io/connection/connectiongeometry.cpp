@@ -179,7 +179,10 @@ CError* CConnection::ReadDuvarCoordinates(int kind, CResultData* record, bool ke
         std::unique_ptr<CAtomList> previous;
         if (keepPreviousAtoms && record->atomList->Count() > 0)
             previous = std::move(record->atomList);
-        record->atomList = std::make_unique<CAtomList>();
+        // A new record's empty list serves as it is: a log of thousands of
+        // steps would otherwise make every list twice.
+        if (!record->atomList || record->atomList->Count() > 0)
+            record->atomList = std::make_unique<CAtomList>();
         int atomCount = 0;
         error = ScanGeometry(&atomCount, &kind);
         if (!error) {

@@ -69,6 +69,9 @@ public:
     bool operator==(const CAtomGroup& other) const;
     bool operator!=(const CAtomGroup& other) const { return !(*this == other); }
 
+    // A copy that stands for a new group, not for the same one.
+    void TakeNewIdentity() { static_cast<BRUtil_UniqueID&>(*this) = BRUtil_UniqueID(true); }
+
     QString GetClassName() const { return m_ClassName; }
     QString GetName() const { return m_Name; }
     QString GetDescription() const;
@@ -218,6 +221,11 @@ public:
     }
 
 private:
+    struct BuildDefaults
+    {
+    };
+    explicit CAtomGroupList(BuildDefaults);
+
     // Where the groups of each class and of each identity stand, so that a
     // reader making a group per fragment of a large structure does not scan
     // the whole list for every atom. Built when first needed and kept by the

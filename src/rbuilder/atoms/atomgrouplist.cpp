@@ -63,6 +63,17 @@ constexpr int FixedExclusiveClassCount = 5;
 
 CAtomGroupList::CAtomGroupList()
 {
+    // Every atom list starts with the same groups; a reader of a long log
+    // makes lists by the thousand. They are built once and copied (the copy
+    // shares the names), each copy's groups with identities of their own.
+    static const CAtomGroupList defaults(BuildDefaults{});
+    Assign(defaults);
+    for (CAtomGroup& group : *this)
+        group.TakeNewIdentity();
+}
+
+CAtomGroupList::CAtomGroupList(BuildDefaults)
+{
     ResetToDefaults();
 }
 

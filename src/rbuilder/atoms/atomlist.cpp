@@ -66,6 +66,9 @@ void CAtomList::SetAtomCount(int count)
     if (count == 0) {
         DeleteAllAtoms();
     } else if (count > Count()) {
+        // Grown once, but still geometrically for callers that add atom by atom.
+        if (size_t(count) > m_Atoms.capacity())
+            m_Atoms.reserve(std::max(size_t(count), 2 * m_Atoms.capacity()));
         while (Count() < count) {
             m_Atoms.push_back(std::make_unique<CAtom>());
             m_Atoms.back()->SetTag(Count());

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 using testatomlist::Fill;
@@ -390,6 +391,13 @@ TEST_F(AtomGroups, CopiesShareIdentitiesAndDescriptionsNameUserClasses)
     EXPECT_EQ(copy[5].Value(), groups()[5].Value());
     CAtomGroupList fresh;
     EXPECT_FALSE(fresh == groups());
+    // New lists share the default groups' names, never their identities.
+    std::set<int> identities;
+    for (const CAtomGroupList* list : { &groups(), &fresh }) {
+        for (const CAtomGroup& g : *list)
+            identities.insert(g.Value());
+    }
+    EXPECT_EQ(identities.size(), 2 * fresh.size());
 
     EXPECT_EQ(group("Freeze", "Freeze (Yes)").GetDescription(),
               "Atoms in this group are frozen for geometry optimizations.");
