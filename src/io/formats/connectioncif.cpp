@@ -62,6 +62,32 @@ const char* const CoordinateTags[3] = { "_atom_site_fract_x", "_atom_site_fract_
 // each operator may add an image of every atom.
 const std::size_t MaxOperators = 192;
 
+// Current files name the symmetry items after the space-group category; each
+// reads as the older tag it replaces, so that both kinds of file read alike.
+const char* const CifCurrentSymmetryTags[][2] = {
+    { "_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz" },
+    { "_space_group_symop_id", "_symmetry_equiv_pos_site_id" },
+    { "_space_group_name_h-m_alt", "_symmetry_space_group_name_h-m" },
+    { "_space_group_name_hall", "_symmetry_space_group_name_hall" },
+    { "_space_group_it_number", "_symmetry_int_tables_number" },
+};
+
+// A lower-cased line that starts with a current symmetry tag (as a whole
+// word: "_space_group_name_h-m_alt_description" is another item) gets the
+// older tag in its place.
+void CifUseOlderSymmetryTag(QString& line)
+{
+    if (!line.startsWith(QLatin1String("_space_group_")))
+        return;
+    for (const auto& tags : CifCurrentSymmetryTags) {
+        const int length = int(qstrlen(tags[0]));
+        if (line.startsWith(QLatin1String(tags[0])) && (line.size() == length || line.at(length).isSpace())) {
+            line.replace(0, length, QLatin1String(tags[1]));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 CConnectionCIF::CConnectionCIF(const QString& path, const CFileOpenInfo& request, bool warnUnfinished)
@@ -97,6 +123,7 @@ bool CConnectionCIF::ReadCifLine(QString& line)
     if (!ReadLine(LineBufferSize, buffer, &atEnd))
         return false;
     line = QString::fromLatin1(buffer).trimmed().toLower();
+    CifUseOlderSymmetryTag(line);
     return true;
 }
 

@@ -8,12 +8,16 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "rbuilder/periodic/spacegroup.h"
 
 #include <QListWidget>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -184,5 +188,64 @@ TEST(ConnectionCIFTest, OperatorListLongerThanAnySpaceGroupFails)
     EXPECT_TRUE(refused.message->Text().contains(QLatin1String("\"_symmetry_equiv_pos...\" data.")))
         << qPrintable(refused.message->Text());
 }
+
+} // namespace
+
+namespace {
+
+// The number of the space group a record's cell ends in; 0 without one.
+int CifGroupNumber(const CifResult& result)
+{
+    const CPBCData* cell = result.Record()->pbcData.get();
+    const CSpaceGroup* group = cell ? cell->ActiveSpaceGroupRecord(3) : nullptr;
+    return group ? group->m_number : 0;
+}
+
+// Files with the symmetry tags of current dictionaries read as the older
+// tags do: the cell is filled, not left at the atoms of the file.
+TEST(ConnectionCIFTest, CurrentSymmetryTagsFillTheCell)
+{
+    CifResult result = ReadCif(CifFixture("currenttags.cif"));
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(CifGroupNumber(result), 14);
+    ASSERT_EQ(result.Atoms()->Count(), 8);
+    std::set<std::array<double, 3>> carbons;
+    for (int i = 0; i < result.Atoms()->Count(); ++i) {
+        if (result.Atoms()->AtomAt(i)->AtomicNumber() != 6)
+            continue;
+        std::array<double, 3> f = Fractional(result, i);
+        for (double& x : f)
+            x = std::round(x * 1000) / 1000;
+        carbons.insert(f);
+    }
+    // C1 at (0.1, 0.2, 0.3) under x,y,z; -x,y+1/2,-z+1/2; -x,-y,-z; x,-y+1/2,z+1/2.
+    const std::set<std::array<double, 3>> expected { { 0.1, 0.2, 0.3 }, { 0.9, 0.7, 0.2 }, { 0.9, 0.8, 0.7 },
+                                                     { 0.1, 0.3, 0.8 } };
+    EXPECT_EQ(carbons, expected);
+}
+
+class CIFCurrentSymmetryTagTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(CIFCurrentSymmetryTagTest, EachTagAloneGivesTheGroup)
+{
+    const QByteArray text = QByteArray("data_mono\n") + GetParam()
+                            + "_cell_length_a 6\n_cell_length_b 7\n_cell_length_c 8\n_cell_angle_beta 100\n"
+                              "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                              "C1 0.1 0.2 0.3\nO1 0.35 0.15 0.45\n";
+    TextFile file(text, QStringLiteral("current.cif"));
+    CifResult result = ReadCif(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(CifGroupNumber(result), 14);
+    EXPECT_EQ(result.Atoms()->Count(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, CIFCurrentSymmetryTagTest,
+    ::testing::Values("loop_\n_space_group_symop_operation_xyz\n'x, y, z'\n'-x, y+1/2, -z+1/2'\n'-x, -y, -z'\n"
+                      "'x, -y+1/2, z+1/2'\n",
+                      "_space_group_name_H-M_alt   'P 1 21/c 1'\n", "_space_group_name_Hall  '-P 2ybc'\n",
+                      "_space_group_IT_number 14\n"));
 
 } // namespace
