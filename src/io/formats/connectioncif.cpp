@@ -17,9 +17,11 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -88,6 +90,28 @@ void CifUseOlderSymmetryTag(QString& line)
     }
 }
 
+// The columns of the atom-site loop: a loop that names one of them is that
+// loop, whatever else it lacks.
+bool CifIsAtomSiteColumn(const QString& line)
+{
+    return line.startsWith(QLatin1String("_atom_site_label"))
+           || line.startsWith(QLatin1String("_atom_site_type_symbol"))
+           || line.startsWith(QLatin1String("_atom_site_fract_"));
+}
+
+// Whether a line ends a loop's rows: a blank line, a comment, a tag or a
+// reserved word. Any other line is a row.
+bool CifLineEndsLoop(const QString& line)
+{
+    if (line.isEmpty() || line.startsWith(QLatin1Char('_')) || line.startsWith(QLatin1Char('#')))
+        return true;
+    for (const char* word : { "loop_", "data_", "save_", "global_", "stop_" }) {
+        if (line.startsWith(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CConnectionCIF::CConnectionCIF(const QString& path, const CFileOpenInfo& request, bool warnUnfinished)
@@ -122,6 +146,8 @@ bool CConnectionCIF::ReadCifLine(QString& line)
     bool atEnd = false;
     if (!ReadLine(LineBufferSize, buffer, &atEnd))
         return false;
+    const std::size_t length = qstrlen(buffer);
+    m_OpenLineEnd = length > 0 && buffer[length - 1] == '\n' ? -1 : SavePosition().offset;
     line = QString::fromLatin1(buffer).trimmed().toLower();
     CifUseOlderSymmetryTag(line);
     return true;
@@ -129,6 +155,17 @@ bool CConnectionCIF::ReadCifLine(QString& line)
 
 CError* CConnectionCIF::Fail(const QString& secondLine)
 {
+    // A file cut inside its last line ends without a line feed: when that
+    // line was the last one read, the line counter still stands on it, and it
+    // is the line to name rather than the one before.
+    if (!m_Macromolecular && m_OpenLineEnd >= 0 && SavePosition().offset == m_OpenLineEnd) {
+        const QString text = QLatin1String(FailureHead) + secondLine;
+        qDebug("CConnectionCIF::Fail: <%s>", qPrintable(text));
+        CError* error = m_Errors.AddError(text, CError::Error);
+        error->SetLineNumber(CurrentLine());
+        error->SetSource(QLatin1String(ReadSource));
+        return error;
+    }
     CError* error = GenFatalMessage(QLatin1String(FailureHead) + secondLine, !m_Macromolecular);
     error->SetSource(QLatin1String(ReadSource));
     return error;
@@ -282,6 +319,10 @@ CError* CConnectionCIF::ReadBlock(const QString& name, CResultData* record)
         } else if (line.startsWith(QLatin1String("loop_"))) {
             if (CError* error = ReadLoop(record, values))
                 return error;
+        } else if (CifIsAtomSiteColumn(line)) {
+            // An atom-site column outside a loop header: the "loop_" line or
+            // the lines before this one are damaged, and no atom would load.
+            return Fail(TagFailure(line.simplified().section(QLatin1Char(' '), 0, 0).toLatin1().constData()));
         }
     }
     return BuildStructure(record, values);
@@ -358,9 +399,11 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
     const JFile::Position afterLoop = SavePosition();
     int columns = 0;
     int label = -1, type = -1, coordinate[3] = { -1, -1, -1 };
+    bool atomSites = false;
     JFile::Position afterHeader = afterLoop;
     QString line;
     while (ReadCifLine(line) && line.contains(QLatin1String("_atom_site"))) {
+        atomSites = atomSites || CifIsAtomSiteColumn(line);
         if (line.startsWith(QLatin1String("_atom_site_label")))
             label = columns;
         else if (line.startsWith(QLatin1String("_atom_site_type_symbol")))
@@ -372,9 +415,17 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
         ++columns;
         afterHeader = SavePosition();
     }
-    if (columns == 0 || (label < 0 && type < 0) || coordinate[0] < 0 || coordinate[1] < 0 || coordinate[2] < 0) {
+    if (!atomSites) {
         RestorePosition(afterLoop);
         return nullptr;
+    }
+    // The atom-site loop without a column it needs would give no atoms; the
+    // line named is the one that ended its header.
+    if (label < 0 && type < 0)
+        return Fail(TagFailure("_atom_site_label"));
+    for (int i = 0; i < 3; ++i) {
+        if (coordinate[i] < 0)
+            return Fail(TagFailure(CoordinateTags[i]));
     }
     const int expected = label >= 0 && type >= 0 ? 5 : 4;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -390,10 +441,27 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
     // Count the rows and check their coordinates before any atom is made.
     RestorePosition(afterHeader);
     int rows = 0;
+    // The needed columns in file order, so that a row cut short names the
+    // first one it lacks.
+    std::vector<std::pair<int, const char*>> needed;
+    if (label >= 0)
+        needed.emplace_back(label, "_atom_site_label");
+    if (type >= 0)
+        needed.emplace_back(type, "_atom_site_type_symbol");
+    for (int i = 0; i < 3; ++i)
+        needed.emplace_back(coordinate[i], CoordinateTags[i]);
+    std::sort(needed.begin(), needed.end());
     while (ReadCifLine(line)) {
         const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-        if (assigned(words) < expected)
+        if (assigned(words) < expected) {
+            if (!CifLineEndsLoop(line)) {
+                for (const auto& column : needed) {
+                    if (column.first >= words.size())
+                        return Fail(TagFailure(column.second));
+                }
+            }
             break;
+        }
         for (int i = 0; i < 3; ++i) {
             double value = 0;
             if (!ReadNumber(words[coordinate[i]], &value))
@@ -401,6 +469,9 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
         }
         ++rows;
     }
+    // A header without rows (the file ends, or a tag follows) loads nothing.
+    if (rows == 0)
+        return Fail(TagFailure(needed.front().second));
     RestorePosition(afterHeader);
     CAtomList* list = record->atomList.get();
     list->Reset(rows);

@@ -159,7 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
         CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"
                      "_symmetry_equiv_pos_as_xyz\nx y z w\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
                      "_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
-                     "\"_symmetry_equiv_pos...\" data." }));
+                     "\"_symmetry_equiv_pos...\" data." },
+        // A damaged atom-site loop names the line where the damage shows.
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_type_symbol\n_atom_zite_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 C 0 0 0\n",
+                     "\"_atom_site_fract_x\" data.\nLine Number 8" },
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nlop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
+                     "\"_atom_site_label\" data.\nLine Number 6" },
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n",
+                     "\"_atom_site_label\" data.\nLine Number 9" },
+        // A row cut short in the middle of the loop, and at the end of the file.
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                     "_atom_site_occupancy\nC1 C 0.1 0.2 0.3 1\nO1 O 0.4 0.5\nN1 N 0.6 0.7 0.8 1\n",
+                     "\"_atom_site_fract_z\" data.\nLine Number 13" },
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0.1 0.2 0.3\nC2 0.6",
+                     "\"_atom_site_fract_y\" data.\nLine Number 11" }));
 
 } // namespace
 
