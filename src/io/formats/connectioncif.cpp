@@ -13,14 +13,18 @@
 #include "rbuilder/periodic/pbcdata.h"
 #include "rbuilder/periodic/spacegroup.h"
 #include "rbuilder/periodic/symmetryoperation.h"
+#include "utils/math/mathutil.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -111,6 +115,86 @@ bool CifLineEndsLoop(const QString& line)
     }
     return false;
 }
+
+// The atoms of one record filed by fractional position, to tell whether an
+// image of the file's operators lands on an atom already there: a search of
+// the whole list per image costs the square of the cell's atom count. Buckets
+// are a little wider than the tolerance, so an atom nearer than it lies in
+// the image's bucket or a neighbouring one; the test itself is the plain
+// distance, as the list's own search makes it.
+class CifImageGrid
+{
+public:
+    explicit CifImageGrid(double tolerance)
+        : m_Tolerance(tolerance)
+        , m_Width(tolerance * 1.001)
+    {
+    }
+
+    void Add(int element, const double* f)
+    {
+        const Entry entry { element, { f[0], f[1], f[2] } };
+        std::array<std::int64_t, 3> cell;
+        if (BucketOf(f, cell))
+            m_Buckets[cell].push_back(entry);
+        else
+            m_Apart.push_back(entry);
+    }
+
+    bool HasNear(int element, const double* f) const
+    {
+        auto near = [&](const Entry& entry) {
+            return entry.element == element && CMathUtil::Distance(entry.position.data(), f, 3) < m_Tolerance;
+        };
+        if (std::any_of(m_Apart.begin(), m_Apart.end(), near))
+            return true;
+        std::array<std::int64_t, 3> cell;
+        if (!BucketOf(f, cell))
+            return false; // not finite or far out: only the atoms kept apart can be near
+        for (std::int64_t i = -1; i <= 1; ++i)
+            for (std::int64_t j = -1; j <= 1; ++j)
+                for (std::int64_t k = -1; k <= 1; ++k) {
+                    const auto found = m_Buckets.find({ cell[0] + i, cell[1] + j, cell[2] + k });
+                    if (found != m_Buckets.end() && std::any_of(found->second.begin(), found->second.end(), near))
+                        return true;
+                }
+        return false;
+    }
+
+private:
+    struct Entry
+    {
+        int element;
+        std::array<double, 3> position;
+    };
+    struct CellHash
+    {
+        std::size_t operator()(const std::array<std::int64_t, 3>& cell) const
+        {
+            const auto mix = [](std::uint64_t value) { return value * 0x9E3779B97F4A7C15ull; };
+            return std::size_t(mix(std::uint64_t(cell[0])) ^ (mix(std::uint64_t(cell[1])) >> 21)
+                               ^ (mix(std::uint64_t(cell[2])) << 21));
+        }
+    };
+
+    // Positions are wrapped into the cell, so the bound only keeps the bucket
+    // index exact for whatever an operator may still produce.
+    bool BucketOf(const double* f, std::array<std::int64_t, 3>& cell) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            const double index = std::floor(f[a] / m_Width);
+            if (!(std::abs(index) < 1e15))
+                return false;
+            cell[std::size_t(a)] = std::int64_t(index);
+        }
+        return true;
+    }
+
+    double m_Tolerance;
+    double m_Width;
+    std::unordered_map<std::array<std::int64_t, 3>, std::vector<Entry>, CellHash> m_Buckets;
+    std::vector<Entry> m_Apart;
+};
 
 } // namespace
 
@@ -572,6 +656,9 @@ CError* CConnectionCIF::BuildStructure(CResultData* record, BlockValues& values)
         }
     } else if (applyOperators) {
         const std::vector<std::vector<CPosFactors>>& ops = values.operators;
+        CifImageGrid placed(0.01);
+        for (int i = 0; i < list->Count(); ++i)
+            placed.Add(list->AtomAt(i)->AtomicNumber(), list->AtomAt(i)->Position());
         for (int i = 0; i < rows; ++i) {
             CAtom* atom = list->AtomAt(i);
             int image = 0;
@@ -580,8 +667,9 @@ CError* CConnectionCIF::BuildStructure(CResultData* record, BlockValues& values)
                 double f[3];
                 ApplyPosFactors(atom->Position(), rows3, f, 3, false);
                 WrapFractionalCoordinates(f, 3, false, 0.0);
-                if (list->FindAtomOfElementNear(atom->AtomicNumber(), f, 0.01, false))
+                if (placed.HasNear(atom->AtomicNumber(), f))
                     continue;
+                placed.Add(atom->AtomicNumber(), f);
                 auto* copy = new CAtom(atom->AtomicNumber(), f[0], f[1], f[2]);
                 CSymmetryOrigin origin;
                 origin.m_FirstSource = atom;

@@ -7,6 +7,7 @@
 #include "main/app/product.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/symmetryorigin.h"
 #include "rbuilder/periodic/pbcdata.h"
 #include "rbuilder/periodic/spacegroup.h"
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -265,5 +267,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "'x, -y+1/2, z+1/2'\n",
                       "_space_group_name_H-M_alt   'P 1 21/c 1'\n", "_space_group_name_Hall  '-P 2ybc'\n",
                       "_space_group_IT_number 14\n"));
+
+// Operators that no group matches: every image is compared with the atoms
+// placed before it, and one that lands within 0.01 of an atom of its element
+// is not added, so the image counts of the others skip it.
+TEST(ConnectionCIFTest, UnmatchedOperatorsSkipImagesOnAtomsOfTheirElement)
+{
+    // -x+1/3 mirrors at x = 1/6: C1 lands 0.0093 from itself (across a
+    // bucket edge), N1 and N2 on each other, O1 next to N2 but is no nitrogen.
+    TextFile file("data_x\n_cell_length_a 10\n_cell_length_b 10\n_cell_length_c 10\nloop_\n"
+                  "_symmetry_equiv_pos_as_xyz\n'x, y, z'\n'-x+1/3, y, z'\n'x, y, z+1/2'\nloop_\n_atom_site_label\n"
+                  "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                  "C1 0.162 0.25 0.25\nN1 0.03 0.6 0.1\nN2 0.2985 0.6 0.1\nO1 0.0335 0.6 0.1\n",
+                  QStringLiteral("unmatched.cif"));
+    CifResult result = ReadCif(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(CifGroupNumber(result), 1);
+    const CAtomList* atoms = result.Atoms();
+    std::set<std::tuple<int, int, int>> images; // source, operator, image number
+    for (int i = 0; i < atoms->Count(); ++i) {
+        const CSymmetryOrigin origin = atoms->AtomAt(i)->GetSymmetryOrigin();
+        if (origin.m_FirstSource)
+            images.insert(
+                { atoms->IndexOf(origin.m_FirstSource, false), origin.m_FirstOperation, origin.m_FirstImage });
+    }
+    const std::set<std::tuple<int, int, int>> expected { { 0, 2, 1 }, { 1, 2, 1 }, { 2, 2, 1 }, { 3, 1, 1 },
+                                                         { 3, 2, 2 } };
+    EXPECT_EQ(images, expected);
+}
 
 } // namespace
