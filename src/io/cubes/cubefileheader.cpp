@@ -31,6 +31,26 @@ bool ScanNumberLine(const QByteArray& line, int* integer, double* values, int co
     return p != nullptr;
 }
 
+// An atom line: a whole-number atomic number and four reals, each a field of
+// its own. Grid values ("9.35518E-05 ...") are no atom line, although their
+// leading digits would read as a number and the rest as reals. A minus sign
+// may end a field: fixed-width fields touch when a negative value fills one.
+bool CubeHeaderScanAtomLine(const QByteArray& line, int* number, double* values)
+{
+    auto endsWord = [](const char* p) {
+        return p && (*p == '\0' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '-');
+    };
+    const char* p = ScanInt(line.constData(), number);
+    if (!endsWord(p))
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        p = ScanDouble(p, &values[i]);
+        if (!endsWord(p))
+            return false;
+    }
+    return true;
+}
+
 // The kind code of the second title line; the first test that matches wins.
 int KindOfTitle(const QString& title)
 {
@@ -147,7 +167,7 @@ bool CCubeFile::ReadHeaderLines(CCubeTextReader& reader)
         lineNumber = reader.Line();
         int number = 0;
         double values[4];
-        if (!reader.ReadLine(line, HeaderLineBuffer) || !ScanNumberLine(line, &number, values, 4)
+        if (!reader.ReadLine(line, HeaderLineBuffer) || !CubeHeaderScanAtomLine(line, &number, values)
             || number < 0 || number > HighestAtomicNumber)
             return FailHeader("Reading Atom List\n", lineNumber);
         numbers.push_back(number);

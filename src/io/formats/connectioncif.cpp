@@ -13,13 +13,19 @@
 #include "rbuilder/periodic/pbcdata.h"
 #include "rbuilder/periodic/spacegroup.h"
 #include "rbuilder/periodic/symmetryoperation.h"
+#include "utils/math/mathutil.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -62,6 +68,134 @@ const char* const CoordinateTags[3] = { "_atom_site_fract_x", "_atom_site_fract_
 // each operator may add an image of every atom.
 const std::size_t MaxOperators = 192;
 
+// Current files name the symmetry items after the space-group category; each
+// reads as the older tag it replaces, so that both kinds of file read alike.
+const char* const CifCurrentSymmetryTags[][2] = {
+    { "_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz" },
+    { "_space_group_symop_id", "_symmetry_equiv_pos_site_id" },
+    { "_space_group_name_h-m_alt", "_symmetry_space_group_name_h-m" },
+    { "_space_group_name_hall", "_symmetry_space_group_name_hall" },
+    { "_space_group_it_number", "_symmetry_int_tables_number" },
+};
+
+// A lower-cased line that starts with a current symmetry tag (as a whole
+// word: "_space_group_name_h-m_alt_description" is another item) gets the
+// older tag in its place.
+void CifUseOlderSymmetryTag(QString& line)
+{
+    if (!line.startsWith(QLatin1String("_space_group_")))
+        return;
+    for (const auto& tags : CifCurrentSymmetryTags) {
+        const int length = int(qstrlen(tags[0]));
+        if (line.startsWith(QLatin1String(tags[0])) && (line.size() == length || line.at(length).isSpace())) {
+            line.replace(0, length, QLatin1String(tags[1]));
+            return;
+        }
+    }
+}
+
+// The columns of the atom-site loop: a loop that names one of them is that
+// loop, whatever else it lacks.
+bool CifIsAtomSiteColumn(const QString& line)
+{
+    return line.startsWith(QLatin1String("_atom_site_label"))
+           || line.startsWith(QLatin1String("_atom_site_type_symbol"))
+           || line.startsWith(QLatin1String("_atom_site_fract_"));
+}
+
+// Whether a line ends a loop's rows: a blank line, a comment, a tag or a
+// reserved word. Any other line is a row.
+bool CifLineEndsLoop(const QString& line)
+{
+    if (line.isEmpty() || line.startsWith(QLatin1Char('_')) || line.startsWith(QLatin1Char('#')))
+        return true;
+    for (const char* word : { "loop_", "data_", "save_", "global_", "stop_" }) {
+        if (line.startsWith(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+// The atoms of one record filed by fractional position, to tell whether an
+// image of the file's operators lands on an atom already there: a search of
+// the whole list per image costs the square of the cell's atom count. Buckets
+// are a little wider than the tolerance, so an atom nearer than it lies in
+// the image's bucket or a neighbouring one; the test itself is the plain
+// distance, as the list's own search makes it.
+class CifImageGrid
+{
+public:
+    explicit CifImageGrid(double tolerance)
+        : m_Tolerance(tolerance)
+        , m_Width(tolerance * 1.001)
+    {
+    }
+
+    void Add(int element, const double* f)
+    {
+        const Entry entry { element, { f[0], f[1], f[2] } };
+        std::array<std::int64_t, 3> cell;
+        if (BucketOf(f, cell))
+            m_Buckets[cell].push_back(entry);
+        else
+            m_Apart.push_back(entry);
+    }
+
+    bool HasNear(int element, const double* f) const
+    {
+        auto near = [&](const Entry& entry) {
+            return entry.element == element && CMathUtil::Distance(entry.position.data(), f, 3) < m_Tolerance;
+        };
+        if (std::any_of(m_Apart.begin(), m_Apart.end(), near))
+            return true;
+        std::array<std::int64_t, 3> cell;
+        if (!BucketOf(f, cell))
+            return false; // not finite or far out: only the atoms kept apart can be near
+        for (std::int64_t i = -1; i <= 1; ++i)
+            for (std::int64_t j = -1; j <= 1; ++j)
+                for (std::int64_t k = -1; k <= 1; ++k) {
+                    const auto found = m_Buckets.find({ cell[0] + i, cell[1] + j, cell[2] + k });
+                    if (found != m_Buckets.end() && std::any_of(found->second.begin(), found->second.end(), near))
+                        return true;
+                }
+        return false;
+    }
+
+private:
+    struct Entry
+    {
+        int element;
+        std::array<double, 3> position;
+    };
+    struct CellHash
+    {
+        std::size_t operator()(const std::array<std::int64_t, 3>& cell) const
+        {
+            const auto mix = [](std::uint64_t value) { return value * 0x9E3779B97F4A7C15ull; };
+            return std::size_t(mix(std::uint64_t(cell[0])) ^ (mix(std::uint64_t(cell[1])) >> 21)
+                               ^ (mix(std::uint64_t(cell[2])) << 21));
+        }
+    };
+
+    // Positions are wrapped into the cell, so the bound only keeps the bucket
+    // index exact for whatever an operator may still produce.
+    bool BucketOf(const double* f, std::array<std::int64_t, 3>& cell) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            const double index = std::floor(f[a] / m_Width);
+            if (!(std::abs(index) < 1e15))
+                return false;
+            cell[std::size_t(a)] = std::int64_t(index);
+        }
+        return true;
+    }
+
+    double m_Tolerance;
+    double m_Width;
+    std::unordered_map<std::array<std::int64_t, 3>, std::vector<Entry>, CellHash> m_Buckets;
+    std::vector<Entry> m_Apart;
+};
+
 } // namespace
 
 CConnectionCIF::CConnectionCIF(const QString& path, const CFileOpenInfo& request, bool warnUnfinished)
@@ -96,12 +230,26 @@ bool CConnectionCIF::ReadCifLine(QString& line)
     bool atEnd = false;
     if (!ReadLine(LineBufferSize, buffer, &atEnd))
         return false;
+    const std::size_t length = qstrlen(buffer);
+    m_OpenLineEnd = length > 0 && buffer[length - 1] == '\n' ? -1 : SavePosition().offset;
     line = QString::fromLatin1(buffer).trimmed().toLower();
+    CifUseOlderSymmetryTag(line);
     return true;
 }
 
 CError* CConnectionCIF::Fail(const QString& secondLine)
 {
+    // A file cut inside its last line ends without a line feed: when that
+    // line was the last one read, the line counter still stands on it, and it
+    // is the line to name rather than the one before.
+    if (!m_Macromolecular && m_OpenLineEnd >= 0 && SavePosition().offset == m_OpenLineEnd) {
+        const QString text = QLatin1String(FailureHead) + secondLine;
+        qDebug("CConnectionCIF::Fail: <%s>", qPrintable(text));
+        CError* error = m_Errors.AddError(text, CError::Error);
+        error->SetLineNumber(CurrentLine());
+        error->SetSource(QLatin1String(ReadSource));
+        return error;
+    }
     CError* error = GenFatalMessage(QLatin1String(FailureHead) + secondLine, !m_Macromolecular);
     error->SetSource(QLatin1String(ReadSource));
     return error;
@@ -255,6 +403,10 @@ CError* CConnectionCIF::ReadBlock(const QString& name, CResultData* record)
         } else if (line.startsWith(QLatin1String("loop_"))) {
             if (CError* error = ReadLoop(record, values))
                 return error;
+        } else if (CifIsAtomSiteColumn(line)) {
+            // An atom-site column outside a loop header: the "loop_" line or
+            // the lines before this one are damaged, and no atom would load.
+            return Fail(TagFailure(line.simplified().section(QLatin1Char(' '), 0, 0).toLatin1().constData()));
         }
     }
     return BuildStructure(record, values);
@@ -331,9 +483,11 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
     const JFile::Position afterLoop = SavePosition();
     int columns = 0;
     int label = -1, type = -1, coordinate[3] = { -1, -1, -1 };
+    bool atomSites = false;
     JFile::Position afterHeader = afterLoop;
     QString line;
     while (ReadCifLine(line) && line.contains(QLatin1String("_atom_site"))) {
+        atomSites = atomSites || CifIsAtomSiteColumn(line);
         if (line.startsWith(QLatin1String("_atom_site_label")))
             label = columns;
         else if (line.startsWith(QLatin1String("_atom_site_type_symbol")))
@@ -345,9 +499,17 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
         ++columns;
         afterHeader = SavePosition();
     }
-    if (columns == 0 || (label < 0 && type < 0) || coordinate[0] < 0 || coordinate[1] < 0 || coordinate[2] < 0) {
+    if (!atomSites) {
         RestorePosition(afterLoop);
         return nullptr;
+    }
+    // The atom-site loop without a column it needs would give no atoms; the
+    // line named is the one that ended its header.
+    if (label < 0 && type < 0)
+        return Fail(TagFailure("_atom_site_label"));
+    for (int i = 0; i < 3; ++i) {
+        if (coordinate[i] < 0)
+            return Fail(TagFailure(CoordinateTags[i]));
     }
     const int expected = label >= 0 && type >= 0 ? 5 : 4;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -363,10 +525,27 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
     // Count the rows and check their coordinates before any atom is made.
     RestorePosition(afterHeader);
     int rows = 0;
+    // The needed columns in file order, so that a row cut short names the
+    // first one it lacks.
+    std::vector<std::pair<int, const char*>> needed;
+    if (label >= 0)
+        needed.emplace_back(label, "_atom_site_label");
+    if (type >= 0)
+        needed.emplace_back(type, "_atom_site_type_symbol");
+    for (int i = 0; i < 3; ++i)
+        needed.emplace_back(coordinate[i], CoordinateTags[i]);
+    std::sort(needed.begin(), needed.end());
     while (ReadCifLine(line)) {
         const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-        if (assigned(words) < expected)
+        if (assigned(words) < expected) {
+            if (!CifLineEndsLoop(line)) {
+                for (const auto& column : needed) {
+                    if (column.first >= words.size())
+                        return Fail(TagFailure(column.second));
+                }
+            }
             break;
+        }
         for (int i = 0; i < 3; ++i) {
             double value = 0;
             if (!ReadNumber(words[coordinate[i]], &value))
@@ -374,6 +553,9 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
         }
         ++rows;
     }
+    // A header without rows (the file ends, or a tag follows) loads nothing.
+    if (rows == 0)
+        return Fail(TagFailure(needed.front().second));
     RestorePosition(afterHeader);
     CAtomList* list = record->atomList.get();
     list->Reset(rows);
@@ -474,6 +656,9 @@ CError* CConnectionCIF::BuildStructure(CResultData* record, BlockValues& values)
         }
     } else if (applyOperators) {
         const std::vector<std::vector<CPosFactors>>& ops = values.operators;
+        CifImageGrid placed(0.01);
+        for (int i = 0; i < list->Count(); ++i)
+            placed.Add(list->AtomAt(i)->AtomicNumber(), list->AtomAt(i)->Position());
         for (int i = 0; i < rows; ++i) {
             CAtom* atom = list->AtomAt(i);
             int image = 0;
@@ -482,8 +667,9 @@ CError* CConnectionCIF::BuildStructure(CResultData* record, BlockValues& values)
                 double f[3];
                 ApplyPosFactors(atom->Position(), rows3, f, 3, false);
                 WrapFractionalCoordinates(f, 3, false, 0.0);
-                if (list->FindAtomOfElementNear(atom->AtomicNumber(), f, 0.01, false))
+                if (placed.HasNear(atom->AtomicNumber(), f))
                     continue;
+                placed.Add(atom->AtomicNumber(), f);
                 auto* copy = new CAtom(atom->AtomicNumber(), f[0], f[1], f[2]);
                 CSymmetryOrigin origin;
                 origin.m_FirstSource = atom;

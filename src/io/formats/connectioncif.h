@@ -50,6 +50,9 @@ private:
     bool ReadCifLine(QString& line);
 
     bool m_Macromolecular = false;
+    // Where the line last read ended when it had no line feed (the end of a
+    // cut file, or a line longer than the buffer); -1 otherwise.
+    qint64 m_OpenLineEnd = -1;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "utils/core/messagebox.h"
 #include "utils/math/mathutil.h"
 
+#include <QByteArray>
 #include <QHash>
 
 #include <algorithm>
@@ -271,17 +272,21 @@ CError* CConnectionPDB_V2::ReadAtomLine(const char* line, CAtomList* list, CPDBD
 void CConnectionPDB_V2::ReadCrystalLine(const char* line, CResultData* record, int& spaceGroup)
 {
     double values[6] = {};
-    char symbolField[11] = {};
-    int z = 0;
-    const int items = std::sscanf(line, "%*6c%9lf%9lf%9lf%7lf%7lf%7lf%10c%d", &values[0], &values[1], &values[2],
-                                  &values[3], &values[4], &values[5], symbolField, &z);
-    bool placeholder = items >= 6;
+    const int numbers = std::sscanf(line, "%*6c%9lf%9lf%9lf%7lf%7lf%7lf", &values[0], &values[1], &values[2],
+                                    &values[3], &values[4], &values[5]);
+    // The space-group symbol fills columns 56-66 ("P 21 21 21" reaches
+    // column 65); a line whose trailing blanks were cut may end inside them.
+    const std::size_t length = std::strlen(line);
+    const bool hasSymbolField = length > 55;
+    const QByteArray symbolField = hasSymbolField ? QByteArray(line + 55, int(std::min<std::size_t>(length - 55, 11)))
+                                                  : QByteArray();
+    bool placeholder = numbers == 6;
     for (int i = 0; placeholder && i < 6; ++i)
         placeholder = CMathUtil::IsEqual(values[i], i < 3 ? 1.0 : 90.0, 1e-11);
     if (placeholder)
         return;
     auto cell = std::make_unique<CPBCData>();
-    bool valid = items == 7 || items == 8;
+    bool valid = numbers == 6 && hasSymbolField;
     if (valid) {
         cell->SetLatticeDimension(3, false);
         for (int i = 0; i < 3; ++i)

@@ -84,6 +84,20 @@ TEST(CubeFileTest, HeaderGivesGridAtomsAndAngstromGeometry)
     EXPECT_EQ(cubeFile->PlaneOfIndex(23), 3);
 }
 
+// Fixed-width atom fields touch when a negative coordinate fills its width.
+TEST(CubeFileTest, AtomLineWithTouchingNegativeFieldsReads)
+{
+    const TextFile file("t1\nt2\n    1    0.000000    0.000000    0.000000\n2 1 0 0\n2 0 1 0\n2 0 0 1\n"
+                        "    8    8.000000-1234.500000-1234.250000    0.500000\n1 2 3 4 5 6 7 8\n");
+    const auto cubeFile = OpenCubeFile(file);
+    ASSERT_TRUE(cubeFile->ErrorText().isEmpty()) << qPrintable(cubeFile->ErrorText());
+    ASSERT_EQ(cubeFile->AtomCount(), 1);
+    EXPECT_EQ(cubeFile->AtomicNumber(0), 8);
+    EXPECT_DOUBLE_EQ(cubeFile->AtomPosition(0)[0], -1234.5 * FileBohrToAngstrom);
+    EXPECT_DOUBLE_EQ(cubeFile->AtomPosition(0)[1], -1234.25 * FileBohrToAngstrom);
+    EXPECT_DOUBLE_EQ(cubeFile->AtomPosition(0)[2], 0.5 * FileBohrToAngstrom);
+}
+
 TEST(CubeFileTest, NegativeAtomCountReadsTheOrbitalList)
 {
     CubeText cube;
@@ -190,6 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                         "Reading Cube Header\nReading Atom List\nLine Number 7\n" },
         HeaderFailure { "AtomicNumberNegative", Titles + "1 0 0 0\n" + Axes + "-1 0 0 0 0\n" + EightValues,
                         "Reading Cube Header\nReading Atom List\nLine Number 7\n" },
+        // Three atoms declared, none written: the grid's first line is no
+        // atom (its leading "1", "9", "1" would give H, F, H near the origin).
+        HeaderFailure { "GridLinesInPlaceOfAtoms",
+                        Titles + "3 0 0 0\n2 1 0 0\n2 0 1 0\n6 0 0 1\n"
+                            + "  1.23456E-04  2.50000E-03  3.75000E-02  4.00000E-01  5.25000E+00  6.50000E+01\n"
+                              "  9.35518E-05  8.10000E-04  7.20000E-03  6.30000E-02  5.40000E-01  4.50000E+00\n"
+                              "  1.00000E-03  2.00000E-03  3.00000E-03  4.00000E-03  5.00000E-03  6.00000E-03\n"
+                              "  7.00000E-03  8.00000E-03  9.00000E-03  1.00000E-02  1.10000E-02  1.20000E-02\n",
+                        "Reading Cube Header\nReading Atom List\nLine Number 7\n" },
+        HeaderFailure { "AtomicNumberNotWhole", Titles + "2 0 0 0\n" + Axes + OneAtom + "6.5 0 0 0 0\n" + EightValues,
+                        "Reading Cube Header\nReading Atom List\nLine Number 8\n" },
         HeaderFailure { "AtomCountLargerThanTheFile", Titles + "1000000 0 0 0\n" + Axes + OneAtom + EightValues,
                         "Reading Cube Header\nReading Atom List\nLine Number 7\n" },
         HeaderFailure { "OrbitalCountZero", Titles + "-1 0 0 0\n" + Axes + OneAtom + "0\n" + EightValues,

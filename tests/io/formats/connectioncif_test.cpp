@@ -7,13 +7,19 @@
 #include "main/app/product.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/symmetryorigin.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "rbuilder/periodic/spacegroup.h"
 
 #include <QListWidget>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -155,7 +161,25 @@ INSTANTIATE_TEST_SUITE_P(
         CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n"
                      "_symmetry_equiv_pos_as_xyz\nx y z w\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
                      "_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
-                     "\"_symmetry_equiv_pos...\" data." }));
+                     "\"_symmetry_equiv_pos...\" data." },
+        // A damaged atom-site loop names the line where the damage shows.
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_type_symbol\n_atom_zite_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 C 0 0 0\n",
+                     "\"_atom_site_fract_x\" data.\nLine Number 8" },
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nlop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n",
+                     "\"_atom_site_label\" data.\nLine Number 6" },
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n",
+                     "\"_atom_site_label\" data.\nLine Number 9" },
+        // A row cut short in the middle of the loop, and at the end of the file.
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                     "_atom_site_occupancy\nC1 C 0.1 0.2 0.3 1\nO1 O 0.4 0.5\nN1 N 0.6 0.7 0.8 1\n",
+                     "\"_atom_site_fract_z\" data.\nLine Number 13" },
+        CifFailureCase{ "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\nloop_\n_atom_site_label\n"
+                     "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0.1 0.2 0.3\nC2 0.6",
+                     "\"_atom_site_fract_y\" data.\nLine Number 11" }));
 
 } // namespace
 
@@ -183,6 +207,93 @@ TEST(ConnectionCIFTest, OperatorListLongerThanAnySpaceGroupFails)
     ASSERT_TRUE(refused.message);
     EXPECT_TRUE(refused.message->Text().contains(QLatin1String("\"_symmetry_equiv_pos...\" data.")))
         << qPrintable(refused.message->Text());
+}
+
+} // namespace
+
+namespace {
+
+// The number of the space group a record's cell ends in; 0 without one.
+int CifGroupNumber(const CifResult& result)
+{
+    const CPBCData* cell = result.Record()->pbcData.get();
+    const CSpaceGroup* group = cell ? cell->ActiveSpaceGroupRecord(3) : nullptr;
+    return group ? group->m_number : 0;
+}
+
+// Files with the symmetry tags of current dictionaries read as the older
+// tags do: the cell is filled, not left at the atoms of the file.
+TEST(ConnectionCIFTest, CurrentSymmetryTagsFillTheCell)
+{
+    CifResult result = ReadCif(CifFixture("currenttags.cif"));
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(CifGroupNumber(result), 14);
+    ASSERT_EQ(result.Atoms()->Count(), 8);
+    std::set<std::array<double, 3>> carbons;
+    for (int i = 0; i < result.Atoms()->Count(); ++i) {
+        if (result.Atoms()->AtomAt(i)->AtomicNumber() != 6)
+            continue;
+        std::array<double, 3> f = Fractional(result, i);
+        for (double& x : f)
+            x = std::round(x * 1000) / 1000;
+        carbons.insert(f);
+    }
+    // C1 at (0.1, 0.2, 0.3) under x,y,z; -x,y+1/2,-z+1/2; -x,-y,-z; x,-y+1/2,z+1/2.
+    const std::set<std::array<double, 3>> expected { { 0.1, 0.2, 0.3 }, { 0.9, 0.7, 0.2 }, { 0.9, 0.8, 0.7 },
+                                                     { 0.1, 0.3, 0.8 } };
+    EXPECT_EQ(carbons, expected);
+}
+
+class CIFCurrentSymmetryTagTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(CIFCurrentSymmetryTagTest, EachTagAloneGivesTheGroup)
+{
+    const QByteArray text = QByteArray("data_mono\n") + GetParam()
+                            + "_cell_length_a 6\n_cell_length_b 7\n_cell_length_c 8\n_cell_angle_beta 100\n"
+                              "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                              "C1 0.1 0.2 0.3\nO1 0.35 0.15 0.45\n";
+    TextFile file(text, QStringLiteral("current.cif"));
+    CifResult result = ReadCif(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(CifGroupNumber(result), 14);
+    EXPECT_EQ(result.Atoms()->Count(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, CIFCurrentSymmetryTagTest,
+    ::testing::Values("loop_\n_space_group_symop_operation_xyz\n'x, y, z'\n'-x, y+1/2, -z+1/2'\n'-x, -y, -z'\n"
+                      "'x, -y+1/2, z+1/2'\n",
+                      "_space_group_name_H-M_alt   'P 1 21/c 1'\n", "_space_group_name_Hall  '-P 2ybc'\n",
+                      "_space_group_IT_number 14\n"));
+
+// Operators that no group matches: every image is compared with the atoms
+// placed before it, and one that lands within 0.01 of an atom of its element
+// is not added, so the image counts of the others skip it.
+TEST(ConnectionCIFTest, UnmatchedOperatorsSkipImagesOnAtomsOfTheirElement)
+{
+    // -x+1/3 mirrors at x = 1/6: C1 lands 0.0093 from itself (across a
+    // bucket edge), N1 and N2 on each other, O1 next to N2 but is no nitrogen.
+    TextFile file("data_x\n_cell_length_a 10\n_cell_length_b 10\n_cell_length_c 10\nloop_\n"
+                  "_symmetry_equiv_pos_as_xyz\n'x, y, z'\n'-x+1/3, y, z'\n'x, y, z+1/2'\nloop_\n_atom_site_label\n"
+                  "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                  "C1 0.162 0.25 0.25\nN1 0.03 0.6 0.1\nN2 0.2985 0.6 0.1\nO1 0.0335 0.6 0.1\n",
+                  QStringLiteral("unmatched.cif"));
+    CifResult result = ReadCif(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(CifGroupNumber(result), 1);
+    const CAtomList* atoms = result.Atoms();
+    std::set<std::tuple<int, int, int>> images; // source, operator, image number
+    for (int i = 0; i < atoms->Count(); ++i) {
+        const CSymmetryOrigin origin = atoms->AtomAt(i)->GetSymmetryOrigin();
+        if (origin.m_FirstSource)
+            images.insert(
+                { atoms->IndexOf(origin.m_FirstSource, false), origin.m_FirstOperation, origin.m_FirstImage });
+    }
+    const std::set<std::tuple<int, int, int>> expected { { 0, 2, 1 }, { 1, 2, 1 }, { 2, 2, 1 }, { 3, 1, 1 },
+                                                         { 3, 2, 2 } };
+    EXPECT_EQ(images, expected);
 }
 
 } // namespace

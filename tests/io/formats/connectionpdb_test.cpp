@@ -13,6 +13,7 @@
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbdata.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "rbuilder/periodic/spacegroup.h"
 #include "testsupport.h"
 #include "utils/math/mathutil.h"
 
@@ -227,6 +228,46 @@ TEST(ConnectionPDBTest, UnitCellImagesOnlyOnRequest)
     EXPECT_FALSE(plain.Record()->pbcData);
     EXPECT_EQ(plain.Atoms()->Count(), 1);
 }
+
+// The space-group symbol of a CRYST1 line fills columns 56-66; read from
+// column 55 for ten characters, "P 21 21 21" would lose its last digit and
+// build the cell with the operations of P 21 21 2.
+struct PdbCrystalSymbolCase
+{
+    const char* symbol;
+    double beta;
+    bool trailingCut; // the line ends after the symbol, as editors leave it
+    int number;
+};
+
+class PDBCrystalSymbolTest : public ::testing::TestWithParam<PdbCrystalSymbolCase>
+{
+};
+
+TEST_P(PDBCrystalSymbolTest, SymbolComesFromItsColumns)
+{
+    char line[100];
+    std::snprintf(line, sizeof line, "CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s%4d\n", 10.0, 11.0, 12.0, 90.0,
+                  GetParam().beta, 90.0, GetParam().symbol, 4);
+    QByteArray cryst(line);
+    if (GetParam().trailingCut)
+        cryst = cryst.left(55 + int(qstrlen(GetParam().symbol))) + '\n';
+    TextFile file(cryst + PdbAtomLine("HETATM", 1, "NA", "NA", 'A', 1, 1.0, 2.0, 3.0, "NA"));
+    testsupport::ScopedModalAnswers answers;
+    PdbResult result = ReadPdb(file.Path(), CConnectionPDB_V2::LoadUnitCell);
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_TRUE(answers.Asked().empty());
+    ASSERT_TRUE(result.Record()->pbcData);
+    const CSpaceGroup* group = result.Record()->pbcData->ActiveSpaceGroupRecord(3);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->m_number, GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, PDBCrystalSymbolTest,
+                         ::testing::Values(PdbCrystalSymbolCase { "P 21 21 21", 90.0, false, 19 },
+                                           PdbCrystalSymbolCase { "P 21 21 21", 90.0, true, 19 },
+                                           PdbCrystalSymbolCase { "P 1 21 1", 100.0, false, 4 },
+                                           PdbCrystalSymbolCase { "C 1 2 1", 100.0, true, 5 }));
 
 TEST(ConnectionPDBTest, BadAtomLinesAlternateLocationsAndDuplicates)
 {
