@@ -444,8 +444,8 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
         return WriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
     const CDuvarResultData* opened = molecule->ResultData() ? molecule->ResultData()->AsDuvarResultData() : nullptr;
     if (opened && !opened->sharedVariables.isEmpty())
-        molecule->PostStatusMessage(QStringLiteral("Written with a variable of its own for each coordinate: the shared "
-                                                   "Z-matrix variables %1 are no longer kept equal.")
+        molecule->PostStatusMessage(QStringLiteral("Shared Z-matrix variables %1 written one per coordinate: no "
+                                                   "longer kept equal")
                                         .arg(opened->sharedVariables.join(QStringLiteral(", "))),
                                     0);
     return nullptr;

@@ -225,8 +225,8 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
     // The atoms keep values, not variable names: a variable that several
     // coordinates share is not written as one again.
     if (engineResult && !engineResult->sharedVariables.isEmpty())
-        PostStatusMessage(QStringLiteral("Z-matrix variables shared by several coordinates: %1. A written job gives "
-                                         "each coordinate a variable of its own.")
+        PostStatusMessage(QStringLiteral("Shared Z-matrix variables %1: a written job gets one variable per "
+                                         "coordinate")
                               .arg(engineResult->sharedVariables.join(QStringLiteral(", "))),
                           0);
 }

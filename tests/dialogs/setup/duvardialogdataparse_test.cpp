@@ -45,7 +45,7 @@ TEST_F(DuvarParse, ARouteWithoutAMethodWordIsWrittenAsRead)
     Parse("# opt 6-31G(d)");
     EXPECT_EQ(job.m_jobType, 1);
     EXPECT_EQ(job.m_layer[0].m_basis.KeywordText(), QStringLiteral("6-31g(d)"));
-    EXPECT_EQ(job.Route(false, false), QStringLiteral("# opt 6-31g(d)"));
+    EXPECT_EQ(job.Route(false, false).toStdString(), "# opt 6-31g(d) geom=connectivity");
     EXPECT_TRUE(job.RouteFailure().isEmpty());
     EXPECT_FALSE(messages.Contains(QStringLiteral("does not fit")));
 }

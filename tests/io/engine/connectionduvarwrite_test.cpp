@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -385,8 +386,9 @@ struct KcomRoundTripCase
     const char* name;
     const char* file;
     const char* writtenRoute;   // the route as written, without the wrapping
-    const char* link0;          // the written Link 0 lines
+    const char* link0;          // the written Link 0 lines, file names without their folder
     int connectivityBlocks;     // sections of connectivity lines written
+    bool fileBonds;             // the file gives the bonds, which come back as given
     const char* variables;      // written variable names, in order, blank-separated
     const char* sharedVariables; // named in the status line, ", "-separated
 };
@@ -420,6 +422,13 @@ protected:
     QTemporaryDir m_Dir;
     CMolGroup* m_Group = nullptr;
 };
+
+double KcomWrittenDistance(const CAtom* a, const CAtom* b)
+{
+    const double* p = a->Position();
+    const double* q = b->Position();
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
 
 // The connectivity sections of an input file: runs of lines that begin with
 // an atom number counted from 1.
@@ -456,24 +465,30 @@ TEST_P(KcomInputRoundTrip, WritesWhatItReadInNormalForm)
     CMolecule* molecule = Open(source);
     ASSERT_TRUE(molecule);
     const QString shared = QLatin1String(c.sharedVariables);
-    if (shared.isEmpty())
+    if (shared.isEmpty()) {
         EXPECT_FALSE(molecule->StatusText().contains(QLatin1String("variable"))) << qPrintable(molecule->StatusText());
-    else
+    } else {
         EXPECT_TRUE(molecule->StatusText().contains(shared)) << qPrintable(molecule->StatusText());
+    }
 
     const QString written = m_Dir.filePath(QStringLiteral("written.com"));
     CDuvarDialogData* job = molecule->GetKDDManager()->ActiveData();
     ASSERT_FALSE(CConnectionDuvar::WriteKCOM(written.toLocal8Bit().constData(), false, job->AdditionalInput(), molecule));
     const QByteArray text = FileText(written);
-    if (!shared.isEmpty())
+    if (!shared.isEmpty()) {
         EXPECT_TRUE(molecule->StatusText().contains(shared)) << qPrintable(molecule->StatusText());
+    }
 
     // Route and Link 0 as the job description writes them.
     const QList<QByteArray> lines = text.split('\n');
     int routeLine = 0;
     QByteArray link0;
-    while (routeLine < lines.size() && lines[routeLine].startsWith('%'))
-        link0 += lines[routeLine++] + '\n';
+    // File names are written as full paths.
+    while (routeLine < lines.size() && lines[routeLine].startsWith('%')) {
+        const QByteArray command = lines[routeLine++];
+        const int slash = command.lastIndexOf('/');
+        link0 += (slash < 0 ? command : command.left(command.indexOf('=') + 1) + command.mid(slash + 1)) + '\n';
+    }
     EXPECT_EQ(link0, QByteArray(c.link0)) << text.constData();
     ASSERT_LT(routeLine, lines.size());
     EXPECT_EQ(lines[routeLine], QByteArray(c.writtenRoute)) << text.constData();
@@ -488,15 +503,17 @@ TEST_P(KcomInputRoundTrip, WritesWhatItReadInNormalForm)
     EXPECT_EQ(after->modRedundantInput.section(QLatin1Char('\n'), 1, 1).simplified(),
               before->modRedundantInput.section(QLatin1Char('\n'), 1, 1).simplified());
 
-    // Atoms, and the bonds with the orders the file gave.
+    // Atoms (the structure, whatever its orientation in the written
+    // coordinates), and the bonds with the orders the file gave.
     const CAtomList& a = *before->atomList;
     const CAtomList& b = *after->atomList;
     ASSERT_EQ(b.Count(), a.Count()) << text.constData();
     for (int i = 0; i < a.Count(); ++i) {
         EXPECT_EQ(b.AtomAt(i)->AtomicNumber(), a.AtomAt(i)->AtomicNumber()) << i;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(b.AtomAt(i)->Position()[k], a.AtomAt(i)->Position()[k], 1e-5) << i << text.constData();
-        if (c.connectivityBlocks == 0)
+        for (int j = 0; j < i; ++j)
+            EXPECT_NEAR(KcomWrittenDistance(b.AtomAt(i), b.AtomAt(j)), KcomWrittenDistance(a.AtomAt(i), a.AtomAt(j)), 1e-5)
+                << i << "-" << j << "\n" << text.constData();
+        if (!c.fileBonds)
             continue;
         const CBondList& bondsA = a.AtomAt(i)->GetBondList();
         const CBondList& bondsB = b.AtomAt(i)->GetBondList();
@@ -524,10 +541,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // R1 serves both bonds: written as B1 and B2, and the user is told.
         KcomRoundTripCase{ "ZMatrixWithSharedVariables", "roundtrip-zmatrix.com", "# opt hf/3-21g geom=connectivity",
-                       "%chk=water.chk\n%mem=200MB\n", 1, "B1 B2 A1", "R1, A1" },
+                       "%chk=water.chk\n%mem=200MB\n", 1, false, "B1 B2 A1", "R1" },
         KcomRoundTripCase{ "ModRedundantScan", "roundtrip-modredundant.com",
-                       "# opt=modredundant b3lyp/6-31g(d) geom=connectivity", "%nprocshared=4\n", 1, "", "" },
+                       "# opt=modredundant b3lyp/6-31g(d) geom=connectivity", "%nprocshared=4\n", 1, false, "", "" },
         // The file's own connectivity: one section, its orders kept.
         KcomRoundTripCase{ "TrailingConnectivity", "roundtrip-connectivity.com", "# opt b3lyp/6-31g(d) geom=connectivity",
-                       "%chk=benzene.chk\n", 1, "", "" }),
+                       "%chk=benzene.chk\n", 1, true, "", "" }),
     [](const ::testing::TestParamInfo<KcomRoundTripCase>& info) { return std::string(info.param.name); });

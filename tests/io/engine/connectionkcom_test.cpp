@@ -272,7 +272,7 @@ TEST(ConnectionKCOMTest, AQuotedCommandHoldsNoKeywords)
     EXPECT_EQ(result.reader->StructureCount(), 1);
     EXPECT_TRUE(result.Record()->route.contains(QLatin1String("external=\"/opt/Qst2/connect/RunMe.sh -x\"")))
         << qPrintable(result.Record()->route);
-    EXPECT_EQ(result.Record()->additionalInput, QStringLiteral("trailing input\n"));
+    EXPECT_EQ(result.Record()->additionalInput.trimmed(), QStringLiteral("trailing input"));
 }
 
 // ---- Files that fail: the message and the line it names

@@ -321,7 +321,7 @@ struct WrapCase
     const char* text;
     int width;
     const char* wrapped;
-    char quote; // 0: no quoting
+    char quote = 0; // 0: no quoting
 };
 
 class WrapTextTest : public ::testing::TestWithParam<WrapCase>
