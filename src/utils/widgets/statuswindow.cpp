@@ -129,7 +129,7 @@ void CStatusWindow::AppendText(const QString& line)
     Build();
     Flush();
     if (!m_backlog.empty()) {
-        m_backlog.push_back(line);
+        m_backlog.push_back(line.toUtf8());
         return;
     }
     m_text->appendPlainText(line);
@@ -144,8 +144,10 @@ void CStatusWindow::AppendFromThread(const char* text)
 void CStatusWindow::Flush()
 {
     Build();
-    QString queued;
-    if (m_queued->Take(queued) > 0)
+    // Taken undecoded: decoding megabytes at once would stop the program
+    // as surely as showing them.
+    QByteArray queued;
+    if (m_queued->TakeBytes(queued) > 0)
         m_backlog.push_back(queued);
     if (!m_sliceScheduled)
         AppendSlice();
@@ -158,18 +160,20 @@ void CStatusWindow::AppendSlice()
     m_sliceScheduled = false;
     if (m_backlog.empty() || !m_text)
         return;
-    const QString& paragraph = m_backlog.front();
+    const QByteArray& paragraph = m_backlog.front();
     int length = std::min(StatusWindowSliceSize, int(paragraph.size()) - m_backlogShown);
     if (m_backlogShown + length < paragraph.size()) {
-        // End the slice after a line where there is one, and never between
-        // the two halves of a character.
-        const int lineEnd = paragraph.lastIndexOf(QLatin1Char('\n'), m_backlogShown + length - 1);
-        if (lineEnd >= m_backlogShown)
+        // End the slice after a line where there is one, and never inside
+        // a character's bytes.
+        const int lineEnd = paragraph.lastIndexOf('\n', m_backlogShown + length - 1);
+        if (lineEnd >= m_backlogShown) {
             length = lineEnd + 1 - m_backlogShown;
-        else if (paragraph.at(m_backlogShown + length - 1).isHighSurrogate())
-            --length;
+        } else {
+            while (length > 1 && (static_cast<unsigned char>(paragraph.at(m_backlogShown + length)) & 0xC0) == 0x80)
+                --length;
+        }
     }
-    const QString slice = paragraph.mid(m_backlogShown, length);
+    const QString slice = QString::fromUtf8(paragraph.constData() + m_backlogShown, length);
     if (m_backlogShown == 0) {
         m_text->appendPlainText(slice);
     } else {
@@ -221,11 +225,11 @@ void CStatusWindow::WriteTo(QTextStream& stream) const
     }
     // Output still waiting for its slice belongs to the log too.
     bool first = true;
-    for (const QString& paragraph : m_backlog) {
+    for (const QByteArray& paragraph : m_backlog) {
         const bool continued = first && m_backlogShown > 0;
         if (!continued && !empty)
             stream << '\n';
-        stream << (continued ? paragraph.mid(m_backlogShown) : paragraph);
+        stream << QString::fromUtf8(continued ? paragraph.mid(m_backlogShown) : paragraph);
         first = false;
         empty = false;
     }

@@ -66,8 +66,9 @@ private:
     void DropBacklog();
 
     std::unique_ptr<CSafeBuffer> m_queued;
-    // Paragraphs taken but not yet shown, and how much of the first one is.
-    std::deque<QString> m_backlog;
+    // Paragraphs taken but not yet shown (UTF-8, decoded a slice at a time),
+    // and how many bytes of the first one are.
+    std::deque<QByteArray> m_backlog;
     int m_backlogShown = 0;
     bool m_sliceScheduled = false;
     QPlainTextEdit* m_text = nullptr;
