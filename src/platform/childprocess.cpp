@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,24 +15,83 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// Reads fd to its end in a process of its own, so that whoever still writes
+// into the pipe (a child whose runner went, the background programs of a
+// finished job) is neither stopped by a broken pipe nor blocked by a full
+// one, also after this program has ended. fd is closed here.
+void ChildProcessDrainInBackground(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    struct rlimit limit {};
+    const int highest = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        ? int(std::min<rlim_t>(limit.rlim_cur, 65536))
+        : 65536;
+    // Between fork and exit only async-signal-safe calls. The middle process
+    // ends at once, so the reader is nobody's child to collect.
+    const pid_t middle = ::fork();
+    if (middle == 0) {
+        if (::fork() == 0) {
+            for (int other = 0; other < highest; ++other)
+                if (other != fd)
+                    ::close(other);
+            char buffer[4096];
+            for (;;) {
+                const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got > 0 || (got < 0 && errno == EINTR))
+                    continue;
+                break;
+            }
+            ::_exit(0);
+        }
+        ::_exit(0);
+    }
+    if (middle > 0) {
+        while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(fd);
+}
+
+} // namespace
+
 // The toolkit's process object, living on the reading thread: it starts the
-// program, reads its channel there and tells its owner of each piece and of
-// the end.
+// program and tells its owner of the end. The program's output goes into a
+// pipe of our own, read here as the bytes arrive, so that the read end can be
+// handed on when nobody is to read it any more.
 class ChildProcessChannel : public QProcess
 {
 public:
-    ChildProcessChannel(CChildProcess& owner, bool lowPriority, int outputFile)
-        : m_owner(owner), m_lowPriority(lowPriority), m_outputFile(outputFile)
+    ChildProcessChannel(CChildProcess& owner, bool lowPriority, int outputFile, int pipeRead, int pipeWrite)
+        : m_owner(owner)
+        , m_lowPriority(lowPriority)
+        , m_outputFile(outputFile)
+        , m_pipeRead(pipeRead)
+        , m_pipeWrite(pipeWrite)
     {
-        setProcessChannelMode(QProcess::MergedChannels);
-        connect(this, &QProcess::readyReadStandardOutput, this, [this] { Read(false); });
+        // The program's own channels are replaced by the pipe in the child.
+        setStandardOutputFile(QProcess::nullDevice());
+        setStandardErrorFile(QProcess::nullDevice());
         connect(this, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
                 [this](int exitCode, QProcess::ExitStatus status) {
+                    // Everything the program wrote before it ended is in the
+                    // pipe now.
                     Read(true);
+                    StopReading();
                     // The signal number stands in the exit code of a child
                     // ended by a signal; it never reads as success.
                     m_owner.SetEnded(status == QProcess::CrashExit ? 128 + exitCode : exitCode);
                 });
+    }
+
+    ~ChildProcessChannel() override
+    {
+        StopReading();
+        if (m_pipeWrite >= 0)
+            ::close(m_pipeWrite);
     }
 
     bool Launch(const QStringList& words, const QString& workingDirectory, const QByteArray& input,
@@ -41,10 +102,18 @@ public:
         if (!workingDirectory.isEmpty())
             setWorkingDirectory(workingDirectory);
         start(QIODevice::ReadWrite);
+        // Only the child holds the write end now: the pipe ends with it.
+        ::close(m_pipeWrite);
+        m_pipeWrite = -1;
         if (!waitForStarted(-1)) {
             *error = errorString();
+            // Nobody writes into the pipe: nothing to read away.
+            ::close(m_pipeRead);
+            m_pipeRead = -1;
             return false;
         }
+        m_notifier = new QSocketNotifier(m_pipeRead, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { Read(false); });
         // The input goes at once; a program that ends before reading it has
         // still run. Closing the input lets a reader see its end.
         if (!input.isEmpty())
@@ -54,10 +123,11 @@ public:
     }
 
     // The owner goes while the program runs: the program is left running,
-    // only the channels close with this object.
+    // its output read away from here on by a process of its own.
     void LetGo()
     {
         disconnect(this, nullptr, this, nullptr);
+        StopReading();
         if (state() != QProcess::NotRunning)
             setProcessState(QProcess::NotRunning);
     }
@@ -67,26 +137,65 @@ protected:
     void setupChildProcess() override
     {
         ::setpgid(0, 0);
-        // A child left running when its runner goes must survive writing to
-        // the closed output: a write there fails instead of ending it.
-        ::signal(SIGPIPE, SIG_IGN);
+        // A broken pipe stops a writer, as everywhere: a child started with
+        // the signal ignored would pass that on to every program it runs,
+        // and "producer | head -n 1" would never end.
+        ::signal(SIGPIPE, SIG_DFL);
         if (m_lowPriority)
             ::setpriority(PRIO_PROCESS, 0, 19);
-        if (m_outputFile >= 0)
-            ::dup2(m_outputFile, STDOUT_FILENO);
+        ::dup2(m_outputFile >= 0 ? m_outputFile : m_pipeWrite, STDOUT_FILENO);
+        ::dup2(m_pipeWrite, STDERR_FILENO);
     }
 
 private:
+    // Takes what the pipe holds now; last also when it holds nothing.
     void Read(bool last)
     {
-        const QByteArray piece = readAllStandardOutput();
+        QByteArray piece;
+        char buffer[65536];
+        while (m_pipeRead >= 0) {
+            const ssize_t got = ::read(m_pipeRead, buffer, sizeof buffer);
+            if (got > 0) {
+                piece.append(buffer, int(got));
+                // A steady writer would keep this loop going: hand over in
+                // portions and let the next notice take the rest.
+                if (!last && piece.size() >= int(sizeof buffer))
+                    break;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0) {
+                // The end: every writer has gone.
+                delete m_notifier;
+                m_notifier = nullptr;
+                ::close(m_pipeRead);
+                m_pipeRead = -1;
+            }
+            break;
+        }
         if (!piece.isEmpty() || last)
             m_owner.Deliver(piece, last);
+    }
+
+    // Nothing more is read here; writers still holding the pipe (the program
+    // itself, or programs it left behind) have it read away elsewhere.
+    void StopReading()
+    {
+        delete m_notifier;
+        m_notifier = nullptr;
+        if (m_pipeRead >= 0) {
+            ChildProcessDrainInBackground(m_pipeRead);
+            m_pipeRead = -1;
+        }
     }
 
     CChildProcess& m_owner;
     bool m_lowPriority;
     int m_outputFile;
+    int m_pipeRead;
+    int m_pipeWrite;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 CChildProcess::CChildProcess() = default;
@@ -132,9 +241,18 @@ bool CChildProcess::Start(const Options& options, OutputSink sink, QString* erro
         m_sink = std::move(sink);
     }
 
+    int pipeEnds[2] = { -1, -1 };
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        *error = QStringLiteral("cannot make the output pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (outputFile >= 0)
+            ::close(outputFile);
+        return false;
+    }
+    ::fcntl(pipeEnds[0], F_SETFL, ::fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
+
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("child output reader"));
-    m_channel = new ChildProcessChannel(*this, options.lowPriority, outputFile);
+    m_channel = new ChildProcessChannel(*this, options.lowPriority, outputFile, pipeEnds[0], pipeEnds[1]);
     m_channel->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::finished, m_channel, &QObject::deleteLater);
     m_thread->start();

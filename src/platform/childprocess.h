@@ -15,9 +15,12 @@ class ChildProcessChannel;
 // Our stand-in for the desktop's child-process calls: one program started
 // directly, never through a shell, in a process group of its own, with its
 // standard output and error as one channel that a thread of its own reads as
-// the bytes arrive. Nothing here waits for the program to end: the owner
+// the bytes arrive. The program starts with the default action for a broken
+// pipe, as from a shell. Nothing here waits for the program to end: the owner
 // asks HasEnded when it likes. Destroying the object while the program runs
-// closes the channels and leaves the program running.
+// leaves the program running; its output is then read away by a small process
+// of its own until the program's end, so that writing neither stops nor
+// blocks it, also after this program has gone.
 class CChildProcess
 {
 public:

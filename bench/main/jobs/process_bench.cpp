@@ -10,6 +10,7 @@
 #include "main/jobs/process.h"
 #include "utils/widgets/statuswindow.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPlainTextEdit>
@@ -64,6 +65,8 @@ void BM_ChildOutputIntoTheLog(benchmark::State& state)
         pass.stop();
         flush.stop();
         log.Flush();
+        while (log.HasPendingOutput())
+            QCoreApplication::processEvents();
         state.SetIterationTime(static_cast<double>(elapsed.nsecsElapsed()) / 1e9);
         shownCharacters = log.TextArea()->document()->characterCount();
     }

@@ -103,6 +103,9 @@ public:
     // BuildRoute, "#" when nothing applies; empty when the route could not be
     // built, so that no job is written from it.
     QString Route(bool wrap, bool forScheme) const;
+    // Why the last route built came out empty ("route too long", "the method
+    // of the High layer does not fit a route"); empty after a route was built.
+    QString RouteFailure() const { return m_routeFailure; }
     QString Title(bool wrap, bool forWriting) const;
     QString Link0String(bool placeholders, bool fullPath);
     QString ChargeMultLine() const;
@@ -255,6 +258,7 @@ public slots:
     void RegUpdatedSlot();
 
 private:
+    mutable QString m_routeFailure;
     static void EnsureStatics();
     // The atom counts of the Low, Medium and High layers (20 each without a
     // molecule).

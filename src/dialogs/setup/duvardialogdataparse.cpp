@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,21 +114,22 @@ void CDuvarDialogData::ParseRoute(const QString& route)
         position = next;
         bool recognised = m_routeParse.MarkEntries(word) || m_layerRouteParse[0].MarkEntries(word);
         if (!recognised) {
-            const char* oniom = std::strstr(word, "oniom");
-            const char* irc = std::strstr(word, "irc");
-            if (oniom && (std::strchr(word, ':') || std::strstr(word, "oniom("))) {
+            const char* oniom = FindOutsideQuotes(word, "oniom", Quote);
+            const char* irc = FindOutsideQuotes(word, "irc", Quote);
+            const bool listed = FindCharOutsideQuotes(word, ':', Quote) != nullptr;
+            if (oniom && (listed || FindOutsideQuotes(word, "oniom(", Quote))) {
                 m_useONIOM = true;
                 ParseMultiMethod(oniom + 5);
                 recognised = true;
-            } else if (irc && std::strchr(word, ':')) {
+            } else if (irc && listed) {
                 m_haveIRCMax = true;
                 ParseMultiMethod(irc + 3);
                 recognised = true;
             } else {
                 recognised = ParseLayerWord(word, 0);
             }
-            const char* solvent = std::strstr(word, "solvent=");
-            if (std::strstr(word, "scrf") && solvent) {
+            const char* solvent = FindOutsideQuotes(word, "solvent=", Quote);
+            if (FindOutsideQuotes(word, "scrf", Quote) && solvent) {
                 const char* name = solvent + 8;
                 const std::size_t length = std::strcspn(name, ",) ");
                 m_customSolvent = QString::fromLatin1(name, int(length));
@@ -171,8 +173,8 @@ void CDuvarDialogData::ParseRoute(const QString& route)
 void CDuvarDialogData::ParseMultiMethod(const char* source)
 {
     std::string text(source);
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    // Quoted commands keep their case.
+    StrToLowerOutsideQuotes(&text[0], Quote);
     std::size_t begin = 0;
     if (begin < text.size() && text[begin] == '=')
         ++begin;
@@ -188,13 +190,24 @@ void CDuvarDialogData::ParseMultiMethod(const char* source)
     }
     std::string list = text.substr(begin, end - begin);
 
-    const int items = int(std::count(list.begin(), list.end(), ':')) + 1;
+    // The items are separated by ":" outside quotes; a quoted command may
+    // hold colons of its own.
+    std::vector<std::size_t> colons;
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == Quote)
+            inQuotes = !inQuotes;
+        else if (list[i] == ':' && !inQuotes)
+            colons.push_back(i);
+    }
+    const int items = int(colons.size()) + 1;
     std::size_t cursor = 0;
     bool usedUp = list.empty();
     for (int layer = 1; layer <= 3 && !usedUp; ++layer) {
         if (layer == 2 && (m_haveIRCMax || items == 2))
             continue;
-        const std::size_t colon = list.find(':', cursor);
+        const auto nextColon = std::lower_bound(colons.begin(), colons.end(), cursor);
+        const std::size_t colon = nextColon == colons.end() ? std::string::npos : *nextColon;
         const std::string item = list.substr(cursor, colon == std::string::npos ? std::string::npos : colon - cursor);
         if (colon == std::string::npos)
             usedUp = true;

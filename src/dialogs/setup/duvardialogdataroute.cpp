@@ -204,8 +204,10 @@ bool LayerMethodWords(const CLayerModel& L, int layer, QByteArray& line)
 
     if (ex != 1 && gs != 0 && gs != 1 && gs != 9 && gs != 10 && !L.m_basis.IsUnset()) {
         const QByteArray basis = L.m_basis.KeywordText().toLatin1();
+        // Without a method word (the engine then takes its default method)
+        // the basis is a word of its own: "/6-31g(d)" names no keyword.
         if (!basis.isEmpty())
-            line += '/' + basis;
+            line += (IsBlank(line.constData()) ? QByteArray(" ") : QByteArray("/")) + basis;
     }
     const bool fitting = gs == 3 && FunctionalAllowsFitting(L.m_dftMethod);
     if ((ex == 0 || ex == 4) && fitting) {
@@ -241,6 +243,7 @@ QByteArray CDuvarDialogData::LayerMethodText(int layer) const
 
 QString CDuvarDialogData::BuildRoute(bool forScheme) const
 {
+    m_routeFailure.clear();
     QByteArray line;
     Append(line, Option(m_additionalPrint ? "verbose" : "normal"));
     if (!(m_jobType == 5 && m_scanMethod != 0))
@@ -348,6 +351,8 @@ QString CDuvarDialogData::BuildRoute(bool forScheme) const
         QByteArray method;
         if (!LayerMethodWords(m_layer[layer], layer, method)) {
             qWarning("CDuvarDialogData::BuildRoute - the method of layer %d does not fit a keyword line", layer);
+            static const char* const Names[] = { "", " of the High layer", " of the Medium layer", " of the Low layer" };
+            m_routeFailure = QStringLiteral("the method%1 does not fit a route").arg(QLatin1String(Names[layer]));
             return QString();
         }
         line += method;
@@ -358,10 +363,17 @@ QString CDuvarDialogData::BuildRoute(bool forScheme) const
             embed = true;
     }
     if (multiLayer) {
+        // Blanks go outside quotes only: an external command keeps its
+        // arguments apart.
         QByteArray list = line.mid(listStart);
-        list.replace(' ', QByteArray());
         line.truncate(listStart);
-        line += list;
+        bool quoted = false;
+        for (const char c : list) {
+            if (c == '"')
+                quoted = !quoted;
+            if (c != ' ' || quoted)
+                line += c;
+        }
         if (line.endsWith(':'))
             line.chop(1);
         line += ')';
@@ -436,10 +448,14 @@ QString CDuvarDialogData::BuildRoute(bool forScheme) const
         if (n > 1)
             Append(line, Option("guessFragmentValue", { Number(n) }));
     }
-    Append(line, BalanceParentheses(m_additionalKeywords.toLower(), '"').toLatin1());
+    QByteArray additional = m_additionalKeywords.toLatin1();
+    StrToLowerOutsideQuotes(additional.data(), '"');
+    Append(line, BalanceParentheses(QString::fromLatin1(additional), '"').toLatin1());
 
-    if (!Combine(line))
+    if (!Combine(line)) {
+        m_routeFailure = QStringLiteral("route too long");
         return QString();
+    }
     return QString::fromLatin1(line).trimmed();
 }
 
@@ -449,7 +465,7 @@ QString CDuvarDialogData::Route(bool wrap, bool forScheme) const
     // bare "#") so that no job is written without its method.
     QString route = BuildRoute(forScheme);
     if (wrap)
-        WrapText(route, 75);
+        WrapText(route, 75, '"');
     return route;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -248,9 +249,22 @@ bool CDuvarDialogData::ExternalJobsSpecified() const
     int medium = 0;
     int high = 0;
     LayerAtomCounts(low, medium, high);
-    const int counts[4] = { 1, high, medium, low };
-    for (int i = m_useONIOM ? 1 : 0; i < (m_useONIOM ? 4 : 1); ++i) {
-        if (counts[i] == 0 || m_layer[i].m_groundStateModel != 10)
+    // The layers the route writes (see BuildRoute): the ONIOM layers that
+    // hold atoms, the IRCMax High and Low layers whatever their atoms, or
+    // layer 0.
+    std::vector<int> written;
+    if (m_useONIOM) {
+        const int counts[4] = { 0, high, medium, low };
+        for (int i = 1; i < 4; ++i)
+            if (counts[i] > 0)
+                written.push_back(i);
+    } else if (m_jobType == 4 && m_haveIRCMax) {
+        written = { 1, 3 };
+    } else {
+        written = { 0 };
+    }
+    for (int i : written) {
+        if (m_layer[i].m_groundStateModel != 10)
             continue;
         const QString& job = m_layer[i].m_externalJob;
         if (job.contains(QLatin1Char('{')) || job.contains(QLatin1Char('}')))

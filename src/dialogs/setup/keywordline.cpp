@@ -145,7 +145,8 @@ void CleanException(char* line, char quote)
         const char* word = nullptr;
         // The first of the words in this order that occurs, not the earliest.
         for (const char* candidate : Words) {
-            found = std::strstr(position, candidate);
+            // Quoted text (an external command) holds no keywords.
+            found = FindOutsideQuotes(position, candidate, quote);
             if (found) {
                 word = candidate;
                 break;
@@ -176,7 +177,7 @@ void CleanException(char* line, char quote)
 
 int SplitKeywords(char* line, std::size_t capacity, char quote)
 {
-    StrToLower(line);
+    StrToLowerOutsideQuotes(line, quote);
     TightenKeywordSeparators(line, quote);
     std::string result;
     char token[LineSize];
@@ -238,7 +239,9 @@ bool MergeKeywordOptions(char* line, const char* keyword, char* output, std::siz
     bool parentheses = false;
     int groups = 0;
     char* search = line;
-    while (char* found = std::strstr(search, keyword)) {
+    // Only occurrences outside quotes count: a quoted command such as
+    // "/opt/prog/bin/x" holds no keywords to take apart.
+    while (char* found = FindOutsideQuotes(search, keyword, quote)) {
         char* after = found + length;
         const bool endsWell = *after == '\0' || *after == ' ' || *after == '=' || *after == '(' || *after == '/';
         const bool startsWell = found == line || (!std::isalpha(static_cast<unsigned char>(found[-1])) && found[-1] != '-');
@@ -277,11 +280,15 @@ bool MergeKeywordOptions(char* line, const char* keyword, char* output, std::siz
                 char* close = FindCloseParens(q, quote);
                 if (!close)
                     break;
-                for (char* inner = q + 1; inner < close; ++inner)
-                    if (*inner != ' ') {
+                bool quoted = false;
+                for (char* inner = q + 1; inner < close; ++inner) {
+                    if (quote && *inner == quote)
+                        quoted = !quoted;
+                    if (*inner != ' ' || quoted) {
                         options += *inner;
                         copied = true;
                     }
+                }
                 std::memset(q, ' ', static_cast<std::size_t>(close + 1 - q));
                 q = close + 1;
             } else {

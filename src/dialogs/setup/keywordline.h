@@ -18,7 +18,7 @@
 // and combine unchanged.
 bool IsVerbatimKeyword(const char* word);
 
-// Lower-cases line and rewrites it as blank-separated single words, an option
+// Lower-cases line outside quotes and rewrites it as blank-separated single words, an option
 // list keyword=(a,b) becoming keyword keyword=a keyword=b. Returns the new
 // length; 0 with the line emptied on failure.
 int SplitKeywords(char* line, std::size_t capacity, char quote);

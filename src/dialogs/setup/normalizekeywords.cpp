@@ -50,7 +50,7 @@ void NormalizeWord(char (&word)[LineSize])
         RenameKeyword(word, r.pattern, r.replacement, Quote);
     ReplaceKeyword(word, "cphf=rd", "cphf=rdfreq", Quote);
     ReplaceKeyword(word, "freq=proj", "freq=projected", Quote);
-    if (std::strstr(word, "counter=")) {
+    if (FindOutsideQuotes(word, "counter=", Quote)) {
         QByteArray text(word);
         text.replace("counter=", "counterpoise=");
         if (std::size_t(text.size()) < LineSize)
@@ -76,7 +76,7 @@ void NormalizeKeywords(QString& route)
     if (std::size_t(bytes.size()) >= LineSize)
         return keep();
     std::memcpy(line, bytes.constData(), std::size_t(bytes.size()) + 1);
-    StrToLower(line);
+    StrToLowerOutsideQuotes(line, Quote);
     ReplaceKeyword(line, " geom=mode", " ", Quote);
     if (!IsBlank(line) && SplitKeywords(line, sizeof line, Quote) == 0)
         return keep();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -27,6 +28,7 @@ struct SymbolCounts
     int constants = 0;
     int constantLength = 0;
     std::set<std::string> symbolNames; // lower case, without a leading "-"
+    std::map<std::string, int> symbolUses; // coordinates using each name
 };
 
 bool IsNumber(const char* token)
@@ -71,6 +73,7 @@ CError* CConnectionDuvar::StoreDuvarSymbols()
                                                                    std::max(counts.labelLength, counts.constantLength)
                                                                        + 1);
             record->variables = std::make_unique<CNamedValueTable>(counts.variables, counts.variableLength + 1);
+            record->sharedVariables.clear();
         }
         RestorePosition(start);
         accepted = start;
@@ -109,8 +112,11 @@ CError* CConnectionDuvar::StoreDuvarSymbols()
                     ++counts.labels;
                     counts.labelLength = std::max(counts.labelLength, int(std::strlen(field)));
                     while (position && (position = GetNextToken(position, field, LineBufferSize, '"'))) {
-                        if (field[0] != '\0' && !IsNumber(field))
-                            counts.symbolNames.insert(field[0] == '-' ? field + 1 : field);
+                        if (field[0] != '\0' && !IsNumber(field)) {
+                            const char* symbol = field[0] == '-' ? field + 1 : field;
+                            counts.symbolNames.insert(symbol);
+                            ++counts.symbolUses[symbol];
+                        }
                     }
                 }
                 accepted = SavePosition();
@@ -163,6 +169,8 @@ CError* CConnectionDuvar::StoreDuvarSymbols()
             if (storing && record) {
                 if (variables) {
                     record->variables->Add(upper, value);
+                    if (counts.symbolUses[name] > 1 && !record->sharedVariables.contains(upper))
+                        record->sharedVariables << upper;
                     if (std::strcmp(third, "s") == 0)
                         record->hasZMatrixScan = true;
                 } else {

@@ -10,6 +10,7 @@
 #include "dialogs/setup/duvardialogdata.h"
 #include "dialogs/setup/kddmanager.h"
 #include "dialogs/setup/keywordline.h"
+#include "io/results/duvarresultdata.h"
 #include "io/results/uvvistable.h"
 #include "main/groups/molgroup.h"
 #include "rbuilder/atoms/atom.h"
@@ -65,8 +66,17 @@ void WriteLines(JFile& file, const QString& text)
 }
 
 // The route as single upper-case keywords, as the writer's tests read it.
-QStringList RouteWords(const QString& route)
+// Quoted text (an external command) is left out: it holds no keywords.
+QStringList RouteWords(const QString& quotedRoute)
 {
+    QString route;
+    bool inside = false;
+    for (const QChar c : quotedRoute) {
+        if (c == QLatin1Char('"'))
+            inside = !inside;
+        else if (!inside)
+            route += c;
+    }
     QByteArray bytes = route.toLatin1();
     if (bytes.size() < CConnection::LineBufferSize) {
         bytes.resize(CConnection::LineBufferSize);
@@ -346,7 +356,8 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
     job->SetParentFile(path);
     const QString route = job->Route(true, false);
     if (route.isEmpty())
-        return WriteError(QStringLiteral("Cannot write requested Korvane input file:  route too long."));
+        return WriteError(QStringLiteral("Cannot write requested Korvane input file:  %1.")
+                              .arg(job->RouteFailure().isEmpty() ? QStringLiteral("no route") : job->RouteFailure()));
     WriteLines(file, job->Link0String(false, true));
     WriteLines(file, route);
     WriteText(file, QStringLiteral("\n"));
@@ -431,5 +442,11 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
     const QByteArray bytes = written.readAll();
     if (target.write(bytes) != bytes.size() || !CommitSaveFile(target))
         return WriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
+    const CDuvarResultData* opened = molecule->ResultData() ? molecule->ResultData()->AsDuvarResultData() : nullptr;
+    if (opened && !opened->sharedVariables.isEmpty())
+        molecule->PostStatusMessage(QStringLiteral("Shared Z-matrix variables %1 written one per coordinate: no "
+                                                   "longer kept equal")
+                                        .arg(opened->sharedVariables.join(QStringLiteral(", "))),
+                                    0);
     return nullptr;
 }

@@ -34,6 +34,21 @@ QStringList RouteKeywords(const QString& route)
     return QString::fromLatin1(bytes.constData()).toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// The route without its quoted text: a quoted command such as
+// "/opt/connect/run" holds no keywords.
+QString KcomRouteWithoutQuotes(const QString& route)
+{
+    QString text;
+    bool inside = false;
+    for (const QChar c : route) {
+        if (c == QLatin1Char('"'))
+            inside = !inside;
+        else if (!inside)
+            text += c;
+    }
+    return text;
+}
+
 bool HasKeywordStarting(const QStringList& keywords, const char* start)
 {
     for (const QString& word : keywords) {
@@ -66,9 +81,10 @@ CError* CConnectionKCOM::ReadFile()
         const QStringList keywords = RouteKeywords(route);
         const bool bohr = keywords.contains(QLatin1String("UNITS=AU")) || keywords.contains(QLatin1String("UNITS=BOHR"));
         const bool radians = keywords.contains(QLatin1String("UNITS=RAD"));
-        m_RecordCount = route.contains(QLatin1String("qst2"), Qt::CaseInsensitive)   ? 2
-                        : route.contains(QLatin1String("qst3"), Qt::CaseInsensitive) ? 3
-                                                                                      : 1;
+        const QString unquoted = KcomRouteWithoutQuotes(route);
+        m_RecordCount = unquoted.contains(QLatin1String("qst2"), Qt::CaseInsensitive)   ? 2
+                        : unquoted.contains(QLatin1String("qst3"), Qt::CaseInsensitive) ? 3
+                                                                                         : 1;
         m_StructureCount = m_RecordCount;
         error = AllocateResultData();
         for (int i = 0; !error && i < m_RecordCount; ++i) {
@@ -119,54 +135,69 @@ CError* CConnectionKCOM::ReadDuvarLink0Route(QString* link0, QString* route)
 {
     link0->clear();
     route->clear();
-    char line[LineBufferSize];
-    char word[LineBufferSize];
+    // One line of the file whatever its length: the reader hands it over in
+    // pieces of the buffer's size, which belong together without a blank.
+    std::string line;
     bool atEnd = false;
+    const auto readWholeLine = [&]() {
+        char piece[LineBufferSize];
+        if (!ReadLine(LineBufferSize, piece, &atEnd))
+            return false;
+        line = piece;
+        while (!line.empty() && line.back() != '\n' && ReadLine(LineBufferSize, piece, &atEnd))
+            line += piece;
+        return true;
+    };
+    const auto firstWord = [&]() {
+        std::vector<char> word(line.size() + 1, '\0');
+        GetNextToken(line.c_str(), word.data(), word.size(), '"');
+        return word[0];
+    };
+    const auto trimRight = [&]() { line.resize(std::size_t(TrimRight(&line[0]))); };
     bool pending = false; // line holds a line already read
     CError* error = nullptr;
     for (;;) {
-        if (!pending && !ReadLine(LineBufferSize, line, &atEnd)) {
+        if (!pending && !readWholeLine()) {
             error = GenFatalMessage(QStringLiteral("Unexpected EOF reading link0 commands and keywords"), true);
             break;
         }
         const bool fromLink0Block = pending;
         pending = false;
-        TrimRight(line);
-        if (line[0] == '\0') {
+        trimRight();
+        if (line.empty()) {
             if (fromLink0Block) {
                 *route += QLatin1Char(' ');
                 continue;
             }
             break;
         }
-        word[0] = '\0';
-        GetNextToken(line, word, LineBufferSize, '"');
-        if (word[0] == '!' && !route->isEmpty())
+        char first = firstWord();
+        if (first == '!' && !route->isEmpty())
             continue;
-        if ((word[0] == '%' || word[0] == '!') && link0->isEmpty()) {
+        if ((first == '%' || first == '!') && link0->isEmpty()) {
             do {
-                Trim(line);
-                *link0 += QString::fromLatin1(line) + QLatin1Char('\n');
-                if (!ReadLine(LineBufferSize, line, &atEnd)) {
-                    line[0] = '\0';
+                line.resize(std::size_t(Trim(&line[0])));
+                *link0 += QString::fromLatin1(line.c_str()) + QLatin1Char('\n');
+                if (!readWholeLine()) {
+                    line.clear();
                     break;
                 }
-                TrimRight(line);
-                word[0] = '\0';
-                GetNextToken(line, word, LineBufferSize, '"');
-            } while (line[0] != '\0' && (word[0] == '%' || word[0] == '!'));
-            if (atEnd && line[0] == '\0') {
+                trimRight();
+                first = firstWord();
+            } while (!line.empty() && (first == '%' || first == '!'));
+            if (atEnd && line.empty()) {
                 error = GenFatalMessage(QStringLiteral("Unexpected EOF reading link0 commands and keywords"), true);
                 break;
             }
             pending = true;
             continue;
         }
-        if (word[0] == '$')
+        if (first == '$')
             continue;
-        StrToUpper(line);
-        SqueezeWhiteSpace(line, '"');
-        *route += QString::fromLatin1(line) + QLatin1Char(' ');
+        // Quoted text (an external command) keeps its case.
+        StrToUpperOutsideQuotes(&line[0], '"');
+        SqueezeWhiteSpace(&line[0], '"');
+        *route += QString::fromLatin1(line.c_str()) + QLatin1Char(' ');
     }
 
     if (!error) {
@@ -175,6 +206,11 @@ CError* CConnectionKCOM::ReadDuvarLink0Route(QString* link0, QString* route)
             error = GenFatalMessage(QStringLiteral("Geometry Model Builder is not supported"), true);
         else if (HasKeywordStarting(keywords, "GEOM=CH"))
             error = GenFatalMessage(QStringLiteral("Can't read geometries indirectly from checkpoint files"), true);
+        else if (HasKeywordStarting(keywords, "GEOM=ALLC"))
+            error = GenFatalMessage(QStringLiteral("Can't read geometries indirectly from checkpoint files: with "
+                                                   "geom=allcheck the molecule, title, charge and multiplicity are "
+                                                   "all in the checkpoint file"),
+                                    true);
     }
     if (error)
         error->SetSource(QStringLiteral("CConnectionKCOM::ReadDuvarLink0Route()"));
@@ -212,9 +248,10 @@ CError* CConnectionKCOM::ReadDuvarTitleChgMult()
 CError* CConnectionKCOM::ReadConnectivity()
 {
     CDuvarResultData* record = DuvarResultData();
-    if (!record || !record->route.contains(QLatin1String("connect"), Qt::CaseInsensitive))
+    const QString route = record ? KcomRouteWithoutQuotes(record->route) : QString();
+    if (!record || !route.contains(QLatin1String("connect"), Qt::CaseInsensitive))
         return nullptr;
-    const bool withDummies = record->route.contains(QLatin1String("zmconnect"), Qt::CaseInsensitive);
+    const bool withDummies = route.contains(QLatin1String("zmconnect"), Qt::CaseInsensitive);
     CAtomList* list = record->atomList.get();
     std::vector<CAtom*> numbered;
     for (int i = 0; list && i < list->Count(); ++i) {
@@ -308,7 +345,7 @@ void CConnectionKCOM::ReadSecondaryStructure()
 CError* CConnectionKCOM::ReadModRedundant()
 {
     CDuvarResultData* record = DuvarResultData();
-    if (!record->route.contains(QLatin1String("modredundant"), Qt::CaseInsensitive))
+    if (!KcomRouteWithoutQuotes(record->route).contains(QLatin1String("modredundant"), Qt::CaseInsensitive))
         return nullptr;
     record->modRedundantInput.clear();
     char line[LineBufferSize];

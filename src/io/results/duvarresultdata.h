@@ -72,6 +72,10 @@ public:
     bool hasGIAODensity = false;
     std::unique_ptr<CNamedValueTable> variables;
     std::unique_ptr<CNamedValueTable> constants;
+    // Variables (upper case) that more than one coordinate of the molecule
+    // section uses. The atoms keep values only, so a written job gives each
+    // coordinate a variable of its own; the user is told so.
+    QStringList sharedVariables;
     std::unique_ptr<NmrData> nmrData;
     bool scanUsesCoordinate = false;
     int numScanVar = 0;

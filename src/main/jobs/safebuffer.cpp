@@ -82,6 +82,19 @@ int CSafeBuffer::Take(QString& out)
     return taken;
 }
 
+int CSafeBuffer::TakeBytes(QByteArray& out)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_text || m_length == 0)
+        return 0;
+    out = QByteArray(m_text, m_length);
+    const int taken = m_length;
+    m_length = 0;
+    m_text[0] = '\0';
+    ResizeLocked(m_chunk);
+    return taken;
+}
+
 int CSafeBuffer::Clear()
 {
     std::lock_guard<std::mutex> guard(m_lock);

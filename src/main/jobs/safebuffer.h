@@ -1,6 +1,7 @@
 #ifndef VELORIX_MAIN_JOBS_SAFEBUFFER_H
 #define VELORIX_MAIN_JOBS_SAFEBUFFER_H
 
+#include <QByteArray>
 #include <QString>
 #include <mutex>
 
@@ -25,6 +26,8 @@ public:
     // Moves the whole text into out (decoded as UTF-8) and returns the number
     // of bytes moved; 0 with out unchanged when empty.
     int Take(QString& out);
+    // The same without decoding: out gets the bytes as they were appended.
+    int TakeBytes(QByteArray& out);
     // Drops the text; returns 0.
     int Clear();
 

@@ -221,6 +221,14 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         job->SetCheckpointSource();
     m_KDDManager->Commit();
     SetAction(InquireAction, false);
+
+    // The atoms keep values, not variable names: a variable that several
+    // coordinates share is not written as one again.
+    if (engineResult && !engineResult->sharedVariables.isEmpty())
+        PostStatusMessage(QStringLiteral("Shared Z-matrix variables %1: a written job gets one variable per "
+                                         "coordinate")
+                              .arg(engineResult->sharedVariables.join(QStringLiteral(", "))),
+                          0);
 }
 
 void CMolecule::SetOrbitalSource(CResultData* result, bool takeGeometry)

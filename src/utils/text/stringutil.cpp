@@ -216,6 +216,21 @@ const char* FindCloseParens(const char* s, char quote)
     return p;
 }
 
+const char* FindOutsideQuotes(const char* s, const char* pattern, char quote)
+{
+    if (!s || !*pattern)
+        return nullptr;
+    const std::size_t length = std::strlen(pattern);
+    bool inside = false;
+    for (; *s; ++s) {
+        if (!inside && std::strncmp(s, pattern, length) == 0)
+            return s;
+        if (IsQuote(*s, quote))
+            inside = !inside;
+    }
+    return nullptr;
+}
+
 const char* FindNoCase(const char* s, const char* pattern)
 {
     if (const char* exact = std::strstr(s, pattern))
@@ -331,6 +346,28 @@ void StrToUpper(char* s)
 {
     for (; *s; ++s)
         *s = AsciiUpper(*s);
+}
+
+void StrToLowerOutsideQuotes(char* s, char quote)
+{
+    bool inside = false;
+    for (; *s; ++s) {
+        if (IsQuote(*s, quote))
+            inside = !inside;
+        else if (!inside)
+            *s = AsciiLower(*s);
+    }
+}
+
+void StrToUpperOutsideQuotes(char* s, char quote)
+{
+    bool inside = false;
+    for (; *s; ++s) {
+        if (IsQuote(*s, quote))
+            inside = !inside;
+        else if (!inside)
+            *s = AsciiUpper(*s);
+    }
 }
 
 int TrimRight(char* s)
@@ -485,7 +522,8 @@ bool ReplaceKeyword(char* line, std::size_t capacity, const char* keyword,
     // the start would read past the end of an empty line.
     if (!*keyword)
         return true;
-    const char* found = std::strstr(line, keyword);
+    // A quoted command or file name holds no keywords.
+    const char* found = FindOutsideQuotes(line, keyword, quote);
     if (!found)
         return true;
     const char* set =

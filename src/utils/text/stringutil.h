@@ -38,6 +38,9 @@ const char* FindAnyOutsideQuotes(const char* s, const char* set, char quote);
 // without a message when there is none; null with a warning when it is never
 // closed; a leading ")" is returned with a warning.
 const char* FindCloseParens(const char* s, char quote);
+// First exact occurrence of pattern outside quotes (s starts outside them);
+// null when there is none.
+const char* FindOutsideQuotes(const char* s, const char* pattern, char quote);
 // First exact occurrence of pattern, else the first ignoring ASCII letter
 // case, else null.
 const char* FindNoCase(const char* s, const char* pattern);
@@ -82,6 +85,10 @@ inline char* FindCloseParens(char* s, char quote)
 {
     return const_cast<char*>(FindCloseParens(static_cast<const char*>(s), quote));
 }
+inline char* FindOutsideQuotes(char* s, const char* pattern, char quote)
+{
+    return const_cast<char*>(FindOutsideQuotes(static_cast<const char*>(s), pattern, quote));
+}
 inline char* FindNoCase(char* s, const char* pattern)
 {
     return const_cast<char*>(FindNoCase(static_cast<const char*>(s), pattern));
@@ -102,6 +109,10 @@ int PrependOrAppend(char* buffer, const char* text, std::size_t size, int mode);
 // ASCII case conversion; other bytes are left alone.
 void StrToLower(char* s);
 void StrToUpper(char* s);
+// The same outside quotes only: quoted text (a command, a file name) keeps
+// its case.
+void StrToLowerOutsideQuotes(char* s, char quote);
+void StrToUpperOutsideQuotes(char* s, char quote);
 // Removes trailing white space and control characters; returns the new
 // length.
 int TrimRight(char* s);
@@ -138,7 +149,7 @@ void DExponentsToE(char* s);
 // and the line unchanged, when the result would not fit capacity bytes.
 bool RenameKeyword(char* line, std::size_t capacity, const char* name, const char* newName,
                    char quote);
-// Replaces the first occurrence of keyword anywhere in line, together with
+// Replaces the first occurrence of keyword outside quotes in line, together with
 // the rest of its word up to the next separator outside quotes (" (),:/" when
 // keyword holds '=', else " =(),:/"), by replacement. Returns false, with a
 // warning and the line unchanged, when the result would not fit.

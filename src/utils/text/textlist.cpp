@@ -414,7 +414,7 @@ QString StripQuotes(const QString& text)
     return s;
 }
 
-void WrapText(QString& text, int width)
+void WrapText(QString& text, int width, char quote)
 {
     // A window of one character would insert breaks without ever moving on.
     if (width < 2 || text.size() <= width)
@@ -424,29 +424,68 @@ void WrapText(QString& text, int width)
         return;
 
     const QChar lineFeed(QLatin1Char('\n'));
-    int lastBreak = 0;
-    int windowEnd = width - 1;
-    while (windowEnd < text.size()) {
-        const int lineFeedAt = text.lastIndexOf(lineFeed, windowEnd);
-        const int blankAt = text.lastIndexOf(QLatin1Char(' '), windowEnd);
-        const int commaAt = text.lastIndexOf(QLatin1Char(','), windowEnd);
-        const int parenAt = text.lastIndexOf(QLatin1Char('('), windowEnd);
-        if (lineFeedAt > lastBreak) {
-            lastBreak = lineFeedAt;
-        } else if (blankAt > lastBreak) {
-            text[blankAt] = lineFeed;
-            lastBreak = blankAt;
-        } else if (commaAt > lastBreak) {
-            text.insert(commaAt + 1, lineFeed);
-            lastBreak = commaAt + 1;
-        } else if (parenAt > lastBreak) {
-            text.insert(parenAt + 1, lineFeed);
-            lastBreak = parenAt + 1;
-        } else {
-            text.insert(windowEnd, lineFeed);
-            lastBreak = windowEnd;
+    const auto isQuote = [quote](QChar c) { return quote != 0 && c == QLatin1Char(quote); };
+    int lineStart = 0;
+    bool inside = false; // quote state at lineStart
+    while (lineStart < text.size()) {
+        int segmentEnd = text.indexOf(lineFeed, lineStart);
+        if (segmentEnd < 0)
+            segmentEnd = text.size();
+        const int limit = lineStart + width - 1; // last column of the window
+        if (segmentEnd - lineStart <= width) {
+            for (int i = lineStart; i < segmentEnd; ++i)
+                if (isQuote(text[i]))
+                    inside = !inside;
+            lineStart = segmentEnd + 1;
+            continue;
         }
-        windowEnd = lastBreak + width;
+        // Break places outside quotes: a blank (replaced by the break), else
+        // after a comma or "(". The last one in the window wins; without one
+        // the first after it, so that a word is never cut.
+        int lastBlank = -1;
+        int lastMark = -1;
+        int firstBlankAfter = -1;
+        int firstMarkAfter = -1;
+        bool quoted = inside;
+        for (int i = lineStart; i < segmentEnd; ++i) {
+            const QChar c = text[i];
+            if (isQuote(c)) {
+                quoted = !quoted;
+                continue;
+            }
+            if (quoted)
+                continue;
+            const bool blank = c == QLatin1Char(' ') && i > lineStart;
+            const bool mark = (c == QLatin1Char(',') || c == QLatin1Char('(')) && i + 1 < segmentEnd;
+            if (i <= limit) {
+                if (blank)
+                    lastBlank = i;
+                else if (mark)
+                    lastMark = i;
+            } else if (blank || mark) {
+                if (blank)
+                    firstBlankAfter = i;
+                else
+                    firstMarkAfter = i;
+                break;
+            }
+        }
+        // Every break place lies outside quotes.
+        if (lastBlank >= 0 || (lastMark < 0 && firstBlankAfter >= 0)) {
+            const int at = lastBlank >= 0 ? lastBlank : firstBlankAfter;
+            text[at] = lineFeed;
+            lineStart = at + 1;
+            inside = false;
+        } else if (lastMark >= 0 || firstMarkAfter >= 0) {
+            const int at = (lastMark >= 0 ? lastMark : firstMarkAfter) + 1;
+            text.insert(at, lineFeed);
+            lineStart = at + 1;
+            inside = false;
+        } else {
+            // One word to the end of the segment: it stays whole.
+            inside = quoted;
+            lineStart = segmentEnd + 1;
+        }
     }
 }
 

@@ -90,10 +90,11 @@ void SortWords(QString& text);
 // leading double quote or apostrophe.
 QString StripQuotes(const QString& text);
 // Breaks text into lines of at most width characters: at the last blank,
-// else after the last comma or "(", else at the limit. Existing line feeds
-// count as breaks. Nothing happens for a width below 2 or a text no longer
-// than width.
-void WrapText(QString& text, int width);
+// else after the last comma or "(", never inside text between two quote
+// characters (0: no quoting) and never inside a word: a word with no such
+// place stays whole on a longer line. Existing line feeds count as breaks.
+// Nothing happens for a width below 2 or a text no longer than width.
+void WrapText(QString& text, int width, char quote = '\0');
 // The first entry of greatest length; empty for an empty list.
 QString LongestString(const QStringList& list);
 // text without "<sup>", "</sup>", "<sub>" and "</sub>" in any letter case.

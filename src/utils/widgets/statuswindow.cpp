@@ -14,8 +14,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSizeGrip>
+#include <QTextCursor>
+#include <QTimer>
 #include <QTextStream>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -124,6 +128,10 @@ void CStatusWindow::AppendText(const QString& line)
 {
     Build();
     Flush();
+    if (!m_backlog.empty()) {
+        m_backlog.push_back(line.toUtf8());
+        return;
+    }
     m_text->appendPlainText(line);
     m_text->moveCursor(QTextCursor::End);
 }
@@ -136,16 +144,65 @@ void CStatusWindow::AppendFromThread(const char* text)
 void CStatusWindow::Flush()
 {
     Build();
-    QString queued;
-    if (m_queued->Take(queued) > 0) {
-        m_text->appendPlainText(queued);
-        m_text->moveCursor(QTextCursor::End);
+    // Taken undecoded: decoding megabytes at once would stop the program
+    // as surely as showing them.
+    QByteArray queued;
+    if (m_queued->TakeBytes(queued) > 0)
+        m_backlog.push_back(queued);
+    if (!m_sliceScheduled)
+        AppendSlice();
+}
+
+void CStatusWindow::AppendSlice()
+{
+    // About a few milliseconds of layout work per slice.
+    constexpr int StatusWindowSliceSize = 65536;
+    m_sliceScheduled = false;
+    if (m_backlog.empty() || !m_text)
+        return;
+    const QByteArray& paragraph = m_backlog.front();
+    int length = std::min(StatusWindowSliceSize, int(paragraph.size()) - m_backlogShown);
+    if (m_backlogShown + length < paragraph.size()) {
+        // End the slice after a line where there is one, and never inside
+        // a character's bytes.
+        const int lineEnd = paragraph.lastIndexOf('\n', m_backlogShown + length - 1);
+        if (lineEnd >= m_backlogShown) {
+            length = lineEnd + 1 - m_backlogShown;
+        } else {
+            while (length > 1 && (static_cast<unsigned char>(paragraph.at(m_backlogShown + length)) & 0xC0) == 0x80)
+                --length;
+        }
     }
+    const QString slice = QString::fromUtf8(paragraph.constData() + m_backlogShown, length);
+    if (m_backlogShown == 0) {
+        m_text->appendPlainText(slice);
+    } else {
+        QTextCursor end(m_text->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(slice);
+    }
+    m_text->moveCursor(QTextCursor::End);
+    m_backlogShown += length;
+    if (m_backlogShown >= paragraph.size()) {
+        m_backlog.pop_front();
+        m_backlogShown = 0;
+    }
+    if (!m_backlog.empty()) {
+        m_sliceScheduled = true;
+        QTimer::singleShot(0, this, &CStatusWindow::AppendSlice);
+    }
+}
+
+void CStatusWindow::DropBacklog()
+{
+    m_backlog.clear();
+    m_backlogShown = 0;
 }
 
 void CStatusWindow::SetText(const QString& text)
 {
     Build();
+    DropBacklog();
     m_queued->Clear();
     m_text->setPlainText(text);
     m_text->moveCursor(QTextCursor::End);
@@ -160,8 +217,22 @@ void CStatusWindow::ReadFrom(QTextStream& stream)
 
 void CStatusWindow::WriteTo(QTextStream& stream) const
 {
-    if (m_text)
-        stream << m_text->toPlainText();
+    bool empty = true;
+    if (m_text) {
+        const QString shown = m_text->toPlainText();
+        stream << shown;
+        empty = shown.isEmpty();
+    }
+    // Output still waiting for its slice belongs to the log too.
+    bool first = true;
+    for (const QByteArray& paragraph : m_backlog) {
+        const bool continued = first && m_backlogShown > 0;
+        if (!continued && !empty)
+            stream << '\n';
+        stream << QString::fromUtf8(continued ? paragraph.mid(m_backlogShown) : paragraph);
+        first = false;
+        empty = false;
+    }
     stream << Qt::endl;
 }
 
@@ -199,6 +270,7 @@ void CStatusWindow::clearSlot()
 {
     if (!m_built)
         return;
+    DropBacklog();
     m_queued->Clear();
     m_text->clear();
 }

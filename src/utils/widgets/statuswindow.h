@@ -2,6 +2,7 @@
 #define VELORIX_UTILS_WIDGETS_STATUSWINDOW_H
 
 #include <QDialog>
+#include <deque>
 #include <memory>
 
 class CSafeBuffer;
@@ -27,8 +28,13 @@ public:
     void AppendText(const QString& line);
     // Any thread: queues a NUL-terminated 8-bit text; touches no widget.
     void AppendFromThread(const char* text);
-    // GUI thread: moves the queued output into the text area as one paragraph.
+    // GUI thread: moves the queued output into the text area as one
+    // paragraph. A long output goes in slices, one now and the rest on later
+    // turns of the event loop, so that megabytes never stop the program;
+    // lines appended meanwhile follow it in order.
     void Flush();
+    // Whether output taken by Flush still waits for its turn.
+    bool HasPendingOutput() const { return !m_backlog.empty(); }
     void setVisible(bool visible) override;
     // GUI thread: drops the queued output and shows text instead of
     // everything before.
@@ -55,8 +61,16 @@ protected slots:
 
 private:
     void Build();
+    // Appends one slice of the backlog; schedules the next while any is left.
+    void AppendSlice();
+    void DropBacklog();
 
     std::unique_ptr<CSafeBuffer> m_queued;
+    // Paragraphs taken but not yet shown (UTF-8, decoded a slice at a time),
+    // and how many bytes of the first one are.
+    std::deque<QByteArray> m_backlog;
+    int m_backlogShown = 0;
+    bool m_sliceScheduled = false;
     QPlainTextEdit* m_text = nullptr;
     QPushButton* m_closeButton = nullptr;
     QPushButton* m_clearButton = nullptr;

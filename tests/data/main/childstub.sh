@@ -16,7 +16,12 @@ case $mode in
   signal) kill -TERM $$ ;;
   chatter) while :; do echo tick; sleep 0.05; done ;;
   sleep) sleep 300 ;;
-  write-late) while [ ! -e "$1" ]; do sleep 0.05; done; echo late; echo written > "$2"; sleep 300 ;;
+  write-late)
+    # More than a pipe holds, so that the output must be read away.
+    while [ ! -e "$1" ]; do sleep 0.05; done
+    i=0; while [ $i -lt 20000 ]; do echo late-line; i=$((i+1)); done
+    echo written > "$2"; sleep 300 ;;
+  pipe-head) while :; do echo x; done | head -n 1 ;;
   sleep-with-child) sleep 300 & echo $! > "$1"; wait ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac

@@ -37,6 +37,19 @@ TEST_F(DuvarParse, OptFreqWithAFunctionalAndBasis)
     EXPECT_TRUE(job.m_additionalKeywords.isEmpty()) << qPrintable(job.m_additionalKeywords);
 }
 
+// The engine takes its default method when the route names none: the route
+// is written as it was read, not emptied.
+TEST_F(DuvarParse, ARouteWithoutAMethodWordIsWrittenAsRead)
+{
+    testsupport::ScopedMessageCapture messages;
+    Parse("# opt 6-31G(d)");
+    EXPECT_EQ(job.m_jobType, 1);
+    EXPECT_EQ(job.m_layer[0].m_basis.KeywordText(), QStringLiteral("6-31g(d)"));
+    EXPECT_EQ(job.Route(false, false).toStdString(), "# opt 6-31g(d) geom=connectivity");
+    EXPECT_TRUE(job.RouteFailure().isEmpty());
+    EXPECT_FALSE(messages.Contains(QStringLiteral("does not fit")));
+}
+
 TEST_F(DuvarParse, UnknownWordsStaySortedAndAreWrittenAgain)
 {
     Parse("# zzz=(b,a) hf/sto-3g aaa");
@@ -199,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(Routes, NormalizeRoute,
                          ::testing::Values(NormalizeCase{ "CP SVWN/6-31G counter=2", " admp lsda 6-31g counterpoise=2" },
                                            NormalizeCase{ "", "" },
                                            NormalizeCase{ "opt=modred geom=connect", " opt=modredundant geom=connectivity" },
-                                           NormalizeCase{ "rpa cbs-4 counter", " td cbs-4m counterpoise" }));
+                                           NormalizeCase{ "rpa cbs-4 counter", " td cbs-4m counterpoise" },
+                                           // Quoted commands are neither lower-cased nor rewritten.
+                                           NormalizeCase{ "OPT EXTERNAL=\"/usr/Local/cas/connect-RunMe.sh\"",
+                                                          " opt external=\"/usr/Local/cas/connect-RunMe.sh\"" }));
 
 TEST_F(DuvarParse, ZMatrixScanReplacesTheOptimisation)
 {

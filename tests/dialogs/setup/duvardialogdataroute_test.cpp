@@ -120,6 +120,31 @@ TEST_F(DuvarRoute, LongMethodWordsAreWrittenWhole)
     EXPECT_TRUE(job.Route(false, false).contains(QLatin1String("external=\"") + program + QLatin1Char('"')));
 }
 
+// The written route is wrapped between words only: a command longer than
+// what is left of a line goes whole onto the next and reads back unchanged.
+TEST_F(DuvarRoute, AWrappedRouteKeepsALongCommandWhole)
+{
+    const QString program = QStringLiteral("/opt/Vendor-Tools/external-engines/bin/run_the_external_jobs_now.sh -x");
+    ASSERT_EQ(program.size(), 70);
+    job.m_jobType = 3;
+    job.m_layer[0].m_groundStateModel = 10;
+    job.m_layer[0].m_externalJob = program;
+    job.m_additionalKeywords = QStringLiteral("scf=(xqc,maxcycle=512) int=ultrafine nosymm");
+    const QString wrapped = job.Route(true, false);
+    const QStringList lines = wrapped.split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 1) << qPrintable(wrapped);
+    EXPECT_TRUE(lines.contains(QLatin1String("external=\"") + program + QLatin1Char('"'))) << qPrintable(wrapped);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.startsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char(' '))) << qPrintable(wrapped);
+
+    // The lines of a route are read as one, joined by blanks.
+    CDuvarDialogData back;
+    back.BuildParseTables();
+    back.ParseRoute(lines.join(QLatin1Char(' ')));
+    EXPECT_EQ(back.m_layer[0].m_externalJob.toStdString(), program.toStdString());
+    EXPECT_EQ(back.m_jobType, 3);
+}
+
 TEST_F(DuvarRoute, TitleForWriting)
 {
     EXPECT_EQ(job.Title(false, true), QStringLiteral("Title Card Required"));
@@ -161,4 +186,99 @@ TEST_F(DuvarRoute, TooLongARouteIsNoRouteAtAll)
     // Not a bare "#": the input writer must refuse it.
     EXPECT_TRUE(job.Route(false, false).isEmpty());
     EXPECT_TRUE(messages.Contains(QStringLiteral("CombineKeywords:  line to long")));
+}
+
+namespace {
+
+// A job whose one layer runs an external command, written as a route and
+// read back into a fresh job description.
+struct QuotedRouteCase
+{
+    const char* name;
+    int jobType;
+    bool oniom;
+    bool ircMax;
+    int externalLayer;
+    const char* command;
+    const char* additional;
+    const char* route;
+};
+
+class DuvarQuotedRoute : public ::testing::TestWithParam<QuotedRouteCase>
+{
+protected:
+    void SetUp() override
+    {
+        const QuotedRouteCase& c = GetParam();
+        job.InitDefaults();
+        FillMolecule(molecule, { { 8, CONIOMData::High }, { 1, CONIOMData::High }, { 6, CONIOMData::Low },
+                                 { 1, CONIOMData::Low } });
+        job.SetMolecule(&molecule);
+        job.m_jobType = c.jobType;
+        job.m_useONIOM = c.oniom;
+        job.m_haveIRCMax = c.ircMax;
+        job.m_writeConnectivity = false;
+        if (c.oniom || c.ircMax)
+            job.m_layer[3].m_groundStateModel = 0;
+        job.m_layer[c.externalLayer].m_groundStateModel = 10;
+        job.m_layer[c.externalLayer].m_externalJob = QLatin1String(c.command);
+        job.m_additionalKeywords = QLatin1String(c.additional);
+    }
+    void TearDown() override { job.SetMolecule(nullptr); }
+
+    CMolecule molecule;
+    CDuvarDialogData job;
+};
+
+} // namespace
+
+TEST_P(DuvarQuotedRoute, TheCommandIsWrittenAndReadBackAsTyped)
+{
+    const QuotedRouteCase& c = GetParam();
+    const QString route = job.Route(false, false);
+    EXPECT_EQ(route.toStdString(), c.route);
+
+    CDuvarDialogData back;
+    back.SetMolecule(&molecule);
+    back.BuildParseTables();
+    back.ParseRoute(route);
+    EXPECT_EQ(back.m_layer[c.externalLayer].m_groundStateModel, 10);
+    EXPECT_EQ(back.m_layer[c.externalLayer].m_externalJob.toStdString(), c.command);
+    EXPECT_EQ(back.m_useONIOM, c.oniom);
+    back.m_writeConnectivity = false;
+    EXPECT_EQ(back.Route(false, false).toStdString(), route.toStdString());
+    back.SetMolecule(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, DuvarQuotedRoute,
+    ::testing::Values(
+        QuotedRouteCase{ "OptFreqPath", 3, false, false, 0, "/opt/extprog/bin/wrapper", "",
+                         "# opt freq external=\"/opt/extprog/bin/wrapper\"" },
+        QuotedRouteCase{ "OniomPath", 3, true, false, 1, "/opt/extprog/bin/wrapper", "",
+                         "# opt freq oniom(external=\"/opt/extprog/bin/wrapper\":uff)" },
+        QuotedRouteCase{ "OniomArguments", 1, true, false, 1, "my prog -x", "",
+                         "# opt oniom(external=\"my prog -x\":uff)" },
+        QuotedRouteCase{ "IrcMaxArguments", 4, false, true, 1, "my prog -x", "",
+                         "# irc=(calcfc,external=\"my prog -x\":uff)" },
+        QuotedRouteCase{ "MixedCaseWithOtherKeywords", 1, false, false, 0, "/usr/Local/RunMe.sh", "NoSymm IOp(2/9=2000)",
+                         "# opt external=\"/usr/Local/RunMe.sh\" nosymm iop(2/9=2000)" }),
+    [](const ::testing::TestParamInfo<QuotedRouteCase>& info) { return std::string(info.param.name); });
+
+TEST(DuvarExternalJobs, EveryWrittenLayerNeedsACommand)
+{
+    CDuvarDialogData job;
+    job.InitDefaults();
+    job.m_jobType = 4;
+    job.m_haveIRCMax = true;
+    job.m_layer[1].m_groundStateModel = 10;
+    ASSERT_EQ(job.m_layer[1].m_externalJob, QStringLiteral("{Unspecified}"));
+    EXPECT_FALSE(job.ExternalJobsSpecified());
+    job.m_layer[1].m_externalJob = QStringLiteral("run.sh");
+    EXPECT_TRUE(job.ExternalJobsSpecified());
+    // Layer 0 is not written with IRCMax.
+    job.m_layer[0].m_groundStateModel = 10;
+    EXPECT_TRUE(job.ExternalJobsSpecified());
+    job.m_haveIRCMax = false;
+    EXPECT_FALSE(job.ExternalJobsSpecified());
 }

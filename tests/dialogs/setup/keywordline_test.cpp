@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // "t" as keyword, and options with ":" or "/".
                       LineCase{"t=(d) scan=(a:b)", " t t=d scan scan=(a:b)"},
                       LineCase{"field=x+100 vdw=(a,b) gvb(2)", " field=x+100 vdw=(a,b) gvb(2)"},
-                      LineCase{"scrf=(solvent=\"My Water\")", " scrf scrf=solvent=\"my water\""},
+                      // Quoted text keeps its case, blanks and slashes.
+                      LineCase{"scrf=(solvent=\"My Water\")", " scrf scrf=solvent=\"My Water\""},
+                      LineCase{"External=\"/usr/Local/irc/RunMe.sh -x\"", " external external=\"/usr/Local/irc/RunMe.sh -x\""},
                       LineCase{"", ""}));
 
 class CombineKeywordsTest : public ::testing::TestWithParam<LineCase>
@@ -95,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"irc=(maxpoints=20)", " irc=maxpoints=20"},
                       LineCase{"oniom(b3lyp/6-31g(d):uff)=embed", " oniom(b3lyp/6-31g(d):uff)=embed"},
                       LineCase{"casscf(6,6)", " casscf(6,6)"},
-                      LineCase{"vdw=(a,b) GVB(2)", " vdw=(a,b) gvb(2)"}));
+                      LineCase{"vdw=(a,b) GVB(2)", " vdw=(a,b) gvb(2)"},
+                      // Keywords inside a quoted command are no keywords.
+                      LineCase{"opt freq external=\"/opt/extprog/bin/wrapper\"",
+                               " opt freq external=\"/opt/extprog/bin/wrapper\""},
+                      LineCase{"opt freq oniom(b3lyp/6-31g(d):external=\"/opt/Freq/oniom prog\")",
+                               " opt freq oniom(b3lyp/6-31g(d):external=\"/opt/Freq/oniom prog\")"},
+                      LineCase{"irc=(calcfc) irc=(external=\"my prog -x\":uff)", " irc=(calcfc,external=\"my prog -x\":uff)"}));
 
 TEST(KeywordLine, ClassifiesOptions)
 {

@@ -5,10 +5,14 @@
 #include "dialogs/setup/duvardialogdata.h"
 #include "dialogs/setup/kddmanager.h"
 #include "io/results/duvarresultdata.h"
+#include "io/results/uvvistable.h"
+#include "main/groups/connctrl.h"
 #include "main/groups/molgroup.h"
+#include "main/groups/molgroupctrl.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomgroup.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/bond.h"
 #include "rbuilder/atoms/oniomdata.h"
 #include "rbuilder/building/internalcoord.h"
 #include "rbuilder/molecule/molecule.h"
@@ -20,6 +24,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -200,6 +205,15 @@ TEST_F(WriterTest, RefusedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(error->Text(), QStringLiteral("Cannot write requested Korvane input file:  route too long."));
     EXPECT_EQ(FileText(Path()), QByteArray("the user's input\n"));
 
+    // A method of its own too long: the message names it, not the route.
+    job = SetJob(molecule, "# sp", "long method", "0 1");
+    job->m_layer[0].m_groundStateModel = 11;
+    job->m_layer[0].m_customMethod = QString(600, QLatin1Char('m'));
+    error = Write(&molecule);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Text(), QStringLiteral("Cannot write requested Korvane input file:  the method does not fit a route."));
+    EXPECT_EQ(FileText(Path()), QByteArray("the user's input\n"));
+
     CMolecule empty;
     error = Write(&empty);
     ASSERT_TRUE(error);
@@ -362,3 +376,175 @@ TEST_F(WriterTest, ActiveSpaceFromTheSelectedOrbitalsWritesItsOrder)
     const QByteArray text = FileText(Path());
     EXPECT_TRUE(text.contains("\n\n1-2,4,3,5-7\n\n")) << text.constData();
 }
+
+// ---- Input files opened as File > Open does and written again
+
+namespace {
+
+struct KcomRoundTripCase
+{
+    const char* name;
+    const char* file;
+    const char* writtenRoute;   // the route as written, without the wrapping
+    const char* link0;          // the written Link 0 lines, file names without their folder
+    int connectivityBlocks;     // sections of connectivity lines written
+    bool fileBonds;             // the file gives the bonds, which come back as given
+    const char* variables;      // written variable names, in order, blank-separated
+    const char* sharedVariables; // named in the status line, ", "-separated
+};
+
+class KcomInputRoundTrip : public ::testing::TestWithParam<KcomRoundTripCase>
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Group)
+            GlobalMolGroupCtrl()->RemoveGroup(m_Group);
+        CConnCtrl* files = GlobalConnCtrl();
+        while (files->CurrentConnection())
+            files->CloseConnection(files->CurrentConnection(), false);
+    }
+
+    // The molecule File > Open makes of the file.
+    CMolecule* Open(const QString& path)
+    {
+        CConnection* connection = nullptr;
+        std::unique_ptr<CError> error
+            = GlobalConnCtrl()->LoadFile(path, CFileOpenInfo(path, 5, 0), 5, false, &connection, false, true);
+        EXPECT_FALSE(error) << qPrintable(error->Text());
+        if (!connection || connection->StructureCount() < 1)
+            return nullptr;
+        m_Group = GlobalMolGroupCtrl()->NewGroup();
+        return m_Group->NewMolecule(false, false, connection->GetResultData(1));
+    }
+
+    testsupport::ScopedModalAnswers m_Answers;
+    QTemporaryDir m_Dir;
+    CMolGroup* m_Group = nullptr;
+};
+
+double KcomWrittenDistance(const CAtom* a, const CAtom* b)
+{
+    const double* p = a->Position();
+    const double* q = b->Position();
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// The connectivity sections of an input file: runs of lines that begin with
+// an atom number counted from 1.
+int CountKcomConnectivityBlocks(const QByteArray& text)
+{
+    int blocks = 0;
+    int expected = 1;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> items = line.simplified().split(' ');
+        bool ok = false;
+        const int first = items.isEmpty() ? 0 : items[0].toInt(&ok);
+        if (ok && first == expected && (items.size() == 1 || items.size() % 2 == 1)) {
+            if (expected == 1)
+                ++blocks;
+            ++expected;
+        } else {
+            expected = 1;
+        }
+    }
+    return blocks;
+}
+
+} // namespace
+
+TEST_P(KcomInputRoundTrip, WritesWhatItReadInNormalForm)
+{
+    const KcomRoundTripCase& c = GetParam();
+    const QString source = QStringLiteral(VELORIX_TEST_DATA_DIR "/io/kcom/") + QLatin1String(c.file);
+    std::unique_ptr<CError> message;
+    auto original = ReadBack(source, &message);
+    ASSERT_FALSE(message) << qPrintable(message->Text());
+    const CDuvarResultData* before = original->GetResultData(1)->AsDuvarResultData();
+
+    CMolecule* molecule = Open(source);
+    ASSERT_TRUE(molecule);
+    const QString shared = QLatin1String(c.sharedVariables);
+    if (shared.isEmpty()) {
+        EXPECT_FALSE(molecule->StatusText().contains(QLatin1String("variable"))) << qPrintable(molecule->StatusText());
+    } else {
+        EXPECT_TRUE(molecule->StatusText().contains(shared)) << qPrintable(molecule->StatusText());
+    }
+
+    const QString written = m_Dir.filePath(QStringLiteral("written.com"));
+    CDuvarDialogData* job = molecule->GetKDDManager()->ActiveData();
+    ASSERT_FALSE(CConnectionDuvar::WriteKCOM(written.toLocal8Bit().constData(), false, job->AdditionalInput(), molecule));
+    const QByteArray text = FileText(written);
+    if (!shared.isEmpty()) {
+        EXPECT_TRUE(molecule->StatusText().contains(shared)) << qPrintable(molecule->StatusText());
+    }
+
+    // Route and Link 0 as the job description writes them.
+    const QList<QByteArray> lines = text.split('\n');
+    int routeLine = 0;
+    QByteArray link0;
+    // File names are written as full paths.
+    while (routeLine < lines.size() && lines[routeLine].startsWith('%')) {
+        const QByteArray command = lines[routeLine++];
+        const int slash = command.lastIndexOf('/');
+        link0 += (slash < 0 ? command : command.left(command.indexOf('=') + 1) + command.mid(slash + 1)) + '\n';
+    }
+    EXPECT_EQ(link0, QByteArray(c.link0)) << text.constData();
+    ASSERT_LT(routeLine, lines.size());
+    EXPECT_EQ(lines[routeLine], QByteArray(c.writtenRoute)) << text.constData();
+    EXPECT_EQ(CountKcomConnectivityBlocks(text), c.connectivityBlocks) << text.constData();
+
+    auto reread = ReadBack(written, &message);
+    ASSERT_FALSE(message) << qPrintable(message->Text()) << "\n" << text.constData();
+    const CDuvarResultData* after = reread->GetResultData(1)->AsDuvarResultData();
+    EXPECT_TRUE(after->additionalInput.trimmed().isEmpty()) << qPrintable(after->additionalInput);
+    EXPECT_EQ(after->title, before->title);
+    EXPECT_EQ(after->chargeAndMultiplicity, before->chargeAndMultiplicity);
+    EXPECT_EQ(after->modRedundantInput.section(QLatin1Char('\n'), 1, 1).simplified(),
+              before->modRedundantInput.section(QLatin1Char('\n'), 1, 1).simplified());
+
+    // Atoms (the structure, whatever its orientation in the written
+    // coordinates), and the bonds with the orders the file gave.
+    const CAtomList& a = *before->atomList;
+    const CAtomList& b = *after->atomList;
+    ASSERT_EQ(b.Count(), a.Count()) << text.constData();
+    for (int i = 0; i < a.Count(); ++i) {
+        EXPECT_EQ(b.AtomAt(i)->AtomicNumber(), a.AtomAt(i)->AtomicNumber()) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NEAR(KcomWrittenDistance(b.AtomAt(i), b.AtomAt(j)), KcomWrittenDistance(a.AtomAt(i), a.AtomAt(j)), 1e-5)
+                << i << "-" << j << "\n" << text.constData();
+        if (!c.fileBonds)
+            continue;
+        const CBondList& bondsA = a.AtomAt(i)->GetBondList();
+        const CBondList& bondsB = b.AtomAt(i)->GetBondList();
+        ASSERT_EQ(bondsB.CountBonds(), bondsA.CountBonds()) << i << "\n" << text.constData();
+        for (int k = 0; k < bondsA.CountBonds(); ++k) {
+            const CBond* bond = bondsA.GetBond(k);
+            const int partner = a.IndexOf(bond->m_SecondAtom, false);
+            const CBond* match = bondsB.FindBond(b.AtomAt(partner), 0);
+            ASSERT_TRUE(match) << i << "-" << partner;
+            EXPECT_DOUBLE_EQ(match->m_Order, bond->m_Order) << i << "-" << partner;
+        }
+    }
+
+    // Variables under the names the writer gives them, with the values read.
+    const QStringList names = QString::fromLatin1(c.variables).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(after->variables ? after->variables->Count() : 0, names.size()) << text.constData();
+    for (const QString& name : names) {
+        double value = 0.0;
+        EXPECT_TRUE(after->variables && after->variables->Find(name, value)) << qPrintable(name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KcomInputRoundTrip,
+    ::testing::Values(
+        // R1 serves both bonds: written as B1 and B2, and the user is told.
+        KcomRoundTripCase{ "ZMatrixWithSharedVariables", "roundtrip-zmatrix.com", "# opt hf/3-21g geom=connectivity",
+                       "%chk=water.chk\n%mem=200MB\n", 1, false, "B1 B2 A1", "R1" },
+        KcomRoundTripCase{ "ModRedundantScan", "roundtrip-modredundant.com",
+                       "# opt=modredundant b3lyp/6-31g(d) geom=connectivity", "%nprocshared=4\n", 1, false, "", "" },
+        // The file's own connectivity: one section, its orders kept.
+        KcomRoundTripCase{ "TrailingConnectivity", "roundtrip-connectivity.com", "# opt b3lyp/6-31g(d) geom=connectivity",
+                       "%chk=benzene.chk\n", 1, true, "", "" }),
+    [](const ::testing::TestParamInfo<KcomRoundTripCase>& info) { return std::string(info.param.name); });

@@ -241,6 +241,40 @@ TEST(ConnectionKCOMTest, BohrUnitsScaleLengthsOnReading)
     EXPECT_NEAR(result.Atoms()->AtomAt(1)->Position()[2], 1.0, 1e-8);
 }
 
+// A route line longer than the reader's buffer is read as one line: the
+// pieces join without a blank, and quoted text keeps its case.
+TEST(ConnectionKCOMTest, ALongRouteLineReadsWhole)
+{
+    QByteArray options;
+    for (int i = 1; options.size() < 640; ++i)
+        options += "3/" + QByteArray::number(i) + "=1,";
+    options += "5/1=1)";
+    const QByteArray route = "# opt b3lyp/6-31g(d) external=\"/opt/Tools/RunMe.sh\" iop(" + options;
+    const QByteArray upper = "# OPT B3LYP/6-31G(D) EXTERNAL=\"/opt/Tools/RunMe.sh\" IOP(" + options;
+    // Where the first 511-byte piece ends the line must go on unbroken.
+    ASSERT_NE(route[510], ' ');
+    TextFile file(route + "\n\nlong route\n\n0 1\n H 0.0 0.0 0.0\n H 0.0 0.0 0.74\n\n", QStringLiteral("long.com"));
+    KcomResult result = ReadKcom(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(result.Record()->route.trimmed(), QString::fromLatin1(upper));
+    EXPECT_EQ(result.Atoms()->Count(), 2);
+}
+
+// A quoted command is neither upper-cased nor read for keywords: "qst2" in
+// it asks for no second structure, "connect" for no connectivity section.
+TEST(ConnectionKCOMTest, AQuotedCommandHoldsNoKeywords)
+{
+    TextFile file("# opt external=\"/opt/Qst2/connect/RunMe.sh -x\"\n\nquoted\n\n0 1\n H 0.0 0.0 0.0\n H 0.0 0.0 0.74\n\n"
+                  "trailing input\n",
+                  QStringLiteral("quoted.com"));
+    KcomResult result = ReadKcom(file.Path());
+    ASSERT_FALSE(result.message) << qPrintable(result.message->Text());
+    EXPECT_EQ(result.reader->StructureCount(), 1);
+    EXPECT_TRUE(result.Record()->route.contains(QLatin1String("external=\"/opt/Qst2/connect/RunMe.sh -x\"")))
+        << qPrintable(result.Record()->route);
+    EXPECT_EQ(result.Record()->additionalInput.trimmed(), QStringLiteral("trailing input"));
+}
+
 // ---- Files that fail: the message and the line it names
 
 struct KcomFailureCase
@@ -285,6 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
         KcomFailureCase{ "ModelBuilder", "# sp geom=modela\n\nt\n\n0 1\n", "Geometry Model Builder is not supported" },
         KcomFailureCase{ "GeometryFromCheckpoint", "# sp geom=check\n\nt\n\n0 1\n",
                      "Can't read geometries indirectly from checkpoint files" },
+        // Molecule, title and charge all come from the checkpoint: the file
+        // ends after its route.
+        KcomFailureCase{ "EverythingFromCheckpoint", "%chk=previous.chk\n# freq b3lyp/6-31g(d) geom=allcheck guess=read\n\n",
+                     "the molecule, title, charge and multiplicity are all in the checkpoint file" },
+        KcomFailureCase{ "EverythingFromCheckpointInAList", "# freq Geom=(AllCheck,NoKeepConstants)\n\n",
+                     "all in the checkpoint file" },
         KcomFailureCase{ "BadLayer", "# sp\n\nt\n\n0 1\n C 0 0.0 0.0 0.0 Q\n\n",
                      "Failure reading ONIOM data:   C 0 0.0 0.0 0.0 Q" },
         KcomFailureCase{ "LinkPartnerOutOfRange", "# sp\n\nt\n\n0 1\n C 0 0.0 0.0 0.0 L H 9\n\n",

@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Double quotes group words and go; nothing is read by a shell.
                       OutputCase{"args \"two  words\" plain $HOME;echo `x` 'q'", "<two  words>\n<plain>\n<$HOME;echo>\n<`x`>\n<'q'>\n", 0},
                       // A child ended by a signal: 128 plus SIGTERM, never success.
-                      OutputCase{"signal", "", 128 + SIGTERM}));
+                      OutputCase{"signal", "", 128 + SIGTERM},
+                      // A pipeline whose reader stops early ends: its writer
+                      // is stopped by the broken pipe as usual.
+                      OutputCase{"pipe-head", "x\n", 0}));
 
 TEST_F(ProcessTest, RunRefusesAnEmptyCommandAndASecondChild)
 {

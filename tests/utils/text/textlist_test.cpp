@@ -321,6 +321,7 @@ struct WrapCase
     const char* text;
     int width;
     const char* wrapped;
+    char quote = 0; // 0: no quoting
 };
 
 class WrapTextTest : public ::testing::TestWithParam<WrapCase>
@@ -331,17 +332,24 @@ TEST_P(WrapTextTest, BreaksAtTheBestPlaceInEachWindow)
 {
     const WrapCase& c = GetParam();
     QString text = QString::fromLatin1(c.text);
-    WrapText(text, c.width);
+    WrapText(text, c.width, c.quote);
     EXPECT_EQ(text, QString::fromLatin1(c.wrapped));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WrapTextTest,
     ::testing::Values(WrapCase{"aaaa bbbb cccc dddd", 10, "aaaa bbbb\ncccc dddd"},
-                      WrapCase{"abcdefghijklmno", 10, "abcdefghi\njklmno"},
-                      WrapCase{"aaaa,bbbbbbbbbb", 10, "aaaa,\nbbbbbbbbb\nb"},
+                      // A word without a break place is never cut: it stays
+                      // whole on a line of its own.
+                      WrapCase{"abcdefghijklmno", 10, "abcdefghijklmno"},
+                      WrapCase{"aaaa,bbbbbbbbbb", 10, "aaaa,\nbbbbbbbbbb"},
+                      WrapCase{"aa bbbbbbbbbbbbbbbb cc", 10, "aa\nbbbbbbbbbbbbbbbb\ncc"},
                       WrapCase{"ab(cdefghijk", 10, "ab(\ncdefghijk"},
-                      WrapCase{"ab\ncdefghijklmno", 10, "ab\ncdefghijk\nlmno"},
+                      WrapCase{"ab\ncdefghijklmno", 10, "ab\ncdefghijklmno"},
+                      // Quoted text is never broken, at blanks, commas or "(".
+                      WrapCase{"x=\"a b,c(d e\" y z", 10, "x=\"a b,c(d e\"\ny z", '"'},
+                      WrapCase{"p q=\"a b c d e\" r", 10, "p\nq=\"a b c d e\"\nr", '"'},
+                      WrapCase{"\"a\nb c\" d e f g h", 6, "\"a\nb c\"\nd e f\ng h", '"'},
                       WrapCase{"  short  ", 10, "  short  "},
                       WrapCase{"   trimmed   ", 10, "trimmed"},
                       WrapCase{"aaaa bbbb", 0, "aaaa bbbb"},

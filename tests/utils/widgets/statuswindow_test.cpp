@@ -3,7 +3,9 @@
 #include "main/window/appwindow.h"
 
 #include <QPlainTextEdit>
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QTextStream>
 #include <gtest/gtest.h>
 #include <thread>
@@ -27,6 +29,38 @@ TEST(StatusWindow, ThreadOutputComesFirstThenTheLine)
     window.AppendText(QStringLiteral("Job finished"));
     EXPECT_EQ(StatusShown(window), QStringLiteral("step 1\nstep 2\nJob finished"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Job Log"));
+}
+
+// Megabytes of child output reach the log in slices, each on its own turn of
+// the event loop: other events are served in between, and lines appended
+// meanwhile (and a save) still come after the output, whole and in order.
+TEST(StatusWindow, LongOutputGoesInSlicesAndKeepsItsOrder)
+{
+    CStatusWindow window(nullptr, "log", false, false);
+    QByteArray output;
+    for (int i = 0; output.size() < 3 * 1024 * 1024; ++i)
+        output += "line " + QByteArray::number(i) + " of a long job output\n";
+    output += "caf\xc3\xa9 last";
+    window.AppendFromThread(output.constData());
+    window.AppendText(QStringLiteral("Job finished"));
+    window.AppendText(QStringLiteral("Loading results"));
+    const QString expected = QString::fromUtf8(output) + QStringLiteral("\nJob finished\nLoading results");
+
+    EXPECT_TRUE(window.HasPendingOutput());
+    EXPECT_LT(StatusShown(window).size(), expected.size() / 4);
+    QString saved;
+    QTextStream stream(&saved);
+    window.WriteTo(stream);
+    stream.flush();
+    EXPECT_EQ(saved, expected + QLatin1Char('\n'));
+
+    bool servedBetween = false;
+    QTimer::singleShot(0, [&] { servedBetween = window.HasPendingOutput(); });
+    for (int turns = 0; window.HasPendingOutput() && turns < 10000; ++turns)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window.HasPendingOutput());
+    EXPECT_TRUE(servedBetween) << "the event loop waited for the whole output";
+    EXPECT_EQ(StatusShown(window), expected);
 }
 
 TEST(StatusWindow, EmptyFlushAddsNoParagraph)
