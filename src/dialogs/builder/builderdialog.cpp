@@ -15,6 +15,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
 #include "utils/widgets/accel.h"
+#include "rbuilder/molecule/symmetrizecommand.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -410,9 +411,7 @@ void RBuilderDialog::SymmetrizeSlot()
     // under it and record its half-done state as an undo step.
     if (!molecule || molecule->IsBusy())
         return;
-    molecule->SymmetrizePointGroup();
-    molecule->SymmetrizeSpaceGroup();
-    molecule->SaveUndo(0xA4D);
+    SymmetrizeStructure(*molecule);
 }
 
 void RBuilderDialog::GeneralSelection_NoneSlot()

@@ -15,6 +15,8 @@ CPointGroupData& CPointGroupData::operator=(const CPointGroupData& other)
     m_Tolerance = other.m_Tolerance;
     m_GroupNumber = other.m_GroupNumber;
     m_Orientation = other.m_Orientation;
+    m_Frame = other.m_Frame;
+    m_DetectedFrame = other.m_DetectedFrame;
     m_SubgroupIndex = other.m_SubgroupIndex;
     m_DetectedGroupNumber = other.m_DetectedGroupNumber;
     m_DetectedOrientation = other.m_DetectedOrientation;
@@ -28,7 +30,8 @@ bool CPointGroupData::operator==(const CPointGroupData& other) const
 {
     // The current group follows from the group number and the subgroup index.
     return m_Tolerance == other.m_Tolerance && m_GroupNumber == other.m_GroupNumber
-        && m_Orientation == other.m_Orientation && m_SubgroupIndex == other.m_SubgroupIndex
+        && m_Orientation == other.m_Orientation && m_Frame == other.m_Frame
+        && m_DetectedFrame == other.m_DetectedFrame && m_SubgroupIndex == other.m_SubgroupIndex
         && m_DetectedGroupNumber == other.m_DetectedGroupNumber
         && m_DetectedOrientation == other.m_DetectedOrientation && m_CandidateIndex == other.m_CandidateIndex
         && m_ConstraintMode == other.m_ConstraintMode;
@@ -67,9 +70,11 @@ void CPointGroupData::ChooseCandidate(int i)
         return;
     SetGroup(candidates.at(i));
     m_Orientation = m_DetectedOrientation;
+    m_Frame = m_DetectedFrame;
     m_DetectedGroupNumber = 0;
     m_CandidateIndex = 0;
     m_DetectedOrientation = 0;
+    m_DetectedFrame = 0;
 }
 
 QList<int> CPointGroupData::CandidateGroups() const

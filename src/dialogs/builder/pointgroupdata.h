@@ -64,7 +64,14 @@ public:
     int OrientationIndex() const { return m_Orientation; }
     // The standard orientation in which the current group was found.
     CPosMatrix OrientationMatrix() const { return StandardOrientation(m_Orientation); }
-    void ClearOrientation() { m_Orientation = 0; }
+    // The principal frame (CMolecule::FindPointGroup's frame) in which the
+    // current group was found.
+    int OrientationFrame() const { return m_Frame; }
+    void ClearOrientation()
+    {
+        m_Orientation = 0;
+        m_Frame = 0;
+    }
     int DetectedGroupNumber() const { return m_DetectedGroupNumber; }
     int DetectedOrientation() const { return m_DetectedOrientation; }
     int CandidateIndex() const { return m_CandidateIndex; }
@@ -113,9 +120,11 @@ private:
     double m_Tolerance = 0.01;
     int m_GroupNumber = 1;
     int m_Orientation = 0;
+    int m_Frame = 0;
     int m_SubgroupIndex = 0;
     int m_DetectedGroupNumber = 0;
     int m_DetectedOrientation = 0;
+    int m_DetectedFrame = 0;
     int m_CandidateIndex = 0;
     std::unique_ptr<CPointGroup> m_CurrentGroup;
     int m_ConstraintMode = 1;

@@ -13,6 +13,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/element.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/molecule/pointgroupframes.h"
 
 #include <QMap>
 #include <algorithm>
@@ -204,15 +205,15 @@ struct CAtomSites
 
 namespace {
 
-// The sites of a scratch copy of the molecule in its principal-axes frame.
-std::unique_ptr<CAtomSites> FramedSites(const CMolecule& molecule, double tol)
+// The sites of a scratch copy of the molecule in a principal-axes frame.
+std::unique_ptr<CAtomSites> FramedSites(const CMolecule& molecule, double tol, int frame)
 {
     CMolecule copy;
     // Only the atoms matter here: the copy skips the analysis of a full
     // update, which would cost more than the detection on large molecules.
     copy.GetAtomList()->CopyFrom(*molecule.GetAtomList());
     copy.SetIgnoreDummiesForPointGroup(molecule.IgnoreDummiesForPointGroup());
-    copy.FindPointGroup(tol, 3);
+    FindPointGroupInFrame(copy, tol, 3, frame);
     return std::make_unique<CAtomSites>(copy);
 }
 
@@ -262,6 +263,29 @@ int BestGroup(CAtomSites& sites, double tol, int& bestOrientation)
     return best;
 }
 
+// BestGroup over the principal frames of the molecule: moments that lie
+// closer than positions off by tol can explain, yet further apart than a
+// tenth of tol, may come from a symmetric top blurred within tol or from an
+// asymmetric top whose moments happen to lie close. Both frames are tried
+// and the higher group kept (the tight frame's on a tie).
+int BestFramedGroup(const CMolecule& molecule, double tol, int& bestOrientation, int& bestFrame)
+{
+    int best = 0;
+    bestOrientation = bestFrame = 0;
+    const int frames = PointGroupFrameCount(molecule, tol, 3);
+    for (int frame = 0; frame < frames; ++frame) {
+        std::unique_ptr<CAtomSites> sites = FramedSites(molecule, tol, frame);
+        int orientation = 0;
+        const int group = BestGroup(*sites, tol, orientation);
+        if (group > best) {
+            best = group;
+            bestOrientation = orientation;
+            bestFrame = frame;
+        }
+    }
+    return best;
+}
+
 bool HasAtoms(const CMolecule* molecule)
 {
     return molecule && molecule->GetAtomList()->Count() > 0;
@@ -295,11 +319,11 @@ void CPointGroupData::DetectGroup(const CMolecule* molecule)
 {
     int best = 1;
     int bestOrientation = 0;
-    if (HasAtoms(molecule)) {
-        std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, StrictTolerance);
-        best = BestGroup(*sites, StrictTolerance, bestOrientation);
-    }
+    int bestFrame = 0;
+    if (HasAtoms(molecule))
+        best = BestFramedGroup(*molecule, StrictTolerance, bestOrientation, bestFrame);
     m_Orientation = bestOrientation;
+    m_Frame = bestFrame;
     SetGroup(best);
 }
 
@@ -307,11 +331,11 @@ void CPointGroupData::DetectCandidates(const CMolecule* molecule)
 {
     int best = 1;
     int bestOrientation = 0;
-    if (molecule && molecule->GetAtomList()->AtomCount(molecule->IgnoreDummiesForPointGroup()) > 0) {
-        std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, m_Tolerance);
-        best = BestGroup(*sites, m_Tolerance, bestOrientation);
-    }
+    int bestFrame = 0;
+    if (molecule && molecule->GetAtomList()->AtomCount(molecule->IgnoreDummiesForPointGroup()) > 0)
+        best = BestFramedGroup(*molecule, m_Tolerance, bestOrientation, bestFrame);
     m_DetectedOrientation = bestOrientation;
+    m_DetectedFrame = bestFrame;
     if (best != m_DetectedGroupNumber) {
         m_DetectedGroupNumber = best;
         m_CandidateIndex = 0;
@@ -324,12 +348,14 @@ bool CPointGroupData::HasGroup(int n, const CMolecule* molecule, double tol) con
         return false;
     if (!HasAtoms(molecule))
         return n == 1;
-    std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, tol);
-    COrientedSites oriented(*sites);
-    for (int i = 0; i < OrientationCount(); ++i) {
-        oriented.Turn(i);
-        if (oriented.Test(n, tol))
-            return true;
+    for (int frame = 0; frame < PointGroupFrameCount(*molecule, tol, 3); ++frame) {
+        std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, tol, frame);
+        COrientedSites oriented(*sites);
+        for (int i = 0; i < OrientationCount(); ++i) {
+            oriented.Turn(i);
+            if (oriented.Test(n, tol))
+                return true;
+        }
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "graphics/windows/graphicview.h"
 #include "main/groups/molgroup.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/molecule/symmetrizecommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,11 +46,7 @@ void CEditAction::Symmetrize()
 {
     if (!Allowed(m_Symmetrize))
         return;
-    CMolecule* molecule = ActiveMolecule();
-    molecule->SymmetrizePointGroup();
-    molecule->SymmetrizeSpaceGroup();
-    // One undo step for the command, whether or not either step moved atoms.
-    molecule->SaveUndo(CMolecule::UndoCopyFlags);
+    SymmetrizeStructure(*ActiveMolecule());
 }
 
 void CEditAction::Reorient()

@@ -18,6 +18,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/element.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/molecule/pointgroupframes.h"
 #include "utils/math/eigenvalues.h"
 #include "utils/math/mathutil.h"
 
@@ -71,6 +72,68 @@ CPosMatrix RotationPart(const double* m)
     return rotation;
 }
 
+// The top kind of the principal moments lambda (unsorted) with moments
+// closer than s taken as equal, and the order of the eigenvectors that puts
+// the distinct one of a symmetric top on z (a cyclic order, which keeps the
+// frame's handedness). Equal means below s and distinct above s; moments
+// that fit no pattern make an asymmetric top.
+int PointGroupTightTop(const double* lambda, double s, int* order)
+{
+    const double d01 = std::fabs(lambda[0] - lambda[1]);
+    const double d02 = std::fabs(lambda[0] - lambda[2]);
+    const double d12 = std::fabs(lambda[1] - lambda[2]);
+    auto equal = [s](double d) { return d < s; };
+    auto distinct = [s](double d) { return d > s; };
+    order[0] = 0, order[1] = 1, order[2] = 2;
+    if (equal(d01) && distinct(d02) && distinct(d12))
+        return SymmetricTop;
+    if (equal(d02) && distinct(d01) && distinct(d12)) {
+        order[0] = 2, order[1] = 0, order[2] = 1;
+        return SymmetricTop;
+    }
+    if (equal(d12) && distinct(d01) && distinct(d02)) {
+        order[0] = 1, order[1] = 2, order[2] = 0;
+        return SymmetricTop;
+    }
+    if (equal(d01) && equal(d02) && equal(d12))
+        return SphericalTop;
+    return AsymmetricTop;
+}
+
+// The same for moments that may carry the noise of positions off by up to
+// the length tolerance: all three within s make a spherical top; otherwise
+// the closer pair of neighbouring moments, when within s, makes a symmetric
+// top whose distinct moment is the third one.
+int PointGroupLooseTop(const double* lambda, double s, int* order)
+{
+    order[0] = 0, order[1] = 1, order[2] = 2;
+    int sorted[3] = { 0, 1, 2 };
+    std::sort(sorted, sorted + 3, [lambda](int a, int b) { return lambda[a] < lambda[b]; });
+    const double low = lambda[sorted[1]] - lambda[sorted[0]];
+    const double high = lambda[sorted[2]] - lambda[sorted[1]];
+    if (low + high < s)
+        return SphericalTop;
+    if (std::min(low, high) >= s)
+        return AsymmetricTop;
+    const int distinct = low < high ? sorted[2] : sorted[0];
+    if (distinct == 1)
+        order[0] = 2, order[1] = 0, order[2] = 1;
+    else if (distinct == 0)
+        order[0] = 1, order[1] = 2, order[2] = 0;
+    return SymmetricTop;
+}
+
+// Moving atoms by up to t changes a moment (per unit weight) by up to about
+// 2 r t, r the largest distance of an atom from the centre: moments that
+// close may belong to a symmetric structure blurred within t.
+double PointGroupLooseMomentTolerance(const CAtomList& atoms, const double* centre, double t)
+{
+    double r = 0;
+    for (int i = 0; i < atoms.Count(); ++i)
+        r = std::max(r, CMathUtil::Distance(atoms.AtomAt(i)->Position(), centre, 3));
+    return std::max(t / 10, 2 * r * t);
+}
+
 // The symmetry tests of the search ask the point-group data about the
 // molecule turned by a candidate's rotation through a probe made once in the
 // principal frame, instead of turning every atom and back for each of the
@@ -78,10 +141,11 @@ CPosMatrix RotationPart(const double* m)
 class COrientationSearch
 {
 public:
-    COrientationSearch(CMolecule& molecule, double tolerance)
+    COrientationSearch(CMolecule& molecule, double tolerance, int frame)
         : m_Molecule(molecule)
         , m_Atoms(*molecule.GetAtomList())
         , m_Tolerance(tolerance)
+        , m_Frame(frame)
     {
     }
 
@@ -137,6 +201,7 @@ private:
     CMolecule& m_Molecule;
     CAtomList& m_Atoms;
     double m_Tolerance;
+    int m_Frame;
     std::unique_ptr<CPointGroupProbe> m_Probe;
     int m_Top = AsymmetricTop;
     std::vector<CAtom*> m_Shell;
@@ -167,25 +232,10 @@ int COrientationSearch::PrincipalFrame(int weighting)
         m_Atoms.ShiftOrigin(centre[0], centre[1], centre[2]);
         return AsymmetricTop;
     }
-    const double s = m_Tolerance / 10;
-    const double d01 = std::fabs(lambda[0] - lambda[1]);
-    const double d02 = std::fabs(lambda[0] - lambda[2]);
-    const double d12 = std::fabs(lambda[1] - lambda[2]);
-    auto equal = [s](double d) { return d < s; };
-    auto distinct = [s](double d) { return d > s; };
     int order[3] = { 0, 1, 2 };
-    int top = AsymmetricTop;
-    if (equal(d01) && distinct(d02) && distinct(d12)) {
-        top = SymmetricTop;
-    } else if (equal(d02) && distinct(d01) && distinct(d12)) {
-        top = SymmetricTop;
-        order[0] = 2, order[1] = 0, order[2] = 1;
-    } else if (equal(d12) && distinct(d01) && distinct(d02)) {
-        top = SymmetricTop;
-        order[0] = 1, order[1] = 2, order[2] = 0;
-    } else if (equal(d01) && equal(d02) && equal(d12)) {
-        top = SphericalTop;
-    }
+    const int top = m_Frame == LooseMomentFrame
+        ? PointGroupLooseTop(lambda, PointGroupLooseMomentTolerance(m_Atoms, centre, m_Tolerance), order)
+        : PointGroupTightTop(lambda, m_Tolerance / 10, order);
     m_Atoms.ShiftOrigin(centre[0], centre[1], centre[2]);
     if (top != SphericalTop) {
         // The axes as rows: new coordinate i = p . axis i. A cyclic order of
@@ -215,7 +265,9 @@ void COrientationSearch::FindShell()
     }
     for (auto& entry : radiiByElement)
         std::sort(entry.second.begin(), entry.second.end());
-    const double t = m_Tolerance;
+    // Atoms each within t of their places lie up to 2 t apart in distance
+    // from the centre.
+    const double t = m_Frame == LooseMomentFrame ? 2 * m_Tolerance : m_Tolerance;
     int winner = -1;
     long bestCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -570,17 +622,42 @@ int COrientationSearch::Run(int weighting)
 
 int CMolecule::FindPointGroup(double tolerance, int weighting)
 {
+    return FindPointGroupInFrame(*this, tolerance, weighting, TightMomentFrame);
+}
+
+int FindPointGroupInFrame(CMolecule& molecule, double tolerance, int weighting, int frame)
+{
     // Nothing to orient: reported like a single atom.
-    if (m_AtomList->Count() == 0)
+    if (molecule.GetAtomList()->Count() == 0)
         return SphericalTop;
-    return COrientationSearch(*this, tolerance).Run(weighting);
+    return COrientationSearch(molecule, tolerance, frame).Run(weighting);
+}
+
+int PointGroupFrameCount(const CMolecule& molecule, double tolerance, int weighting)
+{
+    const CAtomList& atoms = *molecule.GetAtomList();
+    if (atoms.Count() == 0 || qEnvironmentVariableIsSet("VXDEBUG_TIGHT"))
+        return 1;
+    double centre[3];
+    atoms.GetCenter(centre, weighting, true);
+    double tensor[3][3];
+    double* rows[3] = { tensor[0], tensor[1], tensor[2] };
+    atoms.GetSecondMoments(rows, weighting, false);
+    double lambda[3];
+    if (JacobiDiagonalize(3, rows, lambda, 1e-12, 0) < 0)
+        return 1;
+    int tight[3], loose[3];
+    const int tightTop = PointGroupTightTop(lambda, tolerance / 10, tight);
+    const int looseTop
+        = PointGroupLooseTop(lambda, PointGroupLooseMomentTolerance(atoms, centre, tolerance), loose);
+    return tightTop == looseTop && std::equal(tight, tight + 3, loose) ? 1 : 2;
 }
 
 void CMolecule::OrientToPointGroupFrame(double tolerance, int weighting)
 {
     if (!m_PointGroupData)
         return;
-    FindPointGroup(tolerance, weighting);
+    FindPointGroupInFrame(*this, tolerance, weighting, m_PointGroupData->OrientationFrame());
     const CPosMatrix orientation = m_PointGroupData->OrientationMatrix();
     double rows[3][3];
     double* rowPointers[3] = { rows[0], rows[1], rows[2] };

@@ -4,13 +4,16 @@
 // of which (the record the constraint steps work from).
 
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/molecule/symmetrizecommand.h"
 
 #include "dialogs/builder/pointgroupdata.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/symmetryorigin.h"
+#include "rbuilder/periodic/pbcdata.h"
 #include "utils/core/messagebox.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -101,8 +104,33 @@ void CMolecule::ClearPointGroupSources()
     }
 }
 
+void SymmetrizeStructure(CMolecule& molecule)
+{
+    const CAtomList& atoms = *molecule.GetAtomList();
+    std::vector<double> before;
+    for (int i = 0; i < atoms.Count(); ++i)
+        before.insert(before.end(), atoms.AtomAt(i)->Position(), atoms.AtomAt(i)->Position() + 3);
+    molecule.SymmetrizePointGroup();
+    molecule.SymmetrizeSpaceGroup();
+    // One undo step for the command, whether or not either step moved atoms.
+    molecule.SaveUndo(CMolecule::UndoCopyFlags);
+    // Averaging an atom already on its site may change the last digits.
+    const double still = 1e-6;
+    bool moved = atoms.Count() * 3 != int(before.size());
+    for (int i = 0; i < atoms.Count() && !moved; ++i)
+        for (int k = 0; k < 3; ++k)
+            moved = moved || std::fabs(atoms.AtomAt(i)->Position()[k] - before[size_t(3 * i + k)]) > still;
+    if (!moved)
+        molecule.PostStatusMessage(QStringLiteral("Symmetrize changed nothing."), 0);
+}
+
 void CMolecule::SymmetrizePointGroup()
 {
+    // The standard frame of a point group would turn the atoms inside a cell
+    // that stays where it is: a periodic structure is symmetrised by its
+    // space group alone.
+    if (m_PBCData->LatticeDimension() >= 1)
+        return;
     if (!m_PointGroupEnabled)
         SetPointGroupSymmetry(true);
     m_PointGroupData->ChooseCandidate(m_PointGroupData->CandidateIndex());

@@ -86,6 +86,88 @@ void AverageOverSite(const CSpaceGroup& group, int dim, double* p, double tolera
     for (int k = 0; k < dim && count > 0; ++k)
         p[k] = sum[k] / count;
 }
+
+// SymmetrizeCellAtoms onto group chosen of the current dimension within tol.
+void SymmetrizeCellAtomsToGroup(CMolecule& molecule, int chosen, double tol)
+{
+    CPBCData& cell = *molecule.GetPBCData();
+    CAtomList* atoms = molecule.GetAtomList();
+    if (atoms->Count() == 0)
+        return;
+    std::vector<CSpaceGroup::Point> images, again, places;
+    std::vector<int> operations, againOperations;
+    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+        const int dim = cell.LatticeDimension();
+        const bool valid = dim >= 1 && dim <= 3 && chosen >= 2;
+        const CSpaceGroup* group = valid ? FindSpaceGroup(chosen, unsigned(dim)) : nullptr;
+        if (!group || !group->m_loaded)
+            return;
+        molecule.ClearSpaceGroupSources();
+        const double cartesianTolerance = cell.LongestCellLength() * tol;
+        for (int n = 0; n < atoms->Count(); ++n) {
+            CAtom* parent = atoms->AtomAt(n);
+            if (parent->GetSymmetryOrigin().m_FirstSource)
+                continue;
+            double f[3], snapped[3];
+            SnappedFractionalOf(cell, parent->Position(), f);
+            cell.FractionalToCartesian(f, snapped, false);
+            const int count = group->EquivalentPositions(f, &images, true, &operations, tol, 0);
+            ImagePlaces(cell, images, snapped, parent->Position(), places);
+            int matched = 0;
+            for (int w = 0; w < atoms->Count() && count >= 2; ++w) {
+                CAtom* other = atoms->AtomAt(w);
+                if (other == parent || other->AtomicNumber() != parent->AtomicNumber()
+                    || other->GetSymmetryOrigin().m_FirstSource)
+                    continue;
+                double g[3];
+                SnappedFractionalOf(cell, other->Position(), g);
+                for (int i = 1; i < count; ++i) {
+                    if (ArePointsEqualModuloOne(dim, g, images[size_t(i)].data(), tol)
+                        && cell.IsPeriodicImageNear(places[size_t(i)].data(), other->Position(), cartesianTolerance)) {
+                        ++matched;
+                        SetSpaceGroupOrigin(other, parent, i, operations[size_t(i)]);
+                        break;
+                    }
+                }
+            }
+            // An incomplete image set ends the work quietly; atoms already
+            // placed stay where they are.
+            if (matched != count - 1) {
+                molecule.ClearSpaceGroupSources();
+                return;
+            }
+            // The site average comes back in the home cell; the parent keeps
+            // its own periodic copy instead of jumping whole cells into it.
+            double home[3] = { f[0], f[1], f[2] };
+            WrapFractionalCoordinates(home, dim, false, 0);
+            double site[3] = { home[0], home[1], home[2] };
+            AverageOverSite(*group, dim, site, tol);
+            if (group->EquivalentPositions(site, &again, true, &againOperations, tol, 0) != count) {
+                report_error_mb(QString::fromLatin1(SymmetrizeCaption), QStringLiteral("Internal Error"));
+                molecule.ClearSpaceGroupSources();
+                return;
+            }
+            for (int k = 0; k < dim; ++k)
+                site[k] += f[k] - home[k];
+            double placed[3];
+            cell.FractionalToCartesian(site, placed, false);
+            const double* p = parent->Position();
+            parent->SetPosition(p[0] + placed[0] - snapped[0], p[1] + placed[1] - snapped[1],
+                                p[2] + placed[2] - snapped[2]);
+            ImagePlaces(cell, again, placed, parent->Position(), places);
+            for (int w = 0; w < atoms->Count(); ++w) {
+                CAtom* image = atoms->AtomAt(w);
+                if (image->GetSymmetryOrigin().m_FirstSource == parent)
+                    image->SetPosition(places[size_t(image->GetSymmetryOrigin().m_FirstImage)].data());
+            }
+        }
+        if (cell.IsGroupConsistent(chosen, atoms))
+            return;
+        if (attempt == MaxAttempts)
+            report_warning_mb(QString::fromLatin1(SymmetrizeCaption),
+                QStringLiteral("Failed to fully symmetrize to space group:  %1").arg(group->GetLabel()), 1);
+    }
+}
 } // namespace
 
 bool CMolecule::SpaceGroupChosen() const
@@ -159,9 +241,17 @@ void CMolecule::SymmetrizeSpaceGroup()
     CPBCData& cell = *m_PBCData;
     if (!cell.SymmetryEnabled())
         cell.SetSymmetryEnabled(true);
+    // The approximate group chosen in the cell editor is the target. The
+    // atoms hold it only within the cell's tolerance, so it is not among
+    // the possible groups, which are tested at the fine one: the atoms are
+    // moved onto it itself.
+    const int approximate = cell.ActiveApproximateSpaceGroup(-1);
     cell.ApplyApproximateGroup(m_AtomList.get());
     cell.SetActivePossibleSpaceGroup(0, true, -1);
-    SymmetrizeCellAtoms(false);
+    if (approximate > 1 && !cell.PossibleGroups(-1).contains(approximate))
+        SymmetrizeCellAtomsToGroup(*this, approximate, cell.SymmTolerance());
+    else
+        SymmetrizeCellAtoms(false);
     UpdateSpaceGroup(true, true, false);
     // The symmetric structure constrains nothing until a group is chosen.
     cell.SetActivePossibleSpaceGroup(cell.PossibleGroupCount(-1) - 1, true, -1);
@@ -172,81 +262,7 @@ void CMolecule::SymmetrizeSpaceGroup()
 
 void CMolecule::SymmetrizeCellAtoms(bool useDefaultTolerance)
 {
-    CPBCData& cell = *m_PBCData;
-    if (m_AtomList->Count() == 0)
-        return;
-    std::vector<CSpaceGroup::Point> images, again, places;
-    std::vector<int> operations, againOperations;
-    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        const int dim = cell.LatticeDimension();
-        const int chosen = cell.ActivePossibleSpaceGroup(-1);
-        const CSpaceGroup* group = dim >= 1 && chosen >= 2 ? cell.ActivePossibleSpaceGroupRecord(-1) : nullptr;
-        if (!group || !group->m_loaded)
-            return;
-        ClearSpaceGroupSources();
-        const double tol = useDefaultTolerance ? DefaultTolerance : cell.SymmTolerance();
-        const double cartesianTolerance = cell.LongestCellLength() * tol;
-        for (int n = 0; n < m_AtomList->Count(); ++n) {
-            CAtom* parent = m_AtomList->AtomAt(n);
-            if (parent->GetSymmetryOrigin().m_FirstSource)
-                continue;
-            double f[3], snapped[3];
-            SnappedFractionalOf(cell, parent->Position(), f);
-            cell.FractionalToCartesian(f, snapped, false);
-            const int count = group->EquivalentPositions(f, &images, true, &operations, tol, 0);
-            ImagePlaces(cell, images, snapped, parent->Position(), places);
-            int matched = 0;
-            for (int w = 0; w < m_AtomList->Count() && count >= 2; ++w) {
-                CAtom* other = m_AtomList->AtomAt(w);
-                if (other == parent || other->AtomicNumber() != parent->AtomicNumber()
-                    || other->GetSymmetryOrigin().m_FirstSource)
-                    continue;
-                double g[3];
-                SnappedFractionalOf(cell, other->Position(), g);
-                for (int i = 1; i < count; ++i) {
-                    if (ArePointsEqualModuloOne(dim, g, images[size_t(i)].data(), tol)
-                        && cell.IsPeriodicImageNear(places[size_t(i)].data(), other->Position(), cartesianTolerance)) {
-                        ++matched;
-                        SetSpaceGroupOrigin(other, parent, i, operations[size_t(i)]);
-                        break;
-                    }
-                }
-            }
-            // An incomplete image set ends the work quietly; atoms already
-            // placed stay where they are.
-            if (matched != count - 1) {
-                ClearSpaceGroupSources();
-                return;
-            }
-            // The site average comes back in the home cell; the parent keeps
-            // its own periodic copy instead of jumping whole cells into it.
-            double home[3] = { f[0], f[1], f[2] };
-            WrapFractionalCoordinates(home, dim, false, 0);
-            double site[3] = { home[0], home[1], home[2] };
-            AverageOverSite(*group, dim, site, tol);
-            if (group->EquivalentPositions(site, &again, true, &againOperations, tol, 0) != count) {
-                report_error_mb(QString::fromLatin1(SymmetrizeCaption), QStringLiteral("Internal Error"));
-                ClearSpaceGroupSources();
-                return;
-            }
-            for (int k = 0; k < dim; ++k)
-                site[k] += f[k] - home[k];
-            double placed[3];
-            cell.FractionalToCartesian(site, placed, false);
-            const double* p = parent->Position();
-            parent->SetPosition(p[0] + placed[0] - snapped[0], p[1] + placed[1] - snapped[1],
-                                p[2] + placed[2] - snapped[2]);
-            ImagePlaces(cell, again, placed, parent->Position(), places);
-            for (int w = 0; w < m_AtomList->Count(); ++w) {
-                CAtom* image = m_AtomList->AtomAt(w);
-                if (image->GetSymmetryOrigin().m_FirstSource == parent)
-                    image->SetPosition(places[size_t(image->GetSymmetryOrigin().m_FirstImage)].data());
-            }
-        }
-        if (cell.IsGroupConsistent(chosen, m_AtomList.get()))
-            return;
-        if (attempt == MaxAttempts)
-            report_warning_mb(QString::fromLatin1(SymmetrizeCaption),
-                QStringLiteral("Failed to fully symmetrize to space group:  %1").arg(group->GetLabel()), 1);
-    }
+    const CPBCData& cell = *m_PBCData;
+    SymmetrizeCellAtomsToGroup(*this, cell.ActivePossibleSpaceGroup(-1),
+                               useDefaultTolerance ? DefaultTolerance : cell.SymmTolerance());
 }

@@ -3,6 +3,7 @@
 // built with it (lattice-type names, fractions) and the numbering of groups.
 
 #include "rbuilder/periodic/spacegroup.h"
+#include "rbuilder/periodic/spacegroupgeneration.h"
 
 #include "main/window/appwindow.h"
 
@@ -24,6 +25,9 @@ struct Database
     std::vector<double> scratch[3];
 };
 Database g_database;
+// Counts every change of the records (a load, a free), so that results kept
+// about them can tell that they are out of date.
+int g_databaseGeneration = 0;
 
 struct Tables
 {
@@ -82,6 +86,7 @@ const char* const FailureMessages[] = {
 void LoadRecord(int dim, int id)
 {
     CSpaceGroup& record = g_database.records[FirstGroupRecord(unsigned(dim)) + id - 1];
+    ++g_databaseGeneration;
     if (!record.Load(dim, id))
         qWarning(FailureMessages[dim], id);
 }
@@ -241,8 +246,14 @@ double* SpaceGroupScratchTable(int which)
     return g_database.scratch[which].data();
 }
 
+int SpaceGroupDatabaseGeneration()
+{
+    return g_databaseGeneration;
+}
+
 void FreeSpaceGroupDatabase()
 {
+    ++g_databaseGeneration;
     g_database.records.reset();
     g_database.full = false;
     g_database.maxOperationCount = 0;

@@ -21,7 +21,13 @@ double Distance(const double* a, const double* b, int n)
 bool CoordinateMatches(double a, double b, double tolerance)
 {
     const double u = std::abs(a - b);
-    return u < tolerance || std::abs(u - std::trunc(u + tolerance)) < tolerance;
+    if (u < tolerance)
+        return true;
+    // Short of a whole cell the test below is u < tolerance again: the
+    // image tests call this for every pair of images, mostly far apart.
+    if (u + tolerance < 1)
+        return false;
+    return std::abs(u - std::trunc(u + tolerance)) < tolerance;
 }
 
 // Texts of count operators in rows, dim rows each; an operator with a row

@@ -347,7 +347,12 @@ void WrapFractionalCoordinates(double* f, int n, bool keepOne, double tol)
 bool IsEqualModuloOne(double a, double b, double tol)
 {
     const double e = std::abs(a - b);
-    return e < tol || std::abs(e - std::trunc(e + tol)) < tol;
+    if (e < tol)
+        return true;
+    // Short of a whole cell the test below is e < tol again.
+    if (e + tol < 1)
+        return false;
+    return std::abs(e - std::trunc(e + tol)) < tol;
 }
 
 bool ArePointsEqualModuloOne(int n, const double* p, const double* q, double tol)

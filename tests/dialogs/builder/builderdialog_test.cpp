@@ -18,12 +18,16 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
+#include "../../rbuilder/crystalsupport.h"
+#include "rbuilder/periodic/spacegroup.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -129,6 +133,40 @@ TEST_F(BuilderDialogTest, SymmetrizeLeavesAMoleculeInTheMiddleOfAnEditAlone)
     }
     QTest::mouseClick(Button("symmetry"), Qt::LeftButton);
     EXPECT_EQ(molecule->UndoCount(), undoBefore + 1);
+}
+
+// Symmetrize on a crystal that already has its space group: the atoms stay
+// where they are in their cell (the point-group frame would turn them inside
+// it), the group stays, and the status line says that nothing changed.
+TEST_F(BuilderDialogTest, SymmetrizeLeavesASymmetricCrystalInItsCell)
+{
+    CGraphicView* view = ActiveViewOf(0);
+    CMolecule* molecule = view->Molecule();
+    const crystalsupport::Crystal rutile = crystalsupport::Rutile();
+    cellsupport::PlaceCell(*molecule->GetPBCData(), rutile.shape);
+    crystalsupport::FillCrystal(*molecule->GetAtomList(), rutile);
+    molecule->GetPBCData()->SetSymmetryEnabled(true);
+    molecule->Update(false);
+    const int group = molecule->GetPBCData()->ActiveSpaceGroup(3);
+    ASSERT_EQ(FindSpaceGroup(group, 3)->m_number, 136);
+    std::vector<double> before;
+    for (int i = 0; i < molecule->GetAtomList()->Count(); ++i)
+        before.insert(before.end(), molecule->GetAtomList()->AtomAt(i)->Position(),
+                      molecule->GetAtomList()->AtomAt(i)->Position() + 3);
+    QSignalSpy messages(molecule, qOverload<const QString&>(&CMolecule::message));
+    const int undoBefore = molecule->UndoCount();
+    palette->show();
+    palette->Update();
+    QTest::mouseClick(Button("symmetry"), Qt::LeftButton);
+
+    for (int i = 0; i < molecule->GetAtomList()->Count(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(molecule->GetAtomList()->AtomAt(i)->Position()[k], before[size_t(3 * i + k)], 1e-9)
+                << "atom " << i;
+    EXPECT_EQ(molecule->GetPBCData()->ActiveSpaceGroup(3), group);
+    EXPECT_EQ(molecule->UndoCount(), undoBefore + 1);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().at(0).toString(), QStringLiteral("Symmetrize changed nothing."));
 }
 
 TEST_F(BuilderDialogTest, AnEmptyMoleculeHasNothingToCenterCleanRebondOrSymmetrize)

@@ -248,6 +248,76 @@ TEST(PointGroupData, OneAtomLiesOnEverySymmetryElement)
 
 // Water with one hydrogen moved 0.03 along its own plane keeps only that
 // plane; at a tolerance of 0.1 it is still C2v.
+namespace {
+
+// Carbon and oxygen pairs on perpendicular axes, spaced so that two of the
+// principal moments lie 0.0014 apart: D2h exactly, no higher group near.
+Sites NearlySquareRhombus()
+{
+    return { { 6, 1.5, 0, 0 }, { 6, -1.5, 0, 0 }, { 8, 0, 1.3, 0 }, { 8, 0, -1.3, 0 } };
+}
+
+struct BlurredMolecule
+{
+    const char* name;
+    Sites (*build)();
+    double noise; // each atom moved by up to this, in A
+    int group;
+};
+
+const BlurredMolecule BlurredMolecules[] = {
+    { "benzene", Benzene, 0.002, 67 },
+    { "sulfur_hexafluoride", Octahedral, 0.001, 77 },
+    { "methane", Methane, 0.002, 65 },
+    { "exact_rhombus_with_close_moments", NearlySquareRhombus, 0, 21 },
+};
+
+class BlurredGroup : public testing::TestWithParam<BlurredMolecule>
+{
+};
+
+} // namespace
+
+// At the default tolerance of 0.01 a molecule whose atoms lie within a few
+// thousandths of an A of a group is found in that group wherever it lies,
+// and Symmetrize then makes it exactly so.
+TEST_P(BlurredGroup, IsFoundAtTheDefaultToleranceWhereverItLies)
+{
+    const BlurredMolecule& blurred = GetParam();
+    QRandomGenerator noise(4242);
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        CMolecule molecule;
+        PlaceAnywhere(molecule, blurred.build(), seed);
+        CAtomList& atoms = *molecule.GetAtomList();
+        for (int i = 0; i < atoms.Count(); ++i) {
+            // A shift of up to the noise in any direction: a point drawn in
+            // the unit ball.
+            double d[3], length2 = 2;
+            while (length2 > 1) {
+                for (double& x : d)
+                    x = 2 * noise.generateDouble() - 1;
+                length2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            }
+            const double* p = atoms.AtomAt(i)->Position();
+            const double moved[3]
+                = { p[0] + blurred.noise * d[0], p[1] + blurred.noise * d[1], p[2] + blurred.noise * d[2] };
+            atoms.AtomAt(i)->SetPosition(moved);
+        }
+        CPointGroupData& data = *molecule.GetPointGroupData();
+        ASSERT_EQ(data.Tolerance(), 0.01);
+        data.DetectCandidates(&molecule);
+        ASSERT_EQ(data.DetectedGroupNumber(), blurred.group) << blurred.name << " placement " << seed;
+        if (seed % 10 == 0) {
+            molecule.SymmetrizePointGroup();
+            data.DetectGroup(&molecule);
+            EXPECT_EQ(data.GroupNumber(), blurred.group) << blurred.name << " placement " << seed;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointGroupData, BlurredGroup, testing::ValuesIn(BlurredMolecules),
+    [](const testing::TestParamInfo<BlurredMolecule>& info) { return std::string(info.param.name); });
+
 TEST(PointGroupData, NearlySymmetricWaterOffersC2vAsCandidate)
 {
     Sites sites = Water();

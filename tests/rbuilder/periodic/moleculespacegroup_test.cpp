@@ -6,12 +6,15 @@
 // operations.
 
 #include "../cellsupport.h"
+#include "../crystalsupport.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/bond.h"
 #include "rbuilder/atoms/symmetryorigin.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/molecule/symmetrizecommand.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "rbuilder/periodic/spacegroup.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>
@@ -258,6 +261,57 @@ TEST(SymmetrizeSpaceGroup, RecordsThenReleasesTheConstraint)
     EXPECT_EQ(partner->GetSymmetryOrigin().m_FirstImage, 1);
     EXPECT_TRUE(crystal.molecule.IsModified());
 }
+
+// ---- The Symmetrize command on crystals
+
+struct SymmetrizeCrystalCase
+{
+    const char* name;
+    crystalsupport::Crystal crystal;
+    int number; // the group the crystal ends in
+};
+
+void PrintTo(const SymmetrizeCrystalCase& c, std::ostream* out) { *out << c.name; }
+
+class SymmetrizeCrystal : public ::testing::TestWithParam<SymmetrizeCrystalCase>
+{};
+
+// The command leaves the point-group half out for a crystal, and moves the
+// atoms of a slightly distorted one onto the approximate group chosen for it
+// (the one found within the cell's tolerance), which the crystal then has
+// exactly: every atom within the fine tolerance of its ideal place.
+TEST_P(SymmetrizeCrystal, EndsInTheGroupWithTheAtomsOnTheirIdealPlaces)
+{
+    const SymmetrizeCrystalCase& c = GetParam();
+    CMolecule molecule;
+    CPBCData& cell = *molecule.GetPBCData();
+    PlaceCell(cell, c.crystal.shape);
+    crystalsupport::FillCrystal(*molecule.GetAtomList(), c.crystal);
+    cell.SetSymmetryEnabled(true);
+    molecule.Update(false);
+    ASSERT_EQ(FindSpaceGroup(cell.ActiveApproximateSpaceGroup(3) > 0 ? cell.ActiveApproximateSpaceGroup(3)
+                                                                      : cell.ActiveSpaceGroup(3), 3)->m_number,
+              c.number);
+
+    SymmetrizeStructure(molecule);
+
+    EXPECT_EQ(FindSpaceGroup(cell.ActiveSpaceGroup(3), 3)->m_number, c.number);
+    EXPECT_TRUE(cell.IsGroupConsistent(cell.ActiveSpaceGroup(3), molecule.GetAtomList()));
+    for (int i = 0; i < molecule.GetAtomList()->Count(); ++i) {
+        double f[3] = { 0, 0, 0 };
+        cell.CartesianToFractional(molecule.GetAtomList()->AtomAt(i)->Position(), f, false);
+        for (int k = 0; k < 3; ++k) {
+            const double off = f[k] - std::round(f[k] * 1e3) / 1e3;
+            EXPECT_NEAR(off, 0, 1e-4) << "atom " << i << " coordinate " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crystals, SymmetrizeCrystal,
+    ::testing::Values(SymmetrizeCrystalCase{ "rock salt", crystalsupport::RockSalt(1), 225 },
+                      SymmetrizeCrystalCase{ "rock salt with noise",
+                                             crystalsupport::Blurred(crystalsupport::RockSalt(1), 0.0005, 3), 225 }));
 
 // ---- Edits while the group constrains the contents
 

@@ -2,6 +2,7 @@
 // special positions of a cell.
 
 #include "../cellsupport.h"
+#include "../crystalsupport.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/symmetryorigin.h"
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <array>
 #include <set>
 #include <vector>
 
@@ -81,7 +83,86 @@ TEST_P(SpaceGroupDetection, FindsTheHighestConsistentGroup)
 INSTANTIATE_TEST_SUITE_P(
     Structures, SpaceGroupDetection,
     ::testing::Values(DetectionCase{"one atom at the origin", {{6, {0, 0, 0}}}, 517},
-                      DetectionCase{"rock salt", RockSalt(1), 523}, DetectionCase{"no atoms", {}, 530}));
+                      DetectionCase{"rock salt", RockSalt(1), 523}, DetectionCase{"no atoms", {}, 530},
+                      // Quarter-cell translations are lattice translations of
+                      // this supercell: I a -3 d (530, 96 operations) fits it,
+                      // but so do all six face-centred settings of 192, of
+                      // which the highest id, F d -3 c :2, is taken.
+                      DetectionCase{"rock salt supercell", RockSalt(4), 528}));
+
+// Every group tested on its own with the core test, highest id first.
+QList<int> GroupsTestedOneByOne(const CPBCData& cell, const CAtomList& atoms, double tolerance)
+{
+    std::vector<double> fractional, homeCell;
+    std::vector<int> elements;
+    for (int i = 0; i < atoms.Count(); ++i) {
+        const double* p = atoms.AtomAt(i)->Position();
+        double f[3] = {0, 0, 0}, wrapped[3], atWrapped[3] = {0, 0, 0}, atUnwrapped[3] = {0, 0, 0};
+        cell.CartesianToFractional(p, f, false);
+        std::copy(f, f + 3, wrapped);
+        WrapFractionalCoordinates(wrapped, 3, false, CPBCData::PBCTolerance);
+        cell.FractionalToCartesian(wrapped, atWrapped, false);
+        cell.FractionalToCartesian(f, atUnwrapped, false);
+        fractional.insert(fractional.end(), wrapped, wrapped + 3);
+        for (int k = 0; k < 3; ++k)
+            homeCell.push_back(p[k] + atWrapped[k] - atUnwrapped[k]);
+        elements.push_back(atoms.AtomAt(i)->AtomicNumber());
+    }
+    QMap<int, int> counts;
+    atoms.CountElements(counts);
+    QList<int> groups;
+    for (int id = GroupCount(3); id >= 1; --id)
+        if (cell.IsStructureConsistent(id, atoms.Count(), fractional.data(), homeCell.data(), elements.data(),
+                                       counts, tolerance))
+            groups.append(id);
+    return groups;
+}
+
+class GroupListsOfCrystal : public ::testing::TestWithParam<crystalsupport::Crystal>
+{};
+
+// The possible and approximate lists and the detected group agree with a
+// test of every group on its own: as built, after one atom moved (the
+// groups the move broke and kept) and after it moved back.
+TEST_P(GroupListsOfCrystal, AgreeWithEveryGroupTestedOnItsOwnAcrossAnEdit)
+{
+    const crystalsupport::Crystal& crystal = GetParam();
+    CPBCData cell;
+    PlaceCell(cell, crystal.shape);
+    CAtomList atoms;
+    crystalsupport::FillCrystal(atoms, crystal);
+    CAtom* moved = atoms.AtomAt(atoms.Count() - 1);
+    const std::array<double, 3> home = {moved->Position()[0], moved->Position()[1], moved->Position()[2]};
+    const struct
+    {
+        const char* name;
+        double shift;
+    } stages[] = {{"as built", 0}, {"one atom moved", 0.012}, {"moved back", 0}};
+    for (const auto& stage : stages) {
+        moved->SetPosition(home[0] + stage.shift, home[1], home[2] - stage.shift);
+        cell.DetectSpaceGroup(&atoms);
+        cell.FindApproximateGroups(&atoms);
+        const QList<int> possible = GroupsTestedOneByOne(cell, atoms, CPBCData::PBCTolerance);
+        EXPECT_EQ(cell.PossibleGroups(3), possible) << stage.name;
+        QList<int> approximate;
+        for (int id : GroupsTestedOneByOne(cell, atoms, cell.SymmTolerance()))
+            if (!possible.contains(id))
+                approximate.append(id);
+        EXPECT_EQ(cell.ApproximateGroups(3), approximate) << stage.name;
+        // Most operations first, then the highest id.
+        int best = 1;
+        for (int id : possible)
+            if (FindSpaceGroup(id, 3)->m_operationCount > FindSpaceGroup(best, 3)->m_operationCount)
+                best = id;
+        EXPECT_EQ(cell.ActiveSpaceGroup(3), best) << stage.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crystals, GroupListsOfCrystal,
+    ::testing::Values(crystalsupport::Rutile(), crystalsupport::RockSalt(1), crystalsupport::RockSalt(2),
+                      crystalsupport::MonoclinicP21c(), crystalsupport::Blurred(crystalsupport::RockSalt(1), 0.0005, 7),
+                      crystalsupport::Blurred(crystalsupport::Rutile(), 0.003, 11)));
 
 TEST(SpaceGroupTests, ImagesNeedPartnersOfTheSameElement)
 {
