@@ -13,6 +13,7 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/atommarks.h"
+#include "utils/math/mathutil.h"
 #include "utils/widgets/popupmenu.h"
 
 #include <QAction>
@@ -22,10 +23,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointF>
+#include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -220,6 +223,55 @@ TEST_F(ViewInput, PlainViewMenuHasTheMainMenusInOrder)
     EXPECT_EQ(titles, QStringList({"&Builder", "-", "&File", "&Edit", "&View", "&Calculate", "&Results", "&Windows",
                                    "&Help"}));
     EXPECT_EQ(window->SingleGLView()->BuildContextMenu(), menu); // built once
+}
+
+// A press inside a view makes its window the active one, so that the menus
+// and their shortcuts work on the molecule the user works on, whether or not
+// the windowing system reported an activation.
+TEST_F(ViewInput, APressInAViewMakesItsWindowTheActiveOne)
+{
+    CGraphicView* first = Window({{6, 0, 0, 0}});
+    CGraphicView* second = Window({{8, 0, 0, 0}});
+    ASSERT_EQ(GlobalViewCtrl()->ActiveView(), second);
+    CGLViewWidget* view = first->SingleGLView();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(GlobalViewCtrl()->ActiveView(), first);
+    EXPECT_EQ(GlobalViewCtrl()->ActiveMolecule(), first->Molecule());
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+}
+
+// Inquire with the pointer resting on each atom picked, as a user clicks:
+// the window's status line shows the label, the distance, the angle and the
+// dihedral of the picks, not hidden behind the hover text of the atom.
+TEST_F(ViewInput, InquireShowsTheMeasurementOfTheLastPicksInTheStatusLine)
+{
+    const std::vector<AtomRow> rows = {{6, 0, 0, 0}, {6, 1.5, 0, 0}, {6, 1.5, 1.5, 0}, {6, 3.0, 1.5, 0.8}};
+    CGraphicView* window = Window(rows);
+    CMolecule* molecule = window->Molecule();
+    molecule->SetAction(CMolecule::InquireAction, false);
+    CGLViewWidget* view = window->SingleGLView();
+    QLabel* line = window->MessageLabel();
+    double p[4][3];
+    for (int i = 0; i < 4; ++i) {
+        p[i][0] = rows[size_t(i)].x;
+        p[i][1] = rows[size_t(i)].y;
+        p[i][2] = rows[size_t(i)].z;
+    }
+    const QStringList expected = {
+        QStringLiteral("C1"),
+        QString::asprintf("B = %7.5f (C1 C2)", CMathUtil::Distance(p[0], p[1], 3)),
+        QString::asprintf("A = %5.3f (C1 C2 C3)", CMathUtil::AngleDegrees(p[0], p[1], p[2], 3)),
+        QString::asprintf("D = %5.3f (C1 C2 C3 C4)", CMathUtil::DihedralDegrees(p[0], p[1], p[2], p[3]))};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QPoint at = At(view, p[i][0], p[i][1], p[i][2]);
+        Move(view, at, Qt::NoButton);
+        ASSERT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Atom %1(C)").arg(i + 1))
+            << "the pointer rests on the atom";
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), expected[i]);
+    }
 }
 
 // ---- Keys and wheel

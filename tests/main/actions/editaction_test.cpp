@@ -561,6 +561,35 @@ TEST_F(EditActionTest, ThePalettesRebondAndCleanButtonsRunTheEditCommands)
     EXPECT_TRUE(molecule->IsModified());
 }
 
+// Rebond and Clean record their undo step while the molecule is busy, when
+// no undo is allowed: the Edit menu follows the step as soon as the command
+// returns, with no other refresh, and Undo takes it back.
+class UndoAfterBusyEdit : public EditActionTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(UndoAfterBusyEdit, TurnsUndoOnAtOnce)
+{
+    CMolecule* molecule = Window({6, 6, 8})->Molecule();
+    molecule->GetAtomList()->DeleteAllBondLists();
+    ASSERT_FALSE(Entry("undo_action")->isEnabled());
+    const int snapshots = molecule->UndoCount();
+    RBuilderDialog* palette = GlobalBuilderDialog();
+    palette->Update();
+    QToolButton* button = palette->findChild<QToolButton*>(QLatin1String(GetParam()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(molecule->UndoCount(), snapshots + 1);
+    EXPECT_TRUE(Entry("undo_action")->isEnabled());
+    Entry("undo_action")->trigger();
+    EXPECT_TRUE(molecule->CanRedo()) << "the step was taken back";
+    EXPECT_TRUE(Entry("redo_action")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(PaletteButtons, UndoAfterBusyEdit, ::testing::Values("rebond", "clean"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST_F(EditActionTest, ConnectionDoesNothingForAMoleculeOfNoGroup)
 {
     CGraphicView* window = Window({6, 8});
@@ -755,6 +784,29 @@ TEST_F(EditOnScreenTest, KeysOfTheViewWindowCopyPasteAndUndo)
     Actions()->Update();
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(molecule->GetAtomList()->Count(), before + 2);
+}
+
+// A fragment placed by a click in the view turns Undo on at once, and
+// Ctrl+Z in the view window takes it away again.
+TEST_F(EditOnScreenTest, AFragmentPlacedByAClickIsTakenBackByCtrlZ)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("benzene.frg"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VELORIX_TEST_DATA_DIR "/../../data/rings/fragments/benzene.frg"), file));
+    Builder()->Fragment()->SetFileName(file);
+    CGraphicView* window = ShownWindow({});
+    CMolecule* molecule = window->Molecule();
+    molecule->SetAction(CMolecule::BuildAction, false);
+    Actions()->Update();
+    ASSERT_FALSE(Entry("undo_action")->isEnabled());
+    CGLViewWidget* view = window->CurrentGLView();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
+    ASSERT_GT(molecule->GetAtomList()->Count(), 0);
+    EXPECT_TRUE(Entry("undo_action")->isEnabled());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(molecule->GetAtomList()->Count(), 0);
+    Builder()->Fragment()->SetFileName(QString());
 }
 
 } // namespace
