@@ -600,6 +600,47 @@ TEST_F(ViewInput, AltDragMovesOnlyTheFragmentUnderThePressInOneUndoStep)
     EXPECT_EQ(molecule->UndoCount(), undo + 1);
 }
 
+// A long fragment in front of the molecule's centre, turned a quarter turn
+// towards the viewer with Alt: while the mouse is still down, every atom,
+// with its drawn radius, stays between the near and the far plane.
+TEST_F(ViewInput, AltTurnOfAFragmentKeepsItsAtomsInsideTheDepthRangeDuringTheDrag)
+{
+    CGraphicView* window = Window({{8, 0, 0, -5}, {6, -5, 0, 3}, {6, 5, 0, 3}});
+    CAtomList* atoms = window->Molecule()->GetAtomList();
+    {
+        CBondList bonds = atoms->AtomAt(1)->GetBondList();
+        bonds.AddBond(atoms->AtomAt(1), atoms->AtomAt(2), CBond::Single, 0);
+        atoms->AtomAt(1)->SetBondList(bonds);
+        CBondList back = atoms->AtomAt(2)->GetBondList();
+        back.AddBond(atoms->AtomAt(2), atoms->AtomAt(1), CBond::Single, 0);
+        atoms->AtomAt(2)->SetBondList(back);
+    }
+    CGLViewWidget* view = window->SingleGLView();
+    ASSERT_NEAR(view->toViewer[2], 1.0, 1e-6);
+    const QPoint start = At(view, -5, 0, 3);
+    // 0.75 degrees a pixel: 120 pixels turn the pair a quarter turn, one end
+    // coming 5 Angstrom nearer the viewer than the pair's centre.
+    const QPoint end = start + QPoint(120, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::AltModifier, start);
+    for (int step = 1; step <= 12; ++step)
+        Move(view, start + QPoint(10 * step, 0), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_NEAR(std::fabs(atoms->AtomAt(1)->Position()[2] - atoms->AtomAt(2)->Position()[2]), 10.0, 0.2)
+        << "the pair stands along the view direction";
+    for (int i = 0; i < atoms->Count(); ++i) {
+        const CAtom* atom = atoms->AtomAt(i);
+        const double r = view->AtomRadius(atom);
+        for (double side : {-1.0, 1.0}) {
+            const double* p = atom->Position();
+            const double surface[3] = {p[0], p[1], p[2] + side * r};
+            double window[3];
+            view->Project(surface, window);
+            EXPECT_GT(window[2], 0.0) << "atom " << i << " side " << side;
+            EXPECT_LT(window[2], 1.0) << "atom " << i << " side " << side;
+        }
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, end);
+}
+
 TEST_F(ViewInput, AltDragBegunOnNoAtomMovesNothingAndRecordsNothing)
 {
     CGraphicView* window = Window({{6, -2, 0, 0}, {8, 2, 0, 0}});
