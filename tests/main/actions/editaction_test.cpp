@@ -504,6 +504,25 @@ TEST_F(EditActionTest, PastingOnAnEmptyMoleculeReplacesItElseAddsOrAppends)
     EXPECT_EQ(SystemClipboardText(), QLatin1String(ClipboardSentinel));
 }
 
+// Every paste made a file connection that no molecule used and nothing
+// closed; the pasted molecules and their groups come and go, and the open
+// connections stay as they were.
+TEST_F(EditActionTest, PastesLeaveNoFileConnectionBehind)
+{
+    Window({6, 8});
+    Actions()->CopySlot();
+    const int open = GlobalConnCtrl()->ConnectionCount();
+    for (int i = 0; i < 5; ++i) {
+        Actions()->Update();
+        Actions()->Paste2();
+        Actions()->Update();
+        Actions()->Paste1();
+    }
+    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), open);
+    GlobalViewCtrl()->CloseViews(nullptr);
+    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), open);
+}
+
 TEST_F(EditActionTest, ABuilderFragmentIsPastedBeforeTheClipboard)
 {
     Window({7, 7, 7});
