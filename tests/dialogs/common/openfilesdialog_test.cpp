@@ -296,6 +296,12 @@ TEST_F(OpenFilesTest, ATypedPathToAFileTheFilterHidesOpensIt)
         QPushButton* open = buttons->button(QDialogButtonBox::Open);
         ASSERT_NE(open, nullptr);
         enabledBefore = open->isEnabled();
+        // Typed as a user types: into the focused name field of the shown
+        // dialog.
+        hook.show();
+        hook.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hook));
+        name->setFocus();
         QTest::keyClicks(name, pdb);
         enabledAfter = open->isEnabled();
         QTest::mouseClick(open, Qt::LeftButton);

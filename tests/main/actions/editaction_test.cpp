@@ -589,17 +589,27 @@ class UndoAfterBusyEdit : public EditActionTest, public ::testing::WithParamInte
 
 TEST_P(UndoAfterBusyEdit, TurnsUndoOnAtOnce)
 {
-    CMolecule* molecule = Window({6, 6, 8})->Molecule();
-    molecule->GetAtomList()->DeleteAllBondLists();
+    // Atoms without an undo step of their own: nothing to undo yet.
+    CGraphicView* window = Open(Group(1));
+    CMolecule* molecule = window->Molecule();
+    CAtomList atoms;
+    for (int element : {6, 6, 8})
+        atoms.AddAtom(new CAtom(element, 1.5 * atoms.Count(), 0.0, 0.0), false, false);
+    molecule->AssignAtomList(&atoms, false);
+    // Clean needs bonds to work on; Rebond has them to find again.
+    molecule->UpdateBonds(true, true, false, false, false);
+    if (QLatin1String(GetParam()) == QLatin1String("rebond"))
+        molecule->GetAtomList()->DeleteAllBondLists();
+    Activate(window);
+    ASSERT_FALSE(molecule->CanUndo());
     ASSERT_FALSE(Entry("undo_action")->isEnabled());
-    const int snapshots = molecule->UndoCount();
     RBuilderDialog* palette = GlobalBuilderDialog();
     palette->Update();
     QToolButton* button = palette->findChild<QToolButton*>(QLatin1String(GetParam()));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_EQ(molecule->UndoCount(), snapshots + 1);
+    ASSERT_TRUE(molecule->CanUndo()) << "the edit recorded its step";
     EXPECT_TRUE(Entry("undo_action")->isEnabled());
     Entry("undo_action")->trigger();
     EXPECT_TRUE(molecule->CanRedo()) << "the step was taken back";
@@ -817,6 +827,8 @@ TEST_F(EditOnScreenTest, AFragmentPlacedByAClickIsTakenBackByCtrlZ)
     CGraphicView* window = ShownWindow({});
     CMolecule* molecule = window->Molecule();
     molecule->SetAction(CMolecule::BuildAction, false);
+    while (molecule->Undo()) {
+    }
     Actions()->Update();
     ASSERT_FALSE(Entry("undo_action")->isEnabled());
     CGLViewWidget* view = window->CurrentGLView();

@@ -152,7 +152,7 @@ TEST_F(WindowActionTest, TheViewsPopUpMenuHoldsTheWindowCommandsAndAFileMenuWith
                                           : action->objectName());
         return out;
     };
-    EXPECT_EQ(names(windows),
+    ASSERT_EQ(names(windows),
         QStringList({ "molgroup_menu", "-", "window_minimizeall_action", "window_restore_action",
             "window_restoreall_action", "window_closeallothers_item", "window_previous_action",
             "window_next_action", "window_cascade_action", "window_tile_action", "-" }));

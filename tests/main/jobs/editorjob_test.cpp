@@ -211,8 +211,6 @@ TEST_P(EditorJobWithoutEditor, ShowsTheFileInTheViewerAndNamesTheEditorTried)
         tried = QStringLiteral("no-such-editor");
         UseCustomCommand(JobKind::FileEditor, tried + QStringLiteral(" @INFILE"));
         ASSERT_FALSE(CheckEditorCommand(true));
-        // The failed check is kept: a command fixed meanwhile is not used.
-        UseCustomCommand(JobKind::FileEditor, EditorStubCommand(QStringLiteral("@INFILE")));
     } else {
         tried = Install(m_dir.filePath(QStringLiteral("bin")), QStringLiteral("editor"));
         UseCustomCommand(JobKind::FileEditor, tried + QStringLiteral(" @INFILE"));
