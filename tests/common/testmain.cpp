@@ -4,6 +4,7 @@
 #include "platform/registryhive.h"
 #include "rbuilder/perception/mmtypes.h"
 #include "utils/core/modalanswer.h"
+#include "utils/core/trace.h"
 #include "utils/text/numericlocale.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -187,6 +188,8 @@ int main(int argc, char** argv)
     BuildMMTypeIndex();
     RegisterJpeg2000ImageHandler();
     SetModalAnswerHook(testsupport::AnswerUnasked);
+    // Tests read the developer's trace lines, which the program keeps off.
+    SetVelorixTraceOn(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

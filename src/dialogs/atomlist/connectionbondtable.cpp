@@ -8,6 +8,7 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QtGlobal>
@@ -84,11 +85,11 @@ void CConnectionEditor::MakeBondList(CMolecule* molecule, CMolecule* reference, 
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const bl_str& entry = list[i];
-        qDebug("i = %d, mol = %d; atom = %d; atnum = %d; dest = %d", int(i), NumberOf(m_MolGroup, entry.mol),
-               entry.atom, entry.atnum, entry.dest);
+        qCDebug(VelorixTrace, "i = %d, mol = %d; atom = %d; atnum = %d; dest = %d", int(i),
+            NumberOf(m_MolGroup, entry.mol), entry.atom, entry.atnum, entry.dest);
     }
     if (list.size() % 2 != 0)
-        qDebug("MakeBondList - NBondList is odd!!!");
+        qCDebug(VelorixTrace, "MakeBondList - NBondList is odd!!!");
 }
 
 void CConnectionEditor::FindNearestPair(CMolecule* molecule, int a, int b, NearestPair& candidate) const
@@ -181,7 +182,7 @@ bool CConnectionEditor::CheckIRIndexed(const CBondListEntries& list, int x, int 
     const bl_str& ex = list[size_t(x)];
     const bl_str& ey = list[size_t(y)];
     if (ex.mol == ey.mol || ex.atom == ey.atom || ex.atnum != ey.atnum || ex.dest != ey.dest)
-        qDebug("CheckIR - bad call data!");
+        qCDebug(VelorixTrace, "CheckIR - bad call data!");
 
     // Entries of a molecule for an atom, in list order.
     std::vector<int> all;
@@ -286,15 +287,16 @@ void CConnectionEditor::ScanBondList(CMolecule* molecule, CMolecule* reference, 
             m_BondTable.push_back({ pair.mol, true, pair.l, pair.v });
         else
             m_BondTable.push_back({ pair.mol, true, pair.a, pair.b });
-        qDebug("ScanBondList:  Bond mol=%d, atom1=%d, atom2=%d, dist=%f", NumberOf(m_MolGroup, pair.mol),
-               m_BondTable.back().atom1, m_BondTable.back().atom2, pair.distance);
+        qCDebug(VelorixTrace, "ScanBondList:  Bond mol=%d, atom1=%d, atom2=%d, dist=%f",
+            NumberOf(m_MolGroup, pair.mol), m_BondTable.back().atom1, m_BondTable.back().atom2,
+            pair.distance);
     } else if (exchange) {
-        qDebug("ScanBondList:  IR atom1=%d, atom2=%d", exchangeAtom1, exchangeAtom2);
+        qCDebug(VelorixTrace, "ScanBondList:  IR atom1=%d, atom2=%d", exchangeAtom1, exchangeAtom2);
         if (!ProcessIR(molecule, reference, exchangeAtom1, exchangeAtom2, exchangeElement, exchangeDest1,
                        exchangeDest2))
-            qDebug("Failure in ProcessIR");
+            qCDebug(VelorixTrace, "Failure in ProcessIR");
     } else {
-        qDebug("ScanBondList:  No action taken");
+        qCDebug(VelorixTrace, "ScanBondList:  No action taken");
     }
 }
 
@@ -344,7 +346,7 @@ bool CConnectionEditor::ProcessIR(CMolecule* molecule, CMolecule* reference, int
         MakeNeighbourList(listB, molecule, reference, b, b);
         return ExtractIRInfo(molecule, a, b, dest1, dest2, listA, listB);
     }
-    qDebug("ProcessIR:  Failure - atoms not bonded %d %d", a, b);
+    qCDebug(VelorixTrace, "ProcessIR:  Failure - atoms not bonded %d %d", a, b);
     return false;
 }
 
@@ -359,9 +361,10 @@ void CConnectionEditor::RearrangeIR(CMolecule* molecule, const CNeighbourList& l
         }
     }
     SortNeighbourList(work);
-    qDebug("RearrangeIR - d_atnum1 %d, d_atnum2 %d", dest1, dest2);
+    qCDebug(VelorixTrace, "RearrangeIR - d_atnum1 %d, d_atnum2 %d", dest1, dest2);
     for (size_t i = 0; i < work.size(); ++i)
-        qDebug("i %d, atnum %d, atom1 %d, atom2 %d", int(i), work[i].atnum, work[i].atom1, work[i].atom2);
+        qCDebug(VelorixTrace, "i %d, atnum %d, atom1 %d, atom2 %d", int(i), work[i].atnum, work[i].atom1,
+            work[i].atom2);
     for (const abt_str& entry : work) {
         if (entry.atom1 != 0 && entry.atom2 != 0 && entry.atom1 != entry.atom2)
             SwapAtomTags(molecule, entry.atom1, entry.atom2);
@@ -394,7 +397,7 @@ bool CConnectionEditor::ExtractIRInfo(CMolecule* molecule, int a, int b, int des
     const int c = tagOf(listA, dest1, forward);
     const int d = tagOf(listA, dest2, !forward);
     if (listA.empty() || c == 0 || d == 0) {
-        qDebug("ExtractIRInfo:  Failure to identify atoms %d %d", c, d);
+        qCDebug(VelorixTrace, "ExtractIRInfo:  Failure to identify atoms %d %d", c, d);
         return false;
     }
     auto has = [&listB](int element, int atom1, int atom2) {
@@ -406,7 +409,7 @@ bool CConnectionEditor::ExtractIRInfo(CMolecule* molecule, int a, int b, int des
     };
     const bool confirmed = forward ? has(dest1, c, 0) && has(dest2, 0, d) : has(dest1, 0, c) && has(dest2, d, 0);
     if (!confirmed) {
-        qDebug("ExtractIRInfo:  Failure to confirm atoms %d %d", c, d);
+        qCDebug(VelorixTrace, "ExtractIRInfo:  Failure to confirm atoms %d %d", c, d);
         return false;
     }
     if (forward) {
@@ -432,15 +435,15 @@ bool CConnectionEditor::MakeBondTable()
     for (CMolecule* molecule : Molecules()) {
         if (molecule == m_RefMolecule)
             continue;
-        qDebug("MakeBondTable:  *** Molecule %d and RefMolecule %d ***", NumberOf(m_MolGroup, molecule),
-               referenceNumber);
+        qCDebug(VelorixTrace, "MakeBondTable:  *** Molecule %d and RefMolecule %d ***",
+            NumberOf(m_MolGroup, molecule), referenceNumber);
         MakeBondList(molecule, m_RefMolecule, list);
         while (!list.empty()) {
             const size_t before = list.size();
             ScanBondList(molecule, m_RefMolecule, list);
             MakeBondList(molecule, m_RefMolecule, list);
             if (list.size() >= before) {
-                qDebug("MakeBondTable - failure, NBondList = %d", int(list.size()));
+                qCDebug(VelorixTrace, "MakeBondTable - failure, NBondList = %d", int(list.size()));
                 return false;
             }
         }

@@ -6,6 +6,7 @@
 #include "main/groups/molgroup.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <QtGlobal>
 #include <utility>
@@ -31,13 +32,13 @@ bool CConnectionEditor::AutoFix()
     ElementIndex(0);
     bool fixed = false;
     if (!MakeBondTable()) {
-        qDebug("AutoFix:  MakeBondTable failure detected");
+        qCDebug(VelorixTrace, "AutoFix:  MakeBondTable failure detected");
         ResetMatching();
     } else if (!RecursiveSearch(-1)) {
-        qDebug("AutoFix:  RecursiveSearch failure detected");
+        qCDebug(VelorixTrace, "AutoFix:  RecursiveSearch failure detected");
         ResetMatching();
     } else if (!GroupAtoms()) {
-        qDebug("AutoFix:  GroupAtoms failure detected");
+        qCDebug(VelorixTrace, "AutoFix:  GroupAtoms failure detected");
         ResetMatching();
     } else {
         fixed = true;

@@ -8,6 +8,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/bond.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -47,10 +48,10 @@ void CConnectionEditor::SwapAtomTags(CMolecule* molecule, int a, int b)
     if (a == b)
         return;
     if (!molecule || !molecule->GetAtomList()->IsValidTag(a) || !molecule->GetAtomList()->IsValidTag(b)) {
-        qDebug("SwapAtomTags - Bad data!");
+        qCDebug(VelorixTrace, "SwapAtomTags - Bad data!");
         return;
     }
-    qDebug("SwapAtomTags - molecule %d swap %d and %d", NumberOf(m_MolGroup, molecule), a, b);
+    qCDebug(VelorixTrace, "SwapAtomTags - molecule %d swap %d and %d", NumberOf(m_MolGroup, molecule), a, b);
     molecule->SwapAtoms(a - 1, b - 1, false);
     RenumberBondTable(molecule, a, b);
     PrintBondTable();
@@ -77,8 +78,8 @@ void CConnectionEditor::PrintBondTable() const
 {
     for (size_t i = 0; i < m_BondTable.size(); ++i) {
         const bt_str& entry = m_BondTable[i];
-        qDebug("BondTable: i= %d, mol= %d, add= %s, atom1= %d, atom2= %d", int(i), NumberOf(m_MolGroup, entry.mol),
-               entry.add ? "true" : "false", entry.atom1, entry.atom2);
+        qCDebug(VelorixTrace, "BondTable: i= %d, mol= %d, add= %s, atom1= %d, atom2= %d", int(i),
+            NumberOf(m_MolGroup, entry.mol), entry.add ? "true" : "false", entry.atom1, entry.atom2);
     }
 }
 
@@ -196,7 +197,7 @@ void CConnectionEditor::AddBondInfo(CNeighbourList& list, CMolecule* m1, CMolecu
                 }
             }
             if (!removed)
-                qDebug("AddBondInfo:  Failed to remove bond1 %d", int(index));
+                qCDebug(VelorixTrace, "AddBondInfo:  Failed to remove bond1 %d", int(index));
         }
         if (other2 != 0) {
             bool removed = false;
@@ -207,7 +208,7 @@ void CConnectionEditor::AddBondInfo(CNeighbourList& list, CMolecule* m1, CMolecu
                 }
             }
             if (!removed)
-                qDebug("AddBondInfo:  Failed to remove bond2 %d", int(index));
+                qCDebug(VelorixTrace, "AddBondInfo:  Failed to remove bond2 %d", int(index));
         }
     }
 }
@@ -267,11 +268,11 @@ void CConnectionEditor::ElementIndex(int k)
     };
     fillStart();
     if (m_ElementStart[classes] != n)
-        qDebug("ElementIndex:  Counting error in ElementIndex");
+        qCDebug(VelorixTrace, "ElementIndex:  Counting error in ElementIndex");
     m_ElementTags.assign(size_t(n), 0);
     for (int tag = 1; tag <= n; ++tag) {
         if (!SameElementAtTag(tag))
-            qDebug("Warning:  ElementIndex detected a mismatch!");
+            qCDebug(VelorixTrace, "Warning:  ElementIndex detected a mismatch!");
         // An element outside 0..maxZ belongs to no class.
         const int element = ElementAt(molecule, tag);
         if (element < 0 || size_t(element) >= classes)

@@ -7,6 +7,7 @@
 #include "main/groups/molgroup.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -101,7 +102,7 @@ bool CConnectionEditor::RecursiveCompare(CMolecule* molecule, CMolecule* referen
 {
     if (!molecule || !reference || !molecule->GetAtomList()->IsValidTag(a)
         || !reference->GetAtomList()->IsValidTag(b) || ElementAt(molecule, a) != ElementAt(reference, b)) {
-        qDebug("RecursiveCompare:  Bad input information");
+        qCDebug(VelorixTrace, "RecursiveCompare:  Bad input information");
         return false;
     }
     --m_ComparesLeft;
@@ -112,7 +113,7 @@ bool CConnectionEditor::RecursiveCompare(CMolecule* molecule, CMolecule* referen
     }
     // Past the work limit the comparison fails, as a runaway one would.
     if (m_ComparesLeft <= 0 || m_Depth > molecule->GetAtomList()->Count()) {
-        qDebug("RecursiveCompare:  Failure to Terminate Properly");
+        qCDebug(VelorixTrace, "RecursiveCompare:  Failure to Terminate Properly");
         return false;
     }
     CNeighbourList list;
@@ -171,7 +172,7 @@ bool CConnectionEditor::RecursiveMatch(CMolecule* molecule, CMolecule* reference
     StartCompareAllowance();
     if (molecule->GetAtomList()->IsValidTag(tag)) {
         if (!RecursiveCompare(molecule, reference, tag, tag, true)) {
-            qDebug("RecursiveMatch:  Unable to find exact match");
+            qCDebug(VelorixTrace, "RecursiveMatch:  Unable to find exact match");
             return false;
         }
     } else {
@@ -196,7 +197,7 @@ bool CConnectionEditor::RecursiveMatch(CMolecule* molecule, CMolecule* reference
             }
         }
         if (!matched) {
-            qDebug("RecursiveMatch:  Unable to find exact match");
+            qCDebug(VelorixTrace, "RecursiveMatch:  Unable to find exact match");
             return false;
         }
     }
@@ -255,8 +256,8 @@ bool CConnectionEditor::RecursiveSearch(int tag)
     for (CMolecule* molecule : molecules) {
         if (molecule == m_RefMolecule)
             continue;
-        qDebug("RecursiveSearch:  *** Molecule %d and RefMolecule %d ***", NumberOf(m_MolGroup, molecule),
-               referenceNumber);
+        qCDebug(VelorixTrace, "RecursiveSearch:  *** Molecule %d and RefMolecule %d ***",
+            NumberOf(m_MolGroup, molecule), referenceNumber);
         if (!RecursiveMatch(molecule, m_RefMolecule, tag))
             return false;
     }
@@ -269,8 +270,8 @@ bool CConnectionEditor::GroupAtoms()
     for (CMolecule* molecule : Molecules()) {
         if (molecule == m_RefMolecule)
             continue;
-        qDebug("GroupAtoms:  *** Molecule %d and RefMolecule %d ***", NumberOf(m_MolGroup, molecule),
-               referenceNumber);
+        qCDebug(VelorixTrace, "GroupAtoms:  *** Molecule %d and RefMolecule %d ***",
+            NumberOf(m_MolGroup, molecule), referenceNumber);
         StartCompareAllowance();
         const int n = molecule->GetAtomList()->Count();
         m_GroupNumbers.assign(size_t(n) + 1, -1);
@@ -285,7 +286,7 @@ bool CConnectionEditor::GroupAtoms()
                 if (numberOf(c) >= 1)
                     continue;
                 if (!RecursiveCompare(molecule, m_RefMolecule, c, c, true)) {
-                    qDebug("GroupAtoms:  Failure to match up bonding patterns for atom %d", c);
+                    qCDebug(VelorixTrace, "GroupAtoms:  Failure to match up bonding patterns for atom %d", c);
                     return false;
                 }
                 if (size_t(c) < m_GroupNumbers.size())
@@ -298,7 +299,7 @@ bool CConnectionEditor::GroupAtoms()
                 }
             }
         }
-        qDebug("GroupAtoms %d", counter);
+        qCDebug(VelorixTrace, "GroupAtoms %d", counter);
     }
     return true;
 }

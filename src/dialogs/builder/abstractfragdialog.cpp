@@ -4,6 +4,7 @@
 #include "icons/iconfactory.h"
 #include "main/app/appicon.h"
 #include "main/app/appregistry.h"
+#include "utils/core/trace.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ CAbstractFragDialog::~CAbstractFragDialog()
     LivePalettes().removeAll(this);
     if (!QCoreApplication::closingDown())
         SaveSticky();
-    qDebug("Deleting Fragment Dialog: %s", qPrintable(objectName()));
+    qCDebug(VelorixTrace, "Deleting Fragment Dialog: %s", qPrintable(objectName()));
 }
 
 QStringList CAbstractFragDialog::ItemNames()

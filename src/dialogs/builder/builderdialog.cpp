@@ -14,6 +14,7 @@
 #include "main/window/windowplacement.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 #include "utils/widgets/accel.h"
 #include "rbuilder/molecule/symmetrizecommand.h"
 
@@ -135,7 +136,7 @@ RBuilderDialog* GlobalBuilderDialog()
     static int callDepth = 0;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
-    qDebug("Creating RBuilderDialog");
+    qCDebug(VelorixTrace, "Creating RBuilderDialog");
     if (callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
     ++callDepth;
@@ -144,7 +145,8 @@ RBuilderDialog* GlobalBuilderDialog()
     instance = palette;
     // The palette is gone by the time its destroyed() arrives: no member of
     // it may run then.
-    QObject::connect(palette, &QObject::destroyed, [] { qDebug("Destroying RBuilderDialog"); });
+    QObject::connect(
+        palette, &QObject::destroyed, [] { qCDebug(VelorixTrace, "Destroying RBuilderDialog"); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, palette, &RBuilderDialog::cleanUp);
     return palette;
 }
@@ -428,7 +430,7 @@ void RBuilderDialog::GeneralSelection_AllSlot()
 
 void RBuilderDialog::globalDestroyed()
 {
-    qDebug("Destroying RBuilderDialog");
+    qCDebug(VelorixTrace, "Destroying RBuilderDialog");
     Instance() = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/builder/fragmenttable.h"
+#include "utils/core/trace.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -36,7 +37,7 @@ QString CFragmentTable::FragmentDirectory() const
 
 void CFragmentTable::Clear()
 {
-    qDebug("Deleting Fragment Table: %s", qPrintable(m_Path));
+    qCDebug(VelorixTrace, "Deleting Fragment Table: %s", qPrintable(m_Path));
     m_Items.reset();
     m_Elements.clear();
     m_DefaultItem = 0;

@@ -158,27 +158,32 @@ QStringList GLFontWidget::FontList()
     return SharedFontList();
 }
 
+QStringList GLFontWidget::LoadableFonts(const QString& folder)
+{
+    QStringList fonts;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        if (file.fileName().contains(QLatin1String("readme"), Qt::CaseInsensitive))
+            continue;
+        const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
+        const QByteArray latin = path.toLatin1();
+        FTTextureFont probe(latin.constData());
+        if (probe.Error()) {
+            qWarning("GLFontWidget:LoadFont( %s ) failed, not a valid font!", latin.constData());
+            continue;
+        }
+        fonts.append(file.fileName());
+    }
+    std::sort(fonts.begin(), fonts.end());
+    return fonts;
+}
+
 void GLFontWidget::LoadFontList()
 {
     QStringList& fonts = SharedFontList();
-    if (fonts.isEmpty()) {
-        const QDir folder(GApp::AppDataDir() + QStringLiteral("/fonts"));
-        const QFileInfoList files =
-            folder.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& file : files) {
-            if (file.fileName().contains(QLatin1String("readme")))
-                continue;
-            const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
-            const QByteArray latin = path.toLatin1();
-            FTTextureFont probe(latin.constData());
-            if (probe.Error()) {
-                qWarning("GLFontWidget:LoadFont( %s ) failed, not a valid font!", latin.constData());
-                continue;
-            }
-            fonts.append(file.fileName());
-        }
-        std::sort(fonts.begin(), fonts.end());
-    }
+    if (fonts.isEmpty())
+        fonts = LoadableFonts(GApp::AppDataDir() + QStringLiteral("/fonts"));
     if (m_FontCombo) {
         m_FontCombo->clear();
         for (const QString& font : fonts)

@@ -42,6 +42,9 @@ public:
     // The usable fonts of the process, sorted; empty until a chooser has
     // scanned the folder.
     static QStringList FontList();
+    // The names of the files of a folder that load as fonts, sorted; a
+    // read-me of any spelling is no font and is not tried.
+    static QStringList LoadableFonts(const QString& folder);
 
 signals:
     void Changed();

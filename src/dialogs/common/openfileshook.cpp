@@ -6,11 +6,15 @@
 #include "utils/widgets/combobox.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +39,30 @@ COpenFilesHook::COpenFilesHook(QWidget* parent)
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
     BuildPanel();
+    // The toolkit turns Open off for a typed name that the list does not
+    // show, such as a file of another type than the filter's; it is turned
+    // on again after each of the toolkit's own updates.
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(name, &QLineEdit::textChanged, this, &COpenFilesHook::TypedFilesSlot);
+    connect(this, &QFileDialog::filterSelected, this, &COpenFilesHook::TypedFilesSlot);
+    connect(this, &QFileDialog::directoryEntered, this, &COpenFilesHook::TypedFilesSlot);
+    connect(this, &QFileDialog::currentChanged, this, &COpenFilesHook::TypedFilesSlot);
+}
+
+void COpenFilesHook::TypedFilesSlot()
+{
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (!open || open->isEnabled())
+        return;
+    // Every name typed is an existing file: it opens as its own type,
+    // whatever the filter shows.
+    const QStringList files = selectedFiles();
+    const bool existing = !files.isEmpty()
+        && std::all_of(
+            files.begin(), files.end(), [](const QString& file) { return QFileInfo(file).isFile(); });
+    if (existing)
+        open->setEnabled(true);
 }
 
 void COpenFilesHook::BuildPanel()

@@ -51,6 +51,8 @@ public slots:
 
 private slots:
     void HelpSlot();
+    // Open stays on for typed names of existing files the filter hides.
+    void TypedFilesSlot();
 
 private:
     void BuildPanel();

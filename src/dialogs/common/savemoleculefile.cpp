@@ -13,6 +13,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "utils/core/error.h"
 #include "utils/core/modalanswer.h"
+#include "utils/core/trace.h"
 #include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
@@ -232,7 +233,7 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
         if (QFileInfo(file.absolutePath()).isDir())
             QDir::setCurrent(file.absolutePath());
         if (file.exists() && !file.isWritable()) {
-            qDebug("File %s is not writable", qUtf8Printable(name));
+            qCDebug(VelorixTrace, "File %s is not writable", qUtf8Printable(name));
             ReportError(QStringLiteral("File exists and cannot be overwritten"));
             return QString();
         }

@@ -1,4 +1,5 @@
 #include "dialogs/images/jp2imagehandler.h"
+#include "utils/core/trace.h"
 
 #include <QFile>
 #include <QPluginLoader>
@@ -54,7 +55,7 @@ bool CJp2ImageHandler::read(QImage* image)
 
 bool CJp2ImageHandler::write(const QImage& image)
 {
-    qDebug("writing");
+    qCDebug(VelorixTrace, "writing");
     QByteArray coded;
     if (!device() || !EncodeImage(image, m_codestream, m_quality, &coded))
         return false;

@@ -1,5 +1,6 @@
 #include "dialogs/images/jp2imagehandler.h"
 #include "dialogs/images/jp2memorystream.h"
+#include "utils/core/trace.h"
 
 #include <QtDebug>
 
@@ -128,7 +129,7 @@ bool CJp2ImageHandler::ReadData(const QByteArray& data, QImage* out)
 {
     const QByteArray format = FormatOfHeader(data);
     if (format.isEmpty()) {
-        qDebug("OpenJPEG library can't decode Jpeg2000 image data");
+        qCDebug(VelorixTrace, "OpenJPEG library can't decode Jpeg2000 image data");
         return false;
     }
     Jp2CodecPointer codec(opj_create_decompress(format == "jp2" ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
@@ -139,19 +140,19 @@ bool CJp2ImageHandler::ReadData(const QByteArray& data, QImage* out)
     opj_image_t* header = nullptr;
     if (!opj_setup_decoder(codec.get(), &parameters) || !opj_read_header(stream.Stream(), codec.get(), &header)) {
         opj_image_destroy(header);
-        qDebug("OpenJPEG library can't decode Jpeg2000 image data");
+        qCDebug(VelorixTrace, "OpenJPEG library can't decode Jpeg2000 image data");
         return false;
     }
     Jp2ImagePointer image(header);
     // Sizes are checked before anything is decoded, so that a file claiming
     // a picture too large to hold fails here instead of in an allocation.
     if (!SizesFit(*image)) {
-        qDebug("OpenJPEG library can't decode Jpeg2000 image data");
+        qCDebug(VelorixTrace, "OpenJPEG library can't decode Jpeg2000 image data");
         return false;
     }
     if (!opj_decode(codec.get(), stream.Stream(), image.get()) || !opj_end_decompress(codec.get(), stream.Stream())
         || !SizesFit(*image)) {
-        qDebug("OpenJPEG library can't decode Jpeg2000 image data");
+        qCDebug(VelorixTrace, "OpenJPEG library can't decode Jpeg2000 image data");
         return false;
     }
     for (OPJ_UINT32 i = 0; i < image->numcomps; ++i)
@@ -171,17 +172,17 @@ bool CJp2ImageHandler::ReadData(const QByteArray& data, QImage* out)
     }
     const Family family = FamilyOf(*image, int(colour.size()));
     if (family == Family::Other) {
-        qDebug("Jpeg2000 decoder is not able to handle color space %s - %s", FamilyName(family),
-               ColourSpaceName(image->color_space));
+        qCDebug(VelorixTrace, "Jpeg2000 decoder is not able to handle color space %s - %s",
+            FamilyName(family), ColourSpaceName(image->color_space));
         return false;
     }
     const size_t channels = family == Family::Grey ? 1 : 3;
     if (family == Family::Grey && image->numcomps > 2)
-        qDebug("JPEG 2000 reader epected 1 or 2 components, got %d", int(image->numcomps));
+        qCDebug(VelorixTrace, "JPEG 2000 reader epected 1 or 2 components, got %d", int(image->numcomps));
     if (family != Family::Grey && image->numcomps > 4)
-        qDebug("JPEG 2000 reader expected 3 or 4 components, got %d", int(image->numcomps));
+        qCDebug(VelorixTrace, "JPEG 2000 reader expected 3 or 4 components, got %d", int(image->numcomps));
     if (colour.size() < channels) {
-        qDebug("JPEG 2000 reader missing a color component");
+        qCDebug(VelorixTrace, "JPEG 2000 reader missing a color component");
         return false;
     }
     if (alpha < 0 && colour.size() == channels + 1)
@@ -206,7 +207,7 @@ bool CJp2ImageHandler::ReadData(const QByteArray& data, QImage* out)
         picture = QImage(width, height, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
     if (picture.isNull()) {
-        qDebug("OpenJPEG library can't decode Jpeg2000 image data");
+        qCDebug(VelorixTrace, "OpenJPEG library can't decode Jpeg2000 image data");
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "dialogs/images/jp2imagehandler.h"
 #include "dialogs/images/jp2memorystream.h"
+#include "utils/core/trace.h"
 
 #include <QtDebug>
 
@@ -29,7 +30,7 @@ bool CJp2ImageHandler::EncodeImage(const QImage& source, bool codestream, int qu
     } else if (depth == 8) {
         grey = source.allGray();
     } else {
-        qDebug("Unable to handle color depth %d", depth);
+        qCDebug(VelorixTrace, "Unable to handle color depth %d", depth);
         return false;
     }
     if (width <= 0 || height <= 0 || image.isNull())

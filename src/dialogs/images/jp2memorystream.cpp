@@ -1,4 +1,5 @@
 #include "dialogs/images/jp2memorystream.h"
+#include "utils/core/trace.h"
 
 #include <QtDebug>
 
@@ -81,7 +82,7 @@ OPJ_BOOL CJp2MemoryStream::Seek(OPJ_OFF_T position, void* self)
 void QuietJp2Codec(opj_codec_t* codec)
 {
     opj_set_error_handler(
-        codec, [](const char* text, void*) { qDebug("%s", text); }, nullptr);
+        codec, [](const char* text, void*) { qCDebug(VelorixTrace, "%s", text); }, nullptr);
     opj_set_warning_handler(codec, [](const char*, void*) {}, nullptr);
     opj_set_info_handler(codec, [](const char*, void*) {}, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "dialogs/orbitals/modata.h"
 #include "dialogs/orbitals/moitem.h"
 #include "dialogs/orbitals/molist.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 #include <QGraphicsLineItem>
@@ -85,7 +86,7 @@ void CMOView::LayoutList(CMOList* list, int x0, int y0, ItemVector& items, Exten
         CMOItem* last = nullptr;
         for (int k = 0; k < count; ++k, ++p) {
             if (p >= int(items.size())) {
-                qDebug() << "CMOView::LayoutList:"
+                qCDebug(VelorixTrace) << "CMOView::LayoutList:"
                          << qPrintable(QStringLiteral("Size problem - num %1, count %2").arg(p).arg(items.size()));
                 break;
             }

@@ -10,6 +10,7 @@
 #include "graphics/view/glviewwidget.h"
 #include "graphics/windows/graphicview.h"
 #include "main/app/gapp.h"
+#include "utils/core/trace.h"
 #include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
@@ -117,7 +118,7 @@ void CVibDialog::SaveMovieSlot(int id)
     if (!gone) {
         view->SetCaptureKind(RGLWidget::MovieCapture);
         if (!view->createPixelContext()) {
-            qDebug("createPixelContext() failed!");
+            qCDebug(VelorixTrace, "createPixelContext() failed!");
             view->deletePixelContext();
         }
     }

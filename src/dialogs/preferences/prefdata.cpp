@@ -9,6 +9,7 @@
 #include "graphics/surfaces/graphicdefs.h"
 #include "graphics/view/displaydata.h"
 #include "utils/core/desktopdata.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 
 #include <QCoreApplication>
@@ -136,7 +137,7 @@ CPrefData::~CPrefData()
 
 void CPrefData::globalDestroyed()
 {
-    qDebug("Destroying CPrefData");
+    qCDebug(VelorixTrace, "Destroying CPrefData");
     if (globalInstance == this)
         globalInstance = nullptr;
 }
@@ -298,7 +299,7 @@ CPrefData* GlobalPrefData()
 {
     static int callDepth = 0;
     if (!globalInstance) {
-        qDebug("Creating CPrefData");
+        qCDebug(VelorixTrace, "Creating CPrefData");
         QCoreApplication* application = QCoreApplication::instance();
         if (!application)
             qWarning("CPrefData needs the application object");

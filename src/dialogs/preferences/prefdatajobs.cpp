@@ -6,6 +6,7 @@
 
 #include "main/app/gapp.h"
 #include "platform/environment.h"
+#include "utils/core/trace.h"
 
 namespace {
 
@@ -123,12 +124,13 @@ void CPrefData::SetMemDefEnvironment(int kind) const
     if (record.m_MemoryValue[kind] > 0) {
         const QString definition = MemoryDefinition(kind);
         if (GApp::EnvironmentVariable(MemDefVariable) != definition) {
-            qDebug("Setting DUVAR_MEMDEF to %s using SetEnvironmentVariable()", qPrintable(definition));
+            qCDebug(VelorixTrace, "Setting DUVAR_MEMDEF to %s using SetEnvironmentVariable()",
+                qPrintable(definition));
             Environment::SetVariable(MemDefVariable, definition);
             memDefSet = true;
         }
     } else if (memDefSet && !GApp::EnvironmentVariable(MemDefVariable).isEmpty()) {
-        qDebug("Unsetting DUVAR_MEMDEF using SetEnvironmentVariable()");
+        qCDebug(VelorixTrace, "Unsetting DUVAR_MEMDEF using SetEnvironmentVariable()");
         Environment::UnsetVariable(MemDefVariable);
     }
 }

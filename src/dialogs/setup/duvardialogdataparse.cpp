@@ -7,6 +7,7 @@
 #include "dialogs/setup/keywordtables.h"
 #include "utils/core/modalanswer.h"
 #include "utils/core/persistentdata.h"
+#include "utils/core/trace.h"
 #include "utils/text/stringutil.h"
 #include "utils/text/textlist.h"
 #include "utils/widgets/meminputwidget.h"
@@ -272,7 +273,7 @@ void CDuvarDialogData::TakeCustomMethodsAndBases(char* text, int layer)
         position = next;
         const QString word = QString::fromLatin1(token);
         if (MatchCustomMethod(word, layer)) {
-            qDebug("Found method keyword %s", token);
+            qCDebug(VelorixTrace, "Found method keyword %s", token);
             L.m_customMMModel = -1;
             for (int key = 0; key < MechanicsKeywords.Count(); ++key) {
                 if (std::strstr(token, MechanicsKeywords.Text(key)))
@@ -346,7 +347,7 @@ void CDuvarDialogData::ResolveUnknownLayerWords(const QByteArray& words, int lay
                 takeBasis(word);
                 break;
             case WordKind::Ignore:
-                qDebug("Ignoring keyword <%s>", token);
+                qCDebug(VelorixTrace, "Ignoring keyword <%s>", token);
                 break;
             }
         }

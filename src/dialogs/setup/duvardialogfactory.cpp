@@ -3,6 +3,7 @@
 #include "dialogs/setup/duvardialog.h"
 #include "main/app/gapp.h"
 #include "main/window/appwindow.h"
+#include "utils/core/trace.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -16,7 +17,7 @@ int g_callDepth = 0;
 
 void ForgetFactory(QObject* factory)
 {
-    qDebug("Destroying CDuvarDialogFactory");
+    qCDebug(VelorixTrace, "Destroying CDuvarDialogFactory");
     if (g_factory == factory)
         g_factory = nullptr;
 }
@@ -82,7 +83,7 @@ CDuvarDialogFactory* GlobalDuvarDialogFactory()
 {
     if (g_factory)
         return g_factory;
-    qDebug("Creating CDuvarDialogFactory");
+    qCDebug(VelorixTrace, "Creating CDuvarDialogFactory");
     Q_CHECK_PTR(QCoreApplication::instance());
     if (g_callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);

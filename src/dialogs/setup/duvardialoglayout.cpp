@@ -8,6 +8,7 @@
 #include "main/jobs/jobcommandcheck.h"
 #include "main/window/appwindow.h"
 #include "utils/core/persistentdata.h"
+#include "utils/core/trace.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/hebox.h"
 #include "utils/widgets/inputfield.h"
@@ -367,6 +368,6 @@ void CDuvarDialog::setCaption(const QString& prefix)
 
 void CDuvarDialog::setEnabled(bool enable)
 {
-    qDebug(enable ? "Enabling Korvane Dialog" : "Disabling Korvane Dialog");
+    qCDebug(VelorixTrace, enable ? "Enabling Korvane Dialog" : "Disabling Korvane Dialog");
     QDialog::setEnabled(enable);
 }

@@ -4,6 +4,7 @@
 #include "main/jobs/job.h"
 #include "main/window/appwindow.h"
 
+#include "utils/core/trace.h"
 #include "utils/widgets/hebox.h"
 #include "utils/widgets/sizegrip.h"
 #include "utils/widgets/statuswindow.h"
@@ -32,8 +33,8 @@ CJobDialog*& Instance()
 class Trace
 {
 public:
-    explicit Trace(const char* name) : m_name(name) { qDebug("Entering \"%s\"", m_name); }
-    ~Trace() { qDebug(" Leaving \"%s\"", m_name); }
+    explicit Trace(const char* name) : m_name(name) { qCDebug(VelorixTrace, "Entering \"%s\"", m_name); }
+    ~Trace() { qCDebug(VelorixTrace, " Leaving \"%s\"", m_name); }
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
@@ -48,7 +49,7 @@ CJobDialog* GlobalJobDialog(bool create)
     static int callDepth = 0;
     if (Instance() || !create)
         return Instance();
-    qDebug("Creating CJobDialog");
+    qCDebug(VelorixTrace, "Creating CJobDialog");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (callDepth != 0)
@@ -104,7 +105,7 @@ CJobDialog::~CJobDialog()
 void CJobDialog::Construct()
 {
     if (m_constructed) {
-        qDebug(" Leaving \"CJobDialog::Construct <error>\"");
+        qCDebug(VelorixTrace, " Leaving \"CJobDialog::Construct <error>\"");
         return;
     }
     Trace trace("CJobDialog::Construct");
@@ -236,7 +237,7 @@ void CJobDialog::logSlot()
 
 void CJobDialog::globalDestroyed()
 {
-    qDebug("Destroying CJobDialog");
+    qCDebug(VelorixTrace, "Destroying CJobDialog");
     if (Instance() == this)
         Instance() = nullptr;
 }

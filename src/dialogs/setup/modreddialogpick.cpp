@@ -13,6 +13,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "rbuilder/periodic/pbcdata.h"
 #include "utils/core/beep.h"
+#include "utils/core/trace.h"
 
 #include <QtDebug>
 
@@ -38,7 +39,7 @@ void CModRedDialog::hilightChangedSlot()
         for (int i = 0; i < slotCount; ++i) {
             const int tag = m_activeCoordinate->Tag(i);
             if (tag == CModCoord::WildcardTag) {
-                qDebug("Wildcard atom detected");
+                qCDebug(VelorixTrace, "Wildcard atom detected");
                 continue;
             }
             CAtom* atom = tag > 0 ? atoms->AtomByTag(tag) : nullptr;

@@ -12,6 +12,7 @@
 #include "main/app/appicon.h"
 #include "rbuilder/molecule/molecule.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/validators/doublevalidator.h"
 #include "utils/validators/intvalidator.h"
 #include "utils/widgets/combobox.h"
@@ -64,7 +65,7 @@ CContourDialog::CContourDialog(CSurfDialog* owner)
     try {
         BuildControls();
     } catch (const std::exception&) {
-        qDebug() << "CContourDialog::BuildControls() exception";
+        qCDebug(VelorixTrace) << "CContourDialog::BuildControls() exception";
     }
     setWindowIcon(owner ? owner->windowIcon() : QIcon(AppIcon(3)));
     setCaption(owner ? owner->windowTitle().remove(QStringLiteral("Surfaces and Contours")) : QString());

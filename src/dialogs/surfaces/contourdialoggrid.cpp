@@ -7,6 +7,7 @@
 #include "dialogs/surfaces/surfdialog.h"
 #include "graphics/surfaces/cubegrid.h"
 #include "graphics/windows/graphicview.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 #include "utils/validators/doublevalidator.h"
 #include "utils/validators/intvalidator.h"
@@ -88,7 +89,7 @@ bool CContourDialog::IsPlaneValid()
         double normal[3];
         return m_ControlsBuilt && ReadVector(m_Normal, normal) && !CMathUtil::IsZeroVector(normal, 3);
     } catch (const std::exception&) {
-        qDebug() << "CContourDialog::IsPlaneValid() exception";
+        qCDebug(VelorixTrace) << "CContourDialog::IsPlaneValid() exception";
         return false;
     }
 }
@@ -121,7 +122,7 @@ bool CContourDialog::IsGridValid()
         return ReadReal(m_Resolution, spacing) && AxisFromBounds(bounds[0], bounds[1], spacing, first, last, step)
                && AxisFromBounds(bounds[2], bounds[3], spacing, first, last, step);
     } catch (const std::exception&) {
-        qDebug() << "CContourDialog::IsGridValid() exception";
+        qCDebug(VelorixTrace) << "CContourDialog::IsGridValid() exception";
         return false;
     }
 }
@@ -188,7 +189,7 @@ bool CContourDialog::ReadGrid(CGridPlaneDef& definition, double extents[4])
         definition = made;
         return true;
     } catch (const std::exception&) {
-        qDebug() << "CContourDialog::getGridData() exception";
+        qCDebug(VelorixTrace) << "CContourDialog::getGridData() exception";
         return false;
     }
 }
@@ -212,7 +213,7 @@ void CContourDialog::setGridData(const CGridPlaneDef& definition)
         }
         m_Resolution->setText(General(definition.rowSpacing));
     } catch (const std::exception&) {
-        qDebug() << "CContourDialog::setGridData() exception";
+        qCDebug(VelorixTrace) << "CContourDialog::setGridData() exception";
     }
 }
 

@@ -20,6 +20,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "utils/core/messagebox.h"
 #include "utils/core/modalanswer.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 
 #include <QDebug>
@@ -196,7 +197,7 @@ void CSurfDialog::ContourDialogDoneSlot()
         contour->SetLabel(label);
         ListNewContour(contour.release());
     } catch (const std::exception&) {
-        qDebug() << "CSurfDialog::CreateContour() exception";
+        qCDebug(VelorixTrace) << "CSurfDialog::CreateContour() exception";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "graphics/windows/graphicview.h"
 #include "graphics/windows/viewctrl.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 
@@ -23,7 +24,7 @@ void CSurfDialog::CreateContour()
         }
         m_ContourDialog->show();
     } catch (const std::exception&) {
-        qDebug() << "CSurfDialog::CreateContour() exception";
+        qCDebug(VelorixTrace) << "CSurfDialog::CreateContour() exception";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphics/gl/glprimitives.h"
 #include "main/app/gapp.h"
+#include "utils/core/trace.h"
 
 #include <FTGL/ftgl.h>
 #include <QApplication>
@@ -166,7 +167,7 @@ void GLFontFactory::Free(const QGLContext* context)
         it = cache.records.erase(it);
         ++count;
     }
-    qWarning().noquote() << QStringLiteral("GLFontFactory::Free() releasing %1 fonts.").arg(count);
+    qCDebug(VelorixTrace).noquote() << QStringLiteral("GLFontFactory::Free() releasing %1 fonts.").arg(count);
 }
 
 int GLFontFactory::Count()

@@ -1,4 +1,5 @@
 #include "graphics/gl/glprimitives.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 #include <QGLContext>
@@ -265,7 +266,8 @@ void GLCylinderFactory::Free(const QGLContext* context)
         cache.scratch.reset();
         CylinderQuadric().Release();
     }
-    qWarning().noquote() << QStringLiteral("GLCylinderFactory::Free() releasing %1 cylinders.").arg(count);
+    qCDebug(VelorixTrace).noquote()
+        << QStringLiteral("GLCylinderFactory::Free() releasing %1 cylinders.").arg(count);
 }
 
 int GLCylinderFactory::Count()
@@ -358,7 +360,8 @@ void GLSphereFactory::Free(const QGLContext* context)
         cache.scratch.reset();
         SphereQuadric().Release();
     }
-    qWarning().noquote() << QStringLiteral("GLSphereFactory::Free() releasing %1 spheres.").arg(count);
+    qCDebug(VelorixTrace).noquote()
+        << QStringLiteral("GLSphereFactory::Free() releasing %1 spheres.").arg(count);
 }
 
 int GLSphereFactory::Count()
@@ -597,7 +600,7 @@ void GLDiskFactory::Free(const QGLContext* context)
     }
     if (cache.records.empty())
         cache.scratch.reset();
-    qWarning("GLDiskFactory::Free() releasing %d disks.", count);
+    qCDebug(VelorixTrace, "GLDiskFactory::Free() releasing %d disks.", count);
 }
 
 int GLDiskFactory::Count()

@@ -6,6 +6,7 @@
 #include "graphics/gl/glprimitives.h"
 #include "main/app/gapp.h"
 #include "main/window/appwindow.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 #include <GL/glu.h>
@@ -56,9 +57,10 @@ bool RGLContext::chooseContext(const QGLContext* shareContext)
 {
     const bool ok = QGLContext::chooseContext(shareContext);
     const QGLFormat f = format();
-    qWarning("RGLContext:: %s context: RGBA %d  depth %d  alpha %d  stencil %d  accum %d  double %d  direct %d",
-             deviceIsPixmap() ? "Pixmap" : "Screen", f.rgba(), f.depthBufferSize(), f.alphaBufferSize(),
-             f.stencilBufferSize(), f.accumBufferSize(), f.doubleBuffer(), f.directRendering());
+    qCDebug(VelorixTrace,
+        "RGLContext:: %s context: RGBA %d  depth %d  alpha %d  stencil %d  accum %d  double %d  direct %d",
+        deviceIsPixmap() ? "Pixmap" : "Screen", f.rgba(), f.depthBufferSize(), f.alphaBufferSize(),
+        f.stencilBufferSize(), f.accumBufferSize(), f.doubleBuffer(), f.directRendering());
     return ok;
 }
 
@@ -116,7 +118,7 @@ void RGLWidget::setContext(QGLContext* newContext, const QGLContext* share, bool
     }
     if (deleteOld)
         FreeGLResources();
-    qWarning("RGLWidget::setContext( %p, %p, %d )", static_cast<void*>(newContext),
+    qCDebug(VelorixTrace, "RGLWidget::setContext( %p, %p, %d )", static_cast<void*>(newContext),
              static_cast<const void*>(share), deleteOld ? 1 : 0);
     QGLWidget::setContext(newContext, share, deleteOld);
 }
@@ -132,11 +134,11 @@ void RGLWidget::FreeGLResources()
 
 void RGLWidget::LogTargetFormat(const QGLFormat& format)
 {
-    qWarning("pixmapCtx::Direct = %d", format.directRendering() ? 1 : 0);
-    qWarning("pixmapCtx::Double = %d", format.doubleBuffer() ? 1 : 0);
-    qWarning("pixmapCtx::Alpha  = %d", format.alpha() ? 1 : 0);
+    qCDebug(VelorixTrace, "pixmapCtx::Direct = %d", format.directRendering() ? 1 : 0);
+    qCDebug(VelorixTrace, "pixmapCtx::Double = %d", format.doubleBuffer() ? 1 : 0);
+    qCDebug(VelorixTrace, "pixmapCtx::Alpha  = %d", format.alpha() ? 1 : 0);
     // The target lives in the widget's own context, which shares its lists.
-    qWarning("pixmapCtx::Share  = %d", context() && context()->isSharing() ? 1 : 0);
+    qCDebug(VelorixTrace, "pixmapCtx::Share  = %d", context() && context()->isSharing() ? 1 : 0);
 }
 
 bool RGLWidget::createPixelContext()
@@ -299,7 +301,7 @@ QGLWidget* RGLWidget::GetShareWidget(const QGLFormat& format, bool offScreen)
     if (entry->widget)
         return entry->widget.get();
 
-    qWarning("RGLWidget::m_ShareList new format (cnt = %d)", int(list.size()));
+    qCDebug(VelorixTrace, "RGLWidget::m_ShareList new format (cnt = %d)", int(list.size()));
     entry->widget = std::make_unique<QGLWidget>(new RGLContext(format, nullptr), nullptr, nullptr);
     QGLWidget* widget = entry->widget.get();
     widget->setObjectName(QStringLiteral("shared_qglwidget"));
@@ -308,11 +310,14 @@ QGLWidget* RGLWidget::GetShareWidget(const QGLFormat& format, bool offScreen)
     // when a cache must free lists while no view of the group exists.
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->winId();
-    qWarning("ShareWidget = %p  context = %p", static_cast<void*>(widget), static_cast<const void*>(widget->context()));
+    qCDebug(VelorixTrace, "ShareWidget = %p  context = %p", static_cast<void*>(widget),
+        static_cast<const void*>(widget->context()));
     const QGLFormat actual = widget->context() ? widget->context()->format() : format;
-    qWarning().noquote() << QStringLiteral("  OffScreen     = %1").arg(offScreen ? 1 : 0);
-    qWarning().noquote() << QStringLiteral("  Render Direct = %1").arg(actual.directRendering() ? 1 : 0);
-    qWarning().noquote() << QStringLiteral("  Double Buffer = %1").arg(actual.doubleBuffer() ? 1 : 0);
+    qCDebug(VelorixTrace).noquote() << QStringLiteral("  OffScreen     = %1").arg(offScreen ? 1 : 0);
+    qCDebug(VelorixTrace).noquote()
+        << QStringLiteral("  Render Direct = %1").arg(actual.directRendering() ? 1 : 0);
+    qCDebug(VelorixTrace).noquote()
+        << QStringLiteral("  Double Buffer = %1").arg(actual.doubleBuffer() ? 1 : 0);
     return widget;
 }
 
@@ -355,7 +360,7 @@ bool RGLWidget::CheckGLError()
 
 void RGLWidget::CleanUp()
 {
-    qWarning("RGLWidget::CleanUp() releasing shared resources");
+    qCDebug(VelorixTrace, "RGLWidget::CleanUp() releasing shared resources");
     FreeAllCaches();
     ShareList().clear();
 }

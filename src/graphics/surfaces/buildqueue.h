@@ -1,6 +1,8 @@
 #ifndef VELORIX_GRAPHICS_SURFACES_BUILDQUEUE_H
 #define VELORIX_GRAPHICS_SURFACES_BUILDQUEUE_H
 
+#include "utils/core/trace.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -58,7 +60,7 @@ public:
     ~BuildThread() override
     {
         if (isRunning())
-            qDebug("%s::dtor() thread still running.", m_ClassName);
+            qCDebug(VelorixTrace, "%s::dtor() thread still running.", m_ClassName);
     }
     BuildThread(const BuildThread&) = delete;
     BuildThread& operator=(const BuildThread&) = delete;
@@ -73,7 +75,7 @@ public:
         if (m_Object)
             m_Object->SetBuildState(0);
         if (isRunning() && !wait(5000)) {
-            qDebug("%s::Stop() the build did not end within 5000 ms; waiting on", m_ClassName);
+            qCDebug(VelorixTrace, "%s::Stop() the build did not end within 5000 ms; waiting on", m_ClassName);
             wait();
         }
     }
@@ -117,7 +119,7 @@ public:
     {
         for (std::unique_ptr<Thread>& thread : m_Running) {
             if (thread->isFinished()) {
-                qDebug("%s (%lx) finished", m_ManagerName, Address(thread->Target()));
+                qCDebug(VelorixTrace, "%s (%lx) finished", m_ManagerName, Address(thread->Target()));
                 thread.reset();
             }
         }
@@ -128,7 +130,7 @@ public:
             m_Pending.erase(m_Pending.begin());
             if (object->BuildState() != 2)
                 continue;
-            qDebug("%s (%lx) starting", m_ManagerName, Address(object));
+            qCDebug(VelorixTrace, "%s (%lx) starting", m_ManagerName, Address(object));
             m_Running.push_back(std::make_unique<Thread>(object));
             // A worker that ends only after its object's Done ran the queue
             // wakes it once more, so a waiting build never stalls.
@@ -138,7 +140,7 @@ public:
             m_Running.back()->start();
             --free;
         }
-        qDebug("%s::update()  %d running   %d pending", m_ManagerName, int(m_Running.size()),
+        qCDebug(VelorixTrace, "%s::update()  %d running   %d pending", m_ManagerName, int(m_Running.size()),
                int(m_Pending.size()));
     }
 
@@ -161,7 +163,7 @@ public:
                 continue;
             if (thread->isRunning())
                 thread->Stop();
-            qDebug("%s (%lx) removed", m_ManagerName, Address(object));
+            qCDebug(VelorixTrace, "%s (%lx) removed", m_ManagerName, Address(object));
             thread.reset();
         }
         m_Running.erase(std::remove(m_Running.begin(), m_Running.end(), nullptr), m_Running.end());

@@ -4,6 +4,7 @@
 #include "graphics/surfaces/cubegrid.h"
 #include "graphics/view/displaydata.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 CContour::CContour(CMolecule* molecule, const QString& label) : m_Label(label), m_Molecule(molecule)
 {
@@ -16,7 +17,8 @@ CContour::~CContour()
 {
     const int state = BuildState();
     if (state != BuildDone && state != Cancelled) {
-        qDebug("~CContour(%lx)::about to cancel build", static_cast<unsigned long>(quintptr(this)));
+        qCDebug(VelorixTrace, "~CContour(%lx)::about to cancel build",
+            static_cast<unsigned long>(quintptr(this)));
         SetBuildState(Cancelled);
     }
     // In every state: a worker still leaving RunBuild holds the record's
@@ -83,11 +85,11 @@ long long CContour::MemoryReport() const
 {
     const long long grid = m_CubeGrid ? m_CubeGrid->MemorySize() : 0;
     const long long self = sizeof(CContour);
-    qDebug("Contour Memory Allocated (bytes):");
-    qDebug("  Vertex Count   = %d", m_CubeGrid ? m_CubeGrid->PointCount() : 0);
-    qDebug("  Triangle Count = %d", m_CubeGrid ? m_CubeGrid->TriangleCount() : 0);
-    qDebug("  CContour       = %d", int(self));
-    qDebug("  m_CubeGrid      = %d", int(grid));
-    qDebug("  Total Memory   = %d Kb", int((grid + self) / 1024));
+    qCDebug(VelorixTrace, "Contour Memory Allocated (bytes):");
+    qCDebug(VelorixTrace, "  Vertex Count   = %d", m_CubeGrid ? m_CubeGrid->PointCount() : 0);
+    qCDebug(VelorixTrace, "  Triangle Count = %d", m_CubeGrid ? m_CubeGrid->TriangleCount() : 0);
+    qCDebug(VelorixTrace, "  CContour       = %d", int(self));
+    qCDebug(VelorixTrace, "  m_CubeGrid      = %d", int(grid));
+    qCDebug(VelorixTrace, "  Total Memory   = %d Kb", int((grid + self) / 1024));
     return grid + self;
 }

@@ -10,6 +10,7 @@
 #include "io/cubes/cubefile.h"
 #include "io/cubes/cubefilefactory.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -161,7 +162,7 @@ void CContour::MakeFunctionGrid()
             manager->add(this);
     } catch (...) {
         if (self)
-            qDebug("CContour::TimeEvent() exception");
+            qCDebug(VelorixTrace, "CContour::TimeEvent() exception");
     }
 }
 

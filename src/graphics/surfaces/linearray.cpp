@@ -3,6 +3,7 @@
 #include "graphics/surfaces/linearraybuilddata.h"
 #include "graphics/surfaces/vertexarrays.h"
 #include "graphics/view/glviewwidget.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 
@@ -74,7 +75,7 @@ bool CLineArray::process(double tolerance)
                 break;
         }
     }
-    qDebug().noquote() << QStringLiteral("Total lines removed = %1 of %2")
+    qCDebug(VelorixTrace).noquote() << QStringLiteral("Total lines removed = %1 of %2")
                               .arg(initial - m_BuildData->liveLines())
                               .arg(initial);
 
@@ -98,7 +99,7 @@ void CLineArray::removeInitiallyBrokenLines()
                                               : nullptr;
         if (!report)
             continue;
-        qDebug() << report;
+        qCDebug(VelorixTrace) << report;
         line->detach();
         m_BuildData->deleteLine(i);
     }
@@ -119,7 +120,7 @@ void CLineArray::removeBrokenLines()
             any = true;
             continue;
         }
-        qDebug() << "Line is Invalid!";
+        qCDebug(VelorixTrace) << "Line is Invalid!";
         line->detach();
         m_BuildData->deleteLine(i);
     }
@@ -136,7 +137,7 @@ void CLineArray::removeLooseVertices()
         ++m_BuildData->work;
         if (!vertex->deleted && vertex->lineCount() > 0)
             continue;
-        qDebug() << "Invalid Vertex!";
+        qCDebug(VelorixTrace) << "Invalid Vertex!";
         m_BuildData->deleteVertex(i);
     }
 }
@@ -153,7 +154,7 @@ bool CLineArray::allocateArrayData(int vertexCount, int lineCount)
         m_Values.resize(std::size_t(vertexCount));
         m_Lines.resize(2 * std::size_t(lineCount));
     } catch (const std::bad_alloc&) {
-        qDebug() << "CLineArray::allocateArrayData() failed!";
+        qCDebug(VelorixTrace) << "CLineArray::allocateArrayData() failed!";
         FreeArrays(m_Positions, m_Values, m_Lines);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "graphics/surfaces/linearraybuilddata.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 
@@ -116,7 +117,7 @@ LineSegment* LineArrayBuildData::newLine(const LineSegment* source)
         }
         m_Lines.push_back(std::move(line));
     } catch (const std::bad_alloc&) {
-        qDebug() << "LineArrayBuildData::newLine() failed!";
+        qCDebug(VelorixTrace) << "LineArrayBuildData::newLine() failed!";
         return nullptr;
     }
     ++m_LiveLines;
@@ -128,7 +129,7 @@ LineVertex* LineArrayBuildData::newVertex()
     try {
         m_Vertices.push_back(std::make_unique<LineVertex>());
     } catch (const std::bad_alloc&) {
-        qDebug() << "LineArrayBuildData::newVertex() failed!";
+        qCDebug(VelorixTrace) << "LineArrayBuildData::newVertex() failed!";
         return nullptr;
     }
     ++m_LiveVertices;

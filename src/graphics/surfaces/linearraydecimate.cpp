@@ -3,6 +3,7 @@
 
 #include "graphics/surfaces/linearray.h"
 #include "graphics/surfaces/linearraybuilddata.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 
@@ -24,7 +25,7 @@ void CLineArray::decimate(double tolerance)
             continue;
         line->visited = true;
         if (!line->isValid()) {
-            qDebug() << "CLineArray::decimate() invalid line detected!";
+            qCDebug(VelorixTrace) << "CLineArray::decimate() invalid line detected!";
             line->detach();
             line->deleted = true;
             continue;
@@ -39,7 +40,7 @@ void CLineArray::decimate(double tolerance)
         collapseLine(line, g, h, removed);
     }
     finishPass();
-    qDebug().noquote() << QStringLiteral("decimate = %1").arg(removed);
+    qCDebug(VelorixTrace).noquote() << QStringLiteral("decimate = %1").arg(removed);
 }
 
 void CLineArray::collapseLine(const LineSegment* line, LineVertex* g, LineVertex* h, int& removed)

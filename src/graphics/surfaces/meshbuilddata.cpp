@@ -1,5 +1,6 @@
 #include "graphics/surfaces/meshbuilddata.h"
 
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QDebug>
@@ -123,7 +124,7 @@ MeshTriangle* MeshBuildData::newTriangle(const MeshTriangle* source)
         }
         m_Triangles.push_back(std::move(triangle));
     } catch (const std::bad_alloc&) {
-        qDebug() << "MeshBuildData::newTriangle() failed!";
+        qCDebug(VelorixTrace) << "MeshBuildData::newTriangle() failed!";
         return nullptr;
     }
     ++m_LiveTriangles;
@@ -148,7 +149,7 @@ MeshVertex* MeshBuildData::newVertex(const MeshVertex* a, const MeshVertex* b)
         }
         m_Vertices.push_back(std::move(vertex));
     } catch (const std::bad_alloc&) {
-        qDebug() << "MeshBuildData::newVertex() failed!";
+        qCDebug(VelorixTrace) << "MeshBuildData::newVertex() failed!";
         return nullptr;
     }
     ++m_LiveVertices;

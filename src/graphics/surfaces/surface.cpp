@@ -6,6 +6,7 @@
 #include "graphics/surfaces/triindexarray.h"
 #include "graphics/view/displaydata.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,8 @@ CSurface::~CSurface()
 {
     const int state = BuildState();
     if (state != BuildDone && state != Cancelled) {
-        qDebug("~CSurface(%lx)::about to cancel build", static_cast<unsigned long>(quintptr(this)));
+        qCDebug(VelorixTrace, "~CSurface(%lx)::about to cancel build",
+            static_cast<unsigned long>(quintptr(this)));
         SetBuildState(Cancelled);
     }
     // In every state: a worker still leaving RunBuild holds the record's
@@ -144,13 +146,13 @@ long long CSurface::MemoryReport() const
     const long long order = m_TriSortArray ? m_TriSortArray->memorySize() : 0;
     const long long self = sizeof(CSurface);
     const long long total = self + map + mesh + order;
-    qDebug("Surface Memory Allocated (bytes):");
-    qDebug("  Vertex Count   = %d", m_CubeMesh ? m_CubeMesh->Mesh().vertexCount() : 0);
-    qDebug("  Triangle Count = %d", m_CubeMesh ? m_CubeMesh->Mesh().triangleCount() : 0);
-    qDebug("  CSurface       = %d", int(self));
-    qDebug("  m_CubeMap      = %d", int(map));
-    qDebug("  m_CubeMesh     = %d", int(mesh));
-    qDebug("  m_TriSortArray = %d", int(order));
-    qDebug("  Total Memory   = %d Kb", int(total / 1024));
+    qCDebug(VelorixTrace, "Surface Memory Allocated (bytes):");
+    qCDebug(VelorixTrace, "  Vertex Count   = %d", m_CubeMesh ? m_CubeMesh->Mesh().vertexCount() : 0);
+    qCDebug(VelorixTrace, "  Triangle Count = %d", m_CubeMesh ? m_CubeMesh->Mesh().triangleCount() : 0);
+    qCDebug(VelorixTrace, "  CSurface       = %d", int(self));
+    qCDebug(VelorixTrace, "  m_CubeMap      = %d", int(map));
+    qCDebug(VelorixTrace, "  m_CubeMesh     = %d", int(mesh));
+    qCDebug(VelorixTrace, "  m_TriSortArray = %d", int(order));
+    qCDebug(VelorixTrace, "  Total Memory   = %d Kb", int(total / 1024));
     return total;
 }

@@ -11,6 +11,7 @@
 #include "io/cubes/cubefile.h"
 #include "io/cubes/cubefilefactory.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -203,7 +204,7 @@ void CSurface::FinishBuild()
                 && m_CubeMap->Values().size() == std::size_t(m_CubeMesh->Mesh().vertexCount())) {
                 mapOk = true;
                 const double m = MappedMagnitude();
-                qDebug("mamv = %f", m);
+                qCDebug(VelorixTrace, "mamv = %f", m);
                 // Told, so that every view of this display, hidden ones too,
                 // drops the lists its mapped surfaces compiled under the old range.
                 if (display && (display->m_MapRangeMin != -m || display->m_MapRangeMax != m)) {

@@ -2,6 +2,7 @@
 
 #include "graphics/surfaces/trimesh.h"
 #include "graphics/surfaces/vertexarrays.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 
@@ -54,7 +55,7 @@ void CTriIndexArray::sort(const CTriMesh& mesh, const double* direction, int buc
         m_VertexDepths.resize(std::size_t(mesh.vertexCount()));
         m_Order.reserve(3 * triangles);
     } catch (const std::bad_alloc&) {
-        qDebug() << "CTriIndexArray::sort() memory allocation failed!";
+        qCDebug(VelorixTrace) << "CTriIndexArray::sort() memory allocation failed!";
         return;
     }
     if (exact)

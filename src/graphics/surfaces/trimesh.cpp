@@ -3,6 +3,7 @@
 #include "graphics/surfaces/meshbuilddata.h"
 #include "graphics/surfaces/vertexarrays.h"
 #include "graphics/view/glviewwidget.h"
+#include "utils/core/trace.h"
 
 #include <QDebug>
 
@@ -82,7 +83,7 @@ bool CTriMesh::allocateArrayData(int vertexCount, int triangleCount)
         m_Values.resize(std::size_t(vertexCount));
         m_Triangles.resize(3 * std::size_t(triangleCount));
     } catch (const std::bad_alloc&) {
-        qDebug() << "CTriMesh::allocateArrayData() failed!";
+        qCDebug(VelorixTrace) << "CTriMesh::allocateArrayData() failed!";
         FreeArrays(m_Positions, m_Normals, m_Values, m_Triangles);
         return false;
     }

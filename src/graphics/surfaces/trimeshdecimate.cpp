@@ -4,6 +4,7 @@
 #include "graphics/surfaces/meshbuilddata.h"
 #include "graphics/surfaces/trimesh.h"
 
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QDebug>
@@ -70,7 +71,7 @@ void CTriMesh::decimate(double tolerance)
             continue;
         triangle->visited = true;
         if (!triangle->isValid()) {
-            qDebug() << "CTriMesh::decimate() invalid triangle detected!";
+            qCDebug(VelorixTrace) << "CTriMesh::decimate() invalid triangle detected!";
             triangle->detach();
             triangle->deleted = true;
             continue;
@@ -126,7 +127,7 @@ void CTriMesh::decimate(double tolerance)
             break;
     }
     finishPass();
-    qDebug("decimate = %d, split = %d", removed, splits);
+    qCDebug(VelorixTrace, "decimate = %d, split = %d", removed, splits);
 }
 
 void CTriMesh::collapseEdge(MeshVertex* g, MeshVertex* h, int& removed)

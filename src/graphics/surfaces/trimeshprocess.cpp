@@ -4,6 +4,7 @@
 #include "graphics/surfaces/meshbuilddata.h"
 #include "graphics/surfaces/trimesh.h"
 
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QDebug>
@@ -52,7 +53,8 @@ bool CTriMesh::process(double tolerance, const std::function<bool()>& cancelled)
         clear();
         return false;
     }
-    qDebug("Total triangles removed = %d of %d", initialCount - m_BuildData->liveTriangles(), initialCount);
+    qCDebug(VelorixTrace, "Total triangles removed = %d of %d", initialCount - m_BuildData->liveTriangles(),
+        initialCount);
 
     removeBrokenTriangles();
     computeVertexNormals();
@@ -96,9 +98,9 @@ void CTriMesh::removeInitiallyBrokenTriangles()
             continue;
         ++m_BuildData->work;
         if (!triangle->isValid())
-            qDebug() << "Triangle is Initially Invalid!";
+            qCDebug(VelorixTrace) << "Triangle is Initially Invalid!";
         else if (!triangle->isNonDegenerate())
-            qDebug() << "Triangle is Initially Collapsed!";
+            qCDebug(VelorixTrace) << "Triangle is Initially Collapsed!";
         else
             continue;
         triangle->detach();
@@ -116,7 +118,7 @@ void CTriMesh::removeBrokenTriangles()
             continue;
         ++m_BuildData->work;
         if (triangle->deleted || !triangle->isNonDegenerate()) {
-            qDebug() << "Triangle is Invalid!";
+            qCDebug(VelorixTrace) << "Triangle is Invalid!";
             triangle->detach();
             m_BuildData->deleteTriangle(i);
             continue;
@@ -140,7 +142,7 @@ void CTriMesh::computeVertexNormals()
         ++m_BuildData->work;
         vertex->cleanTriangleList();
         if (vertex->deleted || vertex->triangles.empty()) {
-            qDebug() << "Invalid Vertex!";
+            qCDebug(VelorixTrace) << "Invalid Vertex!";
             m_BuildData->deleteVertex(i);
             continue;
         }

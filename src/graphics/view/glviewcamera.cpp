@@ -479,6 +479,32 @@ void CGLViewWidget::ComputeRotationCentre(bool allAtoms)
     }
     if (count > 0)
         rotationCentre = {{sum[0] / count, sum[1] / count, sum[2] / count}};
+    if (!moveAtoms)
+        return;
+    // Atoms turned about this centre reach as far as the farthest shown atom
+    // from it: the depth range grows now, before the drag, so that none of
+    // them is cut by the near or far plane while it moves.
+    double reach = 0.0;
+    for (int i = 0; i < list->Count(); ++i) {
+        const CAtom* atom = list->AtomAt(i);
+        if (!atom || !IsAtomShown(atom, groupsHidden))
+            continue;
+        double p[3];
+        AtomPosition(atom, p);
+        const double radius = AtomRadius(atom);
+        const double distance = Length(Sub(p, rotationCentre.data()));
+        reach = std::max(reach, distance * distance + radius * radius);
+    }
+    const double* mc = m->BoundingCentre();
+    const double R
+        = std::max(Length(Sub(rotationCentre.data(), mc)) + std::sqrt(reach), ExtrasExtent(mc, false)) + 1.0;
+    if (2.0 * R > zFar) {
+        zNear = 0.0;
+        zFar = 2.0 * R;
+        makeCurrent();
+        if (viewWidth > 0 && viewHeight > 0)
+            resizeGL(viewWidth, viewHeight);
+    }
 }
 
 void CGLViewWidget::SetClipPlane(GLenum plane, double percent)

@@ -8,6 +8,7 @@
 #include "graphics/windows/graphicview.h"
 #include "main/app/gapp.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <GL/glu.h>
 
@@ -55,7 +56,7 @@ void CGLViewWidget::initializeGL()
                 indices = 1000;
         }
         maxElementsIndices = indices;
-        qWarning("GL_MAX_ELEMENTS_INDICES = %d", maxElementsIndices);
+        qCDebug(VelorixTrace, "GL_MAX_ELEMENTS_INDICES = %d", maxElementsIndices);
     }
 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -69,11 +70,11 @@ void CGLViewWidget::initializeGL()
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (vendor)
-        qWarning("OpenGL vendor string:   %s", vendor);
+        qCDebug(VelorixTrace, "OpenGL vendor string:   %s", vendor);
     if (renderer)
-        qWarning("OpenGL renderer string: %s", renderer);
+        qCDebug(VelorixTrace, "OpenGL renderer string: %s", renderer);
     if (version)
-        qWarning("OpenGL version string:  %s", version);
+        qCDebug(VelorixTrace, "OpenGL version string:  %s", version);
     mesaRenderer = renderer && std::strstr(renderer, "Mesa") != nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialogs/atomlist/atomselectionwidget.h"
 #include "graphics/windows/graphicview.h"
+#include "graphics/windows/viewctrl.h"
 #include "main/groups/molgroup.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
@@ -85,6 +86,14 @@ void CGLViewWidget::mousePressEvent(QMouseEvent* e)
         CMolGroup* group = graphicView->MolGroup();
         if (group && group->Contains(m))
             graphicView->SetMolNum(group->MoleculeNumber(m));
+    }
+    // A press inside a view makes its window the active one, whether or not
+    // the windowing system reports an activation: the menus and shortcuts
+    // then act on the molecule the user works on.
+    if (!relaying && graphicView) {
+        CViewCtrl* views = GlobalViewCtrl();
+        if (views->ContainsView(graphicView) && views->ActiveView() != graphicView)
+            views->SetActiveView(graphicView, false, false);
     }
     if (!contextPending)
         menuX = menuY = INT_MAX;

@@ -18,6 +18,7 @@
 #include "main/actions/helpaction.h"
 #include "main/actions/resultaction.h"
 #include "main/actions/viewaction.h"
+#include "main/actions/windowaction.h"
 #include "main/window/appwindow.h"
 #include "utils/widgets/popupmenu.h"
 
@@ -117,7 +118,7 @@ QMenu* CGLViewWidget::BuildContextMenu()
             if (id == 0 && window && window->BuilderAction())
                 window->BuilderAction()->AddToMenu(sub);
             if (id == 1 && window && window->FileAction())
-                window->FileAction()->AddToMenu(sub, true);
+                window->FileAction()->AddToMenu(sub, false); // the view's menu has no Exit
             if (id == 2 && window && window->EditAction())
                 window->EditAction()->AddToMenu(sub);
             if (id == 3 && window && window->ViewAction())
@@ -126,6 +127,8 @@ QMenu* CGLViewWidget::BuildContextMenu()
                 window->CalcAction()->AddToMenu(sub);
             if (id == 5 && window && window->ResultAction())
                 window->ResultAction()->AddToMenu(sub);
+            if (id == 6 && window && window->WindowAction())
+                window->WindowAction()->AddToMenu(sub, false);
             if (id == 7 && window && window->HelpAction())
                 window->HelpAction()->AddToMenu(sub);
             if (id == 0)

@@ -144,6 +144,14 @@ void CGraphicView::ConnectMolecule(CMolecule* molecule)
     m_ActionLabel->setText(molecule->ActionModeName());
     m_StepLabel->setText(molecule->ActionPrompt());
     connect(molecule, qOverload<const QString&>(&CMolecule::message), m_MessageLabel, &TMessageLabel::setText);
+    // The label sits in the status bar's normal area, which a passing text
+    // (such as an atom's hover text) covers until it times out: a new
+    // message for the label (a measurement, a step's outcome) ends it.
+    QStatusBar* bar = statusBar();
+    connect(molecule, qOverload<const QString&>(&CMolecule::message), bar, [bar](const QString& text) {
+        if (!text.isEmpty())
+            bar->clearMessage();
+    });
     connect(molecule, &CMolecule::symmMessage, m_SymmetryLabel, &QLabel::setText);
     connect(molecule, &CMolecule::actionMessage, m_ActionLabel, &QLabel::setText);
     connect(molecule, &CMolecule::nextStepMessage, m_StepLabel, &QLabel::setText);

@@ -15,6 +15,7 @@
 #include "graphics/view/glviewwidget.h"
 #include "graphics/windows/viewctrl.h"
 #include "main/app/gapp.h"
+#include "main/window/appwindow.h"
 #include "main/window/windowplacement.h"
 #include "rbuilder/molecule/molecule.h"
 #include "utils/widgets/showhidegroup.h"
@@ -79,8 +80,16 @@ QWidget* CGraphicView::OpenToolWindow(ToolWindowKind kind, const char* objectNam
     }
     if (bind)
         bind(window);
-    if (place)
-        PlaceWidgetNear(window, this, 15, 2, false, false);
+    // Beside this window, clear of the main window, inside the screen: at
+    // every opening when placed, at the first one only (where the user may
+    // move it from) otherwise; the first opening gives it the size its
+    // content needs.
+    static const char* const placedProperty = "velorix_tool_window_placed";
+    const bool first = !window->property(placedProperty).toBool();
+    if (place || first) {
+        PlaceToolWindowBeside(window, this, ExistingAppWindow(), first);
+        window->setProperty(placedProperty, true);
+    }
     m_ShowHideGroup->AddSlave(window, true);
     if (IsResultWindow(kind))
         GlobalViewCtrl()->ResultsShowingChanged();

@@ -11,6 +11,7 @@
 #include "main/groups/molgroupctrl.h"
 #include "main/window/appwindow.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 
 #include <QCoreApplication>
@@ -378,7 +379,7 @@ void CViewCtrl::ActiveDisplayDataChangedSlot()
 
 void CViewCtrl::globalDestroyed()
 {
-    qDebug("Destroying CViewCtrl");
+    qCDebug(VelorixTrace, "Destroying CViewCtrl");
 }
 
 namespace {
@@ -400,7 +401,7 @@ CViewCtrl* GlobalViewCtrl()
     QPointer<CViewCtrl>& instance = Instance();
     if (instance)
         return instance;
-    qDebug("Creating CViewCtrl");
+    qCDebug(VelorixTrace, "Creating CViewCtrl");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (callDepth != 0)

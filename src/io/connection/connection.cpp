@@ -1,6 +1,7 @@
 #include "io/connection/connection.h"
 
 #include "io/results/resultdata.h"
+#include "utils/core/trace.h"
 #include "utils/text/markerset.h"
 #include "utils/text/stringutil.h"
 
@@ -91,7 +92,7 @@ CResultData* CConnection::GetResultData(int index)
 
 CError* CConnection::GenMessage(const QString& text, int severity, int lineNumber, const char* routine)
 {
-    qDebug("CConnection::%s: <%s>", routine, qPrintable(text));
+    qCDebug(VelorixTrace, "CConnection::%s: <%s>", routine, qPrintable(text));
     CError* error = m_Errors.AddError(text, severity);
     error->SetLineNumber(lineNumber);
     return error;

@@ -6,6 +6,7 @@
 #include "io/results/resultdata.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/stringutil.h"
 
 #include <QtDebug>
@@ -96,7 +97,7 @@ CError* CConnection::ValidateResults()
     m_Records = kept;
     for (std::size_t i = 0; i < m_Records.size(); ++i)
         m_Records[i]->structureNumber = int(i) + 1;
-    qDebug("Deleted structures");
+    qCDebug(VelorixTrace, "Deleted structures");
     CError* warning = GenWarningMessage(
         QStringLiteral("Incomplete structures were deleted.\nMay be a restarted or incomplete job."), false);
     m_RecordCount = m_StructureCount = int(m_Records.size());

@@ -4,6 +4,7 @@
 
 #include "io/cubes/cubetextreader.h"
 #include "main/app/gapp.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 
 #include <QFile>
@@ -302,7 +303,7 @@ CCubeFile::GridFileThread::GridFileThread(CCubeFile* cubeFile)
 CCubeFile::GridFileThread::~GridFileThread()
 {
     if (isRunning())
-        qDebug("CCubeFile::GridFileThread::dtor() thread still running.");
+        qCDebug(VelorixTrace, "CCubeFile::GridFileThread::dtor() thread still running.");
     wait();
 }
 

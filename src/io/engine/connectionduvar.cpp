@@ -11,6 +11,7 @@
 #include "rbuilder/pdb/pdbdata.h"
 #include "rbuilder/perception/mmtypes.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "utils/core/trace.h"
 #include "utils/text/stringutil.h"
 
 #include <QtDebug>
@@ -259,7 +260,7 @@ void CConnectionDuvar::CopyAtomListData(CAtomList* newList, CAtomList* oldList)
     if (!newList || !oldList)
         return;
     if (newList->Count() != oldList->Count()) {
-        qDebug("CConnectionDuvar::CopyAtomListData:  Unable to restore saved information");
+        qCDebug(VelorixTrace, "CConnectionDuvar::CopyAtomListData:  Unable to restore saved information");
         return;
     }
     if (oldList->HasONIOMData())

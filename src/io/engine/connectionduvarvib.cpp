@@ -8,6 +8,7 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomgroup.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "utils/core/trace.h"
 #include "utils/text/stringutil.h"
 #include "utils/text/textlist.h"
 
@@ -233,7 +234,7 @@ CError* CConnectionDuvar::Read_Duvar_Vibrations(const JFile::Position& start, co
             int setNumber = 0;
             if (char* fr = std::strstr(line, "Fr=")) {
                 if (!ScanInt(fr + 3, &setNumber)) {
-                    qDebug("Read_Duvar_Vibrations - Error reading vib_set");
+                    qCDebug(VelorixTrace, "Read_Duvar_Vibrations - Error reading vib_set");
                     setNumber = 0;
                 }
                 *fr = '\0';

@@ -8,6 +8,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/mmdata.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "utils/core/trace.h"
 #include "utils/math/eigenvalues.h"
 
 #include <QtDebug>
@@ -105,7 +106,7 @@ CError* CConnectionKFCHK::Read_Duvar_Charge_Data(CDuvarResultData* record, int k
     CAtomList* list = record->atomList.get();
     bool ok = list->Count() > 0;
     if (!ok)
-        qDebug("Parse_Duvar_Charge_Data:  Atomlist not initialized");
+        qCDebug(VelorixTrace, "Parse_Duvar_Charge_Data:  Atomlist not initialized");
     for (int i = 0; ok && i < list->Count(); ++i) {
         CAtom* atom = list->AtomAt(i);
         double charge = 0.0;

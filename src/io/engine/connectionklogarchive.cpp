@@ -8,6 +8,7 @@
 #include "platform/memoryfile.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "utils/core/trace.h"
 #include "utils/math/eigenvalues.h"
 #include "utils/math/mathutil.h"
 #include "utils/text/stringutil.h"
@@ -325,7 +326,7 @@ bool GetRotMat(int n, const std::array<double, 3>* a, const std::array<double, 3
     }
     const double rms = n > 0 ? std::sqrt(sum / (3.0 * n)) : 0.0;
     if (rms >= 1e-4)
-        qDebug("GetRotMat:  RMS error: %12.8f", rms);
+        qCDebug(VelorixTrace, "GetRotMat:  RMS error: %12.8f", rms);
     return rms < 0.001;
 }
 

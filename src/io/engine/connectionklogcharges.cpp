@@ -8,6 +8,7 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/mmdata.h"
+#include "utils/core/trace.h"
 #include "utils/text/stringutil.h"
 
 #include <QRegularExpression>
@@ -108,7 +109,7 @@ CError* CConnectionKLOG::Parse_Duvar_Charges(const JFile::Position& marker)
     failed = !kind || !SkipLines(kind->skipped, true);
     CAtomList* list = record->atomList.get();
     if (!failed && (!list || list->Count() == 0)) {
-        qDebug("Parse_Duvar_Charges:  Atomlist not initialized");
+        qCDebug(VelorixTrace, "Parse_Duvar_Charges:  Atomlist not initialized");
         failed = true;
     }
     for (int i = 0, k = 0; !failed && i < list->Count(); ++i) {

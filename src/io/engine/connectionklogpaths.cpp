@@ -10,6 +10,7 @@
 #include "rbuilder/building/modredundant.h"
 #include "rbuilder/molecule/molecule.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 #include "utils/text/stringutil.h"
 
@@ -77,7 +78,7 @@ void CConnectionKLOG::FinishIRC(bool ircMax)
     if (records.size() < 2 || records.size() != m_Records.size())
         return;
     CDuvarResultData* first = records.front();
-    qDebug("FinishIRC:  reaction coordinate of the first point %f", first->seriesCoordinate);
+    qCDebug(VelorixTrace, "FinishIRC:  reaction coordinate of the first point %f", first->seriesCoordinate);
 
     // The transition structure is printed in its own frame; the path points
     // have their centre at the origin. Move it there by the centre they share.
@@ -96,11 +97,11 @@ void CConnectionKLOG::FinishIRC(bool ircMax)
                 double c[3] = { 0.0, 0.0, 0.0 };
                 if (records[i]->atomList)
                     records[i]->atomList->GetCenter(c, centre.mode, true);
-                qDebug("i = %d:  %f %f %f", int(i), c[0], c[1], c[2]);
+                qCDebug(VelorixTrace, "i = %d:  %f %f %f", int(i), c[0], c[1], c[2]);
                 atOrigin = std::fabs(c[0]) <= 1e-4 && std::fabs(c[1]) <= 1e-4 && std::fabs(c[2]) <= 1e-4;
             }
             if (atOrigin) {
-                qDebug("%s", centre.text);
+                qCDebug(VelorixTrace, "%s", centre.text);
                 first->atomList->MoveCenterToOrigin(centre.mode);
                 break;
             }
@@ -207,7 +208,7 @@ void CConnectionKLOG::ProcessScan1D()
     const double value = first->ScanValue(0);
     const double step = first->StepSize(0);
     if (!IsSet(n) || !IsSet(index) || !IsSet(value) || !IsSet(step) || n != m_StructureCount) {
-        qDebug("ProcessScan1D - Bad Scan Data for head molecule");
+        qCDebug(VelorixTrace, "ProcessScan1D - Bad Scan Data for head molecule");
         return;
     }
     for (int i = 0; i < n && i < int(m_Records.size()); ++i) {
@@ -234,7 +235,7 @@ void CConnectionKLOG::ProcessScanGrid()
     if (!IsSet(nx) || !IsSet(ny) || !IsSet(first->ScanIndex(0)) || !IsSet(first->ScanIndex(1)) || !IsSet(vx)
         || !IsSet(vy) || !IsSet(hx) || !IsSet(hy) || nx < 1 || ny < 1
         || qint64(nx) * qint64(ny) != qint64(m_StructureCount) || m_Records.size() != std::size_t(m_StructureCount)) {
-        qDebug("ProcessScanGrid - Bad Scan Grid Data for head molecule");
+        qCDebug(VelorixTrace, "ProcessScanGrid - Bad Scan Grid Data for head molecule");
         return;
     }
     std::vector<std::pair<int, int>> keys;

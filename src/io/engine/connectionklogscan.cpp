@@ -7,6 +7,7 @@
 #include "dialogs/common/askforinput.h"
 #include "utils/core/beep.h"
 #include "utils/core/modalanswer.h"
+#include "utils/core/trace.h"
 #include "utils/text/markerset.h"
 #include "utils/text/stringutil.h"
 
@@ -188,7 +189,7 @@ CError* CConnectionKLOG::CountGeometries()
         } else if (!routeSeen && StartsWithHash(line)) {
             AddPartition(p, LogKeyword, jobStep, 0, 0);
             if (!SkipToMarker("------"))
-                qDebug("End of keyword section missing");
+                qCDebug(VelorixTrace, "End of keyword section missing");
             routeSeen = true;
         } else if (marked && Contains(line, "GradGradGrad")) {
             FindStepLine("Step number", "Pass number", nullptr, "GradGradGrad", &kept);
@@ -246,7 +247,7 @@ CError* CConnectionKLOG::CountGeometries()
             m_WindowsArchive = windows;
             RestorePosition(p);
             if (!SkipToMarker(windows ? "|@" : "\\@"))
-                qDebug(windows ? "End of Windows Archive missing" : "End of Archive missing");
+                qCDebug(VelorixTrace, windows ? "End of Windows Archive missing" : "End of Archive missing");
         } else {
             geometryFollows = false;
         }

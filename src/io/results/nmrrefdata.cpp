@@ -2,6 +2,7 @@
 
 #include "main/app/gapp.h"
 #include "main/app/isotopes.h"
+#include "utils/core/trace.h"
 #include "utils/text/textlist.h"
 
 #include <QFile>
@@ -61,7 +62,7 @@ bool CNmrRefData::Load(const QString& path, bool keep)
             WidestLabelText() = words[2];
     }
     if (ElementCount() > TableBuckets)
-        qDebug("CNmrRefData::m_Table needs resized (%d).", ElementCount());
+        qCDebug(VelorixTrace, "CNmrRefData::m_Table needs resized (%d).", ElementCount());
     return true;
 }
 

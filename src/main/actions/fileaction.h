@@ -144,7 +144,8 @@ private:
 
 // Gives a molecule made rather than read the record of a new file-less
 // generic connection, which takes the molecule's geometry: call it before
-// the atoms go in. False when no connection could be opened.
+// the atoms go in. False when no connection could be opened or it offered
+// no record; such a connection is closed again at once.
 bool AttachGenericConnection(CMolecule* molecule);
 
 #endif

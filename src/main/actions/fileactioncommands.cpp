@@ -3,6 +3,7 @@
 
 #include "main/actions/fileaction.h"
 
+#include "dialogs/builder/builderdialog.h"
 #include "dialogs/common/filedialogsupport.h"
 #include "dialogs/preferences/prefdata.h"
 #include "dialogs/preferences/prefdialog.h"
@@ -39,7 +40,14 @@ bool AttachGenericConnection(CMolecule* molecule)
         = GlobalConnCtrl()->LoadFile(QString(), CFileOpenInfo(), 0, true, &connection, false, true);
     if (error || !connection)
         return false;
-    molecule->SetResultData(connection->GetResultData(-1), false, true);
+    // A connection stays open only while a molecule uses a record of it: one
+    // that gives the molecule none closes again at once.
+    CResultData* record = connection->GetResultData(-1);
+    if (!record) {
+        GlobalConnCtrl()->CloseConnection(connection, false);
+        return false;
+    }
+    molecule->SetResultData(record, false, true);
     return true;
 }
 
@@ -62,6 +70,20 @@ void StoreWindowGeometry(bool unlessMaximized)
     record.m_AppY = window->y();
     record.m_AppWidth = window->width();
     record.m_AppHeight = window->height();
+}
+
+// The builder palette's place and visibility, read again at the next start.
+void StoreBuilderPalettePlacement()
+{
+    RBuilderDialog* palette = ExistingBuilderDialog();
+    if (!palette)
+        return;
+    CPrefRecord& record = GlobalPrefData()->record;
+    if (palette->ShownOnce()) {
+        record.m_BuilderX = palette->x();
+        record.m_BuilderY = palette->y();
+    }
+    record.m_ShowBuilder = palette->isVisible();
 }
 
 } // namespace
@@ -238,6 +260,7 @@ void CFileAction::Preferences()
     if (!m_PreferencesAction->isEnabled())
         return;
     StoreWindowGeometry(false);
+    StoreBuilderPalettePlacement();
     if (!m_PrefDialog)
         m_PrefDialog = new CPrefDialog(GlobalPrefData(), ExistingAppWindow(), "pref_dialog", false);
     m_PrefDialog->SetData(GlobalPrefData());
@@ -247,6 +270,8 @@ void CFileAction::Preferences()
 void CFileAction::Exit()
 {
     StoreWindowGeometry(true);
+    if (AppWindow* window = ExistingAppWindow(); window && window->isVisible())
+        StoreBuilderPalettePlacement();
     QStringList texts;
     if (GlobalMolGroupCtrl()->RunningJobTexts(texts)) {
         const QString list = (QStringLiteral("     ") + texts.join(QStringLiteral("\n     ")).trimmed());

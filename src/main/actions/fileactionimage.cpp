@@ -13,6 +13,7 @@
 #include "utils/core/error.h"
 #include "utils/core/messagebox.h"
 #include "utils/core/modalanswer.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 
 #include <QAction>
@@ -127,17 +128,17 @@ void CFileAction::Print(CGLViewWidget* target)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QWidget* screen = ExistingAppWindow() ? static_cast<QWidget*>(ExistingAppWindow()) : view;
-    qDebug("Screen Depth = %d", screen->depth());
-    qDebug("Screen Xdpi  = %d", screen->logicalDpiX());
-    qDebug("Screen Ydpi  = %d", screen->logicalDpiY());
-    qDebug("Width    = %d", printer.width());
-    qDebug("Height   = %d", printer.height());
-    qDebug("WidthMM  = %d", printer.widthMM());
-    qDebug("HeightMM = %d", printer.heightMM());
-    qDebug("nColors  = %d", printer.colorCount());
-    qDebug("Depth    = %d", printer.depth());
-    qDebug("Xdpi     = %d", printer.logicalDpiX());
-    qDebug("Ydpi     = %d", printer.logicalDpiY());
+    qCDebug(VelorixTrace, "Screen Depth = %d", screen->depth());
+    qCDebug(VelorixTrace, "Screen Xdpi  = %d", screen->logicalDpiX());
+    qCDebug(VelorixTrace, "Screen Ydpi  = %d", screen->logicalDpiY());
+    qCDebug(VelorixTrace, "Width    = %d", printer.width());
+    qCDebug(VelorixTrace, "Height   = %d", printer.height());
+    qCDebug(VelorixTrace, "WidthMM  = %d", printer.widthMM());
+    qCDebug(VelorixTrace, "HeightMM = %d", printer.heightMM());
+    qCDebug(VelorixTrace, "nColors  = %d", printer.colorCount());
+    qCDebug(VelorixTrace, "Depth    = %d", printer.depth());
+    qCDebug(VelorixTrace, "Xdpi     = %d", printer.logicalDpiX());
+    qCDebug(VelorixTrace, "Ydpi     = %d", printer.logicalDpiY());
 
     const double sx = double(printer.logicalDpiX()) / screen->logicalDpiX();
     const double sy = double(printer.logicalDpiY()) / screen->logicalDpiY();
@@ -145,7 +146,7 @@ void CFileAction::Print(CGLViewWidget* target)
     const CPrefRecord& prefs = GlobalPrefData()->record;
     const int m = PrintMagnification(scale, prefs.m_PrinterCaptureAutoResolution,
                                      prefs.m_PrinterCaptureMaxResolution, prefs.m_PrinterCaptureResolution);
-    qDebug("Magnify = %d", m);
+    qCDebug(VelorixTrace, "Magnify = %d", m);
     const bool colour = !prefs.m_PrinterCaptureGrayScale;
 
     view->SetCaptureKind(RGLWidget::PrinterCapture);
@@ -157,9 +158,9 @@ void CFileAction::Print(CGLViewWidget* target)
         const QRectF place = PrintPlacement(image.width(), image.height(), m, sx, sy, printer.width(),
                                             printer.height(), &widthScaled, &heightScaled);
         if (widthScaled)
-            qDebug("Scaling width to fit");
+            qCDebug(VelorixTrace, "Scaling width to fit");
         if (heightScaled)
-            qDebug("Scaling height to fit");
+            qCDebug(VelorixTrace, "Scaling height to fit");
         QPainter painter(&printer);
         painter.setWindow(0, 0, image.width(), image.height());
         painter.setViewport(int(std::floor(place.x())), int(std::floor(place.y())), int(std::floor(place.width())),

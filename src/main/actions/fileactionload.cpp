@@ -20,6 +20,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "utils/core/error.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
@@ -119,7 +120,7 @@ bool CFileAction::OpenFiles(CFileOpenInfo info, int target, const QString& start
 
 bool CFileAction::LoadFile(const QString& name, CFileOpenInfo info, int fileType, int target, bool warnIncomplete)
 {
-    qDebug("CFileAction::LoadFile(%s, %d, %d)", qUtf8Printable(name), fileType, target);
+    qCDebug(VelorixTrace, "CFileAction::LoadFile(%s, %d, %d)", qUtf8Printable(name), fileType, target);
     if (target == SeparateGroups)
         target = SingleGroup;
     const QFileInfo file(name);

@@ -12,6 +12,7 @@
 #include "main/app/gapp.h"
 #include "main/groups/molgroup.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 #include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
@@ -105,7 +106,7 @@ void CFileAction::SaveMovieSlot(int kind)
     int i = start;
     view->SetCaptureKind(RGLWidget::MovieCapture);
     if (!view->createPixelContext()) {
-        qDebug("createPixelContext() failed!");
+        qCDebug(VelorixTrace, "createPixelContext() failed!");
         view->deletePixelContext();
     }
 

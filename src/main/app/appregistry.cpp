@@ -2,6 +2,7 @@
 
 #include "main/app/product.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -68,7 +69,7 @@ CAppRegistry::~CAppRegistry()
 
 void CAppRegistry::globalDestroyed()
 {
-    qDebug("Destroying CAppRegistry");
+    qCDebug(VelorixTrace, "Destroying CAppRegistry");
     Instance() = nullptr;
 }
 
@@ -77,7 +78,7 @@ CAppRegistry* GlobalAppRegistry()
     static int callDepth = 0;
     if (Instance())
         return Instance();
-    qDebug("Creating CAppRegistry");
+    qCDebug(VelorixTrace, "Creating CAppRegistry");
     if (callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
     ++callDepth;

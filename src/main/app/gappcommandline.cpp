@@ -2,6 +2,7 @@
 
 #include "main/app/gappstate.h"
 #include "main/app/singleinstance.h"
+#include "utils/core/trace.h"
 
 #include <QDir>
 #include <QMutex>
@@ -106,16 +107,19 @@ void GApp::ParseCommandLine(const QStringList& arguments)
         } else if (option == QLatin1String("-standalone")) {
             state.standalone = true;
         } else if (item.startsWith(QLatin1Char('-'))) {
-            qDebug("Unknown command line option: %s", qUtf8Printable(item));
+            qCDebug(VelorixTrace, "Unknown command line option: %s", qUtf8Printable(item));
         } else {
             LoadOrQueueFile(item, current, false);
         }
     }
-    if (state.handlerFlag > 0)
+    if (state.handlerFlag > 0) {
+        // The developer's trace is off by default; these options turn it on.
+        SetVelorixTraceOn(true);
         qInstallMessageHandler(DebugMessageHandler);
+    }
     // The toolkit picks colours by itself now; the colour mode
     // written stays the normal one (0).
-    qDebug("ColorSpec = %d", 0);
+    qCDebug(VelorixTrace, "ColorSpec = %d", 0);
 }
 
 void DebugMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -152,9 +156,9 @@ void DebugMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 
 void GApp::handleMessage(const QString& message)
 {
-    qDebug("GApp::handleMessage() ==>");
-    qDebug("%s", qUtf8Printable(message));
-    qDebug("GApp::handleMessage() End");
+    qCDebug(VelorixTrace, "GApp::handleMessage() ==>");
+    qCDebug(VelorixTrace, "%s", qUtf8Printable(message));
+    qCDebug(VelorixTrace, "GApp::handleMessage() End");
     if (!message.isEmpty())
         DdeCommandLineTopic(message);
 }

@@ -25,6 +25,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "rbuilder/perception/mmtypes.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/filestreamviewer.h"
 
@@ -151,13 +152,13 @@ CSplash* GApp::Splash()
 
 void GApp::StartUp()
 {
-    qDebug("GApp::StartUp()");
+    qCDebug(VelorixTrace, "GApp::StartUp()");
     const DisplayFacts facts = Run().displayFacts ? Run().displayFacts() : AskTheDisplay();
     if (!facts.openGL) {
         FailStartUp(QStringLiteral("OpenGL is not available"));
         return;
     }
-    qDebug("Screen Depth = %d", facts.depth);
+    qCDebug(VelorixTrace, "Screen Depth = %d", facts.depth);
     if (facts.depth < 16) {
         FailStartUp(QStringLiteral("Screen depth is less than 16 bits.  Display\n"
                                    "color palette settings must be at least \"High Color\""));
@@ -173,14 +174,14 @@ void GApp::StartUp()
     // Each reports its own failure and asks for exit code 1.
     if (AppExeDir().isEmpty() || AppDataDir().isEmpty() || AppTempDir().isEmpty())
         return;
-    qDebug("AppExeDir() = %s", qUtf8Printable(AppExeDir()));
-    qDebug("AppDataDir() = %s", qUtf8Printable(AppDataDir()));
-    qDebug("AppTempDir() = %s", qUtf8Printable(AppTempDir()));
-    qDebug("AppHelpDir() = %s", qUtf8Printable(OrNull(AppHelpDir())));
-    qDebug("DuvarExeDir() = %s", qUtf8Printable(OrNull(DuvarExeDir())));
+    qCDebug(VelorixTrace, "AppExeDir() = %s", qUtf8Printable(AppExeDir()));
+    qCDebug(VelorixTrace, "AppDataDir() = %s", qUtf8Printable(AppDataDir()));
+    qCDebug(VelorixTrace, "AppTempDir() = %s", qUtf8Printable(AppTempDir()));
+    qCDebug(VelorixTrace, "AppHelpDir() = %s", qUtf8Printable(OrNull(AppHelpDir())));
+    qCDebug(VelorixTrace, "DuvarExeDir() = %s", qUtf8Printable(OrNull(DuvarExeDir())));
     CheckKorvaneCommand(true, false);
-    qDebug("DuvarScrDir() = %s", qUtf8Printable(OrNull(DuvarScrDir())));
-    qDebug("DuvarRoot() = %s", qUtf8Printable(OrNull(DuvarRoot())));
+    qCDebug(VelorixTrace, "DuvarScrDir() = %s", qUtf8Printable(OrNull(DuvarScrDir())));
+    qCDebug(VelorixTrace, "DuvarRoot() = %s", qUtf8Printable(OrNull(DuvarRoot())));
 
     const QString version = AppDataDir() + QStringLiteral("/version.txt");
     if (!QFileInfo::exists(version)) {
@@ -191,17 +192,17 @@ void GApp::StartUp()
     BuildMMTypeIndex();
     AppWindow* window = GlobalAppWindow();
     window->setWindowTitle(ProductFullVersionString());
-    qDebug("About to show application window");
+    qCDebug(VelorixTrace, "About to show application window");
     window->show();
-    qDebug("Showing application window");
+    qCDebug(VelorixTrace, "Showing application window");
 
     QString start = ExpandEnvVars(GlobalPrefData()->StartDirectory());
     if (start.isEmpty())
         start = GlobalAppRegistry()->ReadFinalDirectory();
     if (!start.isEmpty() && DirectoryExists(start, false) && QDir::setCurrent(start))
-        qDebug("StartDir() = %s", qUtf8Printable(start));
+        qCDebug(VelorixTrace, "StartDir() = %s", qUtf8Printable(start));
     else
-        qDebug("StartDir() = null");
+        qCDebug(VelorixTrace, "StartDir() = null");
 
     Run().state = Running;
     LoadOrQueueFile(QString(), QString(), false);

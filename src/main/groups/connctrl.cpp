@@ -4,6 +4,7 @@
 #include "io/connection/connection.h"
 #include "main/app/appregistry.h"
 #include "main/app/gapp.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 
 #include <QCoreApplication>
@@ -117,9 +118,10 @@ CConnCtrl* GlobalConnCtrl()
 {
     static QPointer<CConnCtrl> instance;
     if (!instance) {
-        qDebug("Creating CConnCtrl");
+        qCDebug(VelorixTrace, "Creating CConnCtrl");
         instance = new CConnCtrl(QCoreApplication::instance());
-        QObject::connect(instance, &QObject::destroyed, [] { qDebug("Destroying CConnCtrl"); });
+        QObject::connect(
+            instance, &QObject::destroyed, [] { qCDebug(VelorixTrace, "Destroying CConnCtrl"); });
     }
     return instance;
 }

@@ -4,6 +4,7 @@
 #include "graphics/windows/viewctrl.h"
 #include "main/groups/molgroup.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -34,7 +35,7 @@ CMolGroupCtrl::~CMolGroupCtrl()
     m_ViewReferences.clear();
     FreeMolGroupPixmaps();
     if (Instance() == this) {
-        qDebug("Destroying CMolGroupCtrl");
+        qCDebug(VelorixTrace, "Destroying CMolGroupCtrl");
         Instance() = nullptr;
     }
 }
@@ -147,7 +148,7 @@ CMolGroupCtrl* GlobalMolGroupCtrl()
     static int callDepth = 0;
     if (Instance())
         return Instance();
-    qDebug("Creating CMolGroupCtrl");
+    qCDebug(VelorixTrace, "Creating CMolGroupCtrl");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (callDepth != 0)

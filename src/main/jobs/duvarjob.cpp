@@ -5,6 +5,7 @@
 #include "main/app/gapp.h"
 #include "main/jobs/jobcommandcheck.h"
 #include "main/jobs/process.h"
+#include "utils/core/trace.h"
 #include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/statuswindow.h"
@@ -111,7 +112,7 @@ bool CDuvarJob::Start()
         return Fail({ QStringLiteral("Korvane Submission Failed!"), SubmissionFile(m_InputFile) });
     const QFileInfo log(m_OutputFile);
     m_StartTime = log.exists() ? log.lastModified() : QDateTime();
-    qDebug("Start time <%s>",
+    qCDebug(VelorixTrace, "Start time <%s>",
            m_StartTime.isNull() ? "undefined" : qUtf8Printable(m_StartTime.toString()));
     if (runner)
         return runner(*this);

@@ -5,6 +5,7 @@
 #include "main/jobs/process.h"
 #include "main/jobs/utilityjobsettings.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/statuswindow.h"
 
@@ -117,7 +118,7 @@ bool CFreqJob::Start()
             return Fail(line);
         }
     }
-    qDebug("CFreqJob::Start: %s", qUtf8Printable(command));
+    qCDebug(VelorixTrace, "CFreqJob::Start: %s", qUtf8Printable(command));
 
     QString directory = workingDir;
     if (!DirectoryExists(directory, false) || GApp::IsAppTempDir(directory) || GApp::IsTempJobDir(directory)) {

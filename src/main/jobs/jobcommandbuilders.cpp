@@ -8,6 +8,7 @@
 #include "utils/text/fileutil.h"
 #include "utils/text/textlist.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <vector>
@@ -44,6 +45,30 @@ bool FitsOneArgument(const QString& text)
 bool IsWebAddress(const QString& text)
 {
     return IsValidUrl(text) && !QFileInfo::exists(text);
+}
+
+// The names a failed lookup tried, as the programs here are named (without
+// the ".exe" of the other system's table), and where they were looked for.
+QString BuilderTriedNames(const QStringList& candidates, int scope)
+{
+    QStringList names;
+    for (const QString& candidate : candidates) {
+        QString name = candidate.trimmed();
+        if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) && name.size() > 4)
+            name.chop(4);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    QString where;
+    if (!candidates.isEmpty() && QDir::isAbsolutePath(candidates.first()))
+        where.clear(); // a path given in full is looked for there only
+    else if (scope == SearchScope::Engine)
+        where = QStringLiteral(" in the Korvane directory (set DUVAR_EXEDIR to it) and on PATH");
+    else if (scope == SearchScope::SecondEngine)
+        where = QStringLiteral(" in the Orlex directory (set ORLEX_DIR to it) and on PATH");
+    else
+        where = QStringLiteral(" on PATH");
+    return names.join(QStringLiteral(", ")) + where;
 }
 
 bool Build(const BuilderRules& rules, QStringList& words, QStringList& messages, bool quote, bool shortForm)
@@ -103,7 +128,8 @@ bool Build(const BuilderRules& rules, QStringList& words, QStringList& messages,
                                               : QStringLiteral("Can't locate an executable file path for:  "))
             + word;
         if (!candidates.isEmpty())
-            message += QStringLiteral("\nTried ") + word + QStringLiteral(" = ") + candidates.join(QStringLiteral(", "));
+            message += QStringLiteral("\nTried ") + word + QStringLiteral(" = ")
+                + BuilderTriedNames(candidates, rules.scope);
         messages.append(message);
         result = false;
     }

@@ -4,6 +4,7 @@
 #include "main/app/appregistry.h"
 #include "main/app/gapp.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 #include "utils/text/textlist.h"
 
@@ -311,7 +312,7 @@ bool CheckKorvaneCommand(bool report, bool recheck)
             reasons += message + QLatin1Char('\n');
         const QString text = QStringLiteral("Will not be able to execute Korvane using the following command-line:\n\n")
             + command + QStringLiteral("\n\nReason:\n\n") + reasons.trimmed();
-        qDebug("%s", qUtf8Printable(text));
+        qCDebug(VelorixTrace, "%s", qUtf8Printable(text));
         report_warning_mb(QStringLiteral("Korvane Job Execution"), text, 1);
     }
     return false;

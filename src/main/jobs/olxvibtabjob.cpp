@@ -6,6 +6,7 @@
 #include "main/jobs/process.h"
 #include "main/jobs/utilityjobsettings.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/statuswindow.h"
 
@@ -89,7 +90,7 @@ bool COlxVibtabJob::Start()
                     QStringLiteral("Cannot open %1").arg(m_InputFile));
 
     AppendPriorityWord(command, JobKind::OlxVibTab, script);
-    qDebug("COlxVibtabJob::Start: %s", qUtf8Printable(command));
+    qCDebug(VelorixTrace, "COlxVibtabJob::Start: %s", qUtf8Printable(command));
 
     RunArguments arguments;
     arguments.hidden = script;

@@ -6,6 +6,7 @@
 #include "main/jobs/olxjobsupport.h"
 #include "main/jobs/process.h"
 #include "main/jobs/utilityjobsettings.h"
+#include "utils/core/trace.h"
 #include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/statuswindow.h"
@@ -87,7 +88,8 @@ bool COrlexJob::Start()
         return Fail(failed);
     const QFileInfo output(m_OutputFile);
     m_StartTime = output.exists() ? output.lastModified() : QDateTime();
-    qDebug("Start time <%s>", m_StartTime.isNull() ? "undefined" : qUtf8Printable(m_StartTime.toString()));
+    qCDebug(VelorixTrace, "Start time <%s>",
+        m_StartTime.isNull() ? "undefined" : qUtf8Printable(m_StartTime.toString()));
 
     QStringList words;
     QStringList separators;

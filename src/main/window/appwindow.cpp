@@ -18,6 +18,7 @@
 #include "main/app/product.h"
 #include "main/window/windowplacement.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 #include "utils/text/fileutil.h"
 
 #include <QCloseEvent>
@@ -332,7 +333,7 @@ void AppWindow::cleanUp()
 
 void AppWindow::globalDestroyed()
 {
-    qDebug("Destroying AppWindow");
+    qCDebug(VelorixTrace, "Destroying AppWindow");
     SetAppShuttingDown();
     Instance() = nullptr;
 }
@@ -342,7 +343,7 @@ AppWindow* GlobalAppWindow()
     static int callDepth = 0;
     if (Instance())
         return Instance();
-    qDebug("Creating AppWindow");
+    qCDebug(VelorixTrace, "Creating AppWindow");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (callDepth != 0)
@@ -355,7 +356,7 @@ AppWindow* GlobalAppWindow()
     // The window is half gone when destroyed() arrives: only the global
     // state is touched then.
     QObject::connect(window, &QObject::destroyed, []() {
-        qDebug("Destroying AppWindow");
+        qCDebug(VelorixTrace, "Destroying AppWindow");
         SetAppShuttingDown();
     });
     if (QCoreApplication* application = QCoreApplication::instance())

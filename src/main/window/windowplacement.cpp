@@ -125,3 +125,76 @@ void PlaceWidgetNear(QWidget* widget, QWidget* reference, int sideMask, int alig
     y = qMax(qMin(y, d.bottom() - h), d.top());
     MoveFrameTo(widget, x, y);
 }
+
+void PlaceToolWindowBeside(QWidget* widget, QWidget* reference, const QWidget* keepClear, bool fitContent)
+{
+    if (!widget || !QCoreApplication::instance())
+        return;
+    if (!reference) {
+        CenterWidgetOnDesktop(widget);
+        return;
+    }
+    const QRect d = DesktopAvailableRect();
+    const QWidget* window = reference->window();
+    const QRect r = window->frameGeometry();
+    // A window not shown yet has no frame: the reference's stands in for it.
+    const QMargins frame(window->geometry().left() - r.left(), window->geometry().top() - r.top(),
+        r.right() - window->geometry().right(), r.bottom() - window->geometry().bottom());
+    widget->ensurePolished();
+    QSize inner = widget->size();
+    if (fitContent || !widget->testAttribute(Qt::WA_Resized)) {
+        inner = widget->sizeHint().expandedTo(widget->minimumSizeHint());
+        if (widget->testAttribute(Qt::WA_Resized))
+            inner = inner.expandedTo(widget->size());
+    }
+    inner = inner.boundedTo(
+        QSize(d.width() - frame.left() - frame.right(), d.height() - frame.top() - frame.bottom()));
+    widget->resize(inner);
+    const QSize outer(
+        inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom());
+
+    const QRect clear = keepClear && keepClear->isVisible() && !keepClear->isMinimized()
+        ? keepClear->frameGeometry()
+        : QRect();
+    const QRect candidates[4] = {
+        QRect(QPoint(r.right() + 1, r.top()), outer), // right
+        QRect(QPoint(r.left() - outer.width(), r.top()), outer), // left
+        QRect(QPoint(r.left(), r.bottom() + 1), outer), // below
+        QRect(QPoint(r.left(), r.top() - outer.height()), outer), // above
+    };
+    const auto clampInto = [&d](QRect place) {
+        place.moveLeft(qMax(qMin(place.left(), d.right() + 1 - place.width()), d.left()));
+        place.moveTop(qMax(qMin(place.top(), d.bottom() + 1 - place.height()), d.top()));
+        return place;
+    };
+    QRect chosen;
+    for (const QRect& place : candidates) {
+        if (d.contains(place) && !place.intersects(r) && !(clear.isValid() && place.intersects(clear))) {
+            chosen = place;
+            break;
+        }
+    }
+    if (chosen.isNull()) {
+        // No side has room: each side's place pushed onto the screen (and
+        // below the window to keep clear where it then fits); the one that
+        // covers the least of the reference wins, one clear of the other
+        // window before any that is not.
+        qint64 best = -1;
+        for (const QRect& side : candidates) {
+            QRect place = clampInto(side);
+            if (clear.isValid() && place.intersects(clear)
+                && clear.bottom() + 1 + place.height() <= d.bottom() + 1)
+                place.moveTop(clear.bottom() + 1);
+            const QRect covered = place.intersected(r);
+            qint64 cost = qint64(covered.width()) * covered.height();
+            if (clear.isValid() && place.intersects(clear))
+                cost += qint64(d.width()) * d.height();
+            if (best < 0 || cost < best) {
+                best = cost;
+                chosen = place;
+            }
+        }
+    }
+    chosen = clampInto(chosen);
+    MoveFrameTo(widget, chosen.left(), chosen.top());
+}

@@ -24,4 +24,12 @@ void CenterWidgetOnDesktop(QWidget* widget);
 void PlaceWidgetNear(QWidget* widget, QWidget* reference, int sideMask, int alignment, bool tryAllSides,
                      bool useSizeHint);
 
+// Puts a tool or result window of a view window beside the reference's
+// window, right, left, below or above it, on the first side where it covers
+// neither that window nor the one to keep clear (the main window; may be
+// none); failing that, where it covers the least of that window; always
+// inside the available area. With fitContent it is first resized to what its content
+// asks for (within the available area).
+void PlaceToolWindowBeside(QWidget* widget, QWidget* reference, const QWidget* keepClear, bool fitContent);
+
 #endif

@@ -4,6 +4,7 @@
 #include "rbuilder/atoms/element.h"
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QtGlobal>
@@ -630,9 +631,10 @@ bool CBond::BondedByDistance(const CAtom* atom1, const CAtom* atom2, bool loose,
     if (report) {
         const CPDBAtomData& pdb1 = atom1->GetPDBData();
         const CPDBAtomData& pdb2 = atom2->GetPDBData();
-        qDebug("CBond::BondedByDistance() == false:  %d %d %s %s %s %s %d %d %f %f", atom1->Tag(), atom2->Tag(),
-               qPrintable(pdb1.m_AtomName), qPrintable(pdb2.m_AtomName), qPrintable(pdb1.m_ResidueName),
-               qPrintable(pdb2.m_ResidueName), pdb1.m_ResidueNumber, pdb2.m_ResidueNumber, distance, limit);
+        qCDebug(VelorixTrace, "CBond::BondedByDistance() == false:  %d %d %s %s %s %s %d %d %f %f",
+            atom1->Tag(), atom2->Tag(), qPrintable(pdb1.m_AtomName), qPrintable(pdb2.m_AtomName),
+            qPrintable(pdb1.m_ResidueName), qPrintable(pdb2.m_ResidueName), pdb1.m_ResidueNumber,
+            pdb2.m_ResidueNumber, distance, limit);
     }
     return false;
 }

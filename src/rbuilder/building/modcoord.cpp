@@ -6,6 +6,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QtDebug>
@@ -92,7 +93,7 @@ void CModCoord::setAtom(int i, int tag)
         // update can follow the atoms.
         ResolveAtoms();
     } else {
-        qDebug("setAtom() index out of range i= %d", i);
+        qCDebug(VelorixTrace, "setAtom() index out of range i= %d", i);
     }
     EmitAtomChanged();
 }
@@ -114,7 +115,7 @@ void CModCoord::setValue(int i, double value)
     if (i >= 0 && i < 3)
         m_Values[i] = value;
     else
-        qDebug("setValue() index out of range i= %d", i);
+        qCDebug(VelorixTrace, "setValue() index out of range i= %d", i);
     EmitChanged();
 }
 
@@ -153,7 +154,7 @@ void CModCoord::setMinimum(int i, double value)
     if (i >= 0 && i < 3)
         m_Minimum[i] = value;
     else
-        qDebug("setMinimum() index out of range i= %d", i);
+        qCDebug(VelorixTrace, "setMinimum() index out of range i= %d", i);
     EmitChanged();
 }
 
@@ -168,7 +169,7 @@ void CModCoord::setMaximum(int i, double value)
     if (i >= 0 && i < 3)
         m_Maximum[i] = value;
     else
-        qDebug("setMaximum() index out of range i= %d", i);
+        qCDebug(VelorixTrace, "setMaximum() index out of range i= %d", i);
     EmitChanged();
 }
 

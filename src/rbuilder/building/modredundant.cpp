@@ -5,6 +5,7 @@
 
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 
 #include <QtDebug>
 #include <algorithm>
@@ -122,7 +123,7 @@ void CModRedundant::UpdateAll()
         if ((*it)->RenumberTags()) {
             ++it;
         } else {
-            qDebug("CModRedundant::UpdateAll() removing invalid coordinate");
+            qCDebug(VelorixTrace, "CModRedundant::UpdateAll() removing invalid coordinate");
             it = m_Coords.erase(it);
         }
     }
@@ -131,7 +132,7 @@ void CModRedundant::UpdateAll()
 
 void CModRedundant::CoordWasChanged()
 {
-    qDebug("CoordWasChanged was called");
+    qCDebug(VelorixTrace, "CoordWasChanged was called");
 }
 
 void CModRedundant::ResolveAll()
@@ -180,7 +181,7 @@ void CopyMCoordAll(const CModRedundant* source, CModRedundant* target)
     if (!source || !target || source == target)
         return;
     if (source->Molecule() != target->Molecule())
-        qDebug("CopyMCoordAll detected mismatch in molecule specifications.");
+        qCDebug(VelorixTrace, "CopyMCoordAll detected mismatch in molecule specifications.");
     target->Clear();
     for (int i = 0; i < source->Count(); ++i)
         target->AddCoord(-1, CModCoord::TagNumbering)->CopyFrom(*source->CoordAt(i));

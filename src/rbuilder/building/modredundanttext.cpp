@@ -3,6 +3,7 @@
 #include "rbuilder/building/modredundant.h"
 
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/jfile.h"
 
 #include <QtDebug>
@@ -42,11 +43,11 @@ void CModRedundant::ReadFromInput(const QString& text, bool bohr, bool radians)
         bool numbered = false;
         const int lineNumber = lines[i].trimmed().toInt(&numbered);
         if (!numbered)
-            qDebug("Invalid line number detected in ReadFromInput");
+            qCDebug(VelorixTrace, "Invalid line number detected in ReadFromInput");
         const QString& coordLine = lines[i + 1];
         if (ValidateString(coordLine, CModCoord::EngineToTag)) {
             if (!AddNewCoord(coordLine, -1, CModCoord::EngineToTag))
-                qDebug("ValidateString returns true but AddNewCoord returns false!!!");
+                qCDebug(VelorixTrace, "ValidateString returns true but AddNewCoord returns false!!!");
             else if (!m_Coords.empty())
                 m_Coords.back()->SetNumbering(CModCoord::TagNumbering); // one engine map at a time, not one a line
         } else if (numbered) {
@@ -83,7 +84,7 @@ void CModRedundant::ReadFrom(const QStringList& lines)
     for (const QString& line : lines) {
         if (ValidateString(line, CModCoord::TagNumbering)) {
             if (!AddNewCoord(line, -1, CModCoord::TagNumbering))
-                qDebug("ValidateString returned true but AddNewCoord returned false!!!");
+                qCDebug(VelorixTrace, "ValidateString returned true but AddNewCoord returned false!!!");
         } else {
             WarnInvalid(QStringLiteral("Invalid ModRedundant coordinate detected.  It will be removed."));
         }

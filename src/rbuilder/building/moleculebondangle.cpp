@@ -112,7 +112,9 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
     if (!(CMathUtil::VectorLength(u, 3) > 0.0) || !(CMathUtil::VectorLength(w, 3) > 0.0))
         return CreateError(QString::fromLatin1(InvalidAtomsText), CError::Error);
 
-    double target = degrees * M_PI / 180.0;
+    // Folded into 0..pi from any number of turns, as a dihedral is taken
+    // modulo a full turn: 480 degrees is 120, -400 is 40.
+    double target = std::fmod(degrees, 360.0) * M_PI / 180.0;
     if (target < 0.0)
         target += 2.0 * M_PI;
     if (target > M_PI)

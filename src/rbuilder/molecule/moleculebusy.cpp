@@ -28,6 +28,9 @@ void CMolecule::LeaveBusy()
     m_EndingBusy = true;
     emit BusyEnded();
     m_EndingBusy = wasEnding;
+    // Undo and Redo were refused while the edit ran, and the snapshot it
+    // recorded could not enable them then: the menu catches up now.
+    RefreshMainWindowActions();
     if (m_DeletionPending && !IsBusy())
         deleteLater();
 }

@@ -13,6 +13,7 @@
 #include "rbuilder/atoms/element.h"
 #include "rbuilder/periodic/pbcdata.h"
 #include "utils/core/beep.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QtDebug>
@@ -147,7 +148,7 @@ bool CMolecule::Inquire(double x, double y, double z, int clickKind, CGraphicVie
         return false;
     const int state = CurrentActionState();
     if (state < FirstInquireState || state > LastInquireState) {
-        qDebug("Inquire:  Invalid Step");
+        qCDebug(VelorixTrace, "Inquire:  Invalid Step");
         return true;
     }
     CAtomList* list = GetAtomList();

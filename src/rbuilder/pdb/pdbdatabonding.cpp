@@ -13,6 +13,7 @@
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbresiduetypes.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QHash>
@@ -165,8 +166,10 @@ private:
             if (CBond::BondedByDistance(nitrogen, m_PreviousCarbon, false, 1.2, true))
                 MakeBond(nitrogen, m_PreviousCarbon, CBond::Single);
             else
-                qDebug("A pair of consecutive amino acid residues of a chain would have an unreasonably long amino "
-                       "bond distance.  Not forming an amino bond for that pair.");
+                qCDebug(VelorixTrace,
+                    "A pair of consecutive amino acid residues of a chain would have an unreasonably long "
+                    "amino "
+                    "bond distance.  Not forming an amino bond for that pair.");
         }
         m_PreviousCarbon = backbone ? group[2] : nullptr;
     }
@@ -194,8 +197,9 @@ private:
             if (CBond::BondedByDistance(phosphorus, m_PreviousO3, false, 1.2, true))
                 MakeBond(phosphorus, m_PreviousO3, CBond::Single);
             else
-                qDebug("A pair of consecutive nucleoside residues of a chain would have an unreasonably long "
-                       "phosphodiester bond distance.  Not forming phosphodiester bond for that pair.");
+                qCDebug(VelorixTrace,
+                    "A pair of consecutive nucleoside residues of a chain would have an unreasonably long "
+                    "phosphodiester bond distance.  Not forming phosphodiester bond for that pair.");
         }
         const std::size_t o3 = phosphorus ? 8 : 5;
         m_PreviousO3 = sugar && group.size() > o3 ? group[o3] : nullptr;
@@ -263,14 +267,15 @@ void ConectPass(CAtomList* list, const CPDBData& data, CBondCollector& bonds)
             if (atoms.size() < 2)
                 continue;
             if (replicate >= 0)
-                qDebug("CONECTing atoms of a replicate chain");
+                qCDebug(VelorixTrace, "CONECTing atoms of a replicate chain");
             CAtom* a = atoms.front();
             for (std::size_t k = 1; k < atoms.size(); ++k) {
                 CAtom* b = atoms[k];
                 if (b == a || bonds.BondsOf(a).FindBond(b, 0))
                     continue;
                 if (!CBond::BondedByDistance(a, b, false, 1.2, true))
-                    qDebug("A CONECT record specifies a bond with an unreasonably large bond distance.");
+                    qCDebug(VelorixTrace,
+                        "A CONECT record specifies a bond with an unreasonably large bond distance.");
                 bonds.AddBond(a, b, ConectBondType(a, b), 0);
             }
         }
@@ -294,7 +299,7 @@ void RepairPass(CAtomList* list, CBondCollector& bonds)
             const CBond* back = bonds.BondsOf(partner).FindBond(a, 0);
             if (back && back->m_Type == bond->m_Type)
                 continue;
-            qDebug(back ? "Inconsistent CONECT records" : "Incomplete CONECT records");
+            qCDebug(VelorixTrace, back ? "Inconsistent CONECT records" : "Incomplete CONECT records");
             bonds.AddBond(partner, a, bond->m_Type, 0);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/bond.h"
+#include "utils/core/trace.h"
 
 #include <QtGlobal>
 #include <vector>
@@ -115,12 +116,12 @@ void SetBondType(CAtom* first, CAtom* second, int type, const char* missing, con
         CBondList bonds = owner->GetBondList();
         const CBond* bond = bonds.FindBond(partner, 0);
         if (!bond) {
-            qDebug("%s", missing);
+            qCDebug(VelorixTrace, "%s", missing);
             continue;
         }
         if (bond->m_Type == type)
             continue;
-        qDebug("%s", changing);
+        qCDebug(VelorixTrace, "%s", changing);
         bonds.AddBond(owner, partner, type, 0);
         owner->SetBondList(bonds);
     }
@@ -133,7 +134,7 @@ void FixResidueBonds_AA(int record, CAtom*, CAtom* n, CAtom* ca, CAtom* c, CAtom
     if (record < 0 || record > 33)
         return;
     if (!n || !ca || !c) {
-        qDebug("A backbone atom pointer is NULL in FixResidueBonds_AA()");
+        qCDebug(VelorixTrace, "A backbone atom pointer is NULL in FixResidueBonds_AA()");
         return;
     }
     auto atomOfRole = [&](int role) -> CAtom* {
@@ -149,7 +150,7 @@ void FixResidueBonds_AA(int record, CAtom*, CAtom* n, CAtom* ca, CAtom* c, CAtom
     entries.insert(entries.end(), side.begin(), side.end());
     for (const BondEntry& entry : entries) {
         if (!atomOfRole(entry.first) || !atomOfRole(entry.second)) {
-            qDebug("A sidechain atom pointer is NULL in FixResidueBonds_AA()");
+            qCDebug(VelorixTrace, "A sidechain atom pointer is NULL in FixResidueBonds_AA()");
             return;
         }
     }
@@ -169,17 +170,19 @@ void FixResidueBonds_NS(int base, CAtom*, CAtom* c1, CAtom* c2, CAtom* o2, CAtom
                                                       "C5'", "O4'", "O5'", "P",   "OP1", "OP2"};
     for (int role : {C1, C2, C3, O3, C4, C5, O5, O4}) {
         if (!sugar[role - C1]) {
-            qDebug("The sugar backbone atom %s is NULL in FixResidueBonds_NS()", sugarNames[role - C1]);
+            qCDebug(VelorixTrace, "The sugar backbone atom %s is NULL in FixResidueBonds_NS()",
+                sugarNames[role - C1]);
             return;
         }
     }
     if (p && (!op1 || !op2)) {
-        qDebug("The sugar backbone atom %s is NULL in FixResidueBonds_NS()", op1 ? "OP2" : "OP1");
+        qCDebug(
+            VelorixTrace, "The sugar backbone atom %s is NULL in FixResidueBonds_NS()", op1 ? "OP2" : "OP1");
         return;
     }
     for (int slot = 0; slot < BaseSlotsNeeded[base]; ++slot) {
         if (!baseAtoms || !baseAtoms[slot]) {
-            qDebug("A base atom pointer is NULL in FixResidueBonds_NS()");
+            qCDebug(VelorixTrace, "A base atom pointer is NULL in FixResidueBonds_NS()");
             return;
         }
     }

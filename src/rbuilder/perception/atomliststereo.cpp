@@ -6,6 +6,7 @@
 #include "rbuilder/atoms/bond.h"
 #include "rbuilder/perception/pathchiral.h"
 #include "rbuilder/perception/stereogeometry.h"
+#include "utils/core/trace.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -112,7 +113,7 @@ void CAtomList::AssignRS()
         atom->m_RSDescriptor = 0;
     for (const auto& atom : m_Atoms) {
         if (TakesPartInStereo(atom.get()) && atom->m_CIPPriority == -1) {
-            qDebug("AssignRS - Priority not set on atom %d", atom->Tag());
+            qCDebug(VelorixTrace, "AssignRS - Priority not set on atom %d", atom->Tag());
             return;
         }
     }
@@ -190,7 +191,7 @@ void CAtomList::AssignEZ()
 {
     for (const auto& atom : m_Atoms) {
         if (TakesPartInStereo(atom.get()) && atom->m_CIPPriority == -1) {
-            qDebug("AssignEZ - Priority not set on atom %d", atom->Tag());
+            qCDebug(VelorixTrace, "AssignEZ - Priority not set on atom %d", atom->Tag());
             return;
         }
     }

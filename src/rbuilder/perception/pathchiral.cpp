@@ -4,6 +4,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/bond.h"
 #include "rbuilder/perception/stereogeometry.h"
+#include "utils/core/trace.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -49,9 +50,9 @@ struct MeetingResult
 void Decide(MeetingResult& result, bool keep)
 {
     if (keep) {
-        qDebug("Therefore keeps paths the same and return victory");
+        qCDebug(VelorixTrace, "Therefore keeps paths the same and return victory");
     } else {
-        qDebug("Therefore swap paths 1 and 2");
+        qCDebug(VelorixTrace, "Therefore swap paths 1 and 2");
         result.swap = true;
     }
     result.resolved = true;
@@ -65,14 +66,15 @@ MeetingResult TestPathChiral2(Path& path0, Path& path1, int l)
     MeetingResult result;
     CAtom* s = path0.atoms[size_t(l)];
     if (path1.atoms[size_t(l)] != s) {
-        qDebug("TestPathChiral2 called for non-identical head atoms: %d, %d", s->Tag(), path1.atoms[size_t(l)]->Tag());
+        qCDebug(VelorixTrace, "TestPathChiral2 called for non-identical head atoms: %d, %d", s->Tag(),
+            path1.atoms[size_t(l)]->Tag());
         return result;
     }
     CAtom* a = path0.atoms[size_t(path0.sources[size_t(l)])];
     CAtom* b = path1.atoms[size_t(path1.sources[size_t(l)])];
     if (s == a || s == b || a == b) {
-        qDebug("TestPathChiral2 called with identical atoms:  Atom1 %d, Atom1A %d, Atom1B %d", s->Tag(), a->Tag(),
-               b->Tag());
+        qCDebug(VelorixTrace, "TestPathChiral2 called with identical atoms:  Atom1 %d, Atom1A %d, Atom1B %d",
+            s->Tag(), a->Tag(), b->Tag());
         return result;
     }
     std::vector<CAtom*> neighbours;
@@ -80,8 +82,9 @@ MeetingResult TestPathChiral2(Path& path0, Path& path1, int l)
     if (code == 1) {
         CAtom* c = neighbours[0];
         CAtom* d = neighbours[1];
-        qDebug("TestPathChrial2 - two single - Atom1 %d, Atom1A %d, Atom1B %d, Atom1C %d, Atom1D %d", s->Tag(),
-               a->Tag(), b->Tag(), c->Tag(), d->Tag());
+        qCDebug(VelorixTrace,
+            "TestPathChrial2 - two single - Atom1 %d, Atom1A %d, Atom1B %d, Atom1C %d, Atom1D %d", s->Tag(),
+            a->Tag(), b->Tag(), c->Tag(), d->Tag());
         int x;
         if (Priority(a) < Priority(d))
             x = RSFromGeometry(s, c, d, a, b);
@@ -93,22 +96,23 @@ MeetingResult TestPathChiral2(Path& path0, Path& path1, int l)
             return result;
         const char letter = char(x);
         if (Priority(c) == Priority(d)) {
-            qDebug("Atoms %d-%d-%d-%d-%d are %c - Add to Path", s->Tag(), a->Tag(), b->Tag(), c->Tag(), d->Tag(),
-                   letter);
+            qCDebug(VelorixTrace, "Atoms %d-%d-%d-%d-%d are %c - Add to Path", s->Tag(), a->Tag(), b->Tag(),
+                c->Tag(), d->Tag(), letter);
             path0.Append(x == 'R' ? c : d, l);
             path1.Append(x == 'R' ? d : c, l);
             Mark(c);
             Mark(d);
             return result;
         }
-        qDebug("Atoms %d-%d-%d-%d-%d are %c", s->Tag(), a->Tag(), b->Tag(), c->Tag(), d->Tag(), letter);
+        qCDebug(VelorixTrace, "Atoms %d-%d-%d-%d-%d are %c", s->Tag(), a->Tag(), b->Tag(), c->Tag(), d->Tag(),
+            letter);
         Decide(result, x == 'R');
         return result;
     }
     if (code == 4) {
         CAtom* e = neighbours[0];
-        qDebug("TestPathChrial2 - Double - Atom1 %d, Atom1A %d, Atom1B %d, Atom2 %d", s->Tag(), a->Tag(), b->Tag(),
-               e->Tag());
+        qCDebug(VelorixTrace, "TestPathChrial2 - Double - Atom1 %d, Atom1A %d, Atom1B %d, Atom2 %d", s->Tag(),
+            a->Tag(), b->Tag(), e->Tag());
         std::vector<CAtom*> beyond;
         const int beyondCode = e->GetCIPNeighbours(beyond, true, s);
         if (beyondCode != 0 && beyondCode != 1)
@@ -123,7 +127,7 @@ MeetingResult TestPathChiral2(Path& path0, Path& path1, int l)
             path0.Append(e, l);
             path1.Append(e, l);
             const int ePosition = path0.Size() - 1;
-            qDebug("Atoms %d-%d-%d-%d are %c", a->Tag(), s->Tag(), e->Tag(), o->Tag(), letter);
+            qCDebug(VelorixTrace, "Atoms %d-%d-%d-%d are %c", a->Tag(), s->Tag(), e->Tag(), o->Tag(), letter);
             path0.Append(x == 'Z' ? o : p, ePosition);
             path1.Append(x == 'Z' ? p : o, ePosition);
             Mark(e);
@@ -131,7 +135,7 @@ MeetingResult TestPathChiral2(Path& path0, Path& path1, int l)
             Mark(p);
             return result;
         }
-        qDebug("Atoms %d-%d-%d-%d are %c", a->Tag(), s->Tag(), e->Tag(), o->Tag(), letter);
+        qCDebug(VelorixTrace, "Atoms %d-%d-%d-%d are %c", a->Tag(), s->Tag(), e->Tag(), o->Tag(), letter);
         Decide(result, x == 'Z');
     }
     return result;
@@ -227,7 +231,7 @@ bool DecideByDescriptors(const std::vector<Path>& paths, std::vector<CAtom*>& at
         if (score0 == score1)
             continue;
         if (score1 > score0) {
-            qDebug("TestPathChiral - Chiral priority - swap order of AtList");
+            qCDebug(VelorixTrace, "TestPathChiral - Chiral priority - swap order of AtList");
             SwapFirstPair(atList, first);
         }
         return true;
@@ -306,7 +310,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
             // multiplication, and the tie stays open.
             for (const Path& path : paths) {
                 if (path.Size() > participants) {
-                    qDebug("TestPathChiral - Paths outgrow the atoms of the list");
+                    qCDebug(VelorixTrace, "TestPathChiral - Paths outgrow the atoms of the list");
                     return false;
                 }
             }
@@ -314,7 +318,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
         firstSphere = false;
         for (const Path& path : paths) {
             if (path.Size() != paths[0].Size() || int(path.sources.size()) != paths[0].Size()) {
-                qDebug("TestPathChiral - Inconsistency in size of PathList or PathSource");
+                qCDebug(VelorixTrace, "TestPathChiral - Inconsistency in size of PathList or PathSource");
                 return false;
             }
         }
@@ -337,7 +341,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
             for (int i = b + 1; i < e && degenerate; ++i)
                 degenerate = paths[0].atoms[size_t(i)] == paths[0].atoms[size_t(b)];
             if (degenerate) {
-                qDebug("Degenerate paths detected - fixing");
+                qCDebug(VelorixTrace, "Degenerate paths detected - fixing");
                 for (int i = b + 1; i < e; ++i)
                     removed[size_t(i)] = true;
                 for (int m = 0; m < std::min(n, length); ++m)
@@ -351,7 +355,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
             for (int l = b; l < e; ++l) {
                 const Path& other = paths[size_t(n - 1)];
                 if (Priority(paths[0].atoms[size_t(l)]) != Priority(other.atoms[size_t(l)])) {
-                    qDebug("TestPathChiral - Unable to resolve path");
+                    qCDebug(VelorixTrace, "TestPathChiral - Unable to resolve path");
                     return false;
                 }
                 const bool meet = n == 2 && paths[0].atoms[size_t(l)] == paths[1].atoms[size_t(l)];
@@ -365,7 +369,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
             bool exchange = parity;
             if (length > 1 && resolved && metAtLast) {
                 if (!parity) {
-                    qDebug("Symmetry cancels asymmetry");
+                    qCDebug(VelorixTrace, "Symmetry cancels asymmetry");
                     resolved = false;
                 }
             }
@@ -381,7 +385,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
             RemovePositions(paths, removed);
         }
         if (resolved) {
-            qDebug("TestPathChiral - Path has been resolved successfully");
+            qCDebug(VelorixTrace, "TestPathChiral - Path has been resolved successfully");
             return true;
         }
         previousBegin = sphereBegin;
@@ -398,7 +402,7 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
         const int count1 = CentreContacts(paths[1], centre);
         if (count0 != count1) {
             if (count1 < count0) {
-                qDebug("TestPathChiral - Rule of Equivalent Centers - swap order of AtList");
+                qCDebug(VelorixTrace, "TestPathChiral - Rule of Equivalent Centers - swap order of AtList");
                 SwapFirstPair(atList, first);
             }
             return true;
@@ -416,9 +420,9 @@ bool TestPathChiral(CAtomList& list, CAtom* centre, std::vector<CAtom*>& atList,
         CAtom* a1 = paths[1].atoms[size_t(i)];
         if (!((a0 == pairFirst && a1 == pairSecond) || (a0 == pairSecond && a1 == pairFirst)))
             continue;
-        qDebug("TestPathChiral - Spirans");
+        qCDebug(VelorixTrace, "TestPathChiral - Spirans");
         if (a0 == pairSecond) {
-            qDebug("TestPathChiral - Spirans - swap order of AtList");
+            qCDebug(VelorixTrace, "TestPathChiral - Spirans - swap order of AtList");
             std::swap(atList[2], atList[3]);
         }
         return true;

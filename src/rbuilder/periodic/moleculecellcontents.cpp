@@ -9,6 +9,7 @@
 #include "rbuilder/atoms/positionindex.h"
 #include "rbuilder/periodic/pbcdata.h"
 #include "rbuilder/periodic/symmetryoperation.h"
+#include "utils/core/trace.h"
 #include "utils/math/mathutil.h"
 
 #include <QtGlobal>
@@ -215,7 +216,7 @@ bool CMolecule::AdjustCellContents(int mode)
                 copy->DeleteBondList();
                 copy->SetPosition(q);
                 InsertAtom(copy, false, true);
-                qDebug("Adding atom");
+                qCDebug(VelorixTrace, "Adding atom");
                 added = changed = true;
             }
             if (!added)

@@ -3,6 +3,7 @@
 #include "icons/iconfactory.h"
 #include "main/groups/molgroup.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/trace.h"
 #include "utils/math/arrayutil.h"
 
 #include <QApplication>
@@ -290,7 +291,7 @@ QString CDataPlot3D::ZAxisTitle()
 
 void CDataPlot3D::UpdateSlot()
 {
-    qDebug("In CDataPlot3D::UpdateSlot()");
+    qCDebug(VelorixTrace, "In CDataPlot3D::UpdateSlot()");
     if (!m_group)
         return;
     NodeLabel().SetText(NodeText(false));

@@ -1,5 +1,6 @@
 #include "utils/plots/dataplotprop.h"
 
+#include "utils/core/trace.h"
 #include "utils/text/textlist.h"
 
 #include <QDebug>
@@ -63,9 +64,11 @@ void JPlotPropData::ParseUnits(Axis& axis, const QString& units, const char* cal
         axis.reciprocal.append(reciprocal);
     }
     if (axis.labels.size() != axis.factors.size())
-        qDebug().noquote() << QStringLiteral("%1 - mismatch in labels and values").arg(QLatin1String(caller));
+        qCDebug(VelorixTrace).noquote()
+            << QStringLiteral("%1 - mismatch in labels and values").arg(QLatin1String(caller));
     if (axis.labels.size() != axis.reciprocal.size())
-        qDebug().noquote() << QStringLiteral("%1 - mismatch in labels and invert").arg(QLatin1String(caller));
+        qCDebug(VelorixTrace).noquote()
+            << QStringLiteral("%1 - mismatch in labels and invert").arg(QLatin1String(caller));
 }
 
 void JPlotPropData::SetUnitInfoXAxis(const QString& units)

@@ -1,6 +1,7 @@
 #include "utils/validators/datevalidator.h"
 
 #include "utils/core/beep.h"
+#include "utils/core/trace.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,8 +46,8 @@ void RDateValidator::setFormat(const QString& format)
     for (int i = 1; i + 1 < pieces.size(); ++i)
         bad = bad || pieces.at(i).isEmpty();
     if (bad) {
-        qDebug("[%s] RDateValidator::setFormat(%s) bad format. Using default.", qUtf8Printable(objectName()),
-               qUtf8Printable(format));
+        qCDebug(VelorixTrace, "[%s] RDateValidator::setFormat(%s) bad format. Using default.",
+            qUtf8Printable(objectName()), qUtf8Printable(format));
         setFormat(DefaultDateFormat);
         return;
     }

@@ -1,6 +1,7 @@
 #include "utils/widgets/doublelistwidget.h"
 
 #include "icons/iconfactory.h"
+#include "utils/core/trace.h"
 #include "utils/validators/doublevalidator.h"
 #include "utils/widgets/inputfield.h"
 
@@ -60,7 +61,7 @@ RDoubleListWidget::RDoubleListWidget(QWidget* parent, Qt::WindowFlags flags)
         connect(m_delete, &QToolButton::clicked, this, &RDoubleListWidget::DeleteSlot);
         connect(m_list, &QListWidget::currentItemChanged, this, &RDoubleListWidget::UpdateCurrentSlot);
     } catch (const std::exception&) {
-        qDebug("RDoubleListWidget::ctor exception");
+        qCDebug(VelorixTrace, "RDoubleListWidget::ctor exception");
     }
 }
 
@@ -75,7 +76,7 @@ void RDoubleListWidget::AddSlot()
         if (!text.isEmpty() && ok && m_entry->checkTextCopy(text) != RInputField::TextRejected)
             addValue(value);
     } catch (const std::exception&) {
-        qDebug("RDoubleListWidget::AddSlot() exception");
+        qCDebug(VelorixTrace, "RDoubleListWidget::AddSlot() exception");
     }
 }
 
@@ -122,7 +123,7 @@ void RDoubleListWidget::DeleteSlot()
         }
         UpdateCurrentSlot();
     } catch (const std::exception&) {
-        qDebug("RDoubleListWidget::DeleteSlot() exception");
+        qCDebug(VelorixTrace, "RDoubleListWidget::DeleteSlot() exception");
     }
 }
 
@@ -133,7 +134,7 @@ void RDoubleListWidget::UpdateCurrentSlot()
         const bool hasCurrent = row >= 0 && row < int(m_values.size());
         m_entry->setText(ValueText(hasCurrent ? m_values[row] : 0.0));
     } catch (const std::exception&) {
-        qDebug("RDoubleListWidget::UpdateCurrentSlot() exception");
+        qCDebug(VelorixTrace, "RDoubleListWidget::UpdateCurrentSlot() exception");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "utils/core/beep.h"
 #include "utils/core/messagebox.h"
+#include "utils/core/trace.h"
 #include "utils/text/textlist.h"
 #include "utils/validators/validator.h"
 
@@ -96,7 +97,7 @@ void RInputField::setText(const QString& text)
 {
     QLineEdit::setText(text);
     if (checkTextCopy(QLineEdit::text()) == TextRejected)
-        qDebug("[%s] RInputField::setText(%s): text is invalid", qUtf8Printable(objectName()),
+        qCDebug(VelorixTrace, "[%s] RInputField::setText(%s): text is invalid", qUtf8Printable(objectName()),
                qUtf8Printable(QLineEdit::text()));
 }
 

@@ -1,6 +1,7 @@
 #include "utils/widgets/listview.h"
 
 #include "utils/core/modalanswer.h"
+#include "utils/core/trace.h"
 
 #include <QDialog>
 #include <QDropEvent>
@@ -440,7 +441,7 @@ QString TListViewItem::EditCaption(int column) const
 
 void TListViewItem::startRename(int column)
 {
-    qDebug("In startRename(%d)", column);
+    qCDebug(VelorixTrace, "In startRename(%d)", column);
     if (!ColumnMultiLine(column)) {
         TListItemBase::startRename(column);
         return;
@@ -499,7 +500,7 @@ void TCheckListItem::setData(int column, int role, const QVariant& value)
 
 void TCheckListItem::cancelRename(int column)
 {
-    qDebug("In TCheckListItem::cancelRename()");
+    qCDebug(VelorixTrace, "In TCheckListItem::cancelRename()");
     TListItemBase::cancelRename(column);
 }
 

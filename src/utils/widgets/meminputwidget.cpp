@@ -1,5 +1,6 @@
 #include "utils/widgets/meminputwidget.h"
 
+#include "utils/core/trace.h"
 #include "utils/validators/intvalidator.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
@@ -37,7 +38,7 @@ bool ParseMemString(QString text, int& value, int& unit)
 QString MemString(int value, int unit)
 {
     if (value <= 0 || unit < 0 || unit >= MemUnitCount) {
-        qDebug("Invalid data detected in MemString %d, %d", value, unit);
+        qCDebug(VelorixTrace, "Invalid data detected in MemString %d, %d", value, unit);
         return QString();
     }
     return QString::number(value) + QLatin1String(MemUnitNames[unit]);
@@ -98,7 +99,7 @@ int CMemInputWidget::value() const
     bool ok = false;
     const int value = m_number->text().toInt(&ok, 10);
     if (!ok)
-        qDebug("Invalid value detected in CMemInputWidget %d", value);
+        qCDebug(VelorixTrace, "Invalid value detected in CMemInputWidget %d", value);
     return value;
 }
 

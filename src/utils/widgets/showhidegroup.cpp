@@ -1,3 +1,4 @@
+#include "utils/core/trace.h"
 #include "utils/widgets/showhidegroup.h"
 
 #include <QDebug>
@@ -110,7 +111,7 @@ bool CShowHideGroup::RemoveItem(QObject* window)
 {
     const int index = FindSlave(window);
     if (index < 0) {
-        qDebug("CShowHideGroup::Remove - trying to remove nonexistant item");
+        qCDebug(VelorixTrace, "CShowHideGroup::Remove - trying to remove nonexistant item");
         return false;
     }
     m_slaves.erase(m_slaves.begin() + index);
@@ -198,9 +199,10 @@ void CShowHideGroup::SlaveDestroyedSlot(QObject* window)
 
 void CShowHideGroup::PrintList() const
 {
-    qDebug("CShowHideGroup::PrintList()");
+    qCDebug(VelorixTrace, "CShowHideGroup::PrintList()");
     for (const GroupItem& item : m_slaves)
-        qDebug() << "  " << item.window << "hidden by group" << item.hiddenByGroup << "on top" << item.onTop;
+        qCDebug(VelorixTrace) << "  " << item.window << "hidden by group" << item.hiddenByGroup << "on top"
+                              << item.onTop;
 }
 
 void CShowHideGroup::MasterWindowStateChanged(QEvent* event)

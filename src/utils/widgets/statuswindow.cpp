@@ -3,6 +3,7 @@
 #include "main/app/appicon.h"
 #include "main/jobs/safebuffer.h"
 #include "main/window/appwindow.h"
+#include "utils/core/trace.h"
 #include "utils/widgets/hebox.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ CStatusWindow* GlobalStatusWindow()
 {
     if (Instance())
         return Instance();
-    qDebug("Creating CStatusWindow");
+    qCDebug(VelorixTrace, "Creating CStatusWindow");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (CallDepth() != 0)
@@ -286,7 +287,7 @@ void CStatusWindow::cleanUp()
 
 void CStatusWindow::globalDestroyed()
 {
-    qDebug("Destroying CStatusWindow");
+    qCDebug(VelorixTrace, "Destroying CStatusWindow");
     if (Instance() == this)
         Instance() = nullptr;
 }

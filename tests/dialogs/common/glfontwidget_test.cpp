@@ -5,7 +5,9 @@
 
 #include "testsupport.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +22,31 @@ TEST(GLFontWidget, OffersTheLoadableFontsOfTheDataFolder)
     chooser.SetFontFile(QStringLiteral("missing.ttf")); // falls back to the first font, already chosen
     EXPECT_EQ(chooser.GetFontFile(), QStringLiteral("profont.ttf"));
     EXPECT_EQ(changed.count(), 0);
+}
+
+// A folder with the font, read-mes spelt three ways and one other text: the
+// read-mes are not tried at all, the other text is tried, warned about and
+// left out.
+TEST(GLFontWidget, ReadMesOfAnySpellingAreNotTriedAsFonts)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIX_TEST_DATA_DIR "/../../data/fonts/profont.ttf"),
+                            folder.filePath(QStringLiteral("profont.ttf"))));
+    for (const char* name : {"README", "readme.txt", "ReadMe.md", "notes.txt"}) {
+        QFile text(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Fonts for the labels of the views.\n");
+    }
+    testsupport::ScopedMessageCapture messages;
+    EXPECT_EQ(GLFontWidget::LoadableFonts(folder.path()), QStringList{QStringLiteral("profont.ttf")});
+    QStringList tried;
+    for (const QString& message : messages.Messages()) {
+        if (message.contains(QLatin1String("not a valid font")))
+            tried << message;
+    }
+    ASSERT_EQ(tried.size(), 1) << tried.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tried.first().contains(QLatin1String("notes.txt")));
 }
 
 TEST(GLFontWidget, SettersAnnounceOnlyRealChanges)

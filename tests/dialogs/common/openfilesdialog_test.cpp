@@ -12,9 +12,13 @@
 #include "utils/widgets/combobox.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -269,6 +273,46 @@ INSTANTIATE_TEST_SUITE_P(Filters, OpenAutoTypeTest,
                                            AutoTypeCase{"Sybyl Mol2 Files (*.mol2 *.ml2)", 20},
                                            AutoTypeCase{"Crystallographic Information Files (*.cif)", 21},
                                            AutoTypeCase{"All Files (*.*)", 0}));
+
+// With the filter on input files, a full path typed to an existing file of
+// another type, in another directory, turns Open on; clicking it opens that
+// file, whose own type the loader takes from its name.
+TEST_F(OpenFilesTest, ATypedPathToAFileTheFilterHidesOpensIt)
+{
+    QTemporaryDir other;
+    const QString pdb = other.filePath(QStringLiteral("crambin.pdb"));
+    {
+        QFile file(pdb);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    COpenFilesDialog dialog;
+    bool enabledBefore = true, enabledAfter = false, accepted = false;
+    ASSERT_TRUE(Run(dialog, [&](COpenFilesHook& hook) {
+        EXPECT_EQ(hook.selectedNameFilter(), QStringLiteral("Korvane Input Files (*.kjf *.com)"));
+        auto* name = hook.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = hook.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        enabledBefore = open->isEnabled();
+        // Typed as a user types: into the focused name field of the shown
+        // dialog.
+        hook.show();
+        hook.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hook));
+        name->setFocus();
+        QTest::keyClicks(name, pdb);
+        enabledAfter = open->isEnabled();
+        QTest::mouseClick(open, Qt::LeftButton);
+        accepted = hook.result() == QDialog::Accepted;
+    }));
+    EXPECT_FALSE(enabledBefore) << "nothing typed yet";
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(dialog.SelectedFiles(), QStringList{pdb});
+    EXPECT_EQ(LastOpenedFileType, 11);
+}
 
 TEST_F(OpenFilesTest, SeveralFilesComeBackAsFullPaths)
 {

@@ -13,6 +13,7 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/atommarks.h"
+#include "utils/math/mathutil.h"
 #include "utils/widgets/popupmenu.h"
 
 #include <QAction>
@@ -22,10 +23,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointF>
+#include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -220,6 +223,55 @@ TEST_F(ViewInput, PlainViewMenuHasTheMainMenusInOrder)
     EXPECT_EQ(titles, QStringList({"&Builder", "-", "&File", "&Edit", "&View", "&Calculate", "&Results", "&Windows",
                                    "&Help"}));
     EXPECT_EQ(window->SingleGLView()->BuildContextMenu(), menu); // built once
+}
+
+// A press inside a view makes its window the active one, so that the menus
+// and their shortcuts work on the molecule the user works on, whether or not
+// the windowing system reported an activation.
+TEST_F(ViewInput, APressInAViewMakesItsWindowTheActiveOne)
+{
+    CGraphicView* first = Window({{6, 0, 0, 0}});
+    CGraphicView* second = Window({{8, 0, 0, 0}});
+    ASSERT_EQ(GlobalViewCtrl()->ActiveView(), second);
+    CGLViewWidget* view = first->SingleGLView();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(GlobalViewCtrl()->ActiveView(), first);
+    EXPECT_EQ(GlobalViewCtrl()->ActiveMolecule(), first->Molecule());
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+}
+
+// Inquire with the pointer resting on each atom picked, as a user clicks:
+// the window's status line shows the label, the distance, the angle and the
+// dihedral of the picks, not hidden behind the hover text of the atom.
+TEST_F(ViewInput, InquireShowsTheMeasurementOfTheLastPicksInTheStatusLine)
+{
+    const std::vector<AtomRow> rows = {{6, 0, 0, 0}, {6, 1.5, 0, 0}, {6, 1.5, 1.5, 0}, {6, 3.0, 1.5, 0.8}};
+    CGraphicView* window = Window(rows);
+    CMolecule* molecule = window->Molecule();
+    molecule->SetAction(CMolecule::InquireAction, false);
+    CGLViewWidget* view = window->SingleGLView();
+    QLabel* line = window->MessageLabel();
+    double p[4][3];
+    for (int i = 0; i < 4; ++i) {
+        p[i][0] = rows[size_t(i)].x;
+        p[i][1] = rows[size_t(i)].y;
+        p[i][2] = rows[size_t(i)].z;
+    }
+    const QStringList expected = {
+        QStringLiteral("C1"),
+        QString::asprintf("B = %7.5f (C1 C2)", CMathUtil::Distance(p[0], p[1], 3)),
+        QString::asprintf("A = %5.3f (C1 C2 C3)", CMathUtil::AngleDegrees(p[0], p[1], p[2], 3)),
+        QString::asprintf("D = %5.3f (C1 C2 C3 C4)", CMathUtil::DihedralDegrees(p[0], p[1], p[2], p[3]))};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QPoint at = At(view, p[i][0], p[i][1], p[i][2]);
+        Move(view, at, Qt::NoButton);
+        ASSERT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Atom %1(C)").arg(i + 1))
+            << "the pointer rests on the atom";
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), expected[i]);
+    }
 }
 
 // ---- Keys and wheel
@@ -546,6 +598,47 @@ TEST_F(ViewInput, AltDragMovesOnlyTheFragmentUnderThePressInOneUndoStep)
     EXPECT_DOUBLE_EQ(atoms->AtomAt(2)->Position()[0], 2.0);
     EXPECT_TRUE(molecule->IsModified());
     EXPECT_EQ(molecule->UndoCount(), undo + 1);
+}
+
+// A long fragment in front of the molecule's centre, turned a quarter turn
+// towards the viewer with Alt: while the mouse is still down, every atom,
+// with its drawn radius, stays between the near and the far plane.
+TEST_F(ViewInput, AltTurnOfAFragmentKeepsItsAtomsInsideTheDepthRangeDuringTheDrag)
+{
+    CGraphicView* window = Window({{8, 0, 0, -5}, {6, -5, 0, 3}, {6, 5, 0, 3}});
+    CAtomList* atoms = window->Molecule()->GetAtomList();
+    {
+        CBondList bonds = atoms->AtomAt(1)->GetBondList();
+        bonds.AddBond(atoms->AtomAt(1), atoms->AtomAt(2), CBond::Single, 0);
+        atoms->AtomAt(1)->SetBondList(bonds);
+        CBondList back = atoms->AtomAt(2)->GetBondList();
+        back.AddBond(atoms->AtomAt(2), atoms->AtomAt(1), CBond::Single, 0);
+        atoms->AtomAt(2)->SetBondList(back);
+    }
+    CGLViewWidget* view = window->SingleGLView();
+    ASSERT_NEAR(view->toViewer[2], 1.0, 1e-6);
+    const QPoint start = At(view, -5, 0, 3);
+    // 0.75 degrees a pixel: 120 pixels turn the pair a quarter turn, one end
+    // coming 5 Angstrom nearer the viewer than the pair's centre.
+    const QPoint end = start + QPoint(120, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::AltModifier, start);
+    for (int step = 1; step <= 12; ++step)
+        Move(view, start + QPoint(10 * step, 0), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_NEAR(std::fabs(atoms->AtomAt(1)->Position()[2] - atoms->AtomAt(2)->Position()[2]), 10.0, 0.2)
+        << "the pair stands along the view direction";
+    for (int i = 0; i < atoms->Count(); ++i) {
+        const CAtom* atom = atoms->AtomAt(i);
+        const double r = view->AtomRadius(atom);
+        for (double side : {-1.0, 1.0}) {
+            const double* p = atom->Position();
+            const double surface[3] = {p[0], p[1], p[2] + side * r};
+            double window[3];
+            view->Project(surface, window);
+            EXPECT_GT(window[2], 0.0) << "atom " << i << " side " << side;
+            EXPECT_LT(window[2], 1.0) << "atom " << i << " side " << side;
+        }
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, end);
 }
 
 TEST_F(ViewInput, AltDragBegunOnNoAtomMovesNothingAndRecordsNothing)

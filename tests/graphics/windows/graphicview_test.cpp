@@ -9,6 +9,8 @@
 #include "dialogs/preferences/prefdata.h"
 #include "dialogs/preferences/viewformat.h"
 #include "graphics/view/displaydata.h"
+#include "main/window/appwindow.h"
+#include "main/window/windowplacement.h"
 #include "utils/widgets/inputfield.h"
 #include "utils/widgets/popupmenu.h"
 #include "utils/widgets/showhidegroup.h"
@@ -18,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -26,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <vector>
 
@@ -239,6 +243,61 @@ protected:
     }
     bool m_onTop = GlobalPrefData()->record.m_ViewDialogsOnTop;
 };
+
+// A tool window whose opening places it, and one whose opening gives no
+// place (the vibration display's kind): both open first beside the view
+// window, clear of the main window, at the size their content asks for
+// although made smaller; opened again after the user moved them, the first
+// is placed beside the view again and the second stays where it was put.
+class ToolWindowPlacement : public ToolWindows, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ToolWindowPlacement, FirstBesideTheViewAtTheContentsSizeThenAsTheOpeningSays)
+{
+    const bool place = GetParam();
+    const QRect screen = DesktopAvailableRect();
+    AppWindow* main = GlobalAppWindow();
+    main->setGeometry(screen.left(), screen.top(), screen.width() - 100, 120);
+    main->show();
+    CGraphicView* view = Open(Group(1));
+    view->setGeometry(screen.left() + 150, screen.top() + 300, screen.width() / 2, screen.height() / 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const auto open = [&] {
+        return view->OpenToolWindow(
+            CGraphicView::VibrationWindow, "stand_in",
+            [](QWidget* parent) {
+                auto* window = new QWidget(parent, Qt::Window);
+                auto* layout = new QVBoxLayout(window);
+                layout->addWidget(new QLabel(QStringLiteral("Frequency 1234.5678 cm-1, IR intensity 98.7654 "
+                                                            "km/mol, Raman activity 12.3456"),
+                                             window));
+                window->resize(120, 40); // smaller than its text
+                return window;
+            },
+            nullptr, place);
+    };
+    QWidget* window = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect first = window->frameGeometry();
+    EXPECT_FALSE(first.intersects(view->frameGeometry()));
+    EXPECT_FALSE(first.intersects(main->frameGeometry()));
+    EXPECT_TRUE(screen.contains(first));
+    EXPECT_GE(window->width(), window->sizeHint().width());
+
+    const QPoint moved(screen.left() + 5, screen.bottom() - window->frameGeometry().height() - 5);
+    window->move(moved);
+    window->hide();
+    ASSERT_EQ(open(), window);
+    if (place)
+        EXPECT_EQ(window->frameGeometry(), first);
+    else
+        EXPECT_EQ(window->pos(), moved);
+    main->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, ToolWindowPlacement, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Placed" : "NoPlace"); });
 
 TEST_F(ToolWindows, TheDisplayFormatOpensOnceBesideItsWindowAndFollowsIt)
 {

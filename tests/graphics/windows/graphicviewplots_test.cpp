@@ -8,9 +8,12 @@
 #include "dialogs/plots/duvarmultiplot.h"
 #include "dialogs/surfaces/dataplot3ddialog.h"
 #include "io/results/duvarresultdata.h"
+#include "main/window/appwindow.h"
+#include "main/window/windowplacement.h"
 #include "utils/widgets/showhidegroup.h"
 
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -117,6 +120,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "duvar_traj_plot", "Trajectory Plot" },
         OpenCase{ &CGraphicView::ShowTrajectoryPlot, Series::Optimization, CGraphicView::TrajectoryPlotWindow,
                   nullptr, nullptr }));
+
+// The optimisation plot opens beside its view window at the size its content
+// asks for, on a side where it covers neither the view nor the main window
+// (here below: above the view the main window stands), inside the screen.
+TEST_F(ViewWindows, APlotOpensBesideTheWindowClearOfTheMainWindowAtItsContentsSize)
+{
+    const QRect screen = DesktopAvailableRect();
+    ASSERT_GE(screen.height(), 900);
+    AppWindow* main = GlobalAppWindow();
+    main->setGeometry(screen.left(), screen.top(), screen.width() - 100, 120);
+    main->show();
+    CGraphicView* view = Open(SeriesGroup(Series::Optimization), 1);
+    view->setGeometry(screen.left() + 150, screen.top() + 400, screen.width() - 300, 200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->ShowOptPlot();
+    QWidget* plot = view->ToolWindow(CGraphicView::OptPlotWindow);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    const QRect placed = plot->frameGeometry();
+    EXPECT_FALSE(placed.intersects(view->frameGeometry())) << "not over the molecule";
+    EXPECT_FALSE(placed.intersects(main->frameGeometry())) << "not over the main tool bar";
+    EXPECT_TRUE(screen.contains(placed));
+    EXPECT_GE(plot->width(), plot->sizeHint().width());
+    EXPECT_GE(plot->height(), plot->sizeHint().height());
+    main->hide();
+}
 
 TEST_F(ViewWindows, APlotFollowsTheWindowAndAPickMovesTheWindow)
 {

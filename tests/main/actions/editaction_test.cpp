@@ -504,6 +504,25 @@ TEST_F(EditActionTest, PastingOnAnEmptyMoleculeReplacesItElseAddsOrAppends)
     EXPECT_EQ(SystemClipboardText(), QLatin1String(ClipboardSentinel));
 }
 
+// Every paste made a file connection that no molecule used and nothing
+// closed; the pasted molecules and their groups come and go, and the open
+// connections stay as they were.
+TEST_F(EditActionTest, PastesLeaveNoFileConnectionBehind)
+{
+    Window({6, 8});
+    Actions()->CopySlot();
+    const int open = GlobalConnCtrl()->ConnectionCount();
+    for (int i = 0; i < 5; ++i) {
+        Actions()->Update();
+        Actions()->Paste2();
+        Actions()->Update();
+        Actions()->Paste1();
+    }
+    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), open);
+    GlobalViewCtrl()->CloseViews(nullptr);
+    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), open);
+}
+
 TEST_F(EditActionTest, ABuilderFragmentIsPastedBeforeTheClipboard)
 {
     Window({7, 7, 7});
@@ -560,6 +579,45 @@ TEST_F(EditActionTest, ThePalettesRebondAndCleanButtonsRunTheEditCommands)
     click("clean");
     EXPECT_TRUE(molecule->IsModified());
 }
+
+// Rebond and Clean record their undo step while the molecule is busy, when
+// no undo is allowed: the Edit menu follows the step as soon as the command
+// returns, with no other refresh, and Undo takes it back.
+class UndoAfterBusyEdit : public EditActionTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(UndoAfterBusyEdit, TurnsUndoOnAtOnce)
+{
+    // Atoms without an undo step of their own: nothing to undo yet.
+    CGraphicView* window = Open(Group(1));
+    CMolecule* molecule = window->Molecule();
+    CAtomList atoms;
+    for (int element : {6, 6, 8})
+        atoms.AddAtom(new CAtom(element, 1.5 * atoms.Count(), 0.0, 0.0), false, false);
+    molecule->AssignAtomList(&atoms, false);
+    // Clean needs bonds to work on; Rebond has them to find again.
+    molecule->UpdateBonds(true, true, false, false, false);
+    if (QLatin1String(GetParam()) == QLatin1String("rebond"))
+        molecule->GetAtomList()->DeleteAllBondLists();
+    Activate(window);
+    ASSERT_FALSE(molecule->CanUndo());
+    ASSERT_FALSE(Entry("undo_action")->isEnabled());
+    RBuilderDialog* palette = GlobalBuilderDialog();
+    palette->Update();
+    QToolButton* button = palette->findChild<QToolButton*>(QLatin1String(GetParam()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(molecule->CanUndo()) << "the edit recorded its step";
+    EXPECT_TRUE(Entry("undo_action")->isEnabled());
+    Entry("undo_action")->trigger();
+    EXPECT_TRUE(molecule->CanRedo()) << "the step was taken back";
+    EXPECT_TRUE(Entry("redo_action")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(PaletteButtons, UndoAfterBusyEdit, ::testing::Values("rebond", "clean"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(EditActionTest, ConnectionDoesNothingForAMoleculeOfNoGroup)
 {
@@ -755,6 +813,31 @@ TEST_F(EditOnScreenTest, KeysOfTheViewWindowCopyPasteAndUndo)
     Actions()->Update();
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(molecule->GetAtomList()->Count(), before + 2);
+}
+
+// A fragment placed by a click in the view turns Undo on at once, and
+// Ctrl+Z in the view window takes it away again.
+TEST_F(EditOnScreenTest, AFragmentPlacedByAClickIsTakenBackByCtrlZ)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("benzene.frg"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VELORIX_TEST_DATA_DIR "/../../data/rings/fragments/benzene.frg"), file));
+    Builder()->Fragment()->SetFileName(file);
+    CGraphicView* window = ShownWindow({});
+    CMolecule* molecule = window->Molecule();
+    molecule->SetAction(CMolecule::BuildAction, false);
+    while (molecule->Undo()) {
+    }
+    Actions()->Update();
+    ASSERT_FALSE(Entry("undo_action")->isEnabled());
+    CGLViewWidget* view = window->CurrentGLView();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
+    ASSERT_GT(molecule->GetAtomList()->Count(), 0);
+    EXPECT_TRUE(Entry("undo_action")->isEnabled());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(molecule->GetAtomList()->Count(), 0);
+    Builder()->Fragment()->SetFileName(QString());
 }
 
 } // namespace

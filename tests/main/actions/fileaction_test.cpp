@@ -7,13 +7,17 @@
 #include "main/actions/fileaction.h"
 
 #include "../../rbuilder/resultsupport.h"
+#include "dialogs/builder/builderdialog.h"
+#include "dialogs/preferences/prefdata.h"
 #include "graphics/windows/graphicview.h"
 #include "graphics/windows/viewctrl.h"
 #include "io/connection/connection.h"
+#include "main/app/appregistry.h"
 #include "main/app/gapp.h"
 #include "main/groups/connctrl.h"
 #include "main/groups/molgroup.h"
 #include "main/groups/molgroupctrl.h"
+#include "main/window/appwindow.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
@@ -31,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using testresults::CTestConnection;
 using testsupport::ScopedMessageCapture;
@@ -350,6 +355,64 @@ TEST_F(FileActionTest, TheRecentFilesMenuListsTheEntriesAndNoneDoesNothing)
 } // namespace
 
 namespace {
+
+// File > New twenty times, then every window closed: no file connection is
+// left open by the new molecules, neither while they live nor after.
+TEST_F(FileActionTest, NewGroupsOpenNoFileConnectionThatOutlivesThem)
+{
+    const int open = GlobalConnCtrl()->ConnectionCount();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NE(m_files.NewMolGroup(), nullptr);
+    EXPECT_EQ(GroupCount(), 20);
+    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), open);
+    GlobalViewCtrl()->CloseViews(nullptr);
+    EXPECT_EQ(GroupCount(), 0);
+    EXPECT_EQ(GlobalConnCtrl()->ConnectionCount(), open);
+}
+
+// Preferences and Exit store where the builder palette is and whether it
+// shows; the stored values are what the next start reads.
+// Preferences and Exit store where the builder palette is and whether it
+// shows; the settings store then holds what the next start reads.
+TEST_F(FileActionTest, PreferencesAndExitStoreThePalettesPlaceAndVisibilityForTheNextStart)
+{
+    testsupport::ScopedSettingsStore store;
+    CPrefRecord& record = GlobalPrefData()->record;
+    const CPrefRecord saved = record;
+    // The palette's place and visibility as the next start reads them.
+    const auto stored = [] {
+        EXPECT_TRUE(GlobalPrefData()->SaveRegData(true));
+        CAppRegistry* settings = GlobalAppRegistry();
+        EXPECT_TRUE(settings->OpenGroup(QStringLiteral("General Preferences"), false));
+        int x = -1, y = -1;
+        bool shown = false;
+        const bool hidden = false;
+        settings->ReadInt(QStringLiteral("Builder Location - X"), &x, nullptr);
+        settings->ReadInt(QStringLiteral("Builder Location - Y"), &y, nullptr);
+        settings->ReadBool(QStringLiteral("Show Builder"), &shown, &hidden);
+        settings->CloseAllKeys();
+        return std::make_tuple(x, y, shown);
+    };
+    AppWindow* main = GlobalAppWindow();
+    main->show();
+    RBuilderDialog* palette = GlobalBuilderDialog();
+    palette->show();
+    palette->move(123, 145);
+
+    m_files.Preferences();
+    delete m_files.PrefDialog();
+    EXPECT_EQ(stored(), std::make_tuple(palette->x(), palette->y(), true));
+
+    palette->move(211, 176);
+    palette->hide();
+    m_files.ExitAction()->setEnabled(false); // stores, but does not end the test program
+    m_files.Exit();
+    m_files.ExitAction()->setEnabled(true);
+    EXPECT_EQ(stored(), std::make_tuple(palette->x(), palette->y(), false));
+
+    main->hide();
+    record = saved;
+}
 
 TEST_F(FileActionTest, PreferencesMakesOneDialogAndShowsTheGlobalValuesEachTime)
 {

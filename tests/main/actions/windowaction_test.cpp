@@ -9,6 +9,7 @@
 #include "graphics/windows/viewctrl.h"
 #include "main/groups/molgroup.h"
 #include "main/groups/molgroupctrl.h"
+#include "main/window/appwindow.h"
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
 
@@ -123,6 +124,49 @@ TEST_F(WindowActionTest, TheViewsOwnMenuHasNoCloseAndItsCloseAllReadsOthers)
         texts << action->text();
     EXPECT_FALSE(texts.contains(QStringLiteral("Cl&ose")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Close &All Others")));
+}
+
+// The view's own pop-up menu holds the Windows commands and a File menu
+// without Exit: the actions themselves are read, not only the titles.
+TEST_F(WindowActionTest, TheViewsPopUpMenuHoldsTheWindowCommandsAndAFileMenuWithoutExit)
+{
+    AppWindow* main = GlobalAppWindow();
+    CGraphicView* view = OpenGroup();
+    main->UpdateActions();
+    QMenu* context = view->CurrentGLView()->BuildContextMenu();
+    QMenu* windows = nullptr;
+    QMenu* file = nullptr;
+    for (QAction* action : context->actions()) {
+        if (action->text() == QLatin1String("&Windows"))
+            windows = action->menu();
+        if (action->text() == QLatin1String("&File"))
+            file = action->menu();
+    }
+    ASSERT_NE(windows, nullptr);
+    ASSERT_NE(file, nullptr);
+    const auto names = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* action : menu->actions())
+            out << (action->isSeparator() ? QStringLiteral("-")
+                    : action->menu()      ? action->menu()->objectName()
+                                          : action->objectName());
+        return out;
+    };
+    ASSERT_EQ(names(windows),
+        QStringList({ "molgroup_menu", "-", "window_minimizeall_action", "window_restore_action",
+            "window_restoreall_action", "window_closeallothers_item", "window_previous_action",
+            "window_next_action", "window_cascade_action", "window_tile_action", "-" }));
+    CWindowAction* commands = main->WindowAction();
+    EXPECT_TRUE(windows->actions().contains(commands->Action("window_tile_action")));
+    emit windows->aboutToShow();
+    ASSERT_FALSE(windows->actions().last()->isSeparator());
+    EXPECT_TRUE(windows->actions().last()->text().endsWith(view->windowTitle())) << "the view is listed";
+
+    const QStringList fileNames = names(file);
+    EXPECT_TRUE(fileNames.contains(QStringLiteral("open_action")));
+    EXPECT_TRUE(fileNames.contains(QStringLiteral("preferences_action")));
+    EXPECT_FALSE(fileNames.contains(QStringLiteral("exit_action")));
+    EXPECT_NE(fileNames.last(), QStringLiteral("-"));
 }
 
 TEST_F(WindowActionTest, HidingAGroupTakesItsViewsOffTheList)

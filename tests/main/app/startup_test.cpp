@@ -4,6 +4,7 @@
 #include "main/app/singleinstance.h"
 #include "main/window/appwindow.h"
 #include "testsupport.h"
+#include "utils/core/trace.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,18 +56,43 @@ TEST_F(StartUpTest, OptionsAreMatchedInAnyCaseAndOtherItemsQueuedWithTheDirector
 
 TEST_F(StartUpTest, DebugFileTakesPrefixedLinesAndIsOpenedOnce)
 {
+    SetVelorixTraceOn(false); // as in a plain run: the option turns the trace on
     {
         testsupport::ScopedMessageCapture restoresTheHandler;
         GApp::ParseCommandLine(
             {QStringLiteral("velorix"), QStringLiteral("-DebugFile"), QStringLiteral("-debugfile")});
         EXPECT_EQ(DebugLevel(), 1);
-        qDebug("one");
+        qCDebug(VelorixTrace, "one");
         qWarning("two");
         GApp::ForgetRun();
     }
     QFile file(m_work.filePath(QStringLiteral("VXDEBUG.TXT")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("Debug:   ColorSpec = 0\nDebug:   one\nWarning: two\n"));
+    SetVelorixTraceOn(true);
+}
+
+// The developer's trace is off in a plain run: its lines do not reach the
+// message output, warnings do. "-debug" turns it on and the lines go through
+// the debug handler as before.
+TEST_F(StartUpTest, TheDevelopersTraceIsOffUnlessTheCommandLineAsksForIt)
+{
+    SetVelorixTraceOn(false);
+    {
+        testsupport::ScopedMessageCapture plain;
+        GApp::ParseCommandLine({QStringLiteral("velorix"), QStringLiteral("-standalone")});
+        qCDebug(VelorixTrace, "Creating CSomething");
+        qWarning("a warning the user may act on");
+        EXPECT_EQ(plain.Messages(), QStringList{QStringLiteral("a warning the user may act on")});
+    }
+    GApp::ForgetRun();
+    {
+        testsupport::ScopedMessageCapture restoresTheHandler;
+        GApp::ParseCommandLine({QStringLiteral("velorix"), QStringLiteral("-DEBUG")});
+        EXPECT_TRUE(VelorixTrace().isDebugEnabled());
+        GApp::ForgetRun();
+    }
+    SetVelorixTraceOn(true); // as the test programs run
 }
 
 TEST_F(StartUpTest, QueuedFilesLoadAfterTheWindowShowsAgainstTheirOwnDirectory)

@@ -14,6 +14,7 @@
 #include "main/jobs/process.h"
 #include "utils/widgets/statuswindow.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -177,28 +178,83 @@ TEST_F(EditorJobTest, AWaitedEditorReturnsOnlyWhenTheEditorHasEnded)
     EXPECT_TRUE(Logged().endsWith(QStringLiteral("status = 0)")));
 }
 
-TEST_F(EditorJobTest, AnEditorThatCannotStartLeavesAWaitedJobToItsRequester)
+// Without an editor that can start, the file is shown in the program's own
+// read-only viewer, and the user reads which editor was tried and where one
+// is set; nothing is listed as running.
+struct NoEditorCase
 {
-    const QString file = MakeFile(QStringLiteral("input.kjf"));
-    const QString program = Install(m_dir.filePath(QStringLiteral("bin")), QStringLiteral("editor"));
-    UseCustomCommand(JobKind::FileEditor, program + QStringLiteral(" @INFILE"));
-    ASSERT_TRUE(CheckEditorCommand(true));
-    QFile(program).remove(); // gone between the check and the start
-    CEditorJob job(file, QString(), true);
-    EXPECT_FALSE(job.Start());
-    EXPECT_TRUE(Logged().endsWith(QStringLiteral("Execution Failed!")));
+    const char* name;
+    bool checkFails;     // else the program goes between the check and the start
+    const char* logEnd;
+};
+
+void PrintTo(const NoEditorCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
-TEST_F(EditorJobTest, AFailedEditorCheckIsKeptAndLogged)
+class EditorJobWithoutEditor : public EditorJobTest, public ::testing::WithParamInterface<NoEditorCase>
 {
-    const QString file = MakeFile(QStringLiteral("a.log"));
-    UseCustomCommand(JobKind::FileEditor, QStringLiteral("no-such-editor @INFILE"));
-    ASSERT_FALSE(CheckEditorCommand(true));
-    UseCustomCommand(JobKind::FileEditor, EditorStubCommand(QStringLiteral("@INFILE")));
-    auto* job = new CEditorJob(file, QString(), false);
-    EXPECT_FALSE(job->Start());
-    EXPECT_TRUE(Logged().endsWith(QStringLiteral("Can't execute file editor")));
+};
+
+TEST_P(EditorJobWithoutEditor, ShowsTheFileInTheViewerAndNamesTheEditorTried)
+{
+    const NoEditorCase& c = GetParam();
+    const QString file = MakeFile(QStringLiteral("input.kjf"));
+    {
+        QFile text(file);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("%chk=water\n# hf/sto-3g\n");
+    }
+    QString tried;
+    if (c.checkFails) {
+        tried = QStringLiteral("no-such-editor");
+        UseCustomCommand(JobKind::FileEditor, tried + QStringLiteral(" @INFILE"));
+        ASSERT_FALSE(CheckEditorCommand(true));
+    } else {
+        tried = Install(m_dir.filePath(QStringLiteral("bin")), QStringLiteral("editor"));
+        UseCustomCommand(JobKind::FileEditor, tried + QStringLiteral(" @INFILE"));
+        ASSERT_TRUE(CheckEditorCommand(true));
+        QFile(tried).remove();
+    }
+    testsupport::ScopedMessageCapture messages;
+    for (bool waited : {true, false}) {
+        SCOPED_TRACE(waited ? "waited" : "not waited");
+        auto* job = new CEditorJob(file, QString(), waited);
+        EXPECT_TRUE(job->Start());
+        if (waited)
+            delete job; // a waited job belongs to its requester
+        EXPECT_TRUE(Logged().endsWith(QLatin1String(c.logEnd))) << qPrintable(Logged());
+        EXPECT_EQ(m_list->count(), 0);
+        QPlainTextEdit* viewer = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("file_editor_fallback_viewer") && widget->isVisible())
+                viewer = qobject_cast<QPlainTextEdit*>(widget);
+        }
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->windowTitle().endsWith(file));
+        EXPECT_EQ(viewer->toPlainText(), QStringLiteral("%chk=water\n# hf/sto-3g\n"));
+        EXPECT_TRUE(viewer->isReadOnly());
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList told;
+    for (const QString& message : messages.Messages()) {
+        if (message.startsWith(QLatin1String("No text editor found")))
+            told << message;
+    }
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("(tried %1)").arg(tried))) << qPrintable(told.first());
+    EXPECT_TRUE(told.first().contains(QLatin1String("Preferences")));
+    EXPECT_FALSE(QFileInfo::exists(m_record)) << "no editor ran";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorJobWithoutEditor,
+    ::testing::Values(NoEditorCase{"CheckFails", true, "Can't execute file editor"},
+                      NoEditorCase{"ProgramGoneAfterTheCheck", false,
+                                   "No file editor to execute: shown in the file viewer"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 using HelpJobTest = ProgramJobTest;
 

@@ -145,10 +145,12 @@ TEST_F(BuilderTest, EveryUnresolvedProgramIsReportedAndLeftAsWritten)
     EXPECT_FALSE(MakeVoxmakeCommand(words, messages, true, true));
     EXPECT_EQ(words, written);
     EXPECT_EQ(messages,
-              QStringList({QStringLiteral("Can't locate an executable file path for:  @VOXMAKE_SCRIPT\n"
-                                          "Tried @VOXMAKE_SCRIPT = vx_voxmake.bat"),
-                           QStringLiteral("Can't locate an executable file path for:  @VOXMAKE\n"
-                                          "Tried @VOXMAKE = voxmake.exe")}));
+        QStringList({ QStringLiteral("Can't locate an executable file path for:  @VOXMAKE_SCRIPT\n"
+                                     "Tried @VOXMAKE_SCRIPT = vx_voxmake.bat in the Korvane directory "
+                                     "(set DUVAR_EXEDIR to it) and on PATH"),
+            QStringLiteral("Can't locate an executable file path for:  @VOXMAKE\n"
+                           "Tried @VOXMAKE = voxmake in the Korvane directory (set DUVAR_EXEDIR "
+                           "to it) and on PATH") }));
 }
 
 TEST_F(BuilderTest, ResolvedProgramsAreQuotedAndOptionsLeftAlone)
@@ -174,7 +176,9 @@ TEST_F(BuilderTest, ACustomCommandsFirstWordIsAlwaysAProgram)
 
     words = QStringList{QStringLiteral("-rf"), QStringLiteral("@INFILE")};
     EXPECT_FALSE(MakeEditorCommand(words, messages, false, false));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't locate an executable file path for:  -rf\nTried -rf = -rf")});
+    EXPECT_EQ(messages,
+        QStringList {
+            QStringLiteral("Can't locate an executable file path for:  -rf\nTried -rf = -rf on PATH") });
 }
 
 TEST_F(BuilderTest, LineFeedsAndQuotedArgumentsSurviveSplitBuildAndJoin)
@@ -300,12 +304,15 @@ TEST_F(CommandCheckTest, TheEnginesReportNamesTheCommandAndEveryReason)
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Korvane Job Execution"));
     EXPECT_EQ(answers.Asked()[0].text,
-              QStringLiteral("Will not be able to execute Korvane using the following command-line:\n\n"
-                             "@KXX_SCRIPT @KXXW -run\n\nReason:\n\n"
-                             "Can't locate an executable file path for:  @KXX_SCRIPT\n"
-                             "Tried @KXX_SCRIPT = vx_kxx.bat\n"
-                             "Can't locate an executable file path for:  @KXXW\n"
-                             "Tried @KXXW = kv4w.exe, kv4w.exe, kv3w.exe, kvdw.exe, kv2w.exe, kv1w.exe"));
+        QStringLiteral(
+            "Will not be able to execute Korvane using the following command-line:\n\n"
+            "@KXX_SCRIPT @KXXW -run\n\nReason:\n\n"
+            "Can't locate an executable file path for:  @KXX_SCRIPT\n"
+            "Tried @KXX_SCRIPT = vx_kxx.bat in the Korvane directory (set DUVAR_EXEDIR to it) "
+            "and on PATH\n"
+            "Can't locate an executable file path for:  @KXXW\n"
+            "Tried @KXXW = kv4w, kv3w, kvdw, kv2w, kv1w in the Korvane directory (set DUVAR_EXEDIR "
+            "to it) and on PATH"));
     // Kept: only a report looks again.
     EXPECT_FALSE(CheckKorvaneCommand(false, false));
     EXPECT_EQ(answers.Asked().size(), 1u);

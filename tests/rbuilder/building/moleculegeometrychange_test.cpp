@@ -375,6 +375,36 @@ TEST(BondAngle, AnArmOfNoLengthIsRefused)
     EXPECT_EQ(Positions(molecule), before);
 }
 
+struct AngleFoldCase
+{
+    const char* name;
+    double requested;
+    double reached;
+};
+
+class BondAngleFold : public ::testing::TestWithParam<AngleFoldCase>
+{
+};
+
+// A request of any number of turns is folded into 0..180 as the angle it
+// names; one beyond a turn is not refused.
+TEST_P(BondAngleFold, ARequestOfAnyTurnReachesTheAngleItNames)
+{
+    CMolecule molecule;
+    Fill(*molecule.GetAtomList(), { { 1, 1, 0, 0 }, { 8, 0, 0, 0 }, { 1, 0, 1, 0 } });
+    const auto error = molecule.ChangeBondAngle(GetParam().requested, Pick(molecule, 1), Pick(molecule, 2),
+        Pick(molecule, 3), AngleRotateAtom, AngleFixed, AngleRotateAtom, nullptr, false);
+    EXPECT_EQ(error, nullptr) << (error ? error->Text().toStdString() : std::string());
+    EXPECT_NEAR(AngleDegrees(molecule, 1, 2, 3), GetParam().reached, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, BondAngleFold,
+    ::testing::Values(AngleFoldCase { "WithinTheHalfTurn", 120, 120 },
+        AngleFoldCase { "Negative", -120, 120 }, AngleFoldCase { "BeyondTheHalfTurn", 300, 60 },
+        AngleFoldCase { "BeyondOneTurn", 480, 120 }, AngleFoldCase { "BelowMinusOneTurn", -400, 40 },
+        AngleFoldCase { "SeveralTurns", 2 * 360 + 100, 100 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Dihedral
 
 struct DihedralCase

@@ -123,13 +123,22 @@ TEST_F(RowSorting, AtomsAddedAfterASortComeLast)
 }
 
 // A row whose atom has left the list (before the editor heard of it) is
-// never read; too few rows remain to sort.
+// never read and keeps its place, while the rows before it, whose atoms are
+// where they were, still sort. The removed atom had the largest x: had its
+// row taken part, it would have come first.
 TEST_F(RowSorting, RowsOfRemovedAtomsTakeNoPart)
 {
-    Bind(3);
+    Bind(4);
     CAtomList& atoms = *molecule.GetAtomList();
-    atoms.RemoveAtoms(CAtomPointerList{ atoms.AtomAt(1) }, false, false);
-    EXPECT_FALSE(SortBy(17, false, true));
+    const CAtom* removed = atoms.AtomAt(3);
+    atoms.RemoveAtoms(CAtomPointerList{ atoms.AtomAt(3) }, false, false);
+    ASSERT_TRUE(SortBy(17, false, true));
+    ASSERT_EQ(sortedRows.size(), 4u);
+    EXPECT_EQ(sortedRows[3], removed);
+    std::vector<int> tags;
+    for (size_t row = 0; row < 3; ++row)
+        tags.push_back(sortedRows[row]->Tag());
+    EXPECT_EQ(tags, (std::vector<int>{ 3, 2, 1 }));
 }
 
 } // namespace
