@@ -18,7 +18,7 @@
 
 namespace {
 
-int NumberOf(const CMolGroup* group, const CMolecule* molecule)
+int GroupNumberOf(const CMolGroup* group, const CMolecule* molecule)
 {
     return group ? group->MoleculeNumber(molecule) : 0;
 }
@@ -84,7 +84,7 @@ void CConnectionEditor::MakeBondList(CMolecule* molecule, CMolecule* reference, 
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const bl_str& entry = list[i];
-        qDebug("i = %d, mol = %d; atom = %d; atnum = %d; dest = %d", int(i), NumberOf(m_MolGroup, entry.mol),
+        qDebug("i = %d, mol = %d; atom = %d; atnum = %d; dest = %d", int(i), GroupNumberOf(m_MolGroup, entry.mol),
                entry.atom, entry.atnum, entry.dest);
     }
     if (list.size() % 2 != 0)
@@ -286,7 +286,7 @@ void CConnectionEditor::ScanBondList(CMolecule* molecule, CMolecule* reference, 
             m_BondTable.push_back({ pair.mol, true, pair.l, pair.v });
         else
             m_BondTable.push_back({ pair.mol, true, pair.a, pair.b });
-        qDebug("ScanBondList:  Bond mol=%d, atom1=%d, atom2=%d, dist=%f", NumberOf(m_MolGroup, pair.mol),
+        qDebug("ScanBondList:  Bond mol=%d, atom1=%d, atom2=%d, dist=%f", GroupNumberOf(m_MolGroup, pair.mol),
                m_BondTable.back().atom1, m_BondTable.back().atom2, pair.distance);
     } else if (exchange) {
         qDebug("ScanBondList:  IR atom1=%d, atom2=%d", exchangeAtom1, exchangeAtom2);
@@ -427,12 +427,12 @@ bool CConnectionEditor::MakeBondTable()
 {
     if (!m_MolGroup || !m_RefMolecule || m_MolGroup->NumAtoms(false) < 0)
         return false;
-    const int referenceNumber = NumberOf(m_MolGroup, m_RefMolecule);
+    const int referenceNumber = GroupNumberOf(m_MolGroup, m_RefMolecule);
     CBondListEntries list;
     for (CMolecule* molecule : Molecules()) {
         if (molecule == m_RefMolecule)
             continue;
-        qDebug("MakeBondTable:  *** Molecule %d and RefMolecule %d ***", NumberOf(m_MolGroup, molecule),
+        qDebug("MakeBondTable:  *** Molecule %d and RefMolecule %d ***", GroupNumberOf(m_MolGroup, molecule),
                referenceNumber);
         MakeBondList(molecule, m_RefMolecule, list);
         while (!list.empty()) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-int NumberOf(const CMolGroup* group, const CMolecule* molecule)
+int MoleculeNumberOf(const CMolGroup* group, const CMolecule* molecule)
 {
     return group ? group->MoleculeNumber(molecule) : 0;
 }
@@ -50,7 +50,7 @@ void CConnectionEditor::SwapAtomTags(CMolecule* molecule, int a, int b)
         qDebug("SwapAtomTags - Bad data!");
         return;
     }
-    qDebug("SwapAtomTags - molecule %d swap %d and %d", NumberOf(m_MolGroup, molecule), a, b);
+    qDebug("SwapAtomTags - molecule %d swap %d and %d", MoleculeNumberOf(m_MolGroup, molecule), a, b);
     molecule->SwapAtoms(a - 1, b - 1, false);
     RenumberBondTable(molecule, a, b);
     PrintBondTable();
@@ -77,8 +77,8 @@ void CConnectionEditor::PrintBondTable() const
 {
     for (size_t i = 0; i < m_BondTable.size(); ++i) {
         const bt_str& entry = m_BondTable[i];
-        qDebug("BondTable: i= %d, mol= %d, add= %s, atom1= %d, atom2= %d", int(i), NumberOf(m_MolGroup, entry.mol),
-               entry.add ? "true" : "false", entry.atom1, entry.atom2);
+        qDebug("BondTable: i= %d, mol= %d, add= %s, atom1= %d, atom2= %d", int(i),
+               MoleculeNumberOf(m_MolGroup, entry.mol), entry.add ? "true" : "false", entry.atom1, entry.atom2);
     }
 }
 

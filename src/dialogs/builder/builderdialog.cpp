@@ -27,7 +27,7 @@
 
 namespace {
 
-QPointer<RBuilderDialog>& Instance()
+QPointer<RBuilderDialog>& BuilderDialogInstance()
 {
     static QPointer<RBuilderDialog> instance;
     return instance;
@@ -75,7 +75,7 @@ const ButtonEntry PlainEntries[8] = {
     {"generalselection_none", "Deselect All Atoms", "select_n"},
     {"generalselection_all", "Select All Atoms", "select_a"},
 };
-enum PlainButton { NewButton, CenterButton, RebondButton, CleanButton, SymmetryButton };
+enum ToolButtonId { NewButton, CenterButton, RebondButton, CleanButton, SymmetryButton };
 
 // The palette button of each builder tool; 0 for tools without one.
 int ButtonForTool(int tool)
@@ -123,12 +123,12 @@ CAtomSelectionWidget* ActiveSelectionEditor()
 
 RBuilderDialog* ExistingBuilderDialog()
 {
-    return Instance();
+    return BuilderDialogInstance();
 }
 
 RBuilderDialog* GlobalBuilderDialog()
 {
-    QPointer<RBuilderDialog>& instance = Instance();
+    QPointer<RBuilderDialog>& instance = BuilderDialogInstance();
     if (instance)
         return instance;
     static int callDepth = 0;
@@ -430,7 +430,7 @@ void RBuilderDialog::GeneralSelection_AllSlot()
 void RBuilderDialog::globalDestroyed()
 {
     qDebug("Destroying RBuilderDialog");
-    Instance() = nullptr;
+    BuilderDialogInstance() = nullptr;
 }
 
 bool RBuilderDialog::StoredPositionUsable(int x, int y)

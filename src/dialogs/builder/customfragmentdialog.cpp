@@ -36,7 +36,7 @@ bool GeometryUnset(const QRect& desktop)
 }
 
 // A stored decimal, or fallback when missing or not a number.
-int StoredInt(CAppRegistry* store, const QString& key, int fallback)
+int StoredWindowInt(CAppRegistry* store, const QString& key, int fallback)
 {
     QString text;
     if (!store->ReadGroupString(WindowGroup, key, text))
@@ -80,10 +80,10 @@ void CCustomFragmentDialog::ReadWindowGeometry()
     if (!GeometryUnset(desktop))
         return;
     CAppRegistry* store = GlobalAppRegistry();
-    s_X = qMax(StoredInt(store, QStringLiteral("X"), desktop.left()), desktop.left());
-    s_Y = qMax(StoredInt(store, QStringLiteral("Y"), desktop.top()), desktop.top());
-    s_Width = StoredInt(store, QStringLiteral("Width"), 400);
-    s_Height = StoredInt(store, QStringLiteral("Height"), 300);
+    s_X = qMax(StoredWindowInt(store, QStringLiteral("X"), desktop.left()), desktop.left());
+    s_Y = qMax(StoredWindowInt(store, QStringLiteral("Y"), desktop.top()), desktop.top());
+    s_Width = StoredWindowInt(store, QStringLiteral("Width"), 400);
+    s_Height = StoredWindowInt(store, QStringLiteral("Height"), 300);
     if (s_Width < 1)
         s_Width = 400;
     if (s_Height < 1)

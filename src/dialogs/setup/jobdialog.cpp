@@ -22,7 +22,7 @@
 
 namespace {
 
-CJobDialog*& Instance()
+CJobDialog*& JobDialogInstance()
 {
     static CJobDialog* instance = nullptr;
     return instance;
@@ -46,8 +46,8 @@ private:
 CJobDialog* GlobalJobDialog(bool create)
 {
     static int callDepth = 0;
-    if (Instance() || !create)
-        return Instance();
+    if (JobDialogInstance() || !create)
+        return JobDialogInstance();
     qDebug("Creating CJobDialog");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
@@ -58,15 +58,15 @@ CJobDialog* GlobalJobDialog(bool create)
                                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     --callDepth;
-    Instance() = dialog;
+    JobDialogInstance() = dialog;
     QObject::connect(dialog, SIGNAL(destroyed()), dialog, SLOT(globalDestroyed()));
     return dialog;
 }
 
 void DeleteGlobalJobDialog()
 {
-    CJobDialog* dialog = Instance();
-    Instance() = nullptr;
+    CJobDialog* dialog = JobDialogInstance();
+    JobDialogInstance() = nullptr;
     delete dialog;
 }
 
@@ -237,6 +237,6 @@ void CJobDialog::logSlot()
 void CJobDialog::globalDestroyed()
 {
     qDebug("Destroying CJobDialog");
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (JobDialogInstance() == this)
+        JobDialogInstance() = nullptr;
 }

@@ -58,7 +58,7 @@ T* FillList(QListWidget* box, const CMolecule* molecule, const std::vector<std::
 }
 
 template <typename T>
-T* EntryAt(const CMolecule* molecule, const std::vector<std::unique_ptr<T>>& entries, int row)
+T* RowEntry(const CMolecule* molecule, const std::vector<std::unique_ptr<T>>& entries, int row)
 {
     if (!molecule || row < 0 || row >= int(entries.size()))
         return nullptr;
@@ -326,7 +326,7 @@ void CSurfDialog::UpdateContourActions()
 
 void CSurfDialog::AvailCubeSlot(int row)
 {
-    m_CurrentCube = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Cubes(), row) : nullptr;
+    m_CurrentCube = m_Molecule ? RowEntry(m_Molecule.data(), m_Molecule->Cubes(), row) : nullptr;
     // The molecule remembers the highlighted entry at once, so that a removal
     // moves the memory to its follower.
     if (m_Molecule)
@@ -336,7 +336,7 @@ void CSurfDialog::AvailCubeSlot(int row)
 
 void CSurfDialog::AvailSurfSlot(int row)
 {
-    m_CurrentSurface = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Surfaces(), row) : nullptr;
+    m_CurrentSurface = m_Molecule ? RowEntry(m_Molecule.data(), m_Molecule->Surfaces(), row) : nullptr;
     if (m_Molecule)
         m_Molecule->SetSurfaceCursor(m_CurrentSurface);
     UpdateSurfaceActions();
@@ -344,7 +344,7 @@ void CSurfDialog::AvailSurfSlot(int row)
 
 void CSurfDialog::AvailContourSlot(int row)
 {
-    m_CurrentContour = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Contours(), row) : nullptr;
+    m_CurrentContour = m_Molecule ? RowEntry(m_Molecule.data(), m_Molecule->Contours(), row) : nullptr;
     if (m_Molecule)
         m_Molecule->SetContourCursor(m_CurrentContour);
     UpdateContourActions();

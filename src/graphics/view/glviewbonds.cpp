@@ -32,7 +32,7 @@ void Cross(const double* a, const double* b, double* out)
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-bool Collinear(const double* axis, const double* v)
+bool VectorsCollinear(const double* axis, const double* v)
 {
     double c[3];
     Cross(axis, v, c);
@@ -80,7 +80,7 @@ const CAtom* NeighbourOfPriority(const CAtom* atom, const CAtom* partner, int pr
         const double* p = bond->m_SecondAtom->Position();
         const double* base = atom->Position();
         const double v[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
-        if (Collinear(axis, v))
+        if (VectorsCollinear(axis, v))
             continue;
         return bond->m_SecondAtom;
     }
@@ -145,7 +145,7 @@ bool CGLViewWidget::BondFrame(const CAtom* atom1, const CAtom* atom2, double* ax
         for (int step = 0; step < 30; ++step) {
             point[(step + 1) % 3] += 0.5; // y, then z, then x
             const double v[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
-            if (!Collinear(axis, v))
+            if (!VectorsCollinear(axis, v))
                 break;
         }
     }

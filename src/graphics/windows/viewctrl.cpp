@@ -382,7 +382,7 @@ void CViewCtrl::globalDestroyed()
 }
 
 namespace {
-QPointer<CViewCtrl>& Instance()
+QPointer<CViewCtrl>& ViewCtrlInstance()
 {
     static QPointer<CViewCtrl> instance;
     return instance;
@@ -391,13 +391,13 @@ QPointer<CViewCtrl>& Instance()
 
 CViewCtrl* ExistingViewCtrl()
 {
-    return Instance().data();
+    return ViewCtrlInstance().data();
 }
 
 CViewCtrl* GlobalViewCtrl()
 {
     static int callDepth = 0;
-    QPointer<CViewCtrl>& instance = Instance();
+    QPointer<CViewCtrl>& instance = ViewCtrlInstance();
     if (instance)
         return instance;
     qDebug("Creating CViewCtrl");

@@ -26,9 +26,9 @@ struct GroupClass
     const char* name;
     int kind;
 };
-const GroupClass FragmentClasses[] = { { "Counterpoise", CounterpoiseFragmentKind },
-                                       { "Initial Guess", InitialGuessFragmentKind },
-                                       { "Korvane Fragment", FragmentKind } };
+const GroupClass CheckpointFragmentClasses[] = { { "Counterpoise", CounterpoiseFragmentKind },
+                                                 { "Initial Guess", InitialGuessFragmentKind },
+                                                 { "Korvane Fragment", FragmentKind } };
 const char* const FreezeClass = "Freeze";
 constexpr int FreezeKind = 3;
 
@@ -47,7 +47,7 @@ void GrowFragmentClass(CAtomGroupList& groups, const GroupClass& groupClass, int
     }
 }
 
-void JoinGroup(CAtomList* list, const QString& className, int value, CAtom* atom)
+void JoinCheckpointGroup(CAtomList* list, const QString& className, int value, CAtom* atom)
 {
     CAtomGroupList& groups = list->GetGroups();
     const int index = groups.FindGroupByValue(className, value);
@@ -168,9 +168,9 @@ CError* CConnectionKFCHK::ReadFragmentInfo()
         // could fill, and would make that many groups.
         if (f > m_AtomCount)
             return BadData(QStringLiteral("Atom fragment info"));
-        for (const GroupClass& groupClass : FragmentClasses) {
+        for (const GroupClass& groupClass : CheckpointFragmentClasses) {
             GrowFragmentClass(list->GetGroups(), groupClass, f);
-            JoinGroup(list, QLatin1String(groupClass.name), f, list->AtomAt(i));
+            JoinCheckpointGroup(list, QLatin1String(groupClass.name), f, list->AtomAt(i));
         }
     }
     return nullptr;
@@ -198,7 +198,7 @@ CError* CConnectionKFCHK::ReadMicOpt()
             const int k = -groups.CountGroupsOfClass(freeze);
             groups.AddGroup(freeze, QStringLiteral("%1 (%2)").arg(freeze).arg(k), FreezeKind, k, 0, 0);
         }
-        JoinGroup(list, freeze, v, list->AtomAt(i));
+        JoinCheckpointGroup(list, freeze, v, list->AtomAt(i));
     }
     return nullptr;
 }
@@ -216,7 +216,7 @@ CError* CConnectionKFCHK::ReadFragmentValues(bool charges)
         int value = 0;
         if (!ReadTokenInt(value))
             return BadData(label);
-        for (const GroupClass& groupClass : FragmentClasses) {
+        for (const GroupClass& groupClass : CheckpointFragmentClasses) {
             GrowFragmentClass(groups, groupClass, j);
             const int index = groups.FindGroupByValue(QLatin1String(groupClass.name), j);
             if (index < 0)

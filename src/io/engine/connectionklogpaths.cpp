@@ -27,7 +27,7 @@ bool Has(const char* line, const char* marker)
     return std::strstr(line, marker) != nullptr;
 }
 
-bool NumberAfter(const char* line, int skip, double* value)
+bool ValueAfter(const char* line, int skip, double* value)
 {
     char copy[CConnection::LineBufferSize];
     std::snprintf(copy, sizeof copy, "%s", line);
@@ -57,7 +57,7 @@ CError* CConnectionKLOG::Parse_IRC(const LogPartition& partition)
         if (!Has(line, "NET REACTION COORDINATE UP TO THIS POINT"))
             continue;
         double value = 0.0;
-        if (!NumberAfter(line, 8, &value)) {
+        if (!ValueAfter(line, 8, &value)) {
             CError* warning = GenWarningMessage(QStringLiteral("Unable to read data item"), true);
             warning->SetSource(QStringLiteral("CConnectionKLOG::Parse_IRC()"));
             return warning;
@@ -271,21 +271,21 @@ CError* CConnectionKLOG::Parse_BOMD(const LogPartition& partition)
         double a = 0.0;
         double b = 0.0;
         if (Has(line, "Time (fs)")) {
-            if (!NumberAfter(line, 2, &a))
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->time = a;
         } else if (Has(line, "EKin") && Has(line, "EPot") && Has(line, "ETot")) {
-            if (!NumberAfter(line, 2, &a) || !NumberAfter(line, 5, &b))
+            if (!ValueAfter(line, 2, &a) || !ValueAfter(line, 5, &b))
                 return missing();
             record->nuclearKineticEnergy = a;
             record->energy = b;
             record->electronicKineticEnergy = 0.0;
         } else if (Has(line, "Total energy")) {
-            if (!NumberAfter(line, 2, &a))
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->totalEnergy = a;
         } else if (Has(line, "Total angular momentum")) {
-            if (!NumberAfter(line, 3, &a))
+            if (!ValueAfter(line, 3, &a))
                 return missing();
             record->totalAngularMomentum = a;
         } else if (Has(line, "Cartesian coordinates:")) {
@@ -338,34 +338,34 @@ CError* CConnectionKLOG::Parse_ADMP(const LogPartition& partition)
             }
         }
         if (Has(line, "Time (fs)")) {
-            if (!NumberAfter(line, 2, &a))
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->time = a;
         } else if (Has(line, "EKinC") && Has(line, "EKinPA") && Has(line, "EKinPB")) {
-            if (!NumberAfter(line, 2, &a) || !NumberAfter(line, 5, &b) || !NumberAfter(line, 8, &c))
+            if (!ValueAfter(line, 2, &a) || !ValueAfter(line, 5, &b) || !ValueAfter(line, 8, &c))
                 return missing();
             record->nuclearKineticEnergy = a;
             record->electronicKineticEnergy = b + c;
         } else if (Has(line, "EKin") && Has(line, "EPot") && Has(line, "ETot")) {
-            if (!NumberAfter(line, 5, &a))
+            if (!ValueAfter(line, 5, &a))
                 return missing();
             record->energy = a;
         } else if (Has(line, "Total energy")) {
-            if (!NumberAfter(line, 2, &a))
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->totalEnergy = a;
         } else if (Has(line, "Total angular momentum")) {
-            if (!NumberAfter(line, 3, &a))
+            if (!ValueAfter(line, 3, &a))
                 return missing();
             record->totalAngularMomentum = a;
         } else if (trace) {
-            if (!NumberAfter(line, 2, &a))
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             if (trace->alpha)
                 *trace->alpha = a;
             *trace->beta = a;
         } else if (Has(line, "Integrand for the Velocity-Velocity Auto-Correlation  Function =")) {
-            if (!NumberAfter(line, 2, &a))
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->velocityAutocorrelation = a;
         } else if (Has(line, "Cartesian coordinates:")) {

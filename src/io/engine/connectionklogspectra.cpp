@@ -29,7 +29,7 @@ bool EndsExcitedStates(const char* line)
 }
 
 // The numbers of a copy of the line (at most 20).
-int NumbersOf(const char* line, double* values)
+int ReadLineNumbers(const char* line, double* values)
 {
     char copy[CConnection::LineBufferSize];
     std::snprintf(copy, sizeof copy, "%s", line);
@@ -217,7 +217,7 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
             continue;
         }
         double values[20];
-        if (inBlock && NumbersOf(line, values) == 3 && !Has(line, "Eigenvalues:")) {
+        if (inBlock && ReadLineNumbers(line, values) == 3 && !Has(line, "Eigenvalues:")) {
             ++r;
             const QStringList words = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
             if (r > int(real.size()) || values[0] != double(r) || words.size() < 2
@@ -234,7 +234,7 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
         if (!atomOpen)
             continue;
         if (Has(line, "Eigenvalues:")) {
-            if (NumbersOf(line, values) < 3)
+            if (ReadLineNumbers(line, values) < 3)
                 return warn(QStringLiteral("Error reading NMR eigenvalue data"));
             eigenvalues = { values[0], values[1], values[2] };
             eigenvaluesRead = true;
@@ -245,7 +245,7 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
                 const QByteArray component = QStringLiteral("(%1)").arg(j + 1).toLatin1();
                 if (!ReadLine(LineBufferSize, line, &atEnd))
                     return warn(QStringLiteral("Error reading NMR tensor data"));
-                const int n = NumbersOf(line, values);
+                const int n = ReadLineNumbers(line, values);
                 if (!(n == 3 || (Has(line, component.constData()) && n >= 3)))
                     return warn(QStringLiteral("Error reading NMR tensor data"));
                 for (std::size_t k = 0; k < 3; ++k)

@@ -9,7 +9,7 @@
 #include <QPointer>
 
 namespace {
-QPointer<CMolGroupCtrl>& Instance()
+QPointer<CMolGroupCtrl>& MolGroupCtrlInstance()
 {
     static QPointer<CMolGroupCtrl> instance;
     return instance;
@@ -33,9 +33,9 @@ CMolGroupCtrl::~CMolGroupCtrl()
         RemoveGroup(m_Groups.first());
     m_ViewReferences.clear();
     FreeMolGroupPixmaps();
-    if (Instance() == this) {
+    if (MolGroupCtrlInstance() == this) {
         qDebug("Destroying CMolGroupCtrl");
-        Instance() = nullptr;
+        MolGroupCtrlInstance() = nullptr;
     }
 }
 
@@ -145,15 +145,15 @@ void CMolGroupCtrl::MolGroupUpdatedSlot()
 CMolGroupCtrl* GlobalMolGroupCtrl()
 {
     static int callDepth = 0;
-    if (Instance())
-        return Instance();
+    if (MolGroupCtrlInstance())
+        return MolGroupCtrlInstance();
     qDebug("Creating CMolGroupCtrl");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
     ++callDepth;
-    Instance() = new CMolGroupCtrl(QCoreApplication::instance());
+    MolGroupCtrlInstance() = new CMolGroupCtrl(QCoreApplication::instance());
     --callDepth;
-    return Instance();
+    return MolGroupCtrlInstance();
 }

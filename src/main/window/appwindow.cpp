@@ -30,7 +30,7 @@
 
 namespace {
 
-QPointer<AppWindow>& Instance()
+QPointer<AppWindow>& AppWindowInstance()
 {
     static QPointer<AppWindow> instance;
     return instance;
@@ -334,14 +334,14 @@ void AppWindow::globalDestroyed()
 {
     qDebug("Destroying AppWindow");
     SetAppShuttingDown();
-    Instance() = nullptr;
+    AppWindowInstance() = nullptr;
 }
 
 AppWindow* GlobalAppWindow()
 {
     static int callDepth = 0;
-    if (Instance())
-        return Instance();
+    if (AppWindowInstance())
+        return AppWindowInstance();
     qDebug("Creating AppWindow");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
@@ -351,7 +351,7 @@ AppWindow* GlobalAppWindow()
     const bool onTop = GlobalPrefData()->record.m_AppOnTop;
     auto* window = new AppWindow(onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     --callDepth;
-    Instance() = window;
+    AppWindowInstance() = window;
     // The window is half gone when destroyed() arrives: only the global
     // state is touched then.
     QObject::connect(window, &QObject::destroyed, []() {
@@ -365,11 +365,11 @@ AppWindow* GlobalAppWindow()
 
 void DestroyGlobalAppWindow()
 {
-    delete Instance().data();
-    Instance() = nullptr;
+    delete AppWindowInstance().data();
+    AppWindowInstance() = nullptr;
 }
 
 AppWindow* ExistingAppWindow()
 {
-    return Instance().data();
+    return AppWindowInstance().data();
 }

@@ -52,7 +52,7 @@ CAtom* Partner(const CBond* bond)
     return bond ? bond->m_SecondAtom : nullptr;
 }
 
-int BondCount(const CAtom* atom)
+int BondsAtAtom(const CAtom* atom)
 {
     return atom->GetBondList().CountBonds(false);
 }
@@ -99,7 +99,7 @@ void MatchPass(CAtom* hot, const QList<CBond::BondType>& targetTypes, JoinSlots&
         for (int b = 0; b < bonds.CountBonds(false); ++b) {
             const CBond* bond = bonds.GetBond(b);
             CAtom* candidate = Partner(bond);
-            if (!candidate || joins.Holds(candidate) || BondCount(candidate) > 1)
+            if (!candidate || joins.Holds(candidate) || BondsAtAtom(candidate) > 1)
                 continue;
             if (sameType && bond->m_Type != targetTypes[k])
                 continue;
@@ -207,7 +207,7 @@ PlacementResult PlaceOnTarget(CMolecule& molecule, const PlacementRun& run, cons
                 CAtom* p = Partner(bond);
                 if (!p)
                     continue;
-                if (BondCount(hot) >= 1 && BondCount(p) == 1
+                if (BondsAtAtom(hot) >= 1 && BondsAtAtom(p) == 1
                     && (p->AtomicNumber() <= 1 || p->AtomicNumber() == DummyElement || p->IsOpenValence()
                         || settings.m_DeleteAnyTargetTerminals)) {
                     terminals.append(p);
@@ -230,7 +230,7 @@ PlacementResult PlaceOnTarget(CMolecule& molecule, const PlacementRun& run, cons
 
         const int n = targetBondAtoms.size();
         joins = JoinSlots(n);
-        if (BondCount(hot) == 1 && settings.m_TerminalHotAtomsForJoinBonds) {
+        if (BondsAtAtom(hot) == 1 && settings.m_TerminalHotAtomsForJoinBonds) {
             if (n != 1)
                 return refuse(TerminalHotTooManyTargets);
             const CBond* hotBond = hot->GetBondList().GetBond(0);

@@ -41,8 +41,8 @@ enum FileTypeCode {
 };
 
 enum OpenOption {
-    HydrogensNo = 0x2,
-    HydrogensYes = 0x4,
+    OpenWithoutHydrogens = 0x2,
+    OpenAddingHydrogens = 0x4,
     StandardResidueBonding = 0x20,
 };
 
@@ -159,9 +159,9 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         && m_AtomList->Count() > 0) {
         const int flags = OpenFlags(result);
         bool addHydrogens = false;
-        if (flags & HydrogensYes)
+        if (flags & OpenAddingHydrogens)
             addHydrogens = true;
-        else if (!(flags & HydrogensNo))
+        else if (!(flags & OpenWithoutHydrogens))
             addHydrogens = m_AtomList->CountElement(1) == 0 && m_AtomList->HasFreeValence();
         if (addHydrogens) {
             AppWindow* window = ExistingAppWindow();
@@ -287,8 +287,9 @@ void CMolecule::AdoptSavedFile(const QString& fileName, int fileType, bool takeC
     CConnCtrl* connections = GlobalConnCtrl();
     CConnection* connection = nullptr;
     // The file holds the molecule as it is: reading it back adds nothing.
-    std::unique_ptr<CError> error = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, HydrogensNo),
-                                                          fileType, false, &connection, false, true);
+    std::unique_ptr<CError> error
+        = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, OpenWithoutHydrogens), fileType, false,
+                                &connection, false, true);
     if (!connection)
         return;
     if (connection->StructureCount() <= 0) {

@@ -19,7 +19,7 @@ QString ResidueLabelOf(const CAtom* atom)
     return atom->HasPDBData() ? atom->GetPDBData().ResidueLabel(false) : QString();
 }
 
-bool IsElement(const CAtom* a, const CAtom* b, int element)
+bool EitherIsElement(const CAtom* a, const CAtom* b, int element)
 {
     return a->AtomicNumber() == element || b->AtomicNumber() == element;
 }
@@ -62,13 +62,13 @@ int CBondPerception::BondTypeFor(const CAtom* first, const CAtom* second, double
         type = cap;
 
     // An open valence says what it bonds by.
-    if (IsElement(first, second, 112))
+    if (EitherIsElement(first, second, 112))
         type = CBond::Single;
-    else if (IsElement(first, second, 113))
+    else if (EitherIsElement(first, second, 113))
         type = CBond::Double;
-    else if (IsElement(first, second, 114))
+    else if (EitherIsElement(first, second, 114))
         type = CBond::Triple;
-    else if (IsElement(first, second, 115))
+    else if (EitherIsElement(first, second, 115))
         type = CBond::Aromatic;
     return type;
 }

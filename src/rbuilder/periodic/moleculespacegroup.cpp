@@ -18,12 +18,12 @@
 #include <vector>
 
 namespace {
-const char* const SymmetrizeCaption = "Space Group Symmetrizing";
-const double DefaultTolerance = 0.01;
+const char* const SpaceGroupCaption = "Space Group Symmetrizing";
+const double SpaceGroupTolerance = 0.01;
 // Fractions this close to a special value (a tenth of the fine cell
 // tolerance) are taken to be exactly on it.
 const double SnapTolerance = 1e-5;
-const int MaxAttempts = 6;
+const int SpaceGroupAttempts = 6;
 
 // The fractional coordinates of a point, those beyond the lattice zero.
 void FractionalOf(const CPBCData& cell, const double* p, double* f)
@@ -177,14 +177,14 @@ void CMolecule::SymmetrizeCellAtoms(bool useDefaultTolerance)
         return;
     std::vector<CSpaceGroup::Point> images, again, places;
     std::vector<int> operations, againOperations;
-    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= SpaceGroupAttempts; ++attempt) {
         const int dim = cell.LatticeDimension();
         const int chosen = cell.ActivePossibleSpaceGroup(-1);
         const CSpaceGroup* group = dim >= 1 && chosen >= 2 ? cell.ActivePossibleSpaceGroupRecord(-1) : nullptr;
         if (!group || !group->m_loaded)
             return;
         ClearSpaceGroupSources();
-        const double tol = useDefaultTolerance ? DefaultTolerance : cell.SymmTolerance();
+        const double tol = useDefaultTolerance ? SpaceGroupTolerance : cell.SymmTolerance();
         const double cartesianTolerance = cell.LongestCellLength() * tol;
         for (int n = 0; n < m_AtomList->Count(); ++n) {
             CAtom* parent = m_AtomList->AtomAt(n);
@@ -225,7 +225,7 @@ void CMolecule::SymmetrizeCellAtoms(bool useDefaultTolerance)
             double site[3] = { home[0], home[1], home[2] };
             AverageOverSite(*group, dim, site, tol);
             if (group->EquivalentPositions(site, &again, true, &againOperations, tol, 0) != count) {
-                report_error_mb(QString::fromLatin1(SymmetrizeCaption), QStringLiteral("Internal Error"));
+                report_error_mb(QString::fromLatin1(SpaceGroupCaption), QStringLiteral("Internal Error"));
                 ClearSpaceGroupSources();
                 return;
             }
@@ -245,8 +245,8 @@ void CMolecule::SymmetrizeCellAtoms(bool useDefaultTolerance)
         }
         if (cell.IsGroupConsistent(chosen, m_AtomList.get()))
             return;
-        if (attempt == MaxAttempts)
-            report_warning_mb(QString::fromLatin1(SymmetrizeCaption),
+        if (attempt == SpaceGroupAttempts)
+            report_warning_mb(QString::fromLatin1(SpaceGroupCaption),
                 QStringLiteral("Failed to fully symmetrize to space group:  %1").arg(group->GetLabel()), 1);
     }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-CStatusWindow*& Instance()
+CStatusWindow*& StatusWindowInstance()
 {
     static CStatusWindow* instance = nullptr;
     return instance;
@@ -35,8 +35,8 @@ int& CallDepth()
 
 CStatusWindow* GlobalStatusWindow()
 {
-    if (Instance())
-        return Instance();
+    if (StatusWindowInstance())
+        return StatusWindowInstance();
     qDebug("Creating CStatusWindow");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
@@ -47,7 +47,7 @@ CStatusWindow* GlobalStatusWindow()
                                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     --CallDepth();
-    Instance() = window;
+    StatusWindowInstance() = window;
     QObject::connect(window, SIGNAL(destroyed()), window, SLOT(globalDestroyed()));
     QObject::connect(qApp, SIGNAL(aboutToQuit()), window, SLOT(cleanUp()));
     return window;
@@ -205,9 +205,9 @@ void CStatusWindow::clearSlot()
 
 void CStatusWindow::cleanUp()
 {
-    if (Instance()) {
-        CStatusWindow* window = Instance();
-        Instance() = nullptr;
+    if (StatusWindowInstance()) {
+        CStatusWindow* window = StatusWindowInstance();
+        StatusWindowInstance() = nullptr;
         delete window;
     }
 }
@@ -215,6 +215,6 @@ void CStatusWindow::cleanUp()
 void CStatusWindow::globalDestroyed()
 {
     qDebug("Destroying CStatusWindow");
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (StatusWindowInstance() == this)
+        StatusWindowInstance() = nullptr;
 }

@@ -48,7 +48,7 @@ bool IsOneOfClasses(const QObject* object, std::initializer_list<const char*> cl
     return false;
 }
 
-void EqualizeMinimumSizes(const QList<QWidget*>& widgets, bool useSizeHints, Qt::Orientation direction)
+void EqualizeMinimumSizesAlong(const QList<QWidget*>& widgets, bool useSizeHints, Qt::Orientation direction)
 {
     if (widgets.isEmpty())
         return;
@@ -139,12 +139,12 @@ void EnableAllComboBoxItems(QObject* root, const QList<QObject*>& skip)
 
 void EqualizeMinimumWidths(const QList<QWidget*>& widgets, bool useSizeHints)
 {
-    EqualizeMinimumSizes(widgets, useSizeHints, Qt::Horizontal);
+    EqualizeMinimumSizesAlong(widgets, useSizeHints, Qt::Horizontal);
 }
 
 void EqualizeMinimumHeights(const QList<QWidget*>& widgets, bool useSizeHints)
 {
-    EqualizeMinimumSizes(widgets, useSizeHints, Qt::Vertical);
+    EqualizeMinimumSizesAlong(widgets, useSizeHints, Qt::Vertical);
 }
 
 void EqualizeMinimumWidthsOfTwo(QWidget* a, QWidget* b, bool useSizeHints)
