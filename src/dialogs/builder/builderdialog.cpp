@@ -112,13 +112,6 @@ int PixelsForSizeCode(int code)
     return code >= 0 && code < 4 ? pixels[code] : 16;
 }
 
-CAtomSelectionWidget* ActiveSelectionEditor()
-{
-    CViewCtrl* views = ExistingViewCtrl();
-    CGraphicView* view = views ? views->ActiveView() : nullptr;
-    return view ? view->AtomSelectionWidget() : nullptr;
-}
-
 } // namespace
 
 RBuilderDialog* ExistingBuilderDialog()

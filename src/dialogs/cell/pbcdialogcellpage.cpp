@@ -27,7 +27,6 @@ const int CellPageMargin = 5;
 const int FieldChars = 10;
 const int FieldDigits = 8;
 
-const char* const AxisNames[3] = {"a", "b", "c"};
 const char* const AngleNames[3] = {"Alpha", "Beta", "Gamma"};
 // The axes each angle lies between, for the help texts.
 const char* const AngleAxes[3][2] = {{"b", "c"}, {"a", "c"}, {"a", "b"}};

@@ -33,9 +33,6 @@
 
 namespace {
 
-const int EngineInputType = 5;
-const int CheckpointFileType = 7;
-const int FormattedCheckpointFileType = 8;
 const int LoadSourceIndex = 1;
 const int NewMosMessageTime = 2000;
 
@@ -168,7 +165,7 @@ void CMODialog::GenerateNewMOs()
         return;
     }
     CChkFileCheck check(&guess);
-    if (!check.PrepareForJob(input, EngineInputType, 2))
+    if (!check.PrepareForJob(input, DuvarInputFileType, 2))
         return;
 
     auto* job = new CDuvarJob(input, QString(), false, true, nullptr, QString());

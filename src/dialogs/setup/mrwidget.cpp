@@ -7,6 +7,7 @@
 #include "utils/validators/intvalidator.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -19,13 +20,6 @@
 #include <limits>
 
 namespace {
-
-QLabel* NamedLabel(const QString& text, QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
 
 QFrame* PlainFrame(QWidget* parent, const char* name)
 {

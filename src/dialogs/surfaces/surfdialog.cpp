@@ -17,6 +17,7 @@
 #include "main/app/appicon.h"
 #include "main/jobs/jobcommandcheck.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/text/filetype.h"
 #include "utils/widgets/inputfield.h"
 
 #include <QAction>
@@ -28,10 +29,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-const int CubeFileType = 9;
-const int FormattedCheckpointType = 8;
-const int BinaryCheckpointType = 7;
 
 // Refills the list box with one line per entry and returns the entry that is
 // current afterwards: the given one while it is listed, else the first.
@@ -162,7 +159,7 @@ void CSurfDialog::UpdateNewCubeEntry()
         const int type = Results()->FileType();
         if (type == CubeFileType)
             LoadCube(Results()->FileName(true));
-        else if (type == FormattedCheckpointType || type == BinaryCheckpointType)
+        else if (type == FormattedCheckpointFileType || type == CheckpointFileType)
             newCube->setEnabled(CheckVoxmakeCommand(false));
     }
     if (m_Molecule && !m_Molecule->Cubes().empty())

@@ -394,6 +394,13 @@ CViewCtrl* ExistingViewCtrl()
     return ViewCtrlInstance().data();
 }
 
+CAtomSelectionWidget* ActiveSelectionEditor()
+{
+    CViewCtrl* views = ExistingViewCtrl();
+    CGraphicView* view = views ? views->ActiveView() : nullptr;
+    return view ? view->AtomSelectionWidget() : nullptr;
+}
+
 CViewCtrl* GlobalViewCtrl()
 {
     static int callDepth = 0;

@@ -8,6 +8,7 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/bond.h"
+#include "rbuilder/atoms/element.h"
 #include "rbuilder/molecule/molecule.h"
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbdata.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const char* const PdbWriteSource = "CConnection::WritePDB()";
-constexpr int DummyElement = 110;
 
 std::unique_ptr<CError> PdbWriteError(const QString& text)
 {
@@ -153,7 +153,7 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
     bool havePrevious = false;
     for (int i = 0; i < list->Count(); ++i) {
         const CAtom* atom = list->AtomAt(i);
-        if (atom->AtomicNumber() == DummyElement)
+        if (atom->AtomicNumber() == DummyAtomElement)
             continue;
         const CPDBAtomData* pdb = RecordOf(atom);
         if (havePrevious && HasChain(previous) && (!pdb || pdb->m_ChainID != previous->m_ChainID))
@@ -174,13 +174,13 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
 
     for (int i = 0; i < list->Count(); ++i) {
         const CAtom* atom = list->AtomAt(i);
-        if (atom->AtomicNumber() == DummyElement || !atom->HasBondList())
+        if (atom->AtomicNumber() == DummyAtomElement || !atom->HasBondList())
             continue;
         const CBondList& bonds = atom->GetBondList();
         std::vector<int> partners;
         for (int k = 0; k < bonds.CountBonds(false); ++k) {
             const CAtom* partner = bonds.GetBond(k)->m_SecondAtom;
-            if (!partner || partner->AtomicNumber() == DummyElement || IsImpliedBond(atom, partner))
+            if (!partner || partner->AtomicNumber() == DummyAtomElement || IsImpliedBond(atom, partner))
                 continue;
             partners.push_back(serials.value(partner));
             if (partners.size() == 4) {

@@ -29,17 +29,6 @@
 
 namespace {
 
-enum FileTypeCode {
-    SecondEngineInputType = 1,
-    EngineInputType = 5,
-    CheckpointType = 7,
-    FormattedCheckpointType = 8,
-    PDBType = 11,
-    MDLMolType = 19,
-    SybylMol2Type = 20,
-    CIFType = 21,
-};
-
 enum OpenOption {
     OpenWithoutHydrogens = 0x2,
     OpenAddingHydrogens = 0x4,
@@ -49,11 +38,6 @@ enum OpenOption {
 // Above this many atoms the user chooses whether a periodic structure gets
 // its intercell bonds.
 const int IntercellQuestionAtoms = 500;
-
-bool IsCheckpointType(int type)
-{
-    return type == CheckpointType || type == FormattedCheckpointType;
-}
 
 int OpenFlags(const CResultData* result)
 {
@@ -145,7 +129,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
                                           2)
                 == MessageBoxYes;
         }
-        const bool standardResidues = !hadResult && fileType == PDBType && result->Connection()
+        const bool standardResidues = !hadResult && fileType == PdbFileType && result->Connection()
             && (OpenFlags(result) & StandardResidueBonding);
         UpdateBonds(!m_AtomList->HasBonds(), true, interCell, false, standardResidues);
         if (standardResidues) {
@@ -155,7 +139,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
     }
 
     // Hydrogens of a freshly read structure file, and the modified state.
-    if (!hadResult && (fileType == PDBType || fileType == MDLMolType || fileType == SybylMol2Type)
+    if (!hadResult && (fileType == PdbFileType || fileType == MdlMolFileType || fileType == SybylMol2FileType)
         && m_AtomList->Count() > 0) {
         const int flags = OpenFlags(result);
         bool addHydrogens = false;
@@ -174,7 +158,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         }
         SetModified(false, false);
     } else {
-        if (fileType == EngineInputType || fileType == SecondEngineInputType)
+        if (fileType == DuvarInputFileType || fileType == OrlexInputFileType)
             m_ChangedSinceLoad = false;
         SetModified(false, false);
     }
@@ -205,7 +189,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         job->SetRedundantScan();
 
     const int dimension = m_PBCData->LatticeDimension();
-    if (fileType == CIFType)
+    if (fileType == CifFileType)
         job->ApplyPBCDefaults(0, dimension, true);
     if (dimension > 0)
         job->SetPeriodic(true);
@@ -217,7 +201,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         pdb.UpdateResidueKinds(m_AtomList.get());
         m_AtomList->SetPDBData(pdb);
     }
-    if (IsCheckpointType(fileType))
+    if (IsCheckpointFileType(fileType))
         job->SetCheckpointSource();
     m_KDDManager->Commit();
     SetAction(InquireAction, false);
@@ -250,7 +234,7 @@ void CMolecule::SetOrbitalSource(CResultData* result, bool takeGeometry)
     }
     if (const CDuvarResultData* engineResult = result->AsDuvarResultData()) {
         LoadJobFromResult(GetDuvarDialogData(), engineResult);
-        if (IsCheckpointType(result->FileType()))
+        if (IsCheckpointFileType(result->FileType()))
             GetDuvarDialogData()->SetCheckpointSource();
     }
 }
@@ -273,7 +257,7 @@ int StructureOfMolecule(const CDuvarDialogData* job, int fileType, int index, in
 {
     const bool optimisation = job->m_jobType == 1 || job->m_jobType == 3;
     const int guess = job->m_tsGuessGeometry - 1;
-    if (fileType != EngineInputType || !optimisation || job->m_tsMethod != 3 || count != 3 || guess < 0
+    if (fileType != DuvarInputFileType || !optimisation || job->m_tsMethod != 3 || count != 3 || guess < 0
         || guess >= 3)
         return index + 1;
     if (index == guess)
@@ -345,7 +329,7 @@ void CMolecule::ResultFileRenamedSlot(const QString& oldName, const QString& new
     Q_UNUSED(oldName);
     if (CMODialog* dialog = MODialog())
         dialog->SetMolecule(this, true);
-    if (FileTypeFromName(newName) == CheckpointType)
+    if (FileTypeFromName(newName) == CheckpointFileType)
         GetDuvarDialogData()->SetParentFile(newName);
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-const int DummyElement = 110;
 // A bond inside one PDB residue may be this much longer than a single bond.
 const double ResidueBondStretch = 1.1;
 
@@ -81,7 +80,7 @@ bool CBondPerception::IsOuterAtom(const CAtom* atom, bool replace, bool residueB
         return true;
     if (BondsOf(atom).BondingState() != CBondList::Bonded)
         return true;
-    return atom->AtomicNumber() == DummyElement && !HasBond(atom);
+    return atom->AtomicNumber() == DummyAtomElement && !HasBond(atom);
 }
 
 bool CBondPerception::MayPair(const CAtom* outer, const CAtom* candidate) const

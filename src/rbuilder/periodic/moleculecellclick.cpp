@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int PlainLeftClick = 1;
 constexpr int FirstOnAtomMode = 17;
 constexpr int FirstBetweenAtomsMode = 25;
 constexpr int FirstGeneralMode = 33;

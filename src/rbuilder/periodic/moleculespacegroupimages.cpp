@@ -14,6 +14,7 @@
 #include "rbuilder/periodic/pbcdata.h"
 #include "rbuilder/periodic/spacegroup.h"
 #include "rbuilder/periodic/symmetryoperation.h"
+#include "utils/math/vector3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,6 @@ void FractionalPosition(const CPBCData& cell, const double* p, double* f)
 {
     f[0] = f[1] = f[2] = 0;
     cell.CartesianToFractional(p, f, false);
-}
-
-double Length(const double* v)
-{
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
 // Moves the atom by the Cartesian difference of two fractional points.
@@ -160,7 +156,7 @@ void CMolecule::ApplySpaceGroupConstraints()
         double sum[3] = { 0, 0, 0 };
         int k = 0;
         double d[3] = { pf[0] - r[0], pf[1] - r[1], pf[2] - r[2] };
-        if (Length(d) > CellMoveThreshold) {
+        if (Length3(d) > CellMoveThreshold) {
             SymmetrizeDisplacement(group, dim, s, d);
             for (int c = 0; c < 3; ++c)
                 sum[c] = d[c];
@@ -174,7 +170,7 @@ void CMolecule::ApplySpaceGroupConstraints()
             FractionalPosition(cell, image->Position(), q);
             FractionalPosition(cell, imageReference->Position(), q0);
             double e[3] = { q[0] - q0[0], q[1] - q0[1], q[2] - q0[2] };
-            if (Length(e) <= CellMoveThreshold)
+            if (Length3(e) <= CellMoveThreshold)
                 continue;
             FractionalPosition(cell, site.AtomAt(i)->Position(), si);
             SymmetrizeDisplacement(group, dim, si, e);
@@ -224,7 +220,7 @@ void CMolecule::SetSpaceGroupImageBonds(int, CAtom* a, CAtom* b, int cellA, int)
     const double partner[3] = { pb[0] + shift[0], pb[1] + shift[1], pb[2] + shift[2] };
     const double middle[3] = { (pa[0] + partner[0]) / 2, (pa[1] + partner[1]) / 2, (pa[2] + partner[2]) / 2 };
     const double ab[3] = { partner[0] - pa[0], partner[1] - pa[1], partner[2] - pa[2] };
-    const double length = Length(ab);
+    const double length = Length3(ab);
     double f[3];
     FractionalPosition(cell, middle, f);
     std::vector<CSpaceGroup::Point> images;
@@ -247,7 +243,7 @@ void CMolecule::SetSpaceGroupImageBonds(int, CAtom* a, CAtom* b, int cellA, int)
                         continue;
                     const double* py = y->Position();
                     const double xy[3] = { py[0] + t[0] - px[0], py[1] + t[1] - px[1], py[2] + t[2] - px[2] };
-                    if (std::fabs(Length(xy) - length) > CellImageTolerance)
+                    if (std::fabs(Length3(xy) - length) > CellImageTolerance)
                         continue;
                     const double m[3] = { (px[0] + py[0] + t[0]) / 2, (px[1] + py[1] + t[1]) / 2,
                                           (px[2] + py[2] + t[2]) / 2 };
