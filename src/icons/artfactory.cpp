@@ -6,7 +6,7 @@
 #include <QPointer>
 
 namespace {
-QPointer<CArtFactory>& Instance()
+QPointer<CArtFactory>& ArtFactoryInstance()
 {
     static QPointer<CArtFactory> instance;
     return instance;
@@ -76,13 +76,13 @@ void CArtFactory::factoryDestroyedSlot()
 {
     m_Images.clear();
     m_Pixmaps.clear();
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (ArtFactoryInstance() == this)
+        ArtFactoryInstance() = nullptr;
 }
 
 CArtFactory* GlobalArtFactory()
 {
-    if (!Instance())
-        Instance() = new CArtFactory(QCoreApplication::instance());
-    return Instance();
+    if (!ArtFactoryInstance())
+        ArtFactoryInstance() = new CArtFactory(QCoreApplication::instance());
+    return ArtFactoryInstance();
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int SizeCodePixels[] = {16, 24, 32, 48};
 
-QPointer<IconFactory>& Instance()
+QPointer<IconFactory>& IconFactoryInstance()
 {
     static QPointer<IconFactory> instance;
     return instance;
@@ -234,17 +234,17 @@ void IconFactory::factoryDestroyedSlot()
 {
     for (auto& dict : m_Dicts)
         dict->Clear();
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (IconFactoryInstance() == this)
+        IconFactoryInstance() = nullptr;
 }
 
 IconFactory* GlobalIconFactory()
 {
-    if (!Instance()) {
+    if (!IconFactoryInstance()) {
         auto* factory = new IconFactory(QCoreApplication::instance());
-        Instance() = factory;
+        IconFactoryInstance() = factory;
         QObject::connect(GlobalPrefData(), &CPrefData::dataUpdated, factory, &IconFactory::loadSizes);
         factory->loadSizes();
     }
-    return Instance();
+    return IconFactoryInstance();
 }

@@ -25,32 +25,32 @@ const WaitOption WaitOptions[] = {
     {"gnome-text-editor", "--standalone"},
 };
 
-QString Variable(const char* name, const QString& fallback)
+QString EnvironmentValue(const char* name, const QString& fallback)
 {
     const QString value = qEnvironmentVariable(name);
     return value.isEmpty() ? fallback : value;
 }
 
-QStringList Directories(const char* name, const QString& fallback)
+QStringList EnvironmentDirectories(const char* name, const QString& fallback)
 {
-    return Variable(name, fallback).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return EnvironmentValue(name, fallback).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 QString DataHome()
 {
-    return Variable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+    return EnvironmentValue("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
 }
 
 QStringList DataDirectories()
 {
-    return Directories("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    return EnvironmentDirectories("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
 }
 
 // The directories that hold association lists, most important first.
 QStringList AssociationDirectories()
 {
-    QStringList directories{Variable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"))};
-    directories += Directories("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    QStringList directories{EnvironmentValue("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"))};
+    directories += EnvironmentDirectories("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
     directories.append(DataHome() + QStringLiteral("/applications"));
     for (const QString& directory : DataDirectories())
         directories.append(directory + QStringLiteral("/applications"));

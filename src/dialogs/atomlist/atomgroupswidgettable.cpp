@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString Quote = QStringLiteral("\"");
+const QString QuoteMark = QStringLiteral("\"");
 
 } // namespace
 
@@ -237,7 +237,7 @@ void CAtomGroupsWidget::UpdateActions()
         FillGroupTable();
         const int index = CurrentGroupIndex();
         const CAtomGroup* group = index >= 0 ? &Atoms()->GetGroups()[size_t(index)] : nullptr;
-        SetGroupMenuTexts(Quote + (group ? group->m_Name : QString()) + Quote);
+        SetGroupMenuTexts(QuoteMark + (group ? group->m_Name : QString()) + QuoteMark);
         const bool selection = HaveSelection();
         const bool hasAtoms = group && group->CountAtoms(Atoms()) > 0;
         groupItems[1]->setEnabled(group && group->IsRemovable());
@@ -246,7 +246,7 @@ void CAtomGroupsWidget::UpdateActions()
         groupItems[4]->setEnabled(hasAtoms);
         groupItems[5]->setEnabled(hasAtoms);
     } else {
-        SetGroupMenuTexts(Quote + Quote);
+        SetGroupMenuTexts(QuoteMark + QuoteMark);
         for (int id = 1; id <= 5; ++id)
             groupItems[id]->setEnabled(false);
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int MessageTime = 3000;
+constexpr int CellMessageTime = 3000;
 
 // "Default" (no stored mass, HUGE_VAL), a whole number (a mass number) or
 // another number (an explicit mass, held negative). Only masses above 0 are
@@ -204,10 +204,10 @@ void CAtomListCellEdit::Report()
     Outcome& outcome = m_Outcome;
     if (!outcome.error.isEmpty()) {
         Beep();
-        m_Editor.statusBar()->showMessage(outcome.error, MessageTime);
+        m_Editor.statusBar()->showMessage(outcome.error, CellMessageTime);
         outcome.refreshCell = true;
     } else if (!outcome.status.isEmpty()) {
-        m_Editor.statusBar()->showMessage(outcome.status, MessageTime);
+        m_Editor.statusBar()->showMessage(outcome.status, CellMessageTime);
     }
     if (outcome.modified)
         m_Molecule->SetModified(true, !outcome.update);

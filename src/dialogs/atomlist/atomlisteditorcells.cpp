@@ -10,6 +10,7 @@
 #include "icons/iconfactory.h"
 #include "main/app/isotopes.h"
 #include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomgroup.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/atommarks.h"
 #include "rbuilder/atoms/element.h"
@@ -25,9 +26,6 @@
 #include <cmath>
 
 namespace {
-
-const char FreezeClass[] = "Freeze";
-const char FragmentClass[] = "Korvane Fragment";
 
 bool IsComboColumn(int col)
 {
@@ -186,7 +184,7 @@ QString CAtomListEditor::CellText(int row, int col, const CAtom* atom, TBaseTabl
         break;
     case 20:
     case 43: {
-        const QString className = QLatin1String(col == 20 ? FreezeClass : FragmentClass);
+        const QString className = QLatin1String(col == 20 ? FreezeGroupClass : FragmentGroupClass);
         const CAtomGroupList& groups = list->GetGroups();
         if (groups.FindGroupOfAtom(className, list, atom) >= 0)
             text = QString::number(groups.GroupValueOfAtom(className, list, atom));

@@ -23,7 +23,7 @@ struct GroupRange
     int count;
 };
 
-const GroupRange GroupItems[] = {
+const GroupRange ColumnGroups[] = {
     { CAtomListEditor::MassGroupItem, CAtomListEditor::FirstMassItem, 6 },
     { CAtomListEditor::ZMatrixGroupItem, CAtomListEditor::ConnectivityItem, 2 },
     { CAtomListEditor::FractionalGroupItem, CAtomListEditor::FractionalAItem, 3 },
@@ -250,7 +250,7 @@ void CAtomListEditor::SetToggle(ColumnToggle toggle, bool on)
 
 void CAtomListEditor::SetGroupItemsEnabled(int group, bool on)
 {
-    for (const GroupRange& range : GroupItems) {
+    for (const GroupRange& range : ColumnGroups) {
         if (range.group != group)
             continue;
         for (int i = 0; i < range.count; ++i)

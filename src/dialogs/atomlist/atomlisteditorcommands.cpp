@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int MessageTime = 3000;
+constexpr int CommandMessageTime = 3000;
 constexpr double RedundantTolerance = 0.01;
 constexpr double BondingAngleLimit = 180.0;
 constexpr double NearlyInvalidAngleLimit = 160.0;
@@ -184,7 +184,7 @@ void CAtomListEditor::UpdateEditMenuSlot()
 
 void CAtomListEditor::ShowStatus(const QString& text)
 {
-    statusBar()->showMessage(text, MessageTime);
+    statusBar()->showMessage(text, CommandMessageTime);
 }
 
 bool CAtomListEditor::BeginChange(bool acceptEdit)

@@ -19,7 +19,7 @@
 
 namespace {
 
-int NumberOf(const CMolGroup* group, const CMolecule* molecule)
+int GroupNumberOf(const CMolGroup* group, const CMolecule* molecule)
 {
     return group ? group->MoleculeNumber(molecule) : 0;
 }
@@ -86,7 +86,7 @@ void CConnectionEditor::MakeBondList(CMolecule* molecule, CMolecule* reference, 
     for (size_t i = 0; i < list.size(); ++i) {
         const bl_str& entry = list[i];
         qCDebug(VelorixTrace, "i = %d, mol = %d; atom = %d; atnum = %d; dest = %d", int(i),
-            NumberOf(m_MolGroup, entry.mol), entry.atom, entry.atnum, entry.dest);
+            GroupNumberOf(m_MolGroup, entry.mol), entry.atom, entry.atnum, entry.dest);
     }
     if (list.size() % 2 != 0)
         qCDebug(VelorixTrace, "MakeBondList - NBondList is odd!!!");
@@ -288,7 +288,7 @@ void CConnectionEditor::ScanBondList(CMolecule* molecule, CMolecule* reference, 
         else
             m_BondTable.push_back({ pair.mol, true, pair.a, pair.b });
         qCDebug(VelorixTrace, "ScanBondList:  Bond mol=%d, atom1=%d, atom2=%d, dist=%f",
-            NumberOf(m_MolGroup, pair.mol), m_BondTable.back().atom1, m_BondTable.back().atom2,
+            GroupNumberOf(m_MolGroup, pair.mol), m_BondTable.back().atom1, m_BondTable.back().atom2,
             pair.distance);
     } else if (exchange) {
         qCDebug(VelorixTrace, "ScanBondList:  IR atom1=%d, atom2=%d", exchangeAtom1, exchangeAtom2);
@@ -430,13 +430,13 @@ bool CConnectionEditor::MakeBondTable()
 {
     if (!m_MolGroup || !m_RefMolecule || m_MolGroup->NumAtoms(false) < 0)
         return false;
-    const int referenceNumber = NumberOf(m_MolGroup, m_RefMolecule);
+    const int referenceNumber = GroupNumberOf(m_MolGroup, m_RefMolecule);
     CBondListEntries list;
     for (CMolecule* molecule : Molecules()) {
         if (molecule == m_RefMolecule)
             continue;
         qCDebug(VelorixTrace, "MakeBondTable:  *** Molecule %d and RefMolecule %d ***",
-            NumberOf(m_MolGroup, molecule), referenceNumber);
+            GroupNumberOf(m_MolGroup, molecule), referenceNumber);
         MakeBondList(molecule, m_RefMolecule, list);
         while (!list.empty()) {
             const size_t before = list.size();

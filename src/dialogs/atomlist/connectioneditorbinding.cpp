@@ -21,7 +21,7 @@ namespace {
 constexpr int SavedCopyFlags = 0x24D;
 
 // Refreshes the main window's actions, which follow the display settings.
-void UpdateMainWindowActions()
+void UpdateAppWindowActions()
 {
     if (AppWindow* window = ExistingAppWindow())
         window->UpdateActions();
@@ -159,7 +159,7 @@ void CConnectionEditor::SetDisplayData(CDisplayData* data)
     data->m_ShowDummies = true;
     data->m_ShowTags = true;
     data->NotifyChanged();
-    UpdateMainWindowActions();
+    UpdateAppWindowActions();
 }
 
 CDisplayData* CConnectionEditor::DisplayData() const
@@ -199,5 +199,5 @@ void CConnectionEditor::ReleaseDisplayData()
     if (!m_SavedShowTags)
         data->m_ShowTags = false;
     data->NotifyChanged();
-    UpdateMainWindowActions();
+    UpdateAppWindowActions();
 }

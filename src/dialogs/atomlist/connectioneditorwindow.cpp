@@ -5,6 +5,7 @@
 #include "dialogs/common/helpdialog.h"
 #include "main/groups/molgroup.h"
 #include "utils/widgets/hebox.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,14 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* NamedButton(const QString& text, QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 QStatusBar* MessageLine(QWidget* parent, const char* name)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-int NumberOf(const CMolGroup* group, const CMolecule* molecule)
+int MoleculeNumberOf(const CMolGroup* group, const CMolecule* molecule)
 {
     return group ? group->MoleculeNumber(molecule) : 0;
 }
@@ -51,7 +51,7 @@ void CConnectionEditor::SwapAtomTags(CMolecule* molecule, int a, int b)
         qCDebug(VelorixTrace, "SwapAtomTags - Bad data!");
         return;
     }
-    qCDebug(VelorixTrace, "SwapAtomTags - molecule %d swap %d and %d", NumberOf(m_MolGroup, molecule), a, b);
+    qCDebug(VelorixTrace, "SwapAtomTags - molecule %d swap %d and %d", MoleculeNumberOf(m_MolGroup, molecule), a, b);
     molecule->SwapAtoms(a - 1, b - 1, false);
     RenumberBondTable(molecule, a, b);
     PrintBondTable();
@@ -79,7 +79,7 @@ void CConnectionEditor::PrintBondTable() const
     for (size_t i = 0; i < m_BondTable.size(); ++i) {
         const bt_str& entry = m_BondTable[i];
         qCDebug(VelorixTrace, "BondTable: i= %d, mol= %d, add= %s, atom1= %d, atom2= %d", int(i),
-            NumberOf(m_MolGroup, entry.mol), entry.add ? "true" : "false", entry.atom1, entry.atom2);
+            MoleculeNumberOf(m_MolGroup, entry.mol), entry.add ? "true" : "false", entry.atom1, entry.atom2);
     }
 }
 

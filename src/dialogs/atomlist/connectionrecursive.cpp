@@ -19,7 +19,7 @@ int NumberOf(const CMolGroup* group, const CMolecule* molecule)
     return group ? group->MoleculeNumber(molecule) : 0;
 }
 
-void Count(std::vector<int>& counts, int tag, int step)
+void CountTag(std::vector<int>& counts, int tag, int step)
 {
     if (tag <= 0)
         return;
@@ -60,18 +60,18 @@ void CConnectionEditor::AppendVisited(int tag1, int tag2)
 {
     m_Visited1.push_back(tag1);
     m_Visited2.push_back(tag2);
-    Count(m_VisitedCount1, tag1, 1);
-    Count(m_VisitedCount2, tag2, 1);
+    CountTag(m_VisitedCount1, tag1, 1);
+    CountTag(m_VisitedCount2, tag2, 1);
 }
 
 void CConnectionEditor::TruncateVisited(size_t length)
 {
     while (m_Visited1.size() > length) {
-        Count(m_VisitedCount1, m_Visited1.back(), -1);
+        CountTag(m_VisitedCount1, m_Visited1.back(), -1);
         m_Visited1.pop_back();
     }
     while (m_Visited2.size() > length) {
-        Count(m_VisitedCount2, m_Visited2.back(), -1);
+        CountTag(m_VisitedCount2, m_Visited2.back(), -1);
         m_Visited2.pop_back();
     }
 }
@@ -80,12 +80,12 @@ void CConnectionEditor::SetVisitedAt(size_t position, int tag1, int tag2)
 {
     if (position >= m_Visited1.size() || position >= m_Visited2.size())
         return;
-    Count(m_VisitedCount1, m_Visited1[position], -1);
-    Count(m_VisitedCount2, m_Visited2[position], -1);
+    CountTag(m_VisitedCount1, m_Visited1[position], -1);
+    CountTag(m_VisitedCount2, m_Visited2[position], -1);
     m_Visited1[position] = tag1;
     m_Visited2[position] = tag2;
-    Count(m_VisitedCount1, tag1, 1);
-    Count(m_VisitedCount2, tag2, 1);
+    CountTag(m_VisitedCount1, tag1, 1);
+    CountTag(m_VisitedCount2, tag2, 1);
 }
 
 bool CConnectionEditor::InVisited1(int tag) const

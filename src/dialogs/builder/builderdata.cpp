@@ -9,20 +9,20 @@
 
 namespace {
 
-const QString GroupName = QStringLiteral("Builder");
+const QString BuilderSettingsGroup = QStringLiteral("Builder");
 const QString FragmentGroupName = QStringLiteral("Fragment Data");
 const QString CountKey = QStringLiteral("Number of Fragments");
-const QString Separator = QStringLiteral("_;_");
+const QString EntrySeparator = QStringLiteral("_;_");
 
 // Shared by every instance: the values last read from or written to
 // "Builder", the ones before the last write, the fragment list, and whether
 // a read succeeded.
-CBuilderSettings registryCopy;
+CBuilderSettings registryBuilderCopy;
 CBuilderSettings savedCopy;
 QStringList fragmentList;
 bool initialised = false;
 
-struct IntField
+struct BuilderIntField
 {
     const char* key;
     int CBuilderSettings::*member;
@@ -34,8 +34,8 @@ struct FlagField
 };
 
 // The stored values in their order: the mode first, the scope last.
-const IntField ModeField = { "Fragment Placement Mode", &CBuilderSettings::m_PlacementMode };
-const FlagField FlagFields[] = {
+const BuilderIntField ModeField = { "Fragment Placement Mode", &CBuilderSettings::m_PlacementMode };
+const FlagField BuilderFlagFields[] = {
     { "Exact Join Bond Type Match", &CBuilderSettings::m_ExactJoinBondTypeMatch },
     { "Allow Terminal Join Bonds", &CBuilderSettings::m_AllowTerminalJoinBonds },
     { "Create Join Bonds", &CBuilderSettings::m_CreateJoinBonds },
@@ -51,7 +51,7 @@ const FlagField FlagFields[] = {
     { "Clean After Fragment Placement", &CBuilderSettings::m_CleanAfterPlacement },
     { "Automatically Select Hot Atom", &CBuilderSettings::m_AutoSelectHotAtom },
 };
-const IntField ScopeField = { "Automatically Select Hot Atom Mode", &CBuilderSettings::m_AutoSelectHotAtomMode };
+const BuilderIntField ScopeField = { "Automatically Select Hot Atom Mode", &CBuilderSettings::m_AutoSelectHotAtomMode };
 
 QString FragmentKey(int index)
 {
@@ -63,14 +63,14 @@ QString FragmentKey(int index)
 // entry has no two separators or its tag is no integer.
 bool SplitEntry(const QString& entry, QString& kind, QString& path, int& tag)
 {
-    const int first = entry.indexOf(Separator);
-    const int last = entry.lastIndexOf(Separator);
-    if (first < 0 || last < first + Separator.size())
+    const int first = entry.indexOf(EntrySeparator);
+    const int last = entry.lastIndexOf(EntrySeparator);
+    if (first < 0 || last < first + EntrySeparator.size())
         return false;
     bool isNumber = false;
-    tag = entry.mid(last + Separator.size()).toInt(&isNumber);
+    tag = entry.mid(last + EntrySeparator.size()).toInt(&isNumber);
     kind = entry.left(first);
-    path = entry.mid(first + Separator.size(), last - first - Separator.size());
+    path = entry.mid(first + EntrySeparator.size(), last - first - EntrySeparator.size());
     return isNumber;
 }
 
@@ -117,7 +117,7 @@ QList<int> StoredFragmentIndices(CAppRegistry* store, int count)
 
 bool ReadFragmentList(CAppRegistry* store)
 {
-    if (!store->OpenKey(GroupName, true, false) || !store->OpenKey(FragmentGroupName, true, false))
+    if (!store->OpenKey(BuilderSettingsGroup, true, false) || !store->OpenKey(FragmentGroupName, true, false))
         return false;
     fragmentList.clear();
     int count = 0;
@@ -153,7 +153,7 @@ bool CBuilderSettings::operator==(const CBuilderSettings& o) const
 {
     if (m_PlacementMode != o.m_PlacementMode || m_AutoSelectHotAtomMode != o.m_AutoSelectHotAtomMode)
         return false;
-    for (const FlagField& f : FlagFields)
+    for (const FlagField& f : BuilderFlagFields)
         if (this->*f.member != o.*f.member)
             return false;
     return true;
@@ -164,7 +164,7 @@ CBuilderData::CBuilderData(QObject* parent, const QString& name)
 {
     setObjectName(name);
     if (!initialised) {
-        Settings() = registryCopy = savedCopy = DefaultSettings();
+        Settings() = registryBuilderCopy = savedCopy = DefaultSettings();
         fragmentList.clear();
         initialised = LoadRegData(true, true);
     } else if (!parent || !parent->inherits("CPrefData")) {
@@ -172,7 +172,7 @@ CBuilderData::CBuilderData(QObject* parent, const QString& name)
         if (preferences && preferences->GetBuilderData())
             connect(preferences->GetBuilderData(), &CBuilderData::regUpdated, this, &CBuilderData::RegUpdatedSlot);
     }
-    Settings() = registryCopy;
+    Settings() = registryBuilderCopy;
 }
 
 const CBuilderSettings& CBuilderData::DefaultSettings()
@@ -196,16 +196,16 @@ bool CBuilderData::LoadRegData(bool fromRegistry, bool withMode)
 {
     if (fromRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenGroup(GroupName, false))
+        if (!store->OpenGroup(BuilderSettingsGroup, false))
             return false;
-        store->ReadInt(QString::fromLatin1(ModeField.key), &(registryCopy.*ModeField.member), nullptr);
-        for (const FlagField& f : FlagFields)
-            store->ReadBool(QString::fromLatin1(f.key), &(registryCopy.*f.member), nullptr);
-        store->ReadInt(QString::fromLatin1(ScopeField.key), &(registryCopy.*ScopeField.member), nullptr);
+        store->ReadInt(QString::fromLatin1(ModeField.key), &(registryBuilderCopy.*ModeField.member), nullptr);
+        for (const FlagField& f : BuilderFlagFields)
+            store->ReadBool(QString::fromLatin1(f.key), &(registryBuilderCopy.*f.member), nullptr);
+        store->ReadInt(QString::fromLatin1(ScopeField.key), &(registryBuilderCopy.*ScopeField.member), nullptr);
         store->CloseToRoot();
         ReadFragmentList(store);
         store->CloseAllKeys();
-        savedCopy = registryCopy;
+        savedCopy = registryBuilderCopy;
     }
     TakeStored(withMode);
     NotifyChanged();
@@ -215,7 +215,7 @@ bool CBuilderData::LoadRegData(bool fromRegistry, bool withMode)
 void CBuilderData::TakeStored(bool withMode)
 {
     const int mode = m_PlacementMode;
-    Settings() = registryCopy;
+    Settings() = registryBuilderCopy;
     if (!withMode)
         m_PlacementMode = mode;
 }
@@ -223,15 +223,15 @@ void CBuilderData::TakeStored(bool withMode)
 bool CBuilderData::SaveRegData(bool fromInstance)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenGroup(GroupName, true))
+    if (!store->OpenGroup(BuilderSettingsGroup, true))
         return false;
-    savedCopy = registryCopy;
-    registryCopy = fromInstance ? Settings() : DefaultSettings();
+    savedCopy = registryBuilderCopy;
+    registryBuilderCopy = fromInstance ? Settings() : DefaultSettings();
     const CBuilderSettings& d = DefaultSettings();
-    store->WriteInt(QString::fromLatin1(ModeField.key), registryCopy.*ModeField.member, d.*ModeField.member);
-    for (const FlagField& f : FlagFields)
-        store->WriteBool(QString::fromLatin1(f.key), registryCopy.*f.member, d.*f.member);
-    store->WriteInt(QString::fromLatin1(ScopeField.key), registryCopy.*ScopeField.member, d.*ScopeField.member);
+    store->WriteInt(QString::fromLatin1(ModeField.key), registryBuilderCopy.*ModeField.member, d.*ModeField.member);
+    for (const FlagField& f : BuilderFlagFields)
+        store->WriteBool(QString::fromLatin1(f.key), registryBuilderCopy.*f.member, d.*f.member);
+    store->WriteInt(QString::fromLatin1(ScopeField.key), registryBuilderCopy.*ScopeField.member, d.*ScopeField.member);
 
     RemoveStoredFragmentList(store);
     if (!store->OpenKey(FragmentGroupName, true, true) && !store->CreateKey(FragmentGroupName, true, true)) {
@@ -285,7 +285,7 @@ void CBuilderData::StoreFragmentHotAtom(int kind, const QString& path, int tag, 
 
 void CBuilderData::StoreFragmentHotAtom(const QString& kind, const QString& path, int tag, int defaultTag)
 {
-    const QString entry = kind + Separator + path + Separator + QString::number(tag);
+    const QString entry = kind + EntrySeparator + path + EntrySeparator + QString::number(tag);
     const int index = FindEntry(kind, path);
     bool changed = false;
     if (index >= 0) {

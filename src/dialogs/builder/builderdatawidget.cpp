@@ -15,13 +15,13 @@
 namespace {
 
 // The check boxes in the page's order, each with the rule it shows.
-struct Option
+struct OptionEntry
 {
     const char* text;
     bool CBuilderSettings::*member;
 };
 
-const Option Options[CBuilderDataWidget::CheckBoxCount] = {
+const OptionEntry Options[CBuilderDataWidget::CheckBoxCount] = {
     { "Target and Fragment Join-Bond Types Must Match", &CBuilderSettings::m_ExactJoinBondTypeMatch },
     { "Fragment Join-Bonds Can Be Any Terminal Bonds", &CBuilderSettings::m_AllowTerminalJoinBonds },
     { "Create Fragment Join-Bonds If Necessary", &CBuilderSettings::m_CreateJoinBonds },

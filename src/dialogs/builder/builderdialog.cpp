@@ -29,7 +29,7 @@
 
 namespace {
 
-QPointer<RBuilderDialog>& Instance()
+QPointer<RBuilderDialog>& BuilderDialogInstance()
 {
     static QPointer<RBuilderDialog> instance;
     return instance;
@@ -77,7 +77,7 @@ const ButtonEntry PlainEntries[8] = {
     {"generalselection_none", "Deselect All Atoms", "select_n"},
     {"generalselection_all", "Select All Atoms", "select_a"},
 };
-enum PlainButton { NewButton, CenterButton, RebondButton, CleanButton, SymmetryButton };
+enum ToolButtonId { NewButton, CenterButton, RebondButton, CleanButton, SymmetryButton };
 
 // The palette button of each builder tool; 0 for tools without one.
 int ButtonForTool(int tool)
@@ -114,23 +114,16 @@ int PixelsForSizeCode(int code)
     return code >= 0 && code < 4 ? pixels[code] : 16;
 }
 
-CAtomSelectionWidget* ActiveSelectionEditor()
-{
-    CViewCtrl* views = ExistingViewCtrl();
-    CGraphicView* view = views ? views->ActiveView() : nullptr;
-    return view ? view->AtomSelectionWidget() : nullptr;
-}
-
 } // namespace
 
 RBuilderDialog* ExistingBuilderDialog()
 {
-    return Instance();
+    return BuilderDialogInstance();
 }
 
 RBuilderDialog* GlobalBuilderDialog()
 {
-    QPointer<RBuilderDialog>& instance = Instance();
+    QPointer<RBuilderDialog>& instance = BuilderDialogInstance();
     if (instance)
         return instance;
     static int callDepth = 0;
@@ -431,7 +424,7 @@ void RBuilderDialog::GeneralSelection_AllSlot()
 void RBuilderDialog::globalDestroyed()
 {
     qCDebug(VelorixTrace, "Destroying RBuilderDialog");
-    Instance() = nullptr;
+    BuilderDialogInstance() = nullptr;
 }
 
 bool RBuilderDialog::StoredPositionUsable(int x, int y)

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString GroupName = QStringLiteral("Clean");
+const QString CleanGroup = QStringLiteral("Clean");
 
 // Process-wide: the record last read from or written to the group, the one
 // before the last write, and whether the first read succeeded.
@@ -21,7 +21,7 @@ struct DoubleField
     const char* key;
     double CCleanRecord::*field;
 };
-struct IntField
+struct CleanIntField
 {
     const char* key;
     int CCleanRecord::*field;
@@ -35,13 +35,13 @@ const DoubleField WeightFields[] = {
     { "1-Centre Dihedral", &CCleanRecord::oneCentreDihedralWeight },
     { "2-Centre Dihedral", &CCleanRecord::twoCentreDihedralWeight },
 };
-const IntField FlagFields[] = {
+const CleanIntField CleanFlagFields[] = {
     { "Double the weight for linear angles", &CCleanRecord::doubleLinearAngles },
     { "Use one 2-centre dihedral per bond", &CCleanRecord::oneDihedralPerBond },
 };
 const char* const ToleranceKey = "Tolerance";
 const char* const MaximumTimeKey = "Max. Time";
-const IntField CountFields[] = {
+const CleanIntField CountFields[] = {
     { "View Updates", &CCleanRecord::viewUpdates },
     { "Max. Cycles", &CCleanRecord::maximumCycles },
 };
@@ -51,7 +51,7 @@ void ReadDouble(CAppRegistry* store, const char* key, double& value)
     store->ReadDouble(QString::fromLatin1(key), &value, nullptr); // a missing value keeps the field
 }
 
-void ReadInt(CAppRegistry* store, const char* key, int& value)
+void ReadStoredInt(CAppRegistry* store, const char* key, int& value)
 {
     store->ReadInt(QString::fromLatin1(key), &value, nullptr);
 }
@@ -114,18 +114,18 @@ bool CCleanData::LoadRegData(bool fromRegistry)
 {
     if (fromRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenGroup(GroupName, false))
+        if (!store->OpenGroup(CleanGroup, false))
             return false;
         for (const DoubleField& f : WeightFields)
             ReadDouble(store, f.key, sharedRecord.*f.field);
-        for (const IntField& f : FlagFields)
-            ReadInt(store, f.key, sharedRecord.*f.field);
+        for (const CleanIntField& f : CleanFlagFields)
+            ReadStoredInt(store, f.key, sharedRecord.*f.field);
         ReadDouble(store, ToleranceKey, sharedRecord.tolerance);
         sharedRecord.relativeTolerance = sharedRecord.tolerance;
         sharedRecord.gradientTolerance = sharedRecord.tolerance / 10.0;
         ReadDouble(store, MaximumTimeKey, sharedRecord.maximumTime);
-        for (const IntField& f : CountFields)
-            ReadInt(store, f.key, sharedRecord.*f.field);
+        for (const CleanIntField& f : CountFields)
+            ReadStoredInt(store, f.key, sharedRecord.*f.field);
         store->CloseAllKeys();
         previousSharedRecord = sharedRecord;
     }
@@ -137,7 +137,7 @@ bool CCleanData::LoadRegData(bool fromRegistry)
 bool CCleanData::SaveRegData(bool saveValues)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenGroup(GroupName, true))
+    if (!store->OpenGroup(CleanGroup, true))
         return false;
     const CCleanRecord source = saveValues ? record : DefaultRecord();
     const CCleanRecord& defaults = DefaultRecord();
@@ -145,11 +145,11 @@ bool CCleanData::SaveRegData(bool saveValues)
     sharedRecord = source;
     for (const DoubleField& f : WeightFields)
         store->WriteDouble(QString::fromLatin1(f.key), source.*f.field, defaults.*f.field);
-    for (const IntField& f : FlagFields)
+    for (const CleanIntField& f : CleanFlagFields)
         store->WriteInt(QString::fromLatin1(f.key), source.*f.field, defaults.*f.field);
     store->WriteDouble(QString::fromLatin1(ToleranceKey), source.tolerance, defaults.tolerance);
     store->WriteDouble(QString::fromLatin1(MaximumTimeKey), source.maximumTime, defaults.maximumTime);
-    for (const IntField& f : CountFields)
+    for (const CleanIntField& f : CountFields)
         store->WriteInt(QString::fromLatin1(f.key), source.*f.field, defaults.*f.field);
     store->CloseAllKeys();
     emit regUpdated();

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum Kind { Weight, PositiveReal, Count };
+enum CleanFieldKind { WeightField, PositiveRealField, CountField };
 
 struct FieldEntry
 {
@@ -22,20 +22,20 @@ struct FieldEntry
     const char* name;
     const char* warningLabel;
     const char* initialText;
-    Kind kind;
+    CleanFieldKind kind;
 };
 
-const FieldEntry Fields[CCleanWidget::FieldCount] = {
-    { "Bond:", "bond", "Bond Weight", "0", Weight },
-    { "NonBond:", "nonbond", "NonBond Weight", "0", Weight },
-    { "Hard Angle:", "ang1", "Hard Angle Weight", "0", Weight },
-    { "Soft Angle:", "ang2", "Soft Angle Weight", "0", Weight },
-    { "1-Ctr Dihed:", "dih1", "1-Center Dihedral Weight", "0", Weight },
-    { "2-Ctr Dihed:", "dih2", "2-Center Dihedral Weight", "0", Weight },
-    { "Tolerance:", "abstol", "Tolerance", "0.1", PositiveReal },
-    { "View Updates:", "update", "View Update", "0", Count },
-    { "Max Cycles:", "evlmax", "Max Cycles", "0", Count },
-    { "Max Time:", "tmax", "Max Time", "10", PositiveReal },
+const FieldEntry CleanFields[CCleanWidget::FieldCount] = {
+    { "Bond:", "bond", "Bond Weight", "0", WeightField },
+    { "NonBond:", "nonbond", "NonBond Weight", "0", WeightField },
+    { "Hard Angle:", "ang1", "Hard Angle Weight", "0", WeightField },
+    { "Soft Angle:", "ang2", "Soft Angle Weight", "0", WeightField },
+    { "1-Ctr Dihed:", "dih1", "1-Center Dihedral Weight", "0", WeightField },
+    { "2-Ctr Dihed:", "dih2", "2-Center Dihedral Weight", "0", WeightField },
+    { "Tolerance:", "abstol", "Tolerance", "0.1", PositiveRealField },
+    { "View Updates:", "update", "View Update", "0", CountField },
+    { "Max Cycles:", "evlmax", "Max Cycles", "0", CountField },
+    { "Max Time:", "tmax", "Max Time", "10", PositiveRealField },
 };
 
 // The weights and times with one decimal; the fixed-width padding of the
@@ -95,7 +95,7 @@ void CCleanWidget::BuildWidget()
         boxLayouts[i] = new QVBoxLayout(boxes[i]);
     }
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldEntry& entry = Fields[i];
+        const FieldEntry& entry = CleanFields[i];
         RGroupBox* box = boxes[i < Tolerance ? 0 : 1];
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(tr(entry.label), box));
@@ -103,14 +103,14 @@ void CCleanWidget::BuildWidget()
         auto* field
             = new RInputField(QLatin1String(entry.initialText), box, 6, entry.warningLabel, entry.name);
         switch (entry.kind) {
-        case Weight:
+        case WeightField:
             field->setValidator(new RDoubleValidator(field, 0.0, std::numeric_limits<double>::max()));
             break;
-        case PositiveReal:
+        case PositiveRealField:
             field->setValidator(
                 new RDoubleValidator(field, 0.0, std::numeric_limits<double>::max(), 0, false, true));
             break;
-        case Count:
+        case CountField:
             field->setValidator(new RIntValidator(field, 0, INT_MAX));
             break;
         }

@@ -1,6 +1,7 @@
 #include "dialogs/builder/customfragmentdialog.h"
 
 #include "dialogs/builder/customfragmentitems.h"
+#include "dialogs/builder/customfragmentstore.h"
 #include "dialogs/common/helpdialog.h"
 #include "icons/iconfactory.h"
 #include "main/app/appicon.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-const QString WindowGroup = QStringLiteral("Builder/Custom Fragments Window");
-
 // The window's place and size for the whole run; -1 until first known.
 int s_X = -1;
 int s_Y = -1;
@@ -36,10 +35,10 @@ bool GeometryUnset(const QRect& desktop)
 }
 
 // A stored decimal, or fallback when missing or not a number.
-int StoredInt(CAppRegistry* store, const QString& key, int fallback)
+int StoredWindowInt(CAppRegistry* store, const QString& key, int fallback)
 {
     QString text;
-    if (!store->ReadGroupString(WindowGroup, key, text))
+    if (!store->ReadGroupString(CustomFragmentWindowGroup, key, text))
         return fallback;
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -80,10 +79,10 @@ void CCustomFragmentDialog::ReadWindowGeometry()
     if (!GeometryUnset(desktop))
         return;
     CAppRegistry* store = GlobalAppRegistry();
-    s_X = qMax(StoredInt(store, QStringLiteral("X"), desktop.left()), desktop.left());
-    s_Y = qMax(StoredInt(store, QStringLiteral("Y"), desktop.top()), desktop.top());
-    s_Width = StoredInt(store, QStringLiteral("Width"), 400);
-    s_Height = StoredInt(store, QStringLiteral("Height"), 300);
+    s_X = qMax(StoredWindowInt(store, QStringLiteral("X"), desktop.left()), desktop.left());
+    s_Y = qMax(StoredWindowInt(store, QStringLiteral("Y"), desktop.top()), desktop.top());
+    s_Width = StoredWindowInt(store, QStringLiteral("Width"), 400);
+    s_Height = StoredWindowInt(store, QStringLiteral("Height"), 300);
     if (s_Width < 1)
         s_Width = 400;
     if (s_Height < 1)
@@ -218,10 +217,10 @@ void CCustomFragmentDialog::SaveCustomFragmentWindowGeometry()
     if (s_X < 0 || s_Y < 0 || s_Width < 1 || s_Height < 1)
         return;
     CAppRegistry* store = GlobalAppRegistry();
-    store->WriteGroupString(WindowGroup, QStringLiteral("X"), QString::number(s_X));
-    store->WriteGroupString(WindowGroup, QStringLiteral("Y"), QString::number(s_Y));
-    store->WriteGroupString(WindowGroup, QStringLiteral("Width"), QString::number(s_Width));
-    store->WriteGroupString(WindowGroup, QStringLiteral("Height"), QString::number(s_Height));
+    store->WriteGroupString(CustomFragmentWindowGroup, QStringLiteral("X"), QString::number(s_X));
+    store->WriteGroupString(CustomFragmentWindowGroup, QStringLiteral("Y"), QString::number(s_Y));
+    store->WriteGroupString(CustomFragmentWindowGroup, QStringLiteral("Width"), QString::number(s_Width));
+    store->WriteGroupString(CustomFragmentWindowGroup, QStringLiteral("Height"), QString::number(s_Height));
 }
 
 void CCustomFragmentDialog::ForgetWindowGeometry()

@@ -3,6 +3,7 @@
 
 #include "dialogs/builder/customfragmentdialog.h"
 
+#include "dialogs/builder/customfragmentstore.h"
 #include "utils/core/messagebox.h"
 #include "utils/core/modalanswer.h"
 #include "utils/text/fileutil.h"
@@ -15,13 +16,11 @@
 
 namespace {
 
-const QString OrderFileName = QStringLiteral("IsFragmentDir");
-
 // The folder's order file is there or can be made. Only a plain file is
 // opened: a pipe in its place would block the window.
 bool HasUsableOrderFile(const QString& directory)
 {
-    const QString path = directory + QLatin1Char('/') + OrderFileName;
+    const QString path = directory + QLatin1Char('/') + CustomFragmentOrderFile;
     const QFileInfo info(path);
     if (info.isFile()) {
         QFile file(path);

@@ -3,6 +3,7 @@
 
 #include "dialogs/builder/customfragmentdialog.h"
 
+#include "dialogs/builder/customfragmentstore.h"
 #include "dialogs/builder/fragment.h"
 #include "dialogs/builder/fragmentwriter.h"
 #include "main/actions/builderaction.h"
@@ -23,7 +24,6 @@ namespace {
 
 const QString TableName = QStringLiteral("customfrag.ftb");
 const QString FragmentsName = QStringLiteral("fragments");
-const QString OrderFileName = QStringLiteral("IsFragmentDir");
 const qint64 MaxTableLine = 1 << 16;
 
 // A name from the table may only name a file in the fragments folder itself.
@@ -48,7 +48,7 @@ bool CCustomFragmentDialog::IsUnconvertedLibrary(const QString& path)
 {
     const QString fragments = path + QLatin1Char('/') + FragmentsName;
     return QFileInfo(path + QLatin1Char('/') + TableName).isFile() && QFileInfo(fragments).isDir()
-           && !QFileInfo::exists(fragments + QLatin1Char('/') + OrderFileName);
+           && !QFileInfo::exists(fragments + QLatin1Char('/') + CustomFragmentOrderFile);
 }
 
 bool CCustomFragmentDialog::ConvertOldLibrary(const QString& path)
@@ -57,7 +57,7 @@ bool CCustomFragmentDialog::ConvertOldLibrary(const QString& path)
     if (!table.open(QIODevice::ReadOnly))
         return false;
     // From now on the folder is a library, converted or not.
-    QFile marker(path + QLatin1Char('/') + FragmentsName + QLatin1Char('/') + OrderFileName);
+    QFile marker(path + QLatin1Char('/') + FragmentsName + QLatin1Char('/') + CustomFragmentOrderFile);
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     marker.close();

@@ -3,6 +3,7 @@
 
 #include "dialogs/builder/customfragmentdialog.h"
 
+#include "dialogs/builder/customfragmentstore.h"
 #include "utils/core/beep.h"
 #include "utils/core/messagebox.h"
 #include "utils/widgets/listview.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString OrderFileName = QStringLiteral("IsFragmentDir");
-
 // Removes what makes the directory a group, its fragment files and its order
 // file, and then the directory when nothing else is left in it. A group may be
 // any folder of the user's (the library root can be the home folder): other
@@ -26,7 +25,7 @@ void RemoveGroupDirectory(const QString& path)
                                                             | QDir::CaseSensitive);
     for (const QString& name : dir.entryList())
         QFile::remove(dir.filePath(name));
-    QFile::remove(dir.filePath(OrderFileName));
+    QFile::remove(dir.filePath(CustomFragmentOrderFile));
     // Fails while anything else is in it.
     QDir().rmdir(path);
 }

@@ -5,6 +5,7 @@
 #include "dialogs/builder/customfragmentdialog.h"
 
 #include "dialogs/builder/customfragmentitems.h"
+#include "dialogs/builder/customfragmentstore.h"
 #include "main/app/appregistry.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/combobox.h"
@@ -33,8 +34,6 @@ namespace {
 const QString BuilderGroup = QStringLiteral("Builder");
 const QString PathsKey = QStringLiteral("Custom Fragment Library Paths");
 const QString CurrentPathKey = QStringLiteral("Current Custom Fragment Library Path");
-const QString OrderFileName = QStringLiteral("IsFragmentDir");
-const QString Separator = QStringLiteral("_;_");
 // Order-file lines are names; longer lines are no names of ours.
 const qint64 MaxOrderLine = 1 << 16;
 
@@ -63,7 +62,7 @@ QFileInfoList FragmentFiles(const QString& directory)
 
 bool IsGroupDirectory(const QString& directory)
 {
-    return QFileInfo::exists(directory + QLatin1Char('/') + OrderFileName)
+    return QFileInfo::exists(directory + QLatin1Char('/') + CustomFragmentOrderFile)
            || !QDir(directory, QStringLiteral("*.frg"), QDir::NoSort,
                     QDir::Files | QDir::Hidden | QDir::CaseSensitive)
                    .isEmpty();
@@ -73,7 +72,7 @@ bool IsGroupDirectory(const QString& directory)
 QStringList OrderLines(const QString& directory)
 {
     QStringList lines;
-    const QString path = directory + QLatin1Char('/') + OrderFileName;
+    const QString path = directory + QLatin1Char('/') + CustomFragmentOrderFile;
     // Only a plain file: a pipe in its place would block the window and a
     // device such as /dev/zero never end.
     QFile file(path);
@@ -97,11 +96,11 @@ bool WriteOrderFile(const QString& directory, const QStringList& names)
     // order. The rename replaces a link in the order file's place instead of
     // writing through it: a library others can write to must not make us
     // overwrite a file of ours elsewhere.
-    const QString path = directory + QLatin1Char('/') + OrderFileName;
+    const QString path = directory + QLatin1Char('/') + CustomFragmentOrderFile;
     QString temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = directory + QStringLiteral("/.") + OrderFileName + QLatin1Char('.')
+        temporary = directory + QStringLiteral("/.") + CustomFragmentOrderFile + QLatin1Char('.')
                     + QString::number(QRandomGenerator::global()->generate(), 36);
         // 0666 less the umask, as any new file of the user's.
         fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -189,7 +188,7 @@ void CCustomFragmentDialog::InitLibraryPaths()
     QStringList libraries;
     QString text;
     store->ReadGroupString(BuilderGroup, PathsKey, text);
-    for (const QString& path : text.split(Separator, Qt::SkipEmptyParts))
+    for (const QString& path : text.split(CustomFragmentSeparator, Qt::SkipEmptyParts))
         if (DirectoryExists(path, false))
             libraries << path;
 
@@ -234,7 +233,7 @@ void CCustomFragmentDialog::InitLibraryPaths()
 void CCustomFragmentDialog::SaveLibraryPaths()
 {
     CAppRegistry* store = GlobalAppRegistry();
-    store->WriteGroupString(BuilderGroup, PathsKey, m_LibraryBox->stringList().join(Separator));
+    store->WriteGroupString(BuilderGroup, PathsKey, m_LibraryBox->stringList().join(CustomFragmentSeparator));
     store->WriteGroupString(BuilderGroup, CurrentPathKey, m_LibraryBox->currentText());
 }
 

@@ -3,6 +3,7 @@
 
 #include "dialogs/builder/customfragmentdialog.h"
 
+#include "dialogs/builder/customfragmentstore.h"
 #include "graphics/windows/viewctrl.h"
 #include "main/app/appregistry.h"
 #include "rbuilder/atoms/atomlist.h"
@@ -18,25 +19,22 @@
 
 namespace {
 
-const QString WindowGroup = QStringLiteral("Builder/Custom Fragments Window");
-const QString Separator = QStringLiteral("_;_");
-
 QString StoredText(const QString& key)
 {
     QString text;
-    GlobalAppRegistry()->ReadGroupString(WindowGroup, key, text);
+    GlobalAppRegistry()->ReadGroupString(CustomFragmentWindowGroup, key, text);
     return text;
 }
 
 void StoreText(const QString& key, const QString& text)
 {
-    GlobalAppRegistry()->WriteGroupString(WindowGroup, key, text);
+    GlobalAppRegistry()->WriteGroupString(CustomFragmentWindowGroup, key, text);
 }
 
 // "r_;_g_;_b" of three integers; invalid otherwise.
 QColor ParseColor(const QString& text)
 {
-    const QStringList parts = text.split(Separator);
+    const QStringList parts = text.split(CustomFragmentSeparator);
     if (parts.size() != 3)
         return QColor();
     int rgb[3];
@@ -52,19 +50,20 @@ QColor ParseColor(const QString& text)
 
 QString ColorText(const QColor& color)
 {
-    return QString::number(color.red()) + Separator + QString::number(color.green()) + Separator
-           + QString::number(color.blue());
+    return QString::number(color.red()) + CustomFragmentSeparator + QString::number(color.green())
+           + CustomFragmentSeparator + QString::number(color.blue());
 }
 
 QString FontText(const QFont& font)
 {
-    return font.family() + Separator + QString::number(font.pointSize()) + Separator
-           + QString::number(font.weight()) + Separator + (font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+    return font.family() + CustomFragmentSeparator + QString::number(font.pointSize()) + CustomFragmentSeparator
+           + QString::number(font.weight()) + CustomFragmentSeparator
+           + (font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool ParseFont(const QString& text, QFont& font)
 {
-    const QStringList parts = text.split(Separator);
+    const QStringList parts = text.split(CustomFragmentSeparator);
     if (parts.size() != 4)
         return false;
     bool ok[3] = {false, false, false};

@@ -4,6 +4,7 @@
 
 #include "dialogs/builder/customfragmentdialog.h"
 
+#include "dialogs/builder/customfragmentstore.h"
 #include "dialogs/builder/fragment.h"
 #include "main/actions/builderaction.h"
 #include "main/window/appwindow.h"
@@ -16,8 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString Separator = QStringLiteral("_;_");
 
 bool HasRejectedCharacter(const QString& text)
 {
@@ -99,7 +98,7 @@ void CCustomFragmentDialog::MemberEditedSlot(QTreeWidgetItem* row, int column, c
     }
     // The header line joins description, name and label by this separator: a
     // text holding it would come back split.
-    if (newText.contains(Separator)) {
+    if (newText.contains(CustomFragmentSeparator)) {
         report_error_mb(caption, name ? tr("Fragment names cannot contain \"_;_\"")
                                       : tr("Fragment descriptions cannot contain \"_;_\""));
         row->setText(column, oldText);

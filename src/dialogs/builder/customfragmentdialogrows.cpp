@@ -5,6 +5,7 @@
 #include "dialogs/builder/customfragmentdialog.h"
 
 #include "dialogs/builder/customfragmentitems.h"
+#include "dialogs/builder/customfragmentstore.h"
 #include "dialogs/builder/fragment.h"
 #include "main/actions/builderaction.h"
 #include "main/window/appwindow.h"
@@ -18,9 +19,6 @@
 #include <QSet>
 
 namespace {
-
-const QString Separator = QStringLiteral("_;_");
-const QString OrderFileName = QStringLiteral("IsFragmentDir");
 
 } // namespace
 
@@ -60,12 +58,13 @@ QString CCustomFragmentDialog::SelectionText() const
     for (int i = 0; i < m_ListView->topLevelItemCount(); ++i) {
         QTreeWidgetItem* group = m_ListView->topLevelItem(i);
         if (group->isSelected())
-            text += QStringLiteral("G") + Separator + QString::number(i) + Separator + group->text(0) + '\n';
+            text += QStringLiteral("G") + CustomFragmentSeparator + QString::number(i) + CustomFragmentSeparator
+                    + group->text(0) + '\n';
         for (int j = 0; j < group->childCount(); ++j, ++record) {
             QTreeWidgetItem* row = group->child(j);
             if (row->isSelected())
-                text += QStringLiteral("F") + Separator + QString::number(record) + Separator + row->text(1)
-                        + Separator + row->text(2) + '\n';
+                text += QStringLiteral("F") + CustomFragmentSeparator + QString::number(record)
+                        + CustomFragmentSeparator + row->text(1) + CustomFragmentSeparator + row->text(2) + '\n';
         }
     }
     return text.trimmed();
@@ -162,7 +161,7 @@ bool CCustomFragmentDialog::MakeGroupDirectory(const QString& path)
                         tr("The following directory could not be created:\n\n") + path);
         return false;
     }
-    QFile order(path + QLatin1Char('/') + OrderFileName);
+    QFile order(path + QLatin1Char('/') + CustomFragmentOrderFile);
     if (!order.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         report_error_mb(tr("Creating Writable Directory for Custom Fragment Group"),
                         tr("The following directory could not be created as writable:\n\n") + path);

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString SettingsGroup = QStringLiteral("Brintova Flexnudge");
+const QString FlexnudgeGroup = QStringLiteral("Brintova Flexnudge");
 const QString BondKey = QStringLiteral("Bond Displacement");
 const QString AngleKey = QStringLiteral("Angle Displacement");
 const QString DihedralKey = QStringLiteral("Dihedral Displacement");
@@ -46,7 +46,7 @@ void CFlexnudgerDialog::ReadRegData()
 
     int* bond = s_DisplacementTable[BondSlide];
     bond[0] = bond[1] = 0;
-    if (store->ReadGroupString(SettingsGroup, BondKey, text) && text.size() == 2) {
+    if (store->ReadGroupString(FlexnudgeGroup, BondKey, text) && text.size() == 2) {
         bond[0] = DigitCode(text.at(0), 2, 0);
         bond[1] = DigitCode(text.at(1), 2, 0);
     }
@@ -56,7 +56,7 @@ void CFlexnudgerDialog::ReadRegData()
     angle[0] = 0;
     angle[1] = 2;
     angle[2] = 0;
-    if (store->ReadGroupString(SettingsGroup, AngleKey, text) && text.size() == 3) {
+    if (store->ReadGroupString(FlexnudgeGroup, AngleKey, text) && text.size() == 3) {
         angle[0] = DigitCode(text.at(0), 3, 0);
         angle[1] = DigitCode(text.at(1), 1, 2);
         angle[2] = DigitCode(text.at(2), 3, 0);
@@ -65,7 +65,7 @@ void CFlexnudgerDialog::ReadRegData()
     text.clear();
     int* dihedral = s_DisplacementTable[DihedralSlide];
     dihedral[0] = dihedral[3] = 0;
-    if (store->ReadGroupString(SettingsGroup, DihedralKey, text) && text.size() == 4) {
+    if (store->ReadGroupString(FlexnudgeGroup, DihedralKey, text) && text.size() == 4) {
         dihedral[0] = DigitCode(text.at(0), 3, 0);
         dihedral[3] = DigitCode(text.at(3), 3, 0);
     }
@@ -79,14 +79,14 @@ void CFlexnudgerDialog::WriteRegData()
         return;
     CAppRegistry* store = GlobalAppRegistry();
     const int* bond = s_DisplacementTable[BondSlide];
-    store->WriteGroupString(SettingsGroup, BondKey, QString(CodeDigit(bond[0], 2)) + CodeDigit(bond[1], 2));
+    store->WriteGroupString(FlexnudgeGroup, BondKey, QString(CodeDigit(bond[0], 2)) + CodeDigit(bond[1], 2));
 
     const int* angle = s_DisplacementTable[AngleSlide];
     const QChar vertex = QLatin1Char(angle[1] == 0 ? '0' : angle[1] == 1 ? '1' : '2');
     store->WriteGroupString(
-        SettingsGroup, AngleKey, QString(CodeDigit(angle[0], 3)) + vertex + CodeDigit(angle[2], 3));
+        FlexnudgeGroup, AngleKey, QString(CodeDigit(angle[0], 3)) + vertex + CodeDigit(angle[2], 3));
 
     const int* dihedral = s_DisplacementTable[DihedralSlide];
-    store->WriteGroupString(SettingsGroup, DihedralKey,
+    store->WriteGroupString(FlexnudgeGroup, DihedralKey,
         QString(CodeDigit(dihedral[0], 3)) + QStringLiteral("00") + CodeDigit(dihedral[3], 3));
 }

@@ -31,7 +31,7 @@ bool ReadLine(QFile& file, QByteArray& line)
     return true;
 }
 
-bool IsQuote(QChar c)
+bool IsQuoteMark(QChar c)
 {
     return c == QLatin1Char('"') || c == QLatin1Char('\'');
 }
@@ -66,10 +66,10 @@ QStringList SplitWords(const QString& line, bool apostrophesQuote)
 // and the blanks around its text.
 QString Unquote(const QString& word)
 {
-    if (word.isEmpty() || !IsQuote(word.at(0)))
+    if (word.isEmpty() || !IsQuoteMark(word.at(0)))
         return word;
     QString text = word.mid(1);
-    if (!text.isEmpty() && IsQuote(text.at(text.size() - 1)))
+    if (!text.isEmpty() && IsQuoteMark(text.at(text.size() - 1)))
         text.chop(1);
     return text.trimmed();
 }
@@ -123,7 +123,7 @@ void CFragmentTable::ReadItemDescription(CFragmentTableItem& item) const
 
 void CFragmentTable::SetButton(CFragmentTableItem& item, const QString& word) const
 {
-    if (!word.isEmpty() && IsQuote(word.at(0))) {
+    if (!word.isEmpty() && IsQuoteMark(word.at(0))) {
         item.m_Button = Unquote(word);
         return;
     }

@@ -65,7 +65,7 @@ void BuildOrientations()
             }
 }
 
-void BuildTables()
+void BuildPointGroupTables()
 {
     if (GroupTable)
         return;
@@ -84,19 +84,19 @@ const CPointGroup* CPointGroupData::TableRecord(int n)
 {
     if (n < 1 || n > CPointGroup::GroupCount)
         return nullptr;
-    BuildTables();
+    BuildPointGroupTables();
     return &(*GroupTable)[size_t(n)];
 }
 
 int CPointGroupData::OrientationCount()
 {
-    BuildTables();
+    BuildPointGroupTables();
     return int(Orientations->size());
 }
 
 CPosMatrix CPointGroupData::StandardOrientation(int i)
 {
-    BuildTables();
+    BuildPointGroupTables();
     CPosMatrix identity;
     identity.SetIdentity();
     return i >= 0 && i < int(Orientations->size()) ? (*Orientations)[size_t(i)] : identity;
@@ -104,7 +104,7 @@ CPosMatrix CPointGroupData::StandardOrientation(int i)
 
 CPosMatrix CPointGroupData::InverseOrientation(int i)
 {
-    BuildTables();
+    BuildPointGroupTables();
     CPosMatrix identity;
     identity.SetIdentity();
     return i >= 0 && i < int(InverseOrientations->size()) ? (*InverseOrientations)[size_t(i)] : identity;

@@ -17,8 +17,8 @@
 
 namespace {
 
-const int Margin = 5;
-const int Gap = 25;
+const int PointGroupMargin = 5;
+const int PointGroupGap = 25;
 
 struct ToleranceEntry
 {
@@ -32,7 +32,7 @@ const ToleranceEntry Presets[CPointGroupDialog::PresetToleranceCount] = {
     {"Do you feel lucky? (1.0)", 1.0},
 };
 
-QHBoxLayout* Row(QVBoxLayout* parent)
+QHBoxLayout* AddRow(QVBoxLayout* parent)
 {
     auto* row = new QHBoxLayout;
     parent->addLayout(row);
@@ -46,14 +46,14 @@ TComboBox* ReadOnlyList(QWidget* parent, const char* name)
     return list;
 }
 
-QCheckBox* CheckBox(const QString& text, const char* name, QWidget* parent)
+QCheckBox* PointGroupCheckBox(const QString& text, const char* name, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QLatin1String(name));
     return box;
 }
 
-QPushButton* Button(const QString& text, const char* name, RHEBox* box)
+QPushButton* PointGroupButton(const QString& text, const char* name, RHEBox* box)
 {
     auto* button = new QPushButton(text, box);
     button->setObjectName(QLatin1String(name));
@@ -95,10 +95,10 @@ void CPointGroupDialog::BuildControls()
     const CPointGroupData* data = ShownData();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->setContentsMargins(PointGroupMargin, PointGroupMargin, PointGroupMargin, PointGroupMargin);
 
-    QHBoxLayout* first = Row(layout);
-    m_EnableBox = CheckBox(tr("Enable Point Group Symmetry"), "pgsymm_enabled", this);
+    QHBoxLayout* first = AddRow(layout);
+    m_EnableBox = PointGroupCheckBox(tr("Enable Point Group Symmetry"), "pgsymm_enabled", this);
     first->addWidget(m_EnableBox);
     first->addStretch();
     first->addWidget(new QLabel(tr("Current point group:  "), this));
@@ -112,7 +112,7 @@ void CPointGroupDialog::BuildControls()
     first->addWidget(m_GroupLabel);
     first->addStretch();
 
-    QHBoxLayout* second = Row(layout);
+    QHBoxLayout* second = AddRow(layout);
     second->addStretch();
     second->addWidget(new QLabel(tr("Constrain to subgroup:  "), this));
     m_SubgroupList = ReadOnlyList(this, "subgroup_list");
@@ -123,7 +123,7 @@ void CPointGroupDialog::BuildControls()
         m_SubgroupList->setCurrentItem(data->SubgroupIndex());
     }
     second->addWidget(m_SubgroupList);
-    second->addSpacing(Gap);
+    second->addSpacing(PointGroupGap);
     second->addStretch();
     second->addWidget(new QLabel(tr("For:  "), this));
     m_ModeList = ReadOnlyList(this, "constraint_mode_list");
@@ -137,12 +137,12 @@ void CPointGroupDialog::BuildControls()
                                       "approximate_box");
     auto* frame = new QFrame(approximate);
     auto* third = new QHBoxLayout(frame);
-    third->setContentsMargins(Margin, Margin, Margin, Margin);
+    third->setContentsMargins(PointGroupMargin, PointGroupMargin, PointGroupMargin, PointGroupMargin);
     m_CandidateList = ReadOnlyList(frame, "candidate_list");
     m_CandidateList->setMinimumWidth(60);
     third->addWidget(m_CandidateList);
     third->addStretch();
-    third->addSpacing(Gap);
+    third->addSpacing(PointGroupGap);
     third->addWidget(new QLabel(tr("Tolerance:  "), frame));
     m_ToleranceList = new TComboBox(true, frame, "tolerance_list");
     for (const auto& preset : Presets)
@@ -151,25 +151,25 @@ void CPointGroupDialog::BuildControls()
                                    "The \"Tolerance\" list box is editable (e.g., you can type in 0.25)."));
     third->addWidget(m_ToleranceList);
     third->addStretch();
-    third->addSpacing(Gap);
+    third->addSpacing(PointGroupGap);
     m_SymmetrizeButton = new QPushButton(tr("Symmetrize"), frame);
     m_SymmetrizeButton->setObjectName(QStringLiteral("symmetrize_button"));
     third->addWidget(m_SymmetrizeButton);
     layout->addWidget(approximate);
     ShowTolerance(data->Tolerance());
 
-    QHBoxLayout* fourth = Row(layout);
+    QHBoxLayout* fourth = AddRow(layout);
     fourth->addStretch();
-    m_AlwaysTrackBox = CheckBox(tr("Always track point group symmetry"), "always_track", this);
+    m_AlwaysTrackBox = PointGroupCheckBox(tr("Always track point group symmetry"), "always_track", this);
     fourth->addWidget(m_AlwaysTrackBox);
     fourth->addStretch();
-    m_IgnoreDummiesBox = CheckBox(tr("Ignore Dummy Atoms"), "ignore_dummies", this);
+    m_IgnoreDummiesBox = PointGroupCheckBox(tr("Ignore Dummy Atoms"), "ignore_dummies", this);
     fourth->addWidget(m_IgnoreDummiesBox);
     fourth->addStretch();
 
-    QHBoxLayout* fifth = Row(layout);
+    QHBoxLayout* fifth = AddRow(layout);
     fifth->addStretch();
-    m_RebondBox = CheckBox(tr("Rebond after Symmetrizing"), "rebond_after_symmetrizing", this);
+    m_RebondBox = PointGroupCheckBox(tr("Rebond after Symmetrizing"), "rebond_after_symmetrizing", this);
     fifth->addWidget(m_RebondBox);
     fifth->addStretch();
     layout->addStretch();
@@ -180,11 +180,11 @@ void CPointGroupDialog::BuildControls()
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
 
-    QHBoxLayout* actions = Row(layout);
+    QHBoxLayout* actions = AddRow(layout);
     actions->addStretch();
-    auto* buttons = new RHEBox(this, Margin, "hequal_boxlayout");
-    QPushButton* okay = Button(tr("Ok"), "okay_button", buttons);
-    QPushButton* help = Button(tr("Help"), "help_button", buttons);
+    auto* buttons = new RHEBox(this, PointGroupMargin, "hequal_boxlayout");
+    QPushButton* okay = PointGroupButton(tr("Ok"), "okay_button", buttons);
+    QPushButton* help = PointGroupButton(tr("Help"), "help_button", buttons);
     actions->addWidget(buttons);
     actions->addStretch();
     actions->addWidget(new CSizeGrip(this, "size_grip"), 0, Qt::AlignBottom);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const int Margin = 5;
+const int CellDialogMargin = 5;
 
 // The undo and redo pictures, shared by every editor and freed at exit.
 QPixmap* UndoPixmap = nullptr;
@@ -97,10 +97,10 @@ void CPBCDialog::BuildPages()
     if (m_built)
         return;
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->setContentsMargins(CellDialogMargin, CellDialogMargin, CellDialogMargin, CellDialogMargin);
     m_pPBCTabWidget = new QTabWidget(this);
     m_pPBCTabWidget->setObjectName(QStringLiteral("PBC Tab Widget"));
-    m_pPBCTabWidget->setContentsMargins(Margin, Margin, Margin, Margin);
+    m_pPBCTabWidget->setContentsMargins(CellDialogMargin, CellDialogMargin, CellDialogMargin, CellDialogMargin);
     layout->addWidget(m_pPBCTabWidget);
 
     m_pPBCTabWidget->addTab(BuildSymmetryPage(), tr("Symmetry"));

@@ -23,11 +23,10 @@ using namespace PBCDialogWidgets;
 
 namespace {
 
-const int Margin = 5;
+const int CellPageMargin = 5;
 const int FieldChars = 10;
 const int FieldDigits = 8;
 
-const char* const AxisNames[3] = {"a", "b", "c"};
 const char* const AngleNames[3] = {"Alpha", "Beta", "Gamma"};
 // The axes each angle lies between, for the help texts.
 const char* const AngleAxes[3][2] = {{"b", "c"}, {"a", "c"}, {"a", "b"}};
@@ -37,7 +36,7 @@ const char* const RotateItems[3][3] = {{"Rotate b", "Rotate c", "Rotate b and c"
                                        {"Rotate a", "Rotate c", "Rotate a and c"},
                                        {"Rotate a", "Rotate b", "Rotate a and b"}};
 
-RInputField* NumberField(QWidget* parent, const QString& name, double top)
+RInputField* CellNumberField(QWidget* parent, const QString& name, double top)
 {
     const QByteArray label = name.toLatin1();
     auto* field = new RInputField(parent, FieldChars, label.constData(), label.constData());
@@ -66,7 +65,7 @@ QWidget* CPBCDialog::BuildCellPage()
     auto* page = new QWidget(m_pPBCTabWidget);
     page->setObjectName(QStringLiteral("cell_page"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->setContentsMargins(CellPageMargin, CellPageMargin, CellPageMargin, CellPageMargin);
 
     auto* changes = new QHBoxLayout;
     layout->addLayout(changes);
@@ -79,7 +78,7 @@ QWidget* CPBCDialog::BuildCellPage()
     m_pAddRemoveAtomsBox->setObjectName(QStringLiteral("add_remove_atoms_box"));
     changes->addWidget(m_pAddRemoveAtomsBox);
     changes->addStretch();
-    layout->addSpacing(Margin);
+    layout->addSpacing(CellPageMargin);
 
     auto* groups = new QHBoxLayout;
     layout->addLayout(groups);
@@ -90,8 +89,8 @@ QWidget* CPBCDialog::BuildCellPage()
         scaleTexts[0] = tr("Scale By");
     for (int i = 0; i < 3; ++i) {
         lengthGrid->addWidget(new QLabel(QString::fromLatin1(AxisNames[i]) + QStringLiteral(":  "), lengths), i, 0);
-        m_pCellLengthField[i] = NumberField(lengths, QStringLiteral("Cell Length ") + QLatin1String(AxisNames[i]),
-                                            std::numeric_limits<double>::max());
+        m_pCellLengthField[i] = CellNumberField(lengths, QStringLiteral("Cell Length ") + QLatin1String(AxisNames[i]),
+                                                std::numeric_limits<double>::max());
         lengthGrid->addWidget(m_pCellLengthField[i], i, 1);
         m_pScaleByBox[i] = new TComboBox(true, lengths, QByteArray("scale_by_box_").append(AxisNames[i]).constData());
         // Typed factors are applied, never kept as entries.
@@ -108,7 +107,8 @@ QWidget* CPBCDialog::BuildCellPage()
     for (int i = 0; i < 3; ++i) {
         angleLabels[i] = new QLabel(QString::fromLatin1(AngleNames[i]) + QStringLiteral(":  "), angles);
         angleGrid->addWidget(angleLabels[i], i, 0);
-        m_pCellAngleField[i] = NumberField(angles, QStringLiteral("Cell Angle ") + QLatin1String(AngleNames[i]), 180);
+        m_pCellAngleField[i]
+            = CellNumberField(angles, QStringLiteral("Cell Angle ") + QLatin1String(AngleNames[i]), 180);
         angleGrid->addWidget(m_pCellAngleField[i], i, 1);
         m_pLockAngleButton[i] = new QToolButton(angles);
         m_pLockAngleButton[i]->setObjectName(QStringLiteral("lockangle%1_button").arg(i));
@@ -125,7 +125,7 @@ QWidget* CPBCDialog::BuildCellPage()
     for (QLabel* label : angleLabels)
         label->setMinimumWidth(labelWidth);
     groups->addWidget(angles);
-    layout->addSpacing(Margin);
+    layout->addSpacing(CellPageMargin);
 
     layout->addWidget(BuildPlacementFrame(page));
 

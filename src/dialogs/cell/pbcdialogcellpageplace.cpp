@@ -23,7 +23,6 @@ namespace {
 enum Location { OnAtom = 0, BetweenAtoms = 1, AtPoint = 2 };
 enum Method { ByMouse = 0, ByCoordinates = 1 };
 
-const char* const AxisNames[3] = {"a", "b", "c"};
 const char* const SpaceVertices[8] = {"O (0,0,0)",  "a (1,0,0)",  "b (0,1,0)",  "c (0,0,1)",
                                       "ab (1,1,0)", "ac (1,0,1)", "bc (0,1,1)", "abc (1,1,1)"};
 const char* const PlaneVertices[4] = {"O (0,0)", "a (1,0)", "b (0,1)", "ab (1,1)"};

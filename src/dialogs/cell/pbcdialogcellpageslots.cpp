@@ -24,7 +24,7 @@ namespace {
 const int NumberDigits = 8;
 
 // Cell parameters that a lattice system fixes.
-enum Fixed { LengthB = 1 << 1, LengthC = 1 << 2, Alpha = 1 << 3, Beta = 1 << 4, Gamma = 1 << 5 };
+enum FixedParameter { LengthB = 1 << 1, LengthC = 1 << 2, Alpha = 1 << 3, Beta = 1 << 4, Gamma = 1 << 5 };
 const int AllAngles = Alpha | Beta | Gamma;
 
 QString NumberText(double value)

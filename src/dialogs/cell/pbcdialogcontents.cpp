@@ -19,7 +19,7 @@ using namespace PBCDialogWidgets;
 
 namespace {
 
-const int Gap = 5;
+const int ContentsGap = 5;
 // The fractional-coordinate column view of the atom list editor.
 const int FractionalColumnView = 3;
 
@@ -34,9 +34,9 @@ QWidget* CPBCDialog::BuildContentsPage()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* row = new QHBoxLayout;
-    row->addSpacing(Gap);
+    row->addSpacing(ContentsGap);
     AddLabel(row, tr("Intercell Coordinate Changes:  "), page);
-    row->addSpacing(Gap);
+    row->addSpacing(ContentsGap);
     m_pInterCellChangeModeBox = AddBox(row, "intercell_change_mode_box", page);
     m_pInterCellChangeModeBox->insertStringList({tr("Fix Contents' Cartesian Coordinates"),
                                                  tr("Fix Contents' Fractional Coordinates"), tr("Fix Cell Parameters")});
@@ -51,12 +51,12 @@ QWidget* CPBCDialog::BuildContentsPage()
     row->addStretch();
     layout->addLayout(row);
 
-    layout->addSpacing(Gap);
+    layout->addSpacing(ContentsGap);
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
-    layout->addSpacing(Gap);
+    layout->addSpacing(ContentsGap);
     m_pAtomListEditor = new CAtomListEditor(page, "PBC_atom_list_editor", false);
     layout->addWidget(m_pAtomListEditor);
     m_pAtomListEditor->installEventFilter(this);

@@ -18,7 +18,7 @@ using namespace PBCDialogWidgets;
 
 namespace {
 
-const int Margin = 5;
+const int ReducePageMargin = 5;
 const int MaxMillerValue = 1000000;
 const char* const MillerAxes[3] = {"h", "k", "l"};
 
@@ -47,12 +47,12 @@ QWidget* CPBCDialog::BuildReducePage()
     auto* page = new QWidget(m_pPBCTabWidget);
     page->setObjectName(QStringLiteral("reduce_page"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->setContentsMargins(ReducePageMargin, ReducePageMargin, ReducePageMargin, ReducePageMargin);
     layout->addStretch();
 
     auto* group = new RGroupBox(tr("<nobr>Miller Parameters for Reduced Lattice:"), page);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setContentsMargins(Margin, Margin, Margin, Margin);
+    groupLayout->setContentsMargins(ReducePageMargin, ReducePageMargin, ReducePageMargin, ReducePageMargin);
     auto* indexRow = new QHBoxLayout;
     auto* multipleRow = new QHBoxLayout;
     indexRow->addStretch();

@@ -30,13 +30,13 @@ using namespace PBCDialogWidgets;
 
 namespace {
 
-const int Margin = 5;
+const int SymmetryPageMargin = 5;
 
 // Two tolerances this close stand for the same entry.
-const double SameTolerance = 1e-12;
+const double SameValueTolerance = 1e-12;
 // The constraining group's atoms are linked to their images at the fixed
 // default tolerance, whatever the approximate search uses.
-const bool UseDefaultTolerance = true;
+const bool UseDefaultSymmetryTolerance = true;
 
 const char* const PresetTexts[CPBCDialog::PresetToleranceCount]
     = {"Very tight (0.0001)", "Tight (0.001)",       "Default (0.01)",          "Loose (0.05)",
@@ -72,7 +72,7 @@ QWidget* CPBCDialog::BuildSymmetryPage()
     auto* page = new QWidget(m_pPBCTabWidget);
     page->setObjectName(QStringLiteral("symmetry_page"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->setContentsMargins(SymmetryPageMargin, SymmetryPageMargin, SymmetryPageMargin, SymmetryPageMargin);
     const CPBCData* data = m_pCurrentData ? m_pCurrentData.data() : &m_ownPBCData;
 
     auto* first = new QHBoxLayout;
@@ -294,7 +294,7 @@ void CPBCDialog::UpdateSymmetryPage()
 void CPBCDialog::ShowTolerance(double tolerance)
 {
     for (int i = 0; i < PresetToleranceCount; ++i) {
-        if (std::fabs(tolerance - PresetTolerance(i)) < SameTolerance) {
+        if (std::fabs(tolerance - PresetTolerance(i)) < SameValueTolerance) {
             m_pToleranceBox->setCurrentIndex(i);
             return;
         }
@@ -305,7 +305,7 @@ void CPBCDialog::ShowTolerance(double tolerance)
     for (int i = PresetToleranceCount; i < m_pToleranceBox->count(); ++i) {
         bool ok = false;
         const double value = ParseFraction(m_pToleranceBox->itemText(i), &ok);
-        if ((ok && std::fabs(tolerance - value) < SameTolerance) || m_pToleranceBox->itemText(i) == text) {
+        if ((ok && std::fabs(tolerance - value) < SameValueTolerance) || m_pToleranceBox->itemText(i) == text) {
             m_pToleranceBox->setCurrentIndex(i);
             return;
         }
@@ -334,7 +334,7 @@ void CPBCDialog::LatticeDimSlot(int dimension)
         molecule->ConvertCellBonds(oldCell);
         molecule->ClearSpaceGroupSources();
         molecule->Update(false);
-        molecule->SymmetrizeCellAtoms(UseDefaultTolerance);
+        molecule->SymmetrizeCellAtoms(UseDefaultSymmetryTolerance);
         if (BoundMolecule())
             BoundMolecule()->SaveUndo(CMolecule::UndoCopyFlags);
     }
@@ -384,7 +384,7 @@ void CPBCDialog::ActiveSpaceGroupSlot(int item)
     const int group = item >= 0 && item < groups.size() ? groups[item] : 0;
     if (group > 0 && data->IsGroupConsistent(group, molecule->GetAtomList())) {
         data->SetActivePossibleSpaceGroup(item, true, n);
-        molecule->SymmetrizeCellAtoms(UseDefaultTolerance);
+        molecule->SymmetrizeCellAtoms(UseDefaultSymmetryTolerance);
         if (BoundMolecule())
             BoundMolecule()->Update(false);
         if (BoundMolecule())

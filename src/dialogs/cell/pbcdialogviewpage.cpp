@@ -18,7 +18,7 @@ using namespace PBCDialogWidgets;
 
 namespace {
 
-const int Margin = 5;
+const int ViewPageMargin = 5;
 const int Gap = 5;
 const int MaxReplication = 99;
 // Box order +a, +b, +c, -a, -b, -c.
@@ -60,11 +60,11 @@ QWidget* CPBCDialog::BuildViewPage()
     auto* page = new QWidget(m_pPBCTabWidget);
     page->setObjectName(QStringLiteral("view_page"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->setContentsMargins(ViewPageMargin, ViewPageMargin, ViewPageMargin, ViewPageMargin);
 
     auto* group = new RGroupBox(tr("<nobr>Cell Replication:"), page);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setContentsMargins(Margin, Margin, Margin, Margin);
+    groupLayout->setContentsMargins(ViewPageMargin, ViewPageMargin, ViewPageMargin, ViewPageMargin);
     auto* repRow = new QHBoxLayout;
     for (int k = 0; k < 6; ++k) {
         if (k == 3)

@@ -14,6 +14,9 @@
 
 namespace PBCDialogWidgets {
 
+// The cell axes as the pages name them.
+inline const char* const AxisNames[3] = {"a", "b", "c"};
+
 inline QLabel* AddLabel(QHBoxLayout* row, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

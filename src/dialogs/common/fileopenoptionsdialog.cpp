@@ -6,6 +6,7 @@
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/hebox.h"
 #include "utils/widgets/sizegrip.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,13 +44,6 @@ TComboBox* AddComboRow(QGroupBox* group, const QString& label, const QStringList
     row->addStretch();
     static_cast<QVBoxLayout*>(group->layout())->addLayout(row);
     return combo;
-}
-
-QFrame* SunkenLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    return line;
 }
 
 } // namespace

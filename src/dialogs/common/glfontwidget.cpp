@@ -24,7 +24,7 @@
 
 namespace {
 
-const int Spacing = 5;
+const int FontSpacing = 5;
 
 // Shared by every chooser and kept until the program ends: probing the
 // fonts loads each file once.
@@ -59,19 +59,19 @@ QHBoxLayout* NewRow(QBoxLayout* parent, const char* name)
 {
     auto* row = new QHBoxLayout;
     row->setObjectName(QLatin1String(name));
-    row->setSpacing(Spacing);
+    row->setSpacing(FontSpacing);
     parent->addLayout(row);
     return row;
 }
 
 // A labelled box of the rows; the label moves the focus to its control.
-QWidget* NewBox(QHBoxLayout* row, const char* name, const QString& label, QWidget** labelOut = nullptr)
+QWidget* FontPartBox(QHBoxLayout* row, const char* name, const QString& label, QWidget** labelOut = nullptr)
 {
     auto* box = new QWidget;
     box->setObjectName(QLatin1String(name));
     auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
-    layout->setSpacing(Spacing);
+    layout->setContentsMargins(FontSpacing, FontSpacing, FontSpacing, FontSpacing);
+    layout->setSpacing(FontSpacing);
     auto* text = new QLabel(label, box);
     layout->addWidget(text);
     row->addWidget(box);
@@ -99,14 +99,14 @@ GLFontWidget::GLFontWidget(QWidget* parent, const char* name, Qt::WindowFlags fl
 
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("text_layout"));
-    layout->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
-    layout->setSpacing(Spacing);
+    layout->setContentsMargins(FontSpacing, FontSpacing, FontSpacing, FontSpacing);
+    layout->setSpacing(FontSpacing);
 
     QHBoxLayout* first = NewRow(layout, "r1_layout");
-    QWidget* fontBox = NewBox(first, "font_hbox", tr("&Font File:"));
+    QWidget* fontBox = FontPartBox(first, "font_hbox", tr("&Font File:"));
     m_FontCombo = new TComboBox(false, nullptr, "name_list");
     AddToBox(fontBox, m_FontCombo);
-    QWidget* sizeBox = NewBox(first, "fontsize_hbox", tr("&Size:"));
+    QWidget* sizeBox = FontPartBox(first, "fontsize_hbox", tr("&Size:"));
     m_SizeCombo = new TComboBox(true, nullptr, "fontsize_list");
     m_SizeCombo->insertStringList({QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("12"), QStringLiteral("18"),
                                    QStringLiteral("24"), QStringLiteral("36"), QStringLiteral("48")});
@@ -123,13 +123,13 @@ GLFontWidget::GLFontWidget(QWidget* parent, const char* name, Qt::WindowFlags fl
     first->addStretch();
 
     QHBoxLayout* second = NewRow(layout, "r2_layout");
-    QWidget* renderBox = NewBox(second, "font_hbox", tr("&Render:"));
+    QWidget* renderBox = FontPartBox(second, "font_hbox", tr("&Render:"));
     m_RenderCombo = new TComboBox(false, nullptr, "fontrender_list");
     for (const RenderText& entry : RenderTexts)
         m_RenderCombo->insertItem(QString::fromLatin1(entry.text));
     AddToBox(renderBox, m_RenderCombo);
     QWidget* colourLabel = nullptr;
-    QWidget* colourBox = NewBox(second, "fontcolor_hbox", tr("&Color ="), &colourLabel);
+    QWidget* colourBox = FontPartBox(second, "fontcolor_hbox", tr("&Color ="), &colourLabel);
     m_ColorButton = new QToolButton;
     m_ColorButton->setObjectName(QStringLiteral("fontcolor_button"));
     const int side = 2 * colourLabel->sizeHint().height();

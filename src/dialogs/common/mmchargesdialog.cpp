@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int MessageTime = 3000;
+constexpr int ChargesMessageTime = 3000;
 
 // The result kinds in the order of the action combo's items 2 to 6.
 struct ResultKind
@@ -262,7 +262,7 @@ void CMMChargesDialog::ShowStatus(const Change& change, const QString& scope)
     const QString text = change.kind == Change::Clear
                              ? QStringLiteral("Clearing MM charges ") + scope
                              : QStringLiteral("Assigning %1 charges to MM charges ").arg(change.name) + scope;
-    m_Editor->statusBar()->showMessage(text, MessageTime);
+    m_Editor->statusBar()->showMessage(text, ChargesMessageTime);
 }
 
 void CMMChargesDialog::ChangeAll(const Change& change)

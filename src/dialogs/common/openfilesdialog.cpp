@@ -34,7 +34,7 @@ const OpenFilter OpenFilters[] = {
     {{"Crystallographic Information Files (*.cif)", "*.cif"}, 21},
     {{"All Files (*.*)", "*.*"}, 0},
 };
-constexpr int FilterCount = int(sizeof(OpenFilters) / sizeof(OpenFilters[0]));
+constexpr int OpenFilterCount = int(sizeof(OpenFilters) / sizeof(OpenFilters[0]));
 
 // The type each "Open &as:" position forces; 0 for "Auto".
 const int OpenAsTypes[] = {0, 5, 6, 8, 7, 9, 11, 19, 20, 21};
@@ -84,8 +84,8 @@ void COpenFilesDialog::BuildFilters(bool all)
         m_built = true;
         return;
     }
-    m_filterIndex = FilterCount - 1;
-    for (int i = 0; i < FilterCount - 1; ++i)
+    m_filterIndex = OpenFilterCount - 1;
+    for (int i = 0; i < OpenFilterCount - 1; ++i)
         if (OpenFilters[i].fileType == LastOpenedFileType)
             m_filterIndex = i;
     m_currentPattern = m_descriptions.value(m_filterIndex);
@@ -170,7 +170,7 @@ int COpenFilesDialog::FileType() const
 {
     if (m_openAs > 0 && m_openAs < int(sizeof(OpenAsTypes) / sizeof(OpenAsTypes[0])))
         return OpenAsTypes[m_openAs];
-    for (int i = 0; i < FilterCount - 1; ++i)
+    for (int i = 0; i < OpenFilterCount - 1; ++i)
         if (m_currentPattern == QLatin1String(OpenFilters[i].filter.pattern))
             return OpenFilters[i].fileType;
     return 0;

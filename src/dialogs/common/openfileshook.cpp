@@ -24,7 +24,7 @@ const char* const OpenAsItems[] = {
     "Crystallographic Information File",
 };
 
-const char* const TargetItems[] = {
+const char* const FileTargetItems[] = {
     "Separate new molecule group for each file", "Single new molecule group for all files",
     "Append all files to active molecule",       "Add all files to active molecule group",
     "Single new molecule for all files",
@@ -122,7 +122,7 @@ QStringList COpenFilesHook::GetOpenFileNames(const QString& caption, const QStri
         if (code == target)
             targetPosition = int(m_targetCodes.size());
         m_targetCodes.push_back(code);
-        m_target->insertItem(tr(TargetItems[code]));
+        m_target->insertItem(tr(FileTargetItems[code]));
     }
     m_target->setCurrentIndex(targetPosition);
     // "Open as" starts at "Auto" in every run.

@@ -99,7 +99,7 @@ void ReportError(const QString& text)
 }
 
 // "File already exists. Overwrite it?": true only for Yes.
-bool ConfirmOverwrite(QWidget* parent)
+bool ConfirmFileOverwrite(QWidget* parent)
 {
     QMessageBox box(QMessageBox::Information, QCoreApplication::translate("CSaveFile", "Saving File"),
                     QCoreApplication::translate("CSaveFile", "File already exists. Overwrite it?"),
@@ -237,7 +237,7 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
             ReportError(QStringLiteral("File exists and cannot be overwritten"));
             return QString();
         }
-        if (file.exists() && (!ConfirmOverwrite(dialogWatched) || !watched))
+        if (file.exists() && (!ConfirmFileOverwrite(dialogWatched) || !watched))
             return QString();
 
         // The file and the saved description must agree.

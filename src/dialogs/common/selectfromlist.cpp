@@ -7,6 +7,7 @@
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/hebox.h"
 #include "utils/widgets/sizegrip.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,13 +35,6 @@ const char* const TargetItems[] = {
     "Append all %1s to active molecule",       "Add all %1s to active molecule group",
     "Single new molecule for all %1s",
 };
-
-QFrame* SunkenLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    return line;
-}
 
 } // namespace
 

@@ -40,13 +40,13 @@ struct RememberedGeometry
     bool Complete() const { return x >= 0 && y >= 0 && width >= 1 && height >= 1; }
 };
 
-RememberedGeometry& Geometry()
+RememberedGeometry& TipsGeometry()
 {
     static RememberedGeometry geometry;
     return geometry;
 }
 
-CTipsDialog*& Instance()
+CTipsDialog*& TipsDialogInstance()
 {
     static CTipsDialog* instance = nullptr;
     return instance;
@@ -70,7 +70,7 @@ CTipsDialog::CTipsDialog(QWidget* parent, const char* name, Qt::WindowFlags flag
 {
     if (name)
         setObjectName(QLatin1String(name));
-    RememberedGeometry& geometry = Geometry();
+    RememberedGeometry& geometry = TipsGeometry();
     if (!geometry.Complete()) {
         geometry.x = ReadGeometryValue(QStringLiteral("Tips X"), 0);
         geometry.y = ReadGeometryValue(QStringLiteral("Tips Y"), 0);
@@ -184,7 +184,7 @@ void CTipsDialog::SaveSettings()
     registry->WriteGroupString(HelpGroup(), QStringLiteral("Show Tips on Startup"),
                                QString::number(ShowOnStartupValue()));
     registry->WriteGroupString(HelpGroup(), QStringLiteral("Current Tip Index"), QString::number(m_CurrentIndex));
-    const RememberedGeometry& geometry = Geometry();
+    const RememberedGeometry& geometry = TipsGeometry();
     if (geometry.Complete()) {
         registry->WriteGroupString(HelpGroup(), QStringLiteral("Tips X"), QString::number(geometry.x));
         registry->WriteGroupString(HelpGroup(), QStringLiteral("Tips Y"), QString::number(geometry.y));
@@ -208,7 +208,7 @@ void CTipsDialog::PickRandomTip()
 
 void CTipsDialog::NoteGeometry()
 {
-    RememberedGeometry& geometry = Geometry();
+    RememberedGeometry& geometry = TipsGeometry();
     geometry.x = x();
     geometry.y = y();
     geometry.width = width();
@@ -220,7 +220,7 @@ void CTipsDialog::show()
     PickRandomTip();
     ShowTip();
     ensurePolished();
-    const RememberedGeometry& geometry = Geometry();
+    const RememberedGeometry& geometry = TipsGeometry();
     const QRect area = DesktopAvailableRect();
     if (geometry.x >= 0 && geometry.y >= 0 && geometry.x < area.right() && geometry.y < area.bottom())
         move(geometry.x, geometry.y);
@@ -263,17 +263,17 @@ void CTipsDialog::ShowOnStartupSlot()
 
 void CTipsDialog::CleanUpSlot()
 {
-    if (Instance() != this)
+    if (TipsDialogInstance() != this)
         return;
     SaveSettings();
-    Instance() = nullptr;
+    TipsDialogInstance() = nullptr;
     delete this;
 }
 
 void CTipsDialog::GlobalDestroyedSlot()
 {
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (TipsDialogInstance() == this)
+        TipsDialogInstance() = nullptr;
 }
 
 QSize CTipsDialog::sizeHint() const
@@ -286,8 +286,8 @@ QSize CTipsDialog::sizeHint() const
 CTipsDialog* GlobalTipsDialog()
 {
     static int callDepth = 0;
-    if (Instance())
-        return Instance();
+    if (TipsDialogInstance())
+        return TipsDialogInstance();
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (callDepth != 0)
@@ -297,9 +297,9 @@ CTipsDialog* GlobalTipsDialog()
                                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     --callDepth;
-    Instance() = dialog;
+    TipsDialogInstance() = dialog;
     // destroyed() comes from a half-gone object: only the global is touched.
-    QObject::connect(dialog, &QObject::destroyed, []() { Instance() = nullptr; });
+    QObject::connect(dialog, &QObject::destroyed, []() { TipsDialogInstance() = nullptr; });
     if (QCoreApplication* application = QCoreApplication::instance())
         QObject::connect(application, SIGNAL(aboutToQuit()), dialog, SLOT(CleanUpSlot()));
     CenterWidgetOnDesktop(dialog);
@@ -308,5 +308,5 @@ CTipsDialog* GlobalTipsDialog()
 
 CTipsDialog* ExistingTipsDialog()
 {
-    return Instance();
+    return TipsDialogInstance();
 }

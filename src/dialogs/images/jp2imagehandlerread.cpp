@@ -39,7 +39,7 @@ const char* FamilyName(Family family)
 
 // The colour family of the decoded image. A bare codestream names no colour
 // space: its colour components are taken for grey (one) or RGB (three).
-Family FamilyOf(const opj_image_t& image, int colourComponents)
+Family ColourFamilyOf(const opj_image_t& image, int colourComponents)
 {
     switch (image.color_space) {
     case OPJ_CLRSPC_SRGB: return Family::RGB;
@@ -170,7 +170,7 @@ bool CJp2ImageHandler::ReadData(const QByteArray& data, QImage* out)
         else
             colour.push_back(int(i));
     }
-    const Family family = FamilyOf(*image, int(colour.size()));
+    const Family family = ColourFamilyOf(*image, int(colour.size()));
     if (family == Family::Other) {
         qCDebug(VelorixTrace, "Jpeg2000 decoder is not able to handle color space %s - %s",
             FamilyName(family), ColourSpaceName(image->color_space));

@@ -24,19 +24,19 @@ const FileFilter ImageFilters[] = {
     {"GIF Files (*.gif)", "*.gif"},
     {"All Files (*.*)", "*.*"},
 };
-constexpr int FilterCount = int(sizeof(ImageFilters) / sizeof(ImageFilters[0]));
+constexpr int ImageFilterCount = int(sizeof(ImageFilters) / sizeof(ImageFilters[0]));
 
 // The type each "Save &as:" choice forces, by choice.
 const int ChoiceTypes[] = {NoImageFileType,   TIFFImageFileType, JPEGImageFileType,     EPSImageFileType,
                            BMPImageFileType,  PNGImageFileType,  JPEG2000ImageFileType, GIFImageFileType};
 
 // Without an extension and with the automatic type, the filter decides.
-struct PatternType
+struct ImagePattern
 {
     const char* pattern;
     int fileType;
 };
-const PatternType PatternTypes[] = {
+const ImagePattern ImagePatterns[] = {
     {"*.tif", TIFFImageFileType}, {"*.jpg", JPEGImageFileType},     {"*.eps", EPSImageFileType},
     {"*.bmp", BMPImageFileType},  {"*.png", PNGImageFileType},      {"*.jp2", JPEG2000ImageFileType},
     {"*.gif", GIFImageFileType},
@@ -128,7 +128,7 @@ bool CPrintDialog::ShowSaveDialog(const QString& key)
 
     m_fileName = chosen;
     m_typeChoice = hook.SaveAsPosition();
-    if (hook.FilterIndex() >= 1 && hook.FilterIndex() <= FilterCount)
+    if (hook.FilterIndex() >= 1 && hook.FilterIndex() <= ImageFilterCount)
         m_filterIndex = hook.FilterIndex() - 1;
     m_selectedFilter = hook.ReportedPattern();
     if (m_selectedFilter.isEmpty())
@@ -154,7 +154,7 @@ int CPrintDialog::FileType() const
         return NoImageFileType;
     if (HasExtension(m_fileName))
         return FileTypeFromName(m_fileName);
-    for (const PatternType& entry : PatternTypes)
+    for (const ImagePattern& entry : ImagePatterns)
         if (m_selectedFilter.contains(QLatin1String(entry.pattern)))
             return entry.fileType;
     return NoImageFileType;

@@ -25,7 +25,7 @@
 
 namespace {
 
-const char ProductName[] = "Velorix";
+const char DescribedProduct[] = "Velorix";
 
 std::unique_ptr<CError> ErrorFrom(const QString& text, const char* source)
 {
@@ -34,7 +34,7 @@ std::unique_ptr<CError> ErrorFrom(const QString& text, const char* source)
     return error;
 }
 
-void Report(const QString& text, const char* source)
+void ReportWriteError(const QString& text, const char* source)
 {
     ErrorFrom(text, source)->Report();
 }
@@ -217,7 +217,7 @@ void CaptureAndWritePixels(CGLViewWidget* view, const QString& fileName, int res
                            PixelWriter write, const char* source)
 {
     if (!view || fileName.isEmpty() || resolution < 1) {
-        Report(QStringLiteral("Bad Input"), source);
+        ReportWriteError(QStringLiteral("Bad Input"), source);
         return;
     }
     const int width = resolution * view->viewWidth, height = resolution * view->viewHeight;
@@ -251,7 +251,7 @@ void CaptureAndWriteImage(CGLViewWidget* view, const QString& fileName, int reso
                           ImageWriter write, const char* source)
 {
     if (!view || fileName.isEmpty() || resolution < 1) {
-        Report(QStringLiteral("Bad Input"), source);
+        ReportWriteError(QStringLiteral("Bad Input"), source);
         return;
     }
     QImage image;
@@ -260,11 +260,11 @@ void CaptureAndWriteImage(CGLViewWidget* view, const QString& fileName, int reso
         image = view->GrabImage(resolution, colour, false, true);
     }
     if (image.isNull()) {
-        Report(QStringLiteral("Failure capturing view image"), source);
+        ReportWriteError(QStringLiteral("Failure capturing view image"), source);
         return;
     }
     if (!write(image, fileName))
-        Report(QStringLiteral("Failure writing image file"), source);
+        ReportWriteError(QStringLiteral("Failure writing image file"), source);
 }
 
 } // namespace
@@ -279,7 +279,7 @@ std::unique_ptr<CError> write_TIFF_file(const QString& fileName, bool colour, co
         return ErrorFrom(QStringLiteral("Failed to open file:  ") + fileName, source);
 
     const int samples = colour ? 3 : 1;
-    const QByteArray description = QByteArray(ProductName) + " TIFF output";
+    const QByteArray description = QByteArray(DescribedProduct) + " TIFF output";
     TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, description.constData());
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, colour ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);

@@ -12,6 +12,7 @@
 #include "main/jobs/jobcommandcheck.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/text/filetype.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
 
@@ -20,10 +21,6 @@
 
 namespace {
 
-const int LogFileType = 6;
-const int CheckpointFileType = 7;
-const int FormattedCheckpointFileType = 8;
-
 bool IsCheckpointKind(const CResultData* record)
 {
     return record && (record->FileType() == CheckpointFileType || record->FileType() == FormattedCheckpointFileType);
@@ -31,7 +28,7 @@ bool IsCheckpointKind(const CResultData* record)
 
 bool IsOrbitalFileKind(const CResultData* record)
 {
-    return IsCheckpointKind(record) || (record && record->FileType() == LogFileType);
+    return IsCheckpointKind(record) || (record && record->FileType() == DuvarLogFileType);
 }
 
 } // namespace
@@ -136,7 +133,7 @@ void CMODialog::UpdateVisualizeTabEnabled()
         const CResultData* result = m_Molecule->ResultData();
         if (IsCheckpointKind(orbitals))
             enabled = CheckVoxmakeCommand(false);
-        else if (orbitals && orbitals->FileType() == LogFileType)
+        else if (orbitals && orbitals->FileType() == DuvarLogFileType)
             enabled = false;
         else if (!m_Molecule->IsModified() && !m_Molecule->IsModifying() && IsCheckpointKind(result))
             enabled = CheckVoxmakeCommand(false);

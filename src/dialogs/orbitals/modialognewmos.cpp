@@ -27,7 +27,6 @@
 
 namespace {
 
-const int CheckpointFileType = 7;
 const int LoadSource = 1;
 
 QString AbsolutePath(const QString& name)

@@ -33,11 +33,8 @@
 
 namespace {
 
-const int EngineInputType = 5;
-const int CheckpointFileType = 7;
-const int FormattedCheckpointFileType = 8;
-const int LoadSource = 1;
-const int MessageTime = 2000;
+const int LoadSourceIndex = 1;
+const int NewMosMessageTime = 2000;
 
 enum GuessMethod { DefaultGuess, HarrisGuess, HuckelGuess, IndoGuess, AM1Guess, CoreGuess };
 enum OrbitalKind { Canonical, BoysLMO, NLMO, NBO, NLMOAndNBO };
@@ -87,7 +84,7 @@ void CMODialog::NewMOs_GetSlot_Duvar()
     if (!m_Molecule)
         return;
     const QString name = m_checkpointField->text().trimmed();
-    const bool load = m_newMOsSource->currentIndex() == LoadSource;
+    const bool load = m_newMOsSource->currentIndex() == LoadSourceIndex;
     if (!load && FileExists(name)) {
         // Closing the molecule deletes this window with it.
         const QPointer<CMODialog> self(this);
@@ -128,7 +125,7 @@ void CMODialog::GenerateNewMOs()
     // refuses, or one the Link 0 data cannot hold, must not reach.
     if (!UsableCheckpointName(checkpoint) || !setup.SetCheckpointFileName(checkpoint)) {
         Beep();
-        m_statusLine->showMessage(tr("Invalid directory path."), MessageTime);
+        m_statusLine->showMessage(tr("Invalid directory path."), NewMosMessageTime);
         return;
     }
 
@@ -168,7 +165,7 @@ void CMODialog::GenerateNewMOs()
         return;
     }
     CChkFileCheck check(&guess);
-    if (!check.PrepareForJob(input, EngineInputType, 2))
+    if (!check.PrepareForJob(input, DuvarInputFileType, 2))
         return;
 
     auto* job = new CDuvarJob(input, QString(), false, true, nullptr, QString());
@@ -181,7 +178,7 @@ void CMODialog::GenerateNewMOs()
     if (!job->Start()) {
         // No Done follows a job that did not start (it has gone already).
         SetControlsEnabled(true);
-        m_statusLine->showMessage(tr("Generation of MOs failed."), MessageTime);
+        m_statusLine->showMessage(tr("Generation of MOs failed."), NewMosMessageTime);
     }
 }
 
@@ -202,7 +199,7 @@ void CMODialog::NewMOs_JobDoneSlot_Duvar(CDuvarJob* job, int status)
     // none, so that the outcome stays in view.
     m_statusLine->showMessage(status == CDuvarJob::Killed ? tr("Generation of MOs was canceled.")
                                                           : tr("Generation of MOs failed."),
-                              MessageTime);
+                              NewMosMessageTime);
 }
 
 bool CMODialog::LoadNewMOs(const QString& file)
@@ -220,7 +217,7 @@ bool CMODialog::LoadNewMOs(const QString& file)
     if (!connection) {
         if (error)
             error->Report();
-        m_statusLine->showMessage(tr("Generation of MOs failed."), MessageTime);
+        m_statusLine->showMessage(tr("Generation of MOs failed."), NewMosMessageTime);
         return false;
     }
     CMolecule* molecule = m_Molecule;
@@ -249,7 +246,7 @@ bool CMODialog::LoadNewMOs(const QString& file)
     if (molecule->OrbitalSource())
         m_orbitalSourceLoaded = true;
 
-    m_statusLine->showMessage(tr("MOs updated."), MessageTime);
+    m_statusLine->showMessage(tr("MOs updated."), NewMosMessageTime);
     if (FileDirectoryExists(file))
         QDir::setCurrent(QFileInfo(file).absolutePath());
     // The layout follows the new contents only after a resize.

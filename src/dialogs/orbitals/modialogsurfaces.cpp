@@ -16,6 +16,7 @@
 #include "main/app/gapp.h"
 #include "main/jobs/voxmakeseriesjob.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/inputfield.h"
 
@@ -26,8 +27,6 @@
 
 namespace {
 
-const int CheckpointFileType = 7;
-const int FormattedCheckpointFileType = 8;
 const int StatusTimeout = 2000;
 
 // The surface's text: the cube's property label (Beta for a beta orbital),

@@ -26,7 +26,7 @@ QFont LevelFont()
     return font;
 }
 
-QPoint PositionOf(const QGraphicsItem* item)
+QPoint ItemPosition(const QGraphicsItem* item)
 {
     return item->pos().toPoint();
 }
@@ -54,7 +54,7 @@ RCanvasPolygon* RedHead(QGraphicsScene* canvas, const QPolygon& points)
 QRect CanvasTextRect(const QGraphicsSimpleTextItem* text)
 {
     const QFontMetrics metrics(text->font());
-    return QRect(PositionOf(text), QSize(metrics.horizontalAdvance(text->text()), metrics.height()));
+    return QRect(ItemPosition(text), QSize(metrics.horizontalAdvance(text->text()), metrics.height()));
 }
 
 CMOItem::CMOItem(QGraphicsView* view, QGraphicsScene* canvas, const char* name)
@@ -297,12 +297,12 @@ QRect CMOItem::ItemRectWithMark() const
 
 QRect CMOItem::TextRect(const QGraphicsSimpleTextItem* text, int width) const
 {
-    return QRect(PositionOf(text), QSize(width, m_lineHeight));
+    return QRect(ItemPosition(text), QSize(width, m_lineHeight));
 }
 
 QRect CMOItem::BoxRect() const
 {
-    return QRect(PositionOf(m_electronBox), QSize(m_boxSide, m_boxSide));
+    return QRect(ItemPosition(m_electronBox), QSize(m_boxSide, m_boxSide));
 }
 
 QRect CMOItem::PartRect(int left, int right) const
@@ -342,7 +342,7 @@ QRect CMOItem::MiddlePartRect() const
 
 QRect CMOItem::MarkRect() const
 {
-    return QRect(PositionOf(m_surfaceMark), QSize(MarkSide, MarkSide));
+    return QRect(ItemPosition(m_surfaceMark), QSize(MarkSide, MarkSide));
 }
 
 QRect CMOItem::SelectionRect() const

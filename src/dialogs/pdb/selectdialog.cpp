@@ -14,6 +14,7 @@
 #include "utils/widgets/hebox.h"
 #include "utils/widgets/inputfield.h"
 #include "utils/widgets/sizegrip.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,13 +28,6 @@
 namespace {
 
 const char* const ToolTitle = "Layer Selection Tool";
-
-QFrame* SunkenLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    return line;
-}
 
 } // namespace
 

@@ -42,7 +42,7 @@ const QuantityText QuantityTexts[] = {
 };
 const int QuantityTextCount = int(sizeof(QuantityTexts) / sizeof(QuantityTexts[0]));
 
-void ShowHelpPage(const char* key)
+void ShowPlotHelp(const char* key)
 {
     GlobalHelpDialog()->ShowPage(QLatin1String(key), true, true);
 }
@@ -170,7 +170,7 @@ void CDuvarOptPlot::setCaption(const QString& text)
 
 void CDuvarOptPlot::HelpSlot()
 {
-    ShowHelpPage("resultplots/optimizationplot");
+    ShowPlotHelp("resultplots/optimizationplot");
 }
 
 bool CDuvarOptPlot::HasData(int position) const
@@ -199,7 +199,7 @@ void CDuvarIRCPlot::setCaption(const QString& text)
 
 void CDuvarIRCPlot::HelpSlot()
 {
-    ShowHelpPage("resultplots/korvaneircplot");
+    ShowPlotHelp("resultplots/korvaneircplot");
 }
 
 bool CDuvarIRCPlot::HasData(int position) const
@@ -233,7 +233,7 @@ void CDuvarScanPlot::setCaption(const QString& text)
 
 void CDuvarScanPlot::HelpSlot()
 {
-    ShowHelpPage("resultplots/korvanescanplot");
+    ShowPlotHelp("resultplots/korvanescanplot");
 }
 
 bool CDuvarScanPlot::HasData(int position) const
@@ -297,7 +297,7 @@ void CDuvarTrajPlot::setCaption(const QString& text)
 
 void CDuvarTrajPlot::HelpSlot()
 {
-    ShowHelpPage("resultplots/trajectoryplot");
+    ShowPlotHelp("resultplots/trajectoryplot");
 }
 
 bool CDuvarTrajPlot::HasData(int position) const

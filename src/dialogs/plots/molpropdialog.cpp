@@ -15,7 +15,7 @@
 
 namespace {
 
-const int KindCount = 7;
+const int PropertyKindCount = 7;
 const int ChoosableChargeKinds = 5; // Mulliken to AIM
 
 Qt::WindowFlags ChooserFlags()
@@ -139,7 +139,7 @@ void CMolPropDialog::LoadWidgets()
 {
     if (!m_data)
         return;
-    m_kindBox->setCurrentIndex(int(m_data->kind) < KindCount ? int(m_data->kind) : -1);
+    m_kindBox->setCurrentIndex(int(m_data->kind) < PropertyKindCount ? int(m_data->kind) : -1);
     m_chargeBox->setCurrentIndex(m_data->chargeKind >= 0 && m_data->chargeKind < ChoosableChargeKinds
                                      ? m_data->chargeKind
                                      : -1);
@@ -189,7 +189,7 @@ void CMolPropDialog::UpdateLimits()
     const int count = m_data->MaxAtomCount();
     for (RIntValidator* validator : m_atomValidators)
         validator->setTop(count, true);
-    for (int kind = 0; kind < KindCount; ++kind)
+    for (int kind = 0; kind < PropertyKindCount; ++kind)
         m_kindBox->setSelectable(kind, m_data->IsKindAvailable(unsigned(kind)));
     for (int chargeKind = 0; chargeKind < ChoosableChargeKinds; ++chargeKind)
         m_chargeBox->setSelectable(chargeKind, m_data->IsChargeKindAvailable(chargeKind));

@@ -21,7 +21,7 @@ namespace {
 
 // Ids of the fixed entries; plots take their indices, which are never
 // negative, so no fixed entry can share a plot's id.
-const int ShowAllId = -2;
+const int ShowAllGeometriesId = -2;
 const int FixId = -3;
 const int PropertyId = -4;
 const int CloseId = -5;
@@ -72,14 +72,14 @@ void CMultiGeomPlot::LoadPlotsMenu()
         action->setData(id);
         return action;
     };
-    addFixed(tr("&Show All Plots"), ShowAllId);
+    addFixed(tr("&Show All Plots"), ShowAllGeometriesId);
     QAction* fix = addFixed(tr("&Fix Discontinuity"), FixId);
     fix->setCheckable(true);
     fix->setEnabled(HasDiscontinuity());
     fix->setChecked(m_fixOn);
     addFixed(tr("&Plot Molecular Property..."), PropertyId);
     addFixed(tr("&Close"), CloseId);
-    m_showAllId = ShowAllId;
+    m_showAllId = ShowAllGeometriesId;
     m_fixId = FixId;
     m_propertyId = PropertyId;
     m_closeId = CloseId;

@@ -27,7 +27,7 @@
 namespace {
 
 const QString AllElements = QStringLiteral("All");
-const QString NoReference = QStringLiteral("None");
+const QString NoReferenceText = QStringLiteral("None");
 const QString NoShielding = QStringLiteral("0.0");
 
 // A shielding as the field accepts it (an exponent may be written with D);
@@ -204,7 +204,7 @@ void CNmrSpectra::SetElement(int atomicNumber)
 
     m_referenceChooser->clear();
     m_referenceShieldings.clear();
-    m_referenceChooser->insertItem(NoReference);
+    m_referenceChooser->insertItem(NoReferenceText);
     m_referenceShieldings << NoShielding;
     if (atomicNumber > 0) {
         if (const CNmrRefData::ItemList* items = CNmrRefData::Lookup(atomicNumber)) {

@@ -10,6 +10,7 @@
 #include "utils/validators/elementvalidator.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -45,13 +46,6 @@ QHBoxLayout* LabelledBox(QHBoxLayout* row, const char* name, QLabel* label, QWid
     box->addWidget(control, stretch);
     row->addLayout(box, stretch);
     return box;
-}
-
-QLabel* NamedLabel(const QString& text, QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
 }
 
 } // namespace

@@ -19,7 +19,7 @@ QString FieldText(double value)
     return text;
 }
 
-double ReadNumber(const RInputField* field, double fallback)
+double FieldNumber(const RInputField* field, double fallback)
 {
     bool ok = false;
     const double value = field->text().trimmed().toDouble(&ok);
@@ -28,7 +28,7 @@ double ReadNumber(const RInputField* field, double fallback)
 
 // Writes a field from the program: the shown text is also the one a refused
 // entry falls back to.
-void ShowNumber(RInputField* field, double value)
+void ShowFieldNumber(RInputField* field, double value)
 {
     const QString text = FieldText(value);
     field->setText(text);
@@ -100,17 +100,17 @@ void JPlotPropDialog::ApplyWidgets()
         return;
     JPlotPropData& r = *m_record;
     r.SetYUnitIndex(m_y.chooser->currentIndex());
-    r.SetYScaleFactor(ReadNumber(m_y.scale, 1.0));
-    r.SetYOrigin(ReadNumber(m_y.origin, 0.0));
+    r.SetYScaleFactor(FieldNumber(m_y.scale, 1.0));
+    r.SetYOrigin(FieldNumber(m_y.origin, 0.0));
     r.SetYInvert(m_y.invert->isChecked());
     r.SetXUnitIndex(m_x.chooser->currentIndex());
-    r.SetXScaleFactor(ReadNumber(m_x.scale, 1.0));
-    r.SetXOrigin(ReadNumber(m_x.origin, 0.0));
+    r.SetXScaleFactor(FieldNumber(m_x.scale, 1.0));
+    r.SetXOrigin(FieldNumber(m_x.origin, 0.0));
     r.SetXInvert(m_x.invert->isChecked());
-    r.SetNMRTolerance(ReadNumber(m_nmrTolerance, JPlotPropData::DefaultNMRTolerance));
-    r.SetIRHalfWidth(ReadNumber(m_irHalfWidth, JPlotPropData::DefaultIRHalfWidth));
-    r.SetUVHalfWidthEV(ReadNumber(m_uvHalfWidthEV, JPlotPropData::DefaultUVHalfWidthEV));
-    r.SetUVHalfWidthCM(ReadNumber(m_uvHalfWidthCM, JPlotPropData::DefaultUVHalfWidthCM));
+    r.SetNMRTolerance(FieldNumber(m_nmrTolerance, JPlotPropData::DefaultNMRTolerance));
+    r.SetIRHalfWidth(FieldNumber(m_irHalfWidth, JPlotPropData::DefaultIRHalfWidth));
+    r.SetUVHalfWidthEV(FieldNumber(m_uvHalfWidthEV, JPlotPropData::DefaultUVHalfWidthEV));
+    r.SetUVHalfWidthCM(FieldNumber(m_uvHalfWidthCM, JPlotPropData::DefaultUVHalfWidthCM));
     emit DialogChanged();
 }
 
@@ -120,17 +120,17 @@ void JPlotPropDialog::LoadWidgets()
         return;
     const JPlotPropData& r = *m_record;
     m_y.chooser->setCurrentItem(r.YUnitIndex());
-    ShowNumber(m_y.scale, r.YScaleFactor());
-    ShowNumber(m_y.origin, r.YOrigin());
+    ShowFieldNumber(m_y.scale, r.YScaleFactor());
+    ShowFieldNumber(m_y.origin, r.YOrigin());
     m_y.invert->setChecked(r.YInvert());
     m_x.chooser->setCurrentItem(r.XUnitIndex());
-    ShowNumber(m_x.scale, r.XScaleFactor());
-    ShowNumber(m_x.origin, r.XOrigin());
+    ShowFieldNumber(m_x.scale, r.XScaleFactor());
+    ShowFieldNumber(m_x.origin, r.XOrigin());
     m_x.invert->setChecked(r.XInvert());
-    ShowNumber(m_nmrTolerance, r.NMRTolerance());
-    ShowNumber(m_irHalfWidth, r.IRHalfWidth());
-    ShowNumber(m_uvHalfWidthEV, r.UVHalfWidthEV());
-    ShowNumber(m_uvHalfWidthCM, r.UVHalfWidthCM());
+    ShowFieldNumber(m_nmrTolerance, r.NMRTolerance());
+    ShowFieldNumber(m_irHalfWidth, r.IRHalfWidth());
+    ShowFieldNumber(m_uvHalfWidthEV, r.UVHalfWidthEV());
+    ShowFieldNumber(m_uvHalfWidthCM, r.UVHalfWidthCM());
 }
 
 void JPlotPropDialog::UpdateSlot()
@@ -142,7 +142,7 @@ void JPlotPropDialog::UpdateSlot()
     // changes.
     const double currentXBase = r.FromDisplayX(m_currentX);
     const double originXBase = r.FromDisplayX(r.XOrigin());
-    const double irWidthBase = r.WidthFromDisplayX(ReadNumber(m_irHalfWidth, JPlotPropData::DefaultIRHalfWidth));
+    const double irWidthBase = r.WidthFromDisplayX(FieldNumber(m_irHalfWidth, JPlotPropData::DefaultIRHalfWidth));
     const double xFactor = r.XFactor();
     const bool xReciprocal = r.IsXReciprocal();
     const double currentYBase = r.FromDisplayY(m_currentY);
@@ -188,7 +188,7 @@ void JPlotPropDialog::UpdateSlotUV_HPW_EV()
     bool ok = false;
     const double ev = m_uvHalfWidthEV->text().trimmed().toDouble(&ok);
     if (ok)
-        ShowNumber(m_uvHalfWidthCM, ev * JPlotPropData::WavenumbersPerEV);
+        ShowFieldNumber(m_uvHalfWidthCM, ev * JPlotPropData::WavenumbersPerEV);
     UpdateSlot();
 }
 
@@ -197,7 +197,7 @@ void JPlotPropDialog::UpdateSlotUV_HPW_CM()
     bool ok = false;
     const double cm = m_uvHalfWidthCM->text().trimmed().toDouble(&ok);
     if (ok)
-        ShowNumber(m_uvHalfWidthEV, cm / JPlotPropData::WavenumbersPerEV);
+        ShowFieldNumber(m_uvHalfWidthEV, cm / JPlotPropData::WavenumbersPerEV);
     UpdateSlot();
 }
 
@@ -209,13 +209,13 @@ void JPlotPropDialog::CurrentPointSlot(double x, double y)
 
 void JPlotPropDialog::UseCurrentXSlot()
 {
-    ShowNumber(m_x.origin, m_currentX);
+    ShowFieldNumber(m_x.origin, m_currentX);
     ApplyWidgets();
 }
 
 void JPlotPropDialog::UseCurrentYSlot()
 {
-    ShowNumber(m_y.origin, m_currentY);
+    ShowFieldNumber(m_y.origin, m_currentY);
     ApplyWidgets();
 }
 

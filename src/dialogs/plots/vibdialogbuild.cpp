@@ -36,7 +36,7 @@ QSlider* Slider(QWidget* parent, int low, int high, int pageStep, int value)
     return slider;
 }
 
-QHBoxLayout* Row(QBoxLayout* parent)
+QHBoxLayout* VibRow(QBoxLayout* parent)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(Spacing);
@@ -84,7 +84,7 @@ void CVibDialog::BuildWidgets()
     animateLayout->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
     animateLayout->setSpacing(Spacing);
     animateLayout->addSpacing(10);
-    QHBoxLayout* startRow = Row(animateLayout);
+    QHBoxLayout* startRow = VibRow(animateLayout);
     startRow->setObjectName(QStringLiteral("start_button_layout"));
     startRow->addStretch();
     m_StartButton = Button(tr("&Start Animation"), "start_button", animate);
@@ -113,7 +113,7 @@ void CVibDialog::BuildWidgets()
     animateLayout->addLayout(grid);
     layout->addWidget(animate);
 
-    QHBoxLayout* vectorRow = Row(layout);
+    QHBoxLayout* vectorRow = VibRow(layout);
     m_VectorBox = new QCheckBox(tr("Show Displacement Vectors"), this);
     m_VectorScale = Slider(this, 1, 200, 5, settings.m_displacementVectorScale);
     vectorRow->addWidget(m_VectorBox);
@@ -121,7 +121,7 @@ void CVibDialog::BuildWidgets()
     vectorRow->addWidget(new QLabel(tr("Scale:"), this));
     vectorRow->addWidget(m_VectorScale);
 
-    QHBoxLayout* dipoleRow = Row(layout);
+    QHBoxLayout* dipoleRow = VibRow(layout);
     m_DipoleBox = new QCheckBox(tr("Show Dipole Derivative Unit Vector"), this);
     m_DipoleScaleLabel = new QLabel(tr("Scale:"), this);
     m_DipoleScale = Slider(this, 1, 200, 5, settings.m_dipoleDerivativeVectorScale);
@@ -131,7 +131,7 @@ void CVibDialog::BuildWidgets()
     dipoleRow->addWidget(m_DipoleScale);
     EqualizeMinimumWidthsOfTwo(m_VectorBox, m_DipoleBox, true);
 
-    QHBoxLayout* manualRow = Row(layout);
+    QHBoxLayout* manualRow = VibRow(layout);
     m_ManualBox = new QCheckBox(tr("Manual Displacement:"), this);
     m_ManualSlider = Slider(this, -100, 100, 25, 0);
     m_ManualSlider->setTickPosition(QSlider::TicksBelow);
@@ -152,7 +152,7 @@ void CVibDialog::BuildWidgets()
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
 
-    QHBoxLayout* buttonRow = Row(layout);
+    QHBoxLayout* buttonRow = VibRow(layout);
     auto* buttons = new RHEBox(this, Spacing, "hequal_boxlayout");
     Button(tr("&Close"), "close_button", buttons);
     Button(tr("C&ancel"), "cancel_button", buttons);

@@ -13,6 +13,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
 #include "utils/core/modalanswer.h"
+#include "utils/text/filetype.h"
 #include "utils/text/textlist.h"
 #include "utils/widgets/combobox.h"
 
@@ -30,11 +31,6 @@
 namespace {
 
 const QString RunningText = QStringLiteral("Running vibscan ... please wait ....");
-
-bool IsCheckpointType(int fileType)
-{
-    return fileType == 7 || fileType == 8;
-}
 
 } // namespace
 
@@ -108,7 +104,7 @@ bool CVibDialog::CanGenerateData() const
 {
     const CResultData* result = m_Molecule ? m_Molecule->ResultData() : nullptr;
     return result && result->FileExists() && (result->HasVibrations() || result->NeedsVibScan())
-           && IsCheckpointType(result->FileType()) && CheckVibscanCommand(false);
+           && IsCheckpointFileType(result->FileType()) && CheckVibscanCommand(false);
 }
 
 void CVibDialog::FillDataSets()

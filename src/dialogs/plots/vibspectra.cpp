@@ -10,7 +10,7 @@
 
 namespace {
 
-struct KindTexts
+struct SpectrumTexts
 {
     int flagBit;
     const char* title;
@@ -18,7 +18,7 @@ struct KindTexts
     const char* y2Title;
 };
 
-const KindTexts Kinds[CVibSpectra::VibSpectrumKindCount] = {
+const SpectrumTexts Kinds[CVibSpectra::VibSpectrumKindCount] = {
     { 0, "IR Spectrum", "Epsilon", "D (10<sup>-40</sup> esu<sup>2</sup> cm<sup>2</sup>)" },
     { 1, "VCD Spectrum", "Delta Epsilon", "R (10<sup>-44</sup> esu<sup>2</sup> cm<sup>2</sup>)" },
     { 2, "Raman Activity Spectrum", "Intensity", "Scattering Activities (A<sup>4</sup>/AMU)" },

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString GroupName = QStringLiteral("Vibrations");
+const QString VibrationsGroup = QStringLiteral("Vibrations");
 
 // The six settings as one value.
 struct VibSettings
@@ -30,7 +30,7 @@ const VibSettings BuiltInDefaults;
 // The current saved choice, the one before the last load or save, and
 // whether the first read succeeded.
 VibSettings sharedValues;
-VibSettings registryCopy;
+VibSettings registryVibCopy;
 bool sharedValuesRead = false;
 
 VibSettings SettingsOf(const CViewVibData& data)
@@ -45,7 +45,7 @@ VibSettings SettingsOf(const CViewVibData& data)
     return s;
 }
 
-void Apply(const VibSettings& s, CViewVibData& data)
+void ApplyVibSettings(const VibSettings& s, CViewVibData& data)
 {
     data.m_showDisplacementVectors = s.showDisplacementVectors;
     data.m_showDipoleDerivativeVector = s.showDipoleDerivativeVector;
@@ -62,15 +62,15 @@ CViewVibData::CViewVibData(QObject* parent, const QString& name)
 {
     setObjectName(name);
     if (!sharedValuesRead) {
-        sharedValues = registryCopy = BuiltInDefaults;
-        Apply(BuiltInDefaults, *this);
+        sharedValues = registryVibCopy = BuiltInDefaults;
+        ApplyVibSettings(BuiltInDefaults, *this);
         sharedValuesRead = LoadRegData(true);
     } else if (!parent || !parent->inherits("CPrefData")) {
         CPrefData* preferences = GlobalPrefData();
         if (preferences && preferences->GetViewVibData())
             connect(preferences->GetViewVibData(), &CViewVibData::regUpdated, this, &CViewVibData::RegUpdatedSlot);
     }
-    Apply(sharedValues, *this);
+    ApplyVibSettings(sharedValues, *this);
     m_active = false;
 }
 
@@ -78,20 +78,20 @@ CViewVibData::CViewVibData(const CViewVibData& other)
     : QObject(other.parent())
 {
     setObjectName(other.objectName());
-    Apply(SettingsOf(other), *this);
+    ApplyVibSettings(SettingsOf(other), *this);
     NotifyChanged();
 }
 
 CViewVibData& CViewVibData::operator=(const CViewVibData& other)
 {
-    Apply(SettingsOf(other), *this);
+    ApplyVibSettings(SettingsOf(other), *this);
     NotifyChanged();
     return *this;
 }
 
 void CViewVibData::LoadDefaultData()
 {
-    Apply(BuiltInDefaults, *this);
+    ApplyVibSettings(BuiltInDefaults, *this);
     NotifyChanged();
 }
 
@@ -99,7 +99,7 @@ void CViewVibData::CopyFrom(const CViewVibData* other)
 {
     if (!other)
         return;
-    Apply(SettingsOf(*other), *this);
+    ApplyVibSettings(SettingsOf(*other), *this);
     NotifyChanged();
 }
 
@@ -126,7 +126,7 @@ bool CViewVibData::LoadRegData(bool readRegistry)
 {
     if (readRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenGroup(GroupName, false))
+        if (!store->OpenGroup(VibrationsGroup, false))
             return false;
         VibSettings& s = sharedValues;
         store->ReadBool(QStringLiteral("Show Displacement Vectors"), &s.showDisplacementVectors, nullptr);
@@ -136,9 +136,9 @@ bool CViewVibData::LoadRegData(bool readRegistry)
         store->ReadInt(QStringLiteral("Frames Per Cycle"), &s.framesPerCycle, nullptr);
         store->ReadInt(QStringLiteral("Displacement"), &s.displacement, nullptr);
         store->CloseAllKeys();
-        registryCopy = sharedValues;
+        registryVibCopy = sharedValues;
     }
-    Apply(sharedValues, *this);
+    ApplyVibSettings(sharedValues, *this);
     NotifyChanged();
     return true;
 }
@@ -146,10 +146,10 @@ bool CViewVibData::LoadRegData(bool readRegistry)
 bool CViewVibData::SaveRegData(bool fromThis)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenGroup(GroupName, true))
+    if (!store->OpenGroup(VibrationsGroup, true))
         return false;
     const VibSettings source = fromThis ? SettingsOf(*this) : BuiltInDefaults;
-    registryCopy = sharedValues;
+    registryVibCopy = sharedValues;
     sharedValues = source;
     const VibSettings& d = BuiltInDefaults;
     store->WriteBool(QStringLiteral("Show Displacement Vectors"), source.showDisplacementVectors,
@@ -169,8 +169,8 @@ bool CViewVibData::SaveRegData(bool fromThis)
 
 void CViewVibData::RegUpdatedSlot()
 {
-    if (!(SettingsOf(*this) == registryCopy))
+    if (!(SettingsOf(*this) == registryVibCopy))
         return; // changed for this view: it keeps its own settings
-    Apply(sharedValues, *this);
+    ApplyVibSettings(sharedValues, *this);
     NotifyChanged();
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString GroupName = QStringLiteral("Charges");
+const QString ChargesGroup = QStringLiteral("Charges");
 
 // The stored copy (what "Charges" holds), the one before the last read or
 // write, and whether the first read succeeded.
@@ -68,7 +68,7 @@ bool CChargeData::LoadRegData(bool fromRegistry)
 {
     if (fromRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenGroup(GroupName, false))
+        if (!store->OpenGroup(ChargesGroup, false))
             return false;
         ChargeSettings& s = storedSettings;
         store->ReadInt(Key("Low Charge Color"), &s.lowColor, nullptr);
@@ -95,7 +95,7 @@ bool CChargeData::LoadRegData(bool fromRegistry)
 bool CChargeData::SaveRegData(bool fromThis)
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenGroup(GroupName, true))
+    if (!store->OpenGroup(ChargesGroup, true))
         return false;
     previousStoredSettings = storedSettings;
     storedSettings = fromThis ? settings : DefaultSettings();

@@ -23,17 +23,17 @@
 
 namespace {
 
-const int Margin = 5;
+const int ChargeDialogMargin = 5;
 
-QHBoxLayout* Row(QBoxLayout* parent)
+QHBoxLayout* ChargeRow(QBoxLayout* parent)
 {
     auto* row = new QHBoxLayout;
-    row->setSpacing(Margin);
+    row->setSpacing(ChargeDialogMargin);
     parent->addLayout(row);
     return row;
 }
 
-QPushButton* Button(const QString& text, const char* name, RHEBox* box)
+QPushButton* ChargeButton(const QString& text, const char* name, RHEBox* box)
 {
     auto* button = new QPushButton(text, box);
     button->setObjectName(QLatin1String(name));
@@ -76,21 +76,21 @@ void CChargeDialog::BuildControls()
         m_ChargeData = new CChargeData(this, QStringLiteral("charge_data"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
-    layout->setSpacing(Margin);
+    layout->setContentsMargins(ChargeDialogMargin, ChargeDialogMargin, ChargeDialogMargin, ChargeDialogMargin);
+    layout->setSpacing(ChargeDialogMargin);
 
     auto* charges = new QGroupBox(tr("Atomic Charges"), this);
     auto* chargeLayout = new QVBoxLayout(charges);
-    chargeLayout->setContentsMargins(Margin, Margin, Margin, Margin);
-    chargeLayout->setSpacing(Margin);
-    QHBoxLayout* kindRow = Row(chargeLayout);
+    chargeLayout->setContentsMargins(ChargeDialogMargin, ChargeDialogMargin, ChargeDialogMargin, ChargeDialogMargin);
+    chargeLayout->setSpacing(ChargeDialogMargin);
+    QHBoxLayout* kindRow = ChargeRow(chargeLayout);
     auto* typeLabel = new QLabel(tr("Type:"), charges);
     m_KindList = new TComboBox(charges, "charge_type");
     m_KindList->insertStringList({tr("Mulliken"), tr("APT"), tr("ESP"), tr("NBO"), tr("AIM"), tr("MM")});
     kindRow->addWidget(typeLabel);
     kindRow->addWidget(m_KindList);
     kindRow->addStretch();
-    QHBoxLayout* rangeRow = Row(chargeLayout);
+    QHBoxLayout* rangeRow = ChargeRow(chargeLayout);
     auto* rangeLabel = new QLabel(tr("Color Range:     "), charges);
     rangeLabel->setMinimumWidth(typeLabel->sizeHint().width());
     m_LowerField = new RInputField(QStringLiteral("-1.0"), charges, 7, "Charge Min", "charge_min");
@@ -117,10 +117,10 @@ void CChargeDialog::BuildControls()
 
     auto* dipole = new QGroupBox(tr("Dipole Moment (Debye)"), this);
     auto* dipoleLayout = new QVBoxLayout(dipole);
-    dipoleLayout->setContentsMargins(Margin, Margin, Margin, Margin);
-    dipoleLayout->setSpacing(Margin);
+    dipoleLayout->setContentsMargins(ChargeDialogMargin, ChargeDialogMargin, ChargeDialogMargin, ChargeDialogMargin);
+    dipoleLayout->setSpacing(ChargeDialogMargin);
     auto* grid = new QGridLayout;
-    grid->setSpacing(Margin);
+    grid->setSpacing(ChargeDialogMargin);
     grid->addWidget(new QLabel(tr("Magnitude:  "), dipole), 0, 0);
     m_Magnitude = new QLabel(QStringLiteral("NA"), dipole);
     grid->addWidget(m_Magnitude, 0, 1);
@@ -130,10 +130,10 @@ void CChargeDialog::BuildControls()
         grid->addWidget(m_Components[i], 1, i + 1);
     }
     dipoleLayout->addLayout(grid);
-    QHBoxLayout* vectorRow = Row(dipoleLayout);
+    QHBoxLayout* vectorRow = ChargeRow(dipoleLayout);
     m_ShowVector = new QCheckBox(tr("Show Vector"), dipole);
     vectorRow->addWidget(m_ShowVector);
-    vectorRow->addSpacing(Margin);
+    vectorRow->addSpacing(ChargeDialogMargin);
     vectorRow->addWidget(new QLabel(tr("Scale:"), dipole));
     m_Scale = new QSlider(Qt::Horizontal, dipole);
     m_Scale->setRange(1, 300);
@@ -143,7 +143,7 @@ void CChargeDialog::BuildControls()
     m_ScaleLabel = new QLabel(QStringLiteral("x 1.00 "), dipole);
     m_ScaleLabel->setMinimumWidth(m_ScaleLabel->fontMetrics().horizontalAdvance(m_ScaleLabel->text()));
     vectorRow->addWidget(m_ScaleLabel);
-    QHBoxLayout* originRow = Row(dipoleLayout);
+    QHBoxLayout* originRow = ChargeRow(dipoleLayout);
     originRow->addWidget(new QLabel(tr("Origin:"), dipole));
     m_OriginList = new TComboBox(dipole, "origin_type");
     m_OriginList->insertStringList(
@@ -154,9 +154,9 @@ void CChargeDialog::BuildControls()
 
     auto* buttonRow = new QHBoxLayout;
     auto* buttons = new RHEBox(this, -1, "hequal_boxlayout");
-    Button(tr("&Close"), "close_button", buttons);
-    Button(tr("C&ancel"), "cancel_button", buttons);
-    Button(tr("&Help"), "help_button", buttons);
+    ChargeButton(tr("&Close"), "close_button", buttons);
+    ChargeButton(tr("C&ancel"), "cancel_button", buttons);
+    ChargeButton(tr("&Help"), "help_button", buttons);
     buttonRow->addStretch();
     buttonRow->addWidget(buttons);
     buttonRow->addStretch();

@@ -48,7 +48,7 @@ RInputField* NewFactorField(QWidget* parent, const char* name)
     return field;
 }
 
-QCheckBox* NewBox(const QString& text, const char* tip, QWidget* parent, QVBoxLayout* layout)
+QCheckBox* CaptureCheckBox(const QString& text, const char* tip, QWidget* parent, QVBoxLayout* layout)
 {
     auto* box = new QCheckBox(text, parent);
     if (tip)
@@ -90,7 +90,7 @@ void CPrefDialog::BuildCapturePage(QFrame* frame, CapturePage& page, int kind)
     layout->addWidget(quality);
 
     if (kind == PrintCapture) {
-        page.automatic = NewBox(tr("Automatically Increase Image Resolution"), nullptr, frame, layout);
+        page.automatic = CaptureCheckBox(tr("Automatically Increase Image Resolution"), nullptr, frame, layout);
         page.automatic->setObjectName(QStringLiteral("auto_resolution_box"));
         page.automatic->setChecked(true);
         auto* limitRow = new QHBoxLayout;
@@ -116,10 +116,10 @@ void CPrefDialog::BuildCapturePage(QFrame* frame, CapturePage& page, int kind)
     resolutionRow->addStretch();
     layout->addLayout(resolutionRow);
 
-    page.whiteBackground = NewBox(tr("White Background"), nullptr, frame, layout);
-    page.genericPixelFormat = NewBox(tr("Generic Pixel Format"), texts.genericTip, frame, layout);
-    page.grayScale = NewBox(tr("Gray Scale"), texts.grayTip, frame, layout);
-    page.pixelBuffer = NewBox(tr("Use Pixel Buffers"), texts.pixelBufferTip, frame, layout);
+    page.whiteBackground = CaptureCheckBox(tr("White Background"), nullptr, frame, layout);
+    page.genericPixelFormat = CaptureCheckBox(tr("Generic Pixel Format"), texts.genericTip, frame, layout);
+    page.grayScale = CaptureCheckBox(tr("Gray Scale"), texts.grayTip, frame, layout);
+    page.pixelBuffer = CaptureCheckBox(tr("Use Pixel Buffers"), texts.pixelBufferTip, frame, layout);
     page.pixelBuffer->setObjectName(QStringLiteral("pixel_buffer_box"));
     layout->addStretch();
 

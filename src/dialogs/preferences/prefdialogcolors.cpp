@@ -30,7 +30,7 @@ Qt::WindowFlags OnTopFlags()
     return CPrefDialog::DefaultFlags() | Qt::WindowStaysOnTopHint;
 }
 
-QIcon HelpIcon()
+QIcon ColorsHelpIcon()
 {
     return GlobalIconFactory()->makeIconSet(
         IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("help"), QString());
@@ -83,7 +83,7 @@ void CPrefDialog::BuildColorsPage(QFrame* frame)
     layout->addStretch();
     m_ColorHelpButton = new QToolButton(frame);
     m_ColorHelpButton->setObjectName(QStringLiteral("color_help"));
-    m_ColorHelpButton->setIcon(HelpIcon());
+    m_ColorHelpButton->setIcon(ColorsHelpIcon());
     layout->addWidget(m_ColorHelpButton, 0, Qt::AlignRight);
     connect(m_ColorHelpButton, &QToolButton::clicked, this, &CPrefDialog::colorHelpSlot);
 }
@@ -92,7 +92,7 @@ void CPrefDialog::LoadIconsSlot()
 {
     if (!m_ColorHelpButton)
         return;
-    m_ColorHelpButton->setIcon(HelpIcon());
+    m_ColorHelpButton->setIcon(ColorsHelpIcon());
     // Hiding and showing again makes the button take the new size.
     m_ColorHelpButton->hide();
     m_ColorHelpButton->show();

@@ -25,26 +25,26 @@
 
 namespace {
 
-const int Spacing = 5;
+const int FormatSpacing = 5;
 
 QVBoxLayout* PageLayout(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
-    layout->setSpacing(Spacing);
+    layout->setContentsMargins(FormatSpacing, FormatSpacing, FormatSpacing, FormatSpacing);
+    layout->setSpacing(FormatSpacing);
     return layout;
 }
 
-QHBoxLayout* Row(const char* name = nullptr)
+QHBoxLayout* FormatRow(const char* name = nullptr)
 {
     auto* row = new QHBoxLayout;
     if (name)
         row->setObjectName(QLatin1String(name));
-    row->setSpacing(Spacing);
+    row->setSpacing(FormatSpacing);
     return row;
 }
 
-QSlider* Slider(QWidget* parent, const char* name)
+QSlider* NamedSlider(QWidget* parent, const char* name)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QLatin1String(name));
@@ -76,13 +76,13 @@ QGroupBox* QualityGroup(QWidget* parent, const QString& title, const char* name,
     auto* group = new QGroupBox(title, parent);
     group->setObjectName(QLatin1String(name));
     auto* layout = PageLayout(group);
-    QHBoxLayout* sliderRow = Row();
+    QHBoxLayout* sliderRow = FormatRow();
     sliderRow->addWidget(new QLabel(QObject::tr("Fast"), group));
-    slider = Slider(group, sliderName);
+    slider = NamedSlider(group, sliderName);
     sliderRow->addWidget(slider);
     sliderRow->addWidget(new QLabel(QObject::tr("Realistic"), group));
     layout->addLayout(sliderRow);
-    QHBoxLayout* boxRow = Row();
+    QHBoxLayout* boxRow = FormatRow();
     smooth = Box(QObject::tr("Smooth"), group, smoothName);
     light = Box(QObject::tr("Spotlight"), group, lightName);
     boxRow->addWidget(smooth);
@@ -98,9 +98,9 @@ QFrame* ClipFrame(QWidget* parent, const char* frameName, const char* sliderName
         frame->setObjectName(QLatin1String(frameName));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(Spacing);
+    row->setSpacing(FormatSpacing);
     row->addWidget(new QLabel(QObject::tr("Z-Clip: (min)"), frame));
-    slider = Slider(frame, sliderName);
+    slider = NamedSlider(frame, sliderName);
     row->addWidget(slider);
     row->addWidget(new QLabel(QObject::tr("(max)"), frame));
     return frame;
@@ -125,7 +125,7 @@ void CVFWidget::BuildControls()
         return;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Spacing);
+    layout->setSpacing(FormatSpacing);
     m_Tabs = new QTabWidget(this);
     layout->addWidget(m_Tabs);
     m_Tabs->addTab(BuildGeneralPage(), tr("General"));
@@ -151,7 +151,7 @@ QWidget* CVFWidget::BuildGeneralPage()
                                    "dynamic_quality", m_DynamicSmooth, "dynamic_smooth", m_DynamicLight,
                                    "dynamic_light"));
 
-    QHBoxLayout* background = Row();
+    QHBoxLayout* background = FormatRow();
     auto* backgroundLabel = new QLabel(tr("&Background Color:  "), page);
     m_BackgroundButton = new QToolButton(page);
     const int side = 2 * backgroundLabel->sizeHint().height();
@@ -164,7 +164,7 @@ QWidget* CVFWidget::BuildGeneralPage()
 
     m_UseFog = Box(tr("Use Fog to Improve Depth Perception"), page);
     layout->addWidget(m_UseFog);
-    QHBoxLayout* fogRow = Row("fog_range_hbox");
+    QHBoxLayout* fogRow = FormatRow("fog_range_hbox");
     auto* fogBefore = new QLabel(tr("Fog has Zero Visibility at "), page);
     m_FogRange = new RInputField(QStringLiteral("100"), page, 5, "Fog Depth", "fog_range");
     m_FogRange->setValidator(
@@ -183,7 +183,7 @@ QWidget* CVFWidget::BuildGeneralPage()
 
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("show_checkbox_grid"));
-    grid->setSpacing(Spacing);
+    grid->setSpacing(FormatSpacing);
     m_ShowHydrogens = Box(tr("Show Hydrogens"), page);
     m_ShowDummies = Box(tr("Show Dummies"), page);
     m_ShowTags = Box(tr("Show Labels"), page);
@@ -209,8 +209,8 @@ QWidget* CVFWidget::BuildMoleculePage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setObjectName(QStringLiteral("molecule_grid"));
-    grid->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
-    grid->setSpacing(Spacing);
+    grid->setContentsMargins(FormatSpacing, FormatSpacing, FormatSpacing, FormatSpacing);
+    grid->setSpacing(FormatSpacing);
     const QStringList styles = {tr("Ball & Stick"), tr("Ball & Bond Type"), tr("Tube"), tr("Wireframe"), tr("None")};
     struct LayerRow
     {
@@ -236,7 +236,7 @@ QWidget* CVFWidget::BuildMoleculePage()
     m_UseBondColor->setChecked(true);
     grid->addWidget(m_UseBondColor, row++, 0, 1, 2);
 
-    QHBoxLayout* delay = Row("animDelay_hbox");
+    QHBoxLayout* delay = FormatRow("animDelay_hbox");
     delay->addWidget(new QLabel(tr("Animation Delay (msec):  "), page));
     m_AnimationDelay = new RInputField(QStringLiteral("0"), page, 4, "Animation Delay in msec", "animationdelay");
     m_AnimationDelay->setValidator(new RIntValidator(m_AnimationDelay));
@@ -244,7 +244,7 @@ QWidget* CVFWidget::BuildMoleculePage()
     delay->addStretch();
     grid->addLayout(delay, row++, 0, 1, 2);
 
-    QHBoxLayout* scale = Row("scale_hbox");
+    QHBoxLayout* scale = FormatRow("scale_hbox");
     auto* scaleLabel = new QLabel(tr("&Scale Radii by "), page);
     m_SphereScale = new RInputField(QStringLiteral("75"), page, 3, "Sphere Scale", "sphere_scale");
     m_SphereScale->setValidator(new RIntValidator(m_SphereScale, 0, 200, false, true));
@@ -268,7 +268,7 @@ QWidget* CVFWidget::BuildTextPage()
     layout->addWidget(m_FontWidget);
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("text_grid"));
-    grid->setSpacing(Spacing);
+    grid->setSpacing(FormatSpacing);
     const QStringList exclusions = {tr("None"), tr("C's and H's")};
     auto* tagLabel = new QLabel(tr("Exclude View &Labels:"), page);
     m_TagExclude = List(page, "label_exclude", exclusions);
@@ -289,7 +289,7 @@ QWidget* CVFWidget::BuildSurfacePage()
 {
     auto* page = new QWidget;
     QVBoxLayout* layout = PageLayout(page);
-    QHBoxLayout* format = Row("sstyle_hbox");
+    QHBoxLayout* format = FormatRow("sstyle_hbox");
     auto* formatLabel = new QLabel(tr("&Format:"), page);
     m_SurfaceStyle = List(page, "sstyle", {tr("Mesh"), tr("Solid"), tr("Transparent")});
     formatLabel->setBuddy(m_SurfaceStyle);
@@ -301,9 +301,9 @@ QWidget* CVFWidget::BuildSurfacePage()
     m_TransparentBox = new QGroupBox(tr("Transparent Options"), page);
     m_TransparentBox->setObjectName(QStringLiteral("transparent_box"));
     QVBoxLayout* options = PageLayout(m_TransparentBox);
-    QHBoxLayout* alpha = Row();
+    QHBoxLayout* alpha = FormatRow();
     alpha->addWidget(new QLabel(tr("Transparent"), m_TransparentBox));
-    m_Transparency = Slider(m_TransparentBox, "clip");
+    m_Transparency = NamedSlider(m_TransparentBox, "clip");
     m_Transparency->setValue(55);
     alpha->addWidget(m_Transparency);
     alpha->addWidget(new QLabel(tr("Opaque"), m_TransparentBox));
@@ -312,7 +312,7 @@ QWidget* CVFWidget::BuildSurfacePage()
     options->addWidget(m_Fade);
     layout->addWidget(m_TransparentBox);
 
-    QHBoxLayout* iso = Row("sisoval_hbox");
+    QHBoxLayout* iso = FormatRow("sisoval_hbox");
     iso->addWidget(new QLabel(tr("IsoValues:"), page));
     m_IsoValues = List(page, "sisoval", {tr("Both"), tr("Positive Only"), tr("Negative Only")});
     iso->addWidget(m_IsoValues);
@@ -320,7 +320,7 @@ QWidget* CVFWidget::BuildSurfacePage()
     layout->addLayout(iso);
     m_Cull = Box(tr("Hide Backside"), page, "cull");
     layout->addWidget(m_Cull);
-    QHBoxLayout* clip = Row("clip_layout");
+    QHBoxLayout* clip = FormatRow("clip_layout");
     clip->addWidget(ClipFrame(page, nullptr, "surf_clip", m_SurfaceClip));
     layout->addLayout(clip);
     layout->addStretch();

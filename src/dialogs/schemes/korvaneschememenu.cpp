@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const MoreSchemes = "(&More Schemes...)";
+const char* const MoreSchemesItem = "(&More Schemes...)";
 
 } // namespace
 
@@ -56,7 +56,7 @@ void CKorvaneSchemeMenu::LoadSlot()
     QStringList names = KorvaneSchemeIdNames();
     names[0] = QStringLiteral("(&Unnamed Scheme)");
     names[1] = QStringLiteral("(&Default Scheme)");
-    names.append(QLatin1String(MoreSchemes));
+    names.append(QLatin1String(MoreSchemesItem));
     for (int id = 0; id < names.size(); ++id) {
         QAction* entry = addAction(names.at(id));
         entry->setData(id);
@@ -72,7 +72,7 @@ void CKorvaneSchemeMenu::ActivatedSlot(QAction* entry)
     if (!entry || !actions().contains(entry))
         return;
     const int id = entry->data().toInt();
-    if (entry->text() == QLatin1String(MoreSchemes)) {
+    if (entry->text() == QLatin1String(MoreSchemesItem)) {
         // The menu never rests on the entry that only opens the editor.
         entry->setChecked(false);
         if (QAction* checked = EntryById(m_checkedId))

@@ -17,7 +17,7 @@
 
 namespace {
 
-const int Margin = 5;
+const int SumDialogMargin = 5;
 
 void TellViewManager()
 {
@@ -55,7 +55,7 @@ void CSumDialog::BuildLayout()
     if (m_layoutBuilt)
         return;
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->setContentsMargins(SumDialogMargin, SumDialogMargin, SumDialogMargin, SumDialogMargin);
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("summary_table"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -67,9 +67,9 @@ void CSumDialog::BuildLayout()
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     layout->addWidget(line);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(Margin);
+    buttons->setSpacing(SumDialogMargin);
     buttons->addStretch(1);
-    auto* box = new RHEBox(this, Margin, "hequal_boxlayout");
+    auto* box = new RHEBox(this, SumDialogMargin, "hequal_boxlayout");
     m_okButton = new QPushButton(tr("&Ok"), box);
     box->boxLayout()->addWidget(m_okButton);
     buttons->addWidget(box);

@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr int LineSize = 512;
+constexpr int ParseLineSize = 512;
 constexpr char Quote = '"';
 
 // Copies text into a keyword-line buffer; false when it does not fit.
-bool ToBuffer(const QByteArray& text, char (&buffer)[LineSize])
+bool ToBuffer(const QByteArray& text, char (&buffer)[ParseLineSize])
 {
-    if (text.size() >= LineSize)
+    if (text.size() >= ParseLineSize)
         return false;
     std::memcpy(buffer, text.constData(), std::size_t(text.size()) + 1);
     return true;
@@ -84,7 +84,7 @@ void CDuvarDialogData::ParseRoute(const QString& route)
         m_additionalKeywords = route.simplified();
         ApplyParsedRoute();
     };
-    char line[LineSize];
+    char line[ParseLineSize];
     if (!ToBuffer(route.toLatin1(), line))
         return keepWhole("the route is too long for a keyword line");
     TightenKeywordSeparators(line, Quote);
@@ -105,7 +105,7 @@ void CDuvarDialogData::ParseRoute(const QString& route)
         return keepWhole("the route's keywords do not fit a keyword line");
 
     bool freeSolvent = false;
-    char word[LineSize];
+    char word[ParseLineSize];
     char* position = line;
     for (;;) {
         char* start = SkipWhiteSpace(position);
@@ -155,11 +155,11 @@ void CDuvarDialogData::ParseRoute(const QString& route)
     TrimRight(line);
     // Leftover words and the found words of incomplete groups; a larger
     // buffer, so that nothing is left out before the check below.
-    char leftover[4 * LineSize];
+    char leftover[4 * ParseLineSize];
     std::strcpy(leftover, line);
     m_routeParse.GetFoundKeywords(leftover, sizeof leftover);
     QByteArray extra(leftover);
-    char combined[LineSize];
+    char combined[ParseLineSize];
     if (ToBuffer(extra, combined) && (IsBlank(combined) || CombineKeywords(combined, sizeof combined, Quote) > 0)) {
         extra = QByteArray(combined);
     } else {
@@ -216,7 +216,7 @@ void CDuvarDialogData::ParseMultiMethod(const char* source)
             cursor = colon + 1;
         if (item.empty())
             continue;
-        char buffer[LineSize];
+        char buffer[ParseLineSize];
         if (!ToBuffer(QByteArray::fromStdString(item), buffer))
             continue;
         TightenKeywordSeparators(buffer, Quote);
@@ -224,7 +224,7 @@ void CDuvarDialogData::ParseMultiMethod(const char* source)
         if (!IsBlank(buffer) && SplitKeywords(buffer, sizeof buffer, Quote) == 0)
             continue;
         QByteArray unknown;
-        char word[LineSize];
+        char word[ParseLineSize];
         const char* position = buffer;
         while ((position = GetNextToken(position, word, sizeof word, Quote)) && *word) {
             if (!ParseLayerWord(word, layer)) {
@@ -263,7 +263,7 @@ bool CDuvarDialogData::ParseLayerWord(const char* word, int layer)
 void CDuvarDialogData::TakeCustomMethodsAndBases(char* text, int layer)
 {
     CLayerModel& L = m_layer[layer];
-    char token[LineSize];
+    char token[ParseLineSize];
     char* position = text;
     for (;;) {
         char* start = SkipWhiteSpace(position);
@@ -311,7 +311,7 @@ void CDuvarDialogData::ResolveUnknownLayerWords(const QByteArray& words, int lay
     }
     const int defaultFamily = s_defaults ? s_defaults->m_layer[layer].m_groundStateModel : 2;
 
-    char line[LineSize];
+    char line[ParseLineSize];
     if (!ToBuffer(words, line))
         return;
     if (!IsBlank(line) && CombineKeywords(line, sizeof line, Quote) == 0)
@@ -327,7 +327,7 @@ void CDuvarDialogData::ResolveUnknownLayerWords(const QByteArray& words, int lay
         CPersistentData* lists = GlobalPersistentData();
         lists->SetCustomBasis(lists->GetCustomBasis(false) << word, false);
     };
-    char token[LineSize];
+    char token[ParseLineSize];
     const char* position = line;
     while ((position = GetNextToken(position, token, sizeof token, Quote)) && *token) {
         const QByteArray bytes(token);
@@ -407,7 +407,7 @@ void CDuvarDialogData::ApplyParsedRoute()
 void CDuvarDialogData::SetZMatrixScan()
 {
     if (m_jobType != 5) {
-        char line[LineSize];
+        char line[ParseLineSize];
         if (ToBuffer(m_additionalKeywords.toLatin1(), line)
             && (IsBlank(line) || SplitKeywords(line, sizeof line, Quote) > 0)) {
             QList<QByteArray> words = QByteArray(line).split(' ');

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char Quote = '"';
+constexpr char TableQuote = '"';
 
 } // namespace
 
@@ -15,7 +15,7 @@ void CDuvarDialogData::BuildParseTables()
 {
     CParseData& r = m_routeParse;
     if (!r.IsBuilt()) {
-        r.Reset(QStringLiteral("Korvane Parse Data"), Quote);
+        r.Reset(QStringLiteral("Korvane Parse Data"), TableQuote);
         r.AddIntEntries(JobTypeKeywords, &m_jobType);
         r.AddIntEntries(OptForceConstantKeywords, &m_forceConstantMode);
         r.AddIntEntries(TransitionStateKeywords, &m_tsMethod);
@@ -80,7 +80,7 @@ void CDuvarDialogData::BuildParseTables()
         if (t.IsBuilt())
             continue;
         CLayerModel& L = m_layer[i];
-        t.Reset(QStringLiteral("Korvane Layer Data %1").arg(i), Quote);
+        t.Reset(QStringLiteral("Korvane Layer Data %1").arg(i), TableQuote);
         t.AddIntEntries(WavefunctionKeywords, &L.m_scfConstraint);
         t.AddIntEntries(ExcitedStateKeywords, &L.m_excitedMethod);
         t.AddIntEntries(MethodKeywords, &L.m_groundStateModel);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString GroupName = QStringLiteral("Korvane Dialog");
+const QString DuvarDialogGroup = QStringLiteral("Korvane Dialog");
 const char* const LayerGroupNames[4] = { "Model Data - Layer 0", "Model Data - Layer H", "Model Data - Layer M",
                                          "Model Data - Layer L" };
 
@@ -26,134 +26,134 @@ struct StoredField
 };
 
 template <typename Record>
-constexpr StoredField<Record> Flag(const char* key, bool Record::*field)
+constexpr StoredField<Record> StoredFlag(const char* key, bool Record::*field)
 {
     return { key, field, nullptr, nullptr };
 }
 
 template <typename Record>
-constexpr StoredField<Record> Number(const char* key, int Record::*field)
+constexpr StoredField<Record> StoredNumber(const char* key, int Record::*field)
 {
     return { key, nullptr, field, nullptr };
 }
 
 template <typename Record>
-constexpr StoredField<Record> Text(const char* key, QString Record::*field)
+constexpr StoredField<Record> StoredString(const char* key, QString Record::*field)
 {
     return { key, nullptr, nullptr, field };
 }
 
-using D = CDuvarDialogData;
-using L = CLayerModel;
+using DialogData = CDuvarDialogData;
+using LayerData = CLayerModel;
 
 // The group's values up to the title; the Link 0 values follow them.
-const StoredField<D> GroupFieldsBeforeLink0[] = {
-    Flag<D>("Use ONIOM", &D::m_useONIOM),
-    Flag<D>("Have IRCMax", &D::m_haveIRCMax),
-    Number<D>("Method for k Pts for PBC", &D::m_pbcKPointMethod),
-    Number<D>("Number of k Pts for PBC", &D::m_pbcKPointCount),
-    Number<D>("Job Type", &D::m_jobType),
-    Number<D>("When to Calculate Force Constants", &D::m_forceConstantMode),
-    Flag<D>("Use tight convergence criteria", &D::m_tightConvergence),
-    Flag<D>("Use RFO", &D::m_useRFO),
-    Flag<D>("Use Quadratic Macrostep", &D::m_useQuadMacrostep),
-    Number<D>("Transition State Method", &D::m_tsMethod),
-    Number<D>("Transition State Guess Geometry", &D::m_tsGuessGeometry),
-    Number<D>("Raman Intensities Method", &D::m_ramanMethod),
-    Flag<D>("Compute VCD", &D::m_computeVCD),
-    Flag<D>("Do Not Diagonalize Full MWFC Matrix", &D::m_noDiagFullMWFC),
-    Flag<D>("Save Normal Modes", &D::m_saveNormalModes),
-    Flag<D>("Select Normal Modes", &D::m_selectNormalModes),
-    Flag<D>("Anharmonic", &D::m_anharmonic),
-    Flag<D>("Select Anharmonic Modes", &D::m_selectAnharmonicModes),
-    Number<D>("Compute Ramen Optical Activity", &D::m_roaMethod),
-    Number<D>("Read Frequency of Incident Light", &D::m_cphfFrequencyMode),
-    Flag<D>("Compute Projected Freq", &D::m_computeProjectedFreq),
-    Number<D>("IRC Direction", &D::m_ircDirection),
-    Flag<D>("More IRC Points", &D::m_moreIRCPoints),
-    Number<D>("Number of IRC Points", &D::m_ircPointCount),
-    Number<D>("IRC Force Constant Method", &D::m_ircForceConstantMode),
-    Number<D>("IRC Recorrect", &D::m_ircRecorrect),
-    Flag<D>("RecalcFC IRC", &D::m_ircRecalcFC),
-    Number<D>("RecalcFC IRC N", &D::m_ircRecalcFCEvery),
-    Number<D>("PES Scan Method", &D::m_scanMethod),
-    Flag<D>("Reoptimize Stable Wavefunction", &D::m_reoptimizeStable),
-    Number<D>("NMR Method", &D::m_nmrMethod),
-    Flag<D>("Compute NMR Spin-Spin Couplings", &D::m_nmrSpinSpin),
-    Flag<D>("NMR Mixed Job", &D::m_nmrMixed),
-    Text<D>("Title String", &D::m_title),
+const StoredField<DialogData> GroupFieldsBeforeLink0[] = {
+    StoredFlag<DialogData>("Use ONIOM", &DialogData::m_useONIOM),
+    StoredFlag<DialogData>("Have IRCMax", &DialogData::m_haveIRCMax),
+    StoredNumber<DialogData>("Method for k Pts for PBC", &DialogData::m_pbcKPointMethod),
+    StoredNumber<DialogData>("Number of k Pts for PBC", &DialogData::m_pbcKPointCount),
+    StoredNumber<DialogData>("Job Type", &DialogData::m_jobType),
+    StoredNumber<DialogData>("When to Calculate Force Constants", &DialogData::m_forceConstantMode),
+    StoredFlag<DialogData>("Use tight convergence criteria", &DialogData::m_tightConvergence),
+    StoredFlag<DialogData>("Use RFO", &DialogData::m_useRFO),
+    StoredFlag<DialogData>("Use Quadratic Macrostep", &DialogData::m_useQuadMacrostep),
+    StoredNumber<DialogData>("Transition State Method", &DialogData::m_tsMethod),
+    StoredNumber<DialogData>("Transition State Guess Geometry", &DialogData::m_tsGuessGeometry),
+    StoredNumber<DialogData>("Raman Intensities Method", &DialogData::m_ramanMethod),
+    StoredFlag<DialogData>("Compute VCD", &DialogData::m_computeVCD),
+    StoredFlag<DialogData>("Do Not Diagonalize Full MWFC Matrix", &DialogData::m_noDiagFullMWFC),
+    StoredFlag<DialogData>("Save Normal Modes", &DialogData::m_saveNormalModes),
+    StoredFlag<DialogData>("Select Normal Modes", &DialogData::m_selectNormalModes),
+    StoredFlag<DialogData>("Anharmonic", &DialogData::m_anharmonic),
+    StoredFlag<DialogData>("Select Anharmonic Modes", &DialogData::m_selectAnharmonicModes),
+    StoredNumber<DialogData>("Compute Ramen Optical Activity", &DialogData::m_roaMethod),
+    StoredNumber<DialogData>("Read Frequency of Incident Light", &DialogData::m_cphfFrequencyMode),
+    StoredFlag<DialogData>("Compute Projected Freq", &DialogData::m_computeProjectedFreq),
+    StoredNumber<DialogData>("IRC Direction", &DialogData::m_ircDirection),
+    StoredFlag<DialogData>("More IRC Points", &DialogData::m_moreIRCPoints),
+    StoredNumber<DialogData>("Number of IRC Points", &DialogData::m_ircPointCount),
+    StoredNumber<DialogData>("IRC Force Constant Method", &DialogData::m_ircForceConstantMode),
+    StoredNumber<DialogData>("IRC Recorrect", &DialogData::m_ircRecorrect),
+    StoredFlag<DialogData>("RecalcFC IRC", &DialogData::m_ircRecalcFC),
+    StoredNumber<DialogData>("RecalcFC IRC N", &DialogData::m_ircRecalcFCEvery),
+    StoredNumber<DialogData>("PES Scan Method", &DialogData::m_scanMethod),
+    StoredFlag<DialogData>("Reoptimize Stable Wavefunction", &DialogData::m_reoptimizeStable),
+    StoredNumber<DialogData>("NMR Method", &DialogData::m_nmrMethod),
+    StoredFlag<DialogData>("Compute NMR Spin-Spin Couplings", &DialogData::m_nmrSpinSpin),
+    StoredFlag<DialogData>("NMR Mixed Job", &DialogData::m_nmrMixed),
+    StoredString<DialogData>("Title String", &DialogData::m_title),
 };
 
-const StoredField<D> GroupFieldsAfterLink0[] = {
-    Flag<D>("Use Quadratically Convergent SCF", &D::m_useQCSCF),
-    Flag<D>("Use ModRedundant Data", &D::m_useModRedundant),
-    Flag<D>("Ignore Symmetry", &D::m_ignoreSymmetry),
-    Flag<D>("Additional Print", &D::m_additionalPrint),
-    Flag<D>("Write Connectivity", &D::m_writeConnectivity),
-    Flag<D>("Compute Polarizabilities", &D::m_computePolar),
-    Flag<D>("Write PDB Data", &D::m_writePDBData),
-    Flag<D>("Set MaxDisk", &D::m_setMaxDisk),
-    Text<D>("MaxDisk Value", &D::m_maxDiskValue),
-    Number<D>("Guess Type", &D::m_guessType),
-    Flag<D>("Guess Mix", &D::m_guessMix),
-    Flag<D>("Guess Always", &D::m_guessAlways),
-    Flag<D>("Guess Only", &D::m_guessOnly),
-    Flag<D>("Guess Local", &D::m_guessLocal),
-    Flag<D>("Guess Save", &D::m_guessSave),
-    Flag<D>("Guess Permute", &D::m_guessPermute),
-    Flag<D>("Write Full Path For Input Chk File", &D::m_fullPathInputChk),
-    Number<D>("NBO Type", &D::m_nboType),
-    Number<D>("NBO Save", &D::m_nboSave),
-    Number<D>("Solvent Model", &D::m_solventModel),
-    Number<D>("Solvent", &D::m_solvent),
-    Flag<D>("Read additional input", &D::m_readSolventInput),
-    Number<D>("ONIOM PCM", &D::m_oniomPCM),
-    Flag<D>("Use Counterpoise", &D::m_useCounterpoise),
-    Flag<D>("Guess Fragment", &D::m_guessFragment),
-    Flag<D>("Write Korvane Fragment Data", &D::m_writeFragmentData),
-    Text<D>("Additional Keyword String", &D::m_additionalKeywords),
-    Text<D>("Additional Input", &D::m_additionalInput),
+const StoredField<DialogData> GroupFieldsAfterLink0[] = {
+    StoredFlag<DialogData>("Use Quadratically Convergent SCF", &DialogData::m_useQCSCF),
+    StoredFlag<DialogData>("Use ModRedundant Data", &DialogData::m_useModRedundant),
+    StoredFlag<DialogData>("Ignore Symmetry", &DialogData::m_ignoreSymmetry),
+    StoredFlag<DialogData>("Additional Print", &DialogData::m_additionalPrint),
+    StoredFlag<DialogData>("Write Connectivity", &DialogData::m_writeConnectivity),
+    StoredFlag<DialogData>("Compute Polarizabilities", &DialogData::m_computePolar),
+    StoredFlag<DialogData>("Write PDB Data", &DialogData::m_writePDBData),
+    StoredFlag<DialogData>("Set MaxDisk", &DialogData::m_setMaxDisk),
+    StoredString<DialogData>("MaxDisk Value", &DialogData::m_maxDiskValue),
+    StoredNumber<DialogData>("Guess Type", &DialogData::m_guessType),
+    StoredFlag<DialogData>("Guess Mix", &DialogData::m_guessMix),
+    StoredFlag<DialogData>("Guess Always", &DialogData::m_guessAlways),
+    StoredFlag<DialogData>("Guess Only", &DialogData::m_guessOnly),
+    StoredFlag<DialogData>("Guess Local", &DialogData::m_guessLocal),
+    StoredFlag<DialogData>("Guess Save", &DialogData::m_guessSave),
+    StoredFlag<DialogData>("Guess Permute", &DialogData::m_guessPermute),
+    StoredFlag<DialogData>("Write Full Path For Input Chk File", &DialogData::m_fullPathInputChk),
+    StoredNumber<DialogData>("NBO Type", &DialogData::m_nboType),
+    StoredNumber<DialogData>("NBO Save", &DialogData::m_nboSave),
+    StoredNumber<DialogData>("Solvent Model", &DialogData::m_solventModel),
+    StoredNumber<DialogData>("Solvent", &DialogData::m_solvent),
+    StoredFlag<DialogData>("Read additional input", &DialogData::m_readSolventInput),
+    StoredNumber<DialogData>("ONIOM PCM", &DialogData::m_oniomPCM),
+    StoredFlag<DialogData>("Use Counterpoise", &DialogData::m_useCounterpoise),
+    StoredFlag<DialogData>("Guess Fragment", &DialogData::m_guessFragment),
+    StoredFlag<DialogData>("Write Korvane Fragment Data", &DialogData::m_writeFragmentData),
+    StoredString<DialogData>("Additional Keyword String", &DialogData::m_additionalKeywords),
+    StoredString<DialogData>("Additional Input", &DialogData::m_additionalInput),
 };
 
 // A layer group's values up to the custom force field; the basis-set values
 // follow them.
-const StoredField<L> LayerFieldsBeforeBasis[] = {
-    Number<L>("SCF Orbital Constraint Method", &L::m_scfConstraint),
-    Number<L>("Excited State Method", &L::m_excitedMethod),
-    Number<L>("Excited State Types", &L::m_excitedStateTypes),
-    Flag<L>("Find More Excited States", &L::m_findMoreStates),
-    Number<L>("Number of Excited States", &L::m_stateCount),
-    Flag<L>("Find Excited State of Interest", &L::m_findStateOfInterest),
-    Number<L>("Excited State Root of Interest", &L::m_rootOfInterest),
-    Flag<L>("Set States Per Symmetry Representation", &L::m_setStatesPerIrrep),
-    Number<L>("Number of States Per Symmetry Representation", &L::m_statesPerIrrep),
-    Flag<L>("Set Initial CIS States", &L::m_setInitialCISStates),
-    Number<L>("Number of Initial CIS States", &L::m_initialCISStates),
-    Flag<L>("New CIS calculation", &L::m_newCIS),
-    Flag<L>("Read Amplitudes", &L::m_readAmplitudes),
-    Flag<L>("Save Amplitudes", &L::m_saveAmplitudes),
-    Number<L>("Ground State Model", &L::m_groundStateModel),
-    Number<L>("DFT Method", &L::m_dftMethod),
-    Number<L>("Compound Model", &L::m_compoundModel),
-    Number<L>("Semi-empirical Method", &L::m_semiEmpiricalMethod),
-    Number<L>("Molecular Mechanics Model", &L::m_mmModel),
-    Text<L>("User Specified External Job", &L::m_externalJob),
-    Number<L>("MM Model in Custom", &L::m_customMMModel),
+const StoredField<LayerData> LayerFieldsBeforeBasis[] = {
+    StoredNumber<LayerData>("SCF Orbital Constraint Method", &LayerData::m_scfConstraint),
+    StoredNumber<LayerData>("Excited State Method", &LayerData::m_excitedMethod),
+    StoredNumber<LayerData>("Excited State Types", &LayerData::m_excitedStateTypes),
+    StoredFlag<LayerData>("Find More Excited States", &LayerData::m_findMoreStates),
+    StoredNumber<LayerData>("Number of Excited States", &LayerData::m_stateCount),
+    StoredFlag<LayerData>("Find Excited State of Interest", &LayerData::m_findStateOfInterest),
+    StoredNumber<LayerData>("Excited State Root of Interest", &LayerData::m_rootOfInterest),
+    StoredFlag<LayerData>("Set States Per Symmetry Representation", &LayerData::m_setStatesPerIrrep),
+    StoredNumber<LayerData>("Number of States Per Symmetry Representation", &LayerData::m_statesPerIrrep),
+    StoredFlag<LayerData>("Set Initial CIS States", &LayerData::m_setInitialCISStates),
+    StoredNumber<LayerData>("Number of Initial CIS States", &LayerData::m_initialCISStates),
+    StoredFlag<LayerData>("New CIS calculation", &LayerData::m_newCIS),
+    StoredFlag<LayerData>("Read Amplitudes", &LayerData::m_readAmplitudes),
+    StoredFlag<LayerData>("Save Amplitudes", &LayerData::m_saveAmplitudes),
+    StoredNumber<LayerData>("Ground State Model", &LayerData::m_groundStateModel),
+    StoredNumber<LayerData>("DFT Method", &LayerData::m_dftMethod),
+    StoredNumber<LayerData>("Compound Model", &LayerData::m_compoundModel),
+    StoredNumber<LayerData>("Semi-empirical Method", &LayerData::m_semiEmpiricalMethod),
+    StoredNumber<LayerData>("Molecular Mechanics Model", &LayerData::m_mmModel),
+    StoredString<LayerData>("User Specified External Job", &LayerData::m_externalJob),
+    StoredNumber<LayerData>("MM Model in Custom", &LayerData::m_customMMModel),
 };
 
-const StoredField<L> LayerFieldsAfterBasis[] = {
-    Flag<L>("MP2 - Include All Electrons", &L::m_mp2AllElectrons),
-    Number<L>("MP4 - Triples Handling", &L::m_mp4Triples),
-    Flag<L>("MP4 - Include All Electrons", &L::m_mp4AllElectrons),
-    Number<L>("CCSD - Triples Handling", &L::m_ccsdTriples),
-    Flag<L>("CCSD - Include All Electrons", &L::m_ccsdAllElectrons),
-    Number<L>("CASSCF - Number of Electrons", &L::m_casElectrons),
-    Number<L>("CASSCF - Number of Orbitals", &L::m_casOrbitals),
-    Flag<L>("CASSCF - Do RFO Quadratic Step", &L::m_casRFO),
-    Number<L>("Charge", &L::m_charge),
-    Number<L>("Spin Multiplicity Type - Odd", &L::m_oddMultIndex),
-    Number<L>("Spin Multiplicity Type - Even", &L::m_evenMultIndex),
-    Flag<L>("Use Selected MOs For CAS", &L::m_useSelectedMOsForCAS),
+const StoredField<LayerData> LayerFieldsAfterBasis[] = {
+    StoredFlag<LayerData>("MP2 - Include All Electrons", &LayerData::m_mp2AllElectrons),
+    StoredNumber<LayerData>("MP4 - Triples Handling", &LayerData::m_mp4Triples),
+    StoredFlag<LayerData>("MP4 - Include All Electrons", &LayerData::m_mp4AllElectrons),
+    StoredNumber<LayerData>("CCSD - Triples Handling", &LayerData::m_ccsdTriples),
+    StoredFlag<LayerData>("CCSD - Include All Electrons", &LayerData::m_ccsdAllElectrons),
+    StoredNumber<LayerData>("CASSCF - Number of Electrons", &LayerData::m_casElectrons),
+    StoredNumber<LayerData>("CASSCF - Number of Orbitals", &LayerData::m_casOrbitals),
+    StoredFlag<LayerData>("CASSCF - Do RFO Quadratic Step", &LayerData::m_casRFO),
+    StoredNumber<LayerData>("Charge", &LayerData::m_charge),
+    StoredNumber<LayerData>("Spin Multiplicity Type - Odd", &LayerData::m_oddMultIndex),
+    StoredNumber<LayerData>("Spin Multiplicity Type - Even", &LayerData::m_evenMultIndex),
+    StoredFlag<LayerData>("Use Selected MOs For CAS", &LayerData::m_useSelectedMOsForCAS),
 };
 
 // Writes the fields, each against its factory default (equal values are
@@ -202,7 +202,7 @@ void ReadFields(CAppRegistry* store, const StoredField<Record> (&fields)[Count],
 // missing; on failure every key is closed.
 bool OpenForWriting(CAppRegistry* store, const QString& subGroup)
 {
-    for (const QString& name : { GroupName, subGroup }) {
+    for (const QString& name : { DuvarDialogGroup, subGroup }) {
         if (name.isEmpty())
             continue;
         if (!store->OpenKey(name, true, true) && !store->CreateKey(name, true, true)) {
@@ -215,7 +215,7 @@ bool OpenForWriting(CAppRegistry* store, const QString& subGroup)
 
 bool OpenForReading(CAppRegistry* store, const QString& subGroup)
 {
-    for (const QString& name : { GroupName, subGroup }) {
+    for (const QString& name : { DuvarDialogGroup, subGroup }) {
         if (name.isEmpty())
             continue;
         if (!store->OpenKey(name, true, false)) {

@@ -21,7 +21,7 @@
 namespace {
 
 // Keyword lines are at most this many bytes with their terminator.
-constexpr int LineSize = 512;
+constexpr int RouteLineSize = 512;
 
 // Appends a blank and the word; nothing for a null or empty word.
 void Append(QByteArray& line, const QByteArray& word)
@@ -74,12 +74,12 @@ QByteArray Number(int value)
 // when it does not fit.
 bool Combine(QByteArray& line)
 {
-    if (line.size() >= LineSize) {
+    if (line.size() >= RouteLineSize) {
         qWarning("CombineKeywords:  line to long");
         line.clear();
         return false;
     }
-    char buffer[LineSize];
+    char buffer[RouteLineSize];
     std::memcpy(buffer, line.constData(), std::size_t(line.size()) + 1);
     const bool empty = IsBlank(buffer);
     const int length = CombineKeywords(buffer, sizeof buffer, '"');
@@ -221,7 +221,7 @@ bool LayerMethodWords(const CLayerModel& L, int layer, QByteArray& line)
     if (!Combine(line))
         return false;
     if (layer >= 1) {
-        char buffer[LineSize];
+        char buffer[RouteLineSize];
         std::memcpy(buffer, line.constData(), std::size_t(line.size()) + 1);
         SqueezeWhiteSpace(buffer, '"');
         Trim(buffer);

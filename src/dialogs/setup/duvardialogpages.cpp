@@ -24,7 +24,7 @@
 
 namespace {
 
-const Qt::Alignment LeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment PagesLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 
 QCheckBox* CheckBox(const QString& caption, QWidget* parent, const char* name)
 {
@@ -262,7 +262,7 @@ void CDuvarDialog::BuildSolvationPage(QFrame* page)
     solventRow->addWidget(m_solvent);
     solventRow->addWidget(m_otherSolvent);
     m_solventStack->addWidget(solventFrame);
-    column->addWidget(m_solventStack, 0, LeftCentred);
+    column->addWidget(m_solventStack, 0, PagesLeftCentred);
 
     m_moreinp = CheckBox(tr("Read additional input"), page, "moreinp");
     column->addLayout(Row({m_moreinp}));

@@ -13,6 +13,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "utils/core/chkfilecheck.h"
 #include "utils/core/modalanswer.h"
+#include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 #include "utils/widgets/statuswindow.h"
 
@@ -21,8 +22,6 @@
 
 namespace {
 
-const int EngineInputType = 5;
-
 enum class FileChoice { Stop, Viewed, SaveNew };
 
 // The molecule shows the engine input file it was read from, and neither
@@ -30,7 +29,7 @@ enum class FileChoice { Stop, Viewed, SaveNew };
 bool ShowsViewedInputFile(const CMolecule& molecule, CKDDManager& manager)
 {
     const CResultData* result = molecule.ResultData();
-    return result && result->FileExists() && result->FileType() == EngineInputType
+    return result && result->FileExists() && result->FileType() == DuvarInputFileType
            && !result->FileName(true).isEmpty() && !molecule.ChangedSinceLoad() && !manager.IsModified();
 }
 
@@ -111,7 +110,7 @@ void CDuvarDialog::SubmitOrEdit(bool edit)
         return;
 
     CChkFileCheck check(molecule);
-    int type = EngineInputType;
+    int type = DuvarInputFileType;
     const QString caption = QStringLiteral("Save Korvane Input File");
     QString file;
     if (choice == FileChoice::SaveNew || edit) {
@@ -137,7 +136,7 @@ void CDuvarDialog::SubmitOrEdit(bool edit)
             return;
         if (check.CopiesExistingCheckpoint())
             m_activeData->SetCopyExistingCheckpoint();
-        file = type == EngineInputType ? saved : QString();
+        file = type == DuvarInputFileType ? saved : QString();
         if (edit && !FileExists(file))
             file.clear();
     } else {

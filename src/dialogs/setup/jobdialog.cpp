@@ -23,7 +23,7 @@
 
 namespace {
 
-CJobDialog*& Instance()
+CJobDialog*& JobDialogInstance()
 {
     static CJobDialog* instance = nullptr;
     return instance;
@@ -47,8 +47,8 @@ private:
 CJobDialog* GlobalJobDialog(bool create)
 {
     static int callDepth = 0;
-    if (Instance() || !create)
-        return Instance();
+    if (JobDialogInstance() || !create)
+        return JobDialogInstance();
     qCDebug(VelorixTrace, "Creating CJobDialog");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
@@ -59,15 +59,15 @@ CJobDialog* GlobalJobDialog(bool create)
                                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     --callDepth;
-    Instance() = dialog;
+    JobDialogInstance() = dialog;
     QObject::connect(dialog, SIGNAL(destroyed()), dialog, SLOT(globalDestroyed()));
     return dialog;
 }
 
 void DeleteGlobalJobDialog()
 {
-    CJobDialog* dialog = Instance();
-    Instance() = nullptr;
+    CJobDialog* dialog = JobDialogInstance();
+    JobDialogInstance() = nullptr;
     delete dialog;
 }
 
@@ -238,6 +238,6 @@ void CJobDialog::logSlot()
 void CJobDialog::globalDestroyed()
 {
     qCDebug(VelorixTrace, "Destroying CJobDialog");
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (JobDialogInstance() == this)
+        JobDialogInstance() = nullptr;
 }

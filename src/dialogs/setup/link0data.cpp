@@ -25,7 +25,7 @@ QString BaseNameOf(const QString& path)
     return QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
 }
 
-QString WithoutExtension(QString name)
+QString NameWithoutExtension(QString name)
 {
     ChangeFileExtension(name, QString());
     return name;
@@ -390,7 +390,7 @@ bool CLink0Data::IsEqual(const CLink0Data& other) const
         return false;
 
     const auto namedAfterParent = [](const CLink0Data& side, int option, const QString& name) {
-        return side.checkpointOption == option && WithoutExtension(name) == side.parentBaseName;
+        return side.checkpointOption == option && NameWithoutExtension(name) == side.parentBaseName;
     };
     const bool sameCheckpoint = checkpointOption == other.checkpointOption
                                 && (checkpointOption == 2 || checkpointName == other.checkpointName
@@ -403,7 +403,7 @@ bool CLink0Data::IsEqual(const CLink0Data& other) const
         return false;
 
     const auto rwfAfterParent = [](const CLink0Data& side) {
-        return side.rwfOption == 2 && WithoutExtension(side.rwfName) == side.parentBaseName;
+        return side.rwfOption == 2 && NameWithoutExtension(side.rwfName) == side.parentBaseName;
     };
     const bool rwfAgrees = (rwfOption == other.rwfOption && rwfName == other.rwfName)
                            || (rwfAfterParent(*this) && other.rwfOption == 1)

@@ -12,6 +12,7 @@
 #include "rbuilder/building/modcoord.h"
 #include "rbuilder/building/modredundant.h"
 #include "utils/widgets/hebox.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -28,14 +29,6 @@
 namespace {
 
 const char* const ToolIconNames[] = {"newrow", "delete", "moveup", "movedown"};
-
-QPushButton* NamedButton(const QString& text, QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 } // namespace
 

@@ -17,10 +17,6 @@
 
 #include <QtDebug>
 
-namespace {
-constexpr int PlainLeftClick = 1;
-} // namespace
-
 void CModRedDialog::hilightChangedSlot()
 {
     if (m_table) {
@@ -76,7 +72,7 @@ bool CModRedDialog::HandleClick(double x, double y, double z, int clickKind, CGr
         }
     }
     const int number = pick.atom->Tag() + molecule->GetAtomList()->Count() * image;
-    if (clickKind != PlainLeftClick)
+    if (clickKind != CMolecule::PlainLeftClick)
         return false;
     AtomPicked(number);
     return true;

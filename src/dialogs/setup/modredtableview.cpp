@@ -30,7 +30,7 @@ void ReleaseModRedPixmaps()
 }
 
 constexpr int MiscSizeCode = -1;
-constexpr int LeftButtonCode = 1;
+constexpr int LeftClickButton = 1;
 
 } // namespace
 
@@ -203,7 +203,7 @@ void CModRedTableView::SetActiveRow(int row)
 
 void CModRedTableView::tableClickedSlot(int row, int, int button)
 {
-    if (button != LeftButtonCode)
+    if (button != LeftClickButton)
         return;
     verticalHeaderClickedSlot(row);
 }

@@ -7,6 +7,7 @@
 #include "utils/validators/intvalidator.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -20,13 +21,6 @@
 
 namespace {
 
-QLabel* NamedLabel(const QString& text, QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QFrame* PlainFrame(QWidget* parent, const char* name)
 {
     auto* frame = new QFrame(parent);
@@ -35,7 +29,7 @@ QFrame* PlainFrame(QWidget* parent, const char* name)
     return frame;
 }
 
-QHBoxLayout* NamedRow(const char* name, int margin, int spacing)
+QHBoxLayout* SpacedRow(const char* name, int margin, int spacing)
 {
     auto* row = new QHBoxLayout;
     row->setObjectName(QLatin1String(name));
@@ -113,7 +107,7 @@ void CMRWidget::BuildCoordinateFrame(QFrame* frame)
     m_typeCombo->setCurrentItem(6);
     grid->addWidget(m_typeCombo, 0, 0);
 
-    QHBoxLayout* atomRow = NamedRow("coord layout", 0, m_spacing);
+    QHBoxLayout* atomRow = SpacedRow("coord layout", 0, m_spacing);
     atomRow->addWidget(NamedLabel(tr("Coordinate: "), frame, "coordiante_label"));
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = QByteArray("get_coord") + QByteArray::number(i);
@@ -141,7 +135,7 @@ void CMRWidget::BuildCoordinateFrame(QFrame* frame)
         m_actionStack->addWidget(NamedLabel(QString(), m_actionStack, name));
 
     QFrame* hessianFrame = PlainFrame(m_actionStack, "hessian_frame");
-    QHBoxLayout* hessianRow = NamedRow("set_hessian", m_spacing, m_spacing);
+    QHBoxLayout* hessianRow = SpacedRow("set_hessian", m_spacing, m_spacing);
     hessianFrame->setLayout(hessianRow);
     hessianRow->addWidget(NamedLabel(tr("Set diagonal Hessian to "), hessianFrame, "hessian_label"));
     auto* hessian = new RInputField(QStringLiteral("0.0"), hessianFrame, 7, "Get Hessian", "get_hessian");
@@ -153,7 +147,7 @@ void CMRWidget::BuildCoordinateFrame(QFrame* frame)
     m_actionStack->addWidget(hessianFrame);
 
     QFrame* scanFrame = PlainFrame(m_actionStack, "scan_frame");
-    QHBoxLayout* scanRow = NamedRow("scan_layout", m_spacing, m_spacing);
+    QHBoxLayout* scanRow = SpacedRow("scan_layout", m_spacing, m_spacing);
     scanFrame->setLayout(scanRow);
     scanRow->addWidget(NamedLabel(tr("Take"), scanFrame, "take_label"));
     auto* steps = new RInputField(QStringLiteral("1"), scanFrame, 4, "Get Number of Steps", "get_nsteps");

@@ -20,7 +20,7 @@ const char ActionLetters[] = {' ', 'A', 'F', 'B', 'K', 'R', 'D', 'H', 'S'};
 constexpr int UnknownTypePosition = 6;
 constexpr int UnknownActionPosition = 6;
 
-QString Number(double value)
+QString ShortNumber(double value)
 {
     return QString::number(value, 'g', 6);
 }
@@ -83,12 +83,12 @@ void CMRWidget::FillFields()
         Field(AtomField0 + i)->setText(text.isEmpty() ? QStringLiteral("?") : text);
     }
     Field(StepCountField)->setText(QString::number(c->ScanSteps()));
-    Field(StepSizeField)->setText(Number(c->ScanStepSize()));
-    Field(HessianField)->setText(Number(c->HessianValue()));
+    Field(StepSizeField)->setText(ShortNumber(c->ScanStepSize()));
+    Field(HessianField)->setText(ShortNumber(c->HessianValue()));
     for (int i = 0; i < 3; ++i) {
-        Field(ValueField0 + i)->setText(Number(c->Value(i)));
-        Field(MinimumField0 + i)->setText(Number(c->Minimum(i)));
-        Field(MaximumField0 + i)->setText(Number(c->Maximum(i)));
+        Field(ValueField0 + i)->setText(ShortNumber(c->Value(i)));
+        Field(MinimumField0 + i)->setText(ShortNumber(c->Minimum(i)));
+        Field(MaximumField0 + i)->setText(ShortNumber(c->Maximum(i)));
     }
 }
 
@@ -261,7 +261,7 @@ void AcceptNumber(RInputField* field, double current, Setter set)
     if (ok)
         set(value);
     else
-        field->setText(Number(current));
+        field->setText(ShortNumber(current));
 }
 
 } // namespace

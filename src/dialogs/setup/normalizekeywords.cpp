@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::size_t LineSize = 512;
-constexpr char Quote = '"';
+constexpr std::size_t KeywordLineSize = 512;
+constexpr char KeywordQuote = '"';
 
 struct Replacement
 {
@@ -40,20 +40,20 @@ const Replacement NameReplacements[] = {
     { "svwn", "lsda" }, { "cids", "cisd" }, { "cp", "admp" }, { "rpa", "td" }, { "cbs-4", "cbs-4m" },
 };
 
-void NormalizeWord(char (&word)[LineSize])
+void NormalizeWord(char (&word)[KeywordLineSize])
 {
     for (const Replacement& r : WordReplacements)
-        ReplaceKeyword(word, r.pattern, r.replacement, Quote);
-    RenameKeyword(word, "{scan_modredundant", "{scan_modred}", Quote);
-    ReplaceKeyword(word, "connect", "connectivity", Quote);
+        ReplaceKeyword(word, r.pattern, r.replacement, KeywordQuote);
+    RenameKeyword(word, "{scan_modredundant", "{scan_modred}", KeywordQuote);
+    ReplaceKeyword(word, "connect", "connectivity", KeywordQuote);
     for (const Replacement& r : NameReplacements)
-        RenameKeyword(word, r.pattern, r.replacement, Quote);
-    ReplaceKeyword(word, "cphf=rd", "cphf=rdfreq", Quote);
-    ReplaceKeyword(word, "freq=proj", "freq=projected", Quote);
-    if (FindOutsideQuotes(word, "counter=", Quote)) {
+        RenameKeyword(word, r.pattern, r.replacement, KeywordQuote);
+    ReplaceKeyword(word, "cphf=rd", "cphf=rdfreq", KeywordQuote);
+    ReplaceKeyword(word, "freq=proj", "freq=projected", KeywordQuote);
+    if (FindOutsideQuotes(word, "counter=", KeywordQuote)) {
         QByteArray text(word);
         text.replace("counter=", "counterpoise=");
-        if (std::size_t(text.size()) < LineSize)
+        if (std::size_t(text.size()) < KeywordLineSize)
             std::memcpy(word, text.constData(), std::size_t(text.size()) + 1);
     } else if (std::strcmp(word, "counter") == 0) {
         std::strcpy(word, "counterpoise");
@@ -72,30 +72,30 @@ void NormalizeKeywords(QString& route)
         qWarning("NormalizeKeywords - the route does not fit a keyword line and is left unchanged");
     };
     const QByteArray bytes = route.toLatin1();
-    char line[LineSize];
-    if (std::size_t(bytes.size()) >= LineSize)
+    char line[KeywordLineSize];
+    if (std::size_t(bytes.size()) >= KeywordLineSize)
         return keep();
     std::memcpy(line, bytes.constData(), std::size_t(bytes.size()) + 1);
-    StrToLowerOutsideQuotes(line, Quote);
-    ReplaceKeyword(line, " geom=mode", " ", Quote);
-    if (!IsBlank(line) && SplitKeywords(line, sizeof line, Quote) == 0)
+    StrToLowerOutsideQuotes(line, KeywordQuote);
+    ReplaceKeyword(line, " geom=mode", " ", KeywordQuote);
+    if (!IsBlank(line) && SplitKeywords(line, sizeof line, KeywordQuote) == 0)
         return keep();
 
     QByteArray result;
-    char word[LineSize];
+    char word[KeywordLineSize];
     const char* position = line;
-    while ((position = GetNextToken(position, word, sizeof word, Quote)) && *word) {
+    while ((position = GetNextToken(position, word, sizeof word, KeywordQuote)) && *word) {
         NormalizeWord(word);
         if (*word) {
             result += ' ';
             result += word;
         }
     }
-    if (std::size_t(result.size()) >= LineSize)
+    if (std::size_t(result.size()) >= KeywordLineSize)
         return keep();
     std::memcpy(line, result.constData(), std::size_t(result.size()) + 1);
-    SqueezeWhiteSpace(line, Quote);
-    if (!IsBlank(line) && CombineKeywords(line, sizeof line, Quote) == 0)
+    SqueezeWhiteSpace(line, KeywordQuote);
+    if (!IsBlank(line) && CombineKeywords(line, sizeof line, KeywordQuote) == 0)
         return keep();
     route = QString::fromLatin1(line);
 }

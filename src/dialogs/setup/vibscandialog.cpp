@@ -25,7 +25,6 @@
 
 namespace {
 
-const char* const NormalModesClass = "Select Normal Modes";
 const int IsotopologueCount = 6;
 
 } // namespace
@@ -153,7 +152,7 @@ QString CVibScanDialog::SelectionText(bool withModes, bool withAtoms, bool atoms
         return text;
     const CAtomList* atoms = molecule->GetAtomList();
     const CAtomGroupList& groups = atoms->GetGroups();
-    const int index = groups.FindGroupByValue(QLatin1String(NormalModesClass), 1);
+    const int index = groups.FindGroupByValue(QLatin1String(NormalModesGroupClass), 1);
     if (index < 0)
         return text;
     QList<int> tags;
@@ -201,7 +200,7 @@ void CVibScanDialog::SelectedNormalModes_AtomSlot()
     if (atoms->Count() == 0)
         return;
     CAtomGroupList& groups = atoms->GetGroups();
-    const QString className = QLatin1String(NormalModesClass);
+    const QString className = QLatin1String(NormalModesGroupClass);
     const int index = groups.FindGroupByValue(className, 1);
     if (index < 0)
         return;

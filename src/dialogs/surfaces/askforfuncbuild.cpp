@@ -15,11 +15,11 @@
 
 namespace {
 
-const char* const KindTexts[] = {"Molecular Orbital", "Total Density", "Alpha Density", "Beta Density",
-                                 "Spin Density", "ESP", "Current Density", "Shielding Density",
-                                 "Subtract Two Cubes", "Add Two Cubes", "Scale a Cube", "Square a Cube"};
+const char* const FunctionKindTexts[] = {"Molecular Orbital", "Total Density", "Alpha Density", "Beta Density",
+                                         "Spin Density", "ESP", "Current Density", "Shielding Density",
+                                         "Subtract Two Cubes", "Add Two Cubes", "Scale a Cube", "Square a Cube"};
 constexpr int PlainKindCount = 8;
-constexpr int KindCount = 12;
+constexpr int FunctionKindCount = 12;
 
 TComboBox* ComboOf(const QStringList& texts, QWidget* parent, const char* name)
 {
@@ -28,7 +28,7 @@ TComboBox* ComboOf(const QStringList& texts, QWidget* parent, const char* name)
     return combo;
 }
 
-QVBoxLayout* PageLayout(QWidget* page, int spacing)
+QVBoxLayout* FunctionPageLayout(QWidget* page, int spacing)
 {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(spacing, spacing, spacing, spacing);
@@ -37,7 +37,7 @@ QVBoxLayout* PageLayout(QWidget* page, int spacing)
 }
 
 // A row of a label and the control it names, kept to the left.
-QHBoxLayout* LabelledRow(QVBoxLayout* page, QLabel* label, QWidget* control)
+QHBoxLayout* FunctionRow(QVBoxLayout* page, QLabel* label, QWidget* control)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(label);
@@ -91,9 +91,9 @@ void CAskForFunc::BuildControls()
     typeRow->addStretch();
     typeRow->addWidget(new QLabel(tr("Type:"), this));
     m_TypeCombo = new TComboBox(this, "function_type");
-    const int kinds = m_CubeArithmetic ? KindCount : PlainKindCount;
+    const int kinds = m_CubeArithmetic ? FunctionKindCount : PlainKindCount;
     for (int kind = 0; kind < kinds; ++kind)
-        m_TypeCombo->insertItem(tr(KindTexts[kind]));
+        m_TypeCombo->insertItem(tr(FunctionKindTexts[kind]));
     m_TypeCombo->setMaxVisibleItems(kinds);
     typeRow->addWidget(m_TypeCombo);
     typeRow->addStretch();
@@ -120,7 +120,7 @@ QWidget* CAskForFunc::BuildOrbitalPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("orbital_page"));
-    QVBoxLayout* layout = PageLayout(page, m_Spacing);
+    QVBoxLayout* layout = FunctionPageLayout(page, m_Spacing);
     layout->addWidget(new QLabel(tr("Orbitals:"), page));
     auto* row = new QHBoxLayout;
     m_OrbitalTypeCombo = ComboOf({tr("HOMO"), tr("LUMO"), tr("HOMO,LUMO"), tr("Occupied"), tr("Virtual"),
@@ -145,10 +145,10 @@ QWidget* CAskForFunc::BuildDensityPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("density_page"));
-    QVBoxLayout* layout = PageLayout(page, m_Spacing);
+    QVBoxLayout* layout = FunctionPageLayout(page, m_Spacing);
     m_DensityLabel = new QLabel(tr("Density Matrix:"), page);
     m_DensityCombo = ComboOf({tr("SCF"), tr("MP2"), tr("CI"), tr("QCI")}, page, "density_matrix");
-    LabelledRow(layout, m_DensityLabel, m_DensityCombo);
+    FunctionRow(layout, m_DensityLabel, m_DensityCombo);
     m_FullDensityCheck = new QCheckBox(tr("Use full density matrix"), page);
     m_FullDensityCheck->setObjectName(QStringLiteral("full_density"));
     layout->addWidget(m_FullDensityCheck);
@@ -162,7 +162,7 @@ QWidget* CAskForFunc::BuildFieldPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("field_page"));
     m_FieldCombo = ComboOf({tr("X"), tr("Y"), tr("Z")}, page, "field_direction");
-    LabelledRow(PageLayout(page, m_Spacing), new QLabel(tr("Magnetic Field Direction:"), page), m_FieldCombo);
+    FunctionRow(FunctionPageLayout(page, m_Spacing), new QLabel(tr("Magnetic Field Direction:"), page), m_FieldCombo);
     return page;
 }
 
@@ -170,13 +170,13 @@ QWidget* CAskForFunc::BuildShieldingPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("shielding_page"));
-    QVBoxLayout* layout = PageLayout(page, m_Spacing);
+    QVBoxLayout* layout = FunctionPageLayout(page, m_Spacing);
     m_TensorCombo = ComboOf({tr("XX"), tr("YY"), tr("ZZ"), tr("XY"), tr("XZ"), tr("YX"), tr("YZ"), tr("ZX"),
                              tr("ZY")},
                             page, "tensor_component");
-    LabelledRow(layout, new QLabel(tr("Shielding Tensor Component:"), page), m_TensorCombo);
+    FunctionRow(layout, new QLabel(tr("Shielding Tensor Component:"), page), m_TensorCombo);
     m_AtomField = new RInputField(QStringLiteral("1"), page, 10, "Shielding Atom #", "shielding_atom");
-    LabelledRow(layout, new QLabel(tr("Atom #:"), page), m_AtomField);
+    FunctionRow(layout, new QLabel(tr("Atom #:"), page), m_AtomField);
     connect(m_AtomField, &RInputField::textUpdated, this, &CAskForFunc::ShieldingAtomSlot);
     return page;
 }
@@ -185,16 +185,16 @@ QWidget* CAskForFunc::BuildCubePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("cube_page"));
-    QVBoxLayout* layout = PageLayout(page, m_Spacing);
+    QVBoxLayout* layout = FunctionPageLayout(page, m_Spacing);
     m_Cube1Combo = ComboOf(m_CubeNames, page, "cube_1");
-    LabelledRow(layout, new QLabel(tr("Cube 1:"), page), m_Cube1Combo);
+    FunctionRow(layout, new QLabel(tr("Cube 1:"), page), m_Cube1Combo);
     m_ScaleLabel = new QLabel(tr("Scale Factor:"), page);
     m_ScaleField = new RInputField(QStringLiteral("1.0"), page, 0, "Scale Factor", "scale_factor");
     m_ScaleField->setValidator(new RDoubleValidator(m_ScaleField));
-    LabelledRow(layout, m_ScaleLabel, m_ScaleField);
+    FunctionRow(layout, m_ScaleLabel, m_ScaleField);
     m_Cube2Label = new QLabel(tr("Cube 2:"), page);
     m_Cube2Combo = ComboOf(m_CubeNames, page, "cube_2");
-    LabelledRow(layout, m_Cube2Label, m_Cube2Combo);
+    FunctionRow(layout, m_Cube2Label, m_Cube2Combo);
     layout->addStretch();
     return page;
 }

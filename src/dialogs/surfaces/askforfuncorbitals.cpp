@@ -22,7 +22,7 @@ QStringList OrbitalParts(const QString& text)
 }
 
 // Digits only, so that signs, blanks and exponents never pass as a number.
-bool ReadOrbital(const QString& text, int count, int* number)
+bool ReadOrbitalNumber(const QString& text, int count, int* number)
 {
     if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         return false;
@@ -35,7 +35,7 @@ bool ReadOrbital(const QString& text, int count, int* number)
 bool ReadOrbitalPart(const QString& part, int count, bool ranges, int* low, int* high)
 {
     if (!part.contains(QLatin1Char('-'))) {
-        if (!ReadOrbital(part, count, low))
+        if (!ReadOrbitalNumber(part, count, low))
             return false;
         *high = *low;
         return true;
@@ -43,7 +43,8 @@ bool ReadOrbitalPart(const QString& part, int count, bool ranges, int* low, int*
     const QStringList ends = part.split(QLatin1Char('-'));
     int first = 0;
     int last = 0;
-    if (!ranges || ends.size() != 2 || !ReadOrbital(ends[0], count, &first) || !ReadOrbital(ends[1], count, &last))
+    if (!ranges || ends.size() != 2 || !ReadOrbitalNumber(ends[0], count, &first)
+        || !ReadOrbitalNumber(ends[1], count, &last))
         return false;
     *low = std::min(first, last);
     *high = std::max(first, last);
@@ -165,7 +166,7 @@ int CAskForFunc::OrbitalNumber()
     // so an empty field never asks for alpha orbital N.
     const QStringList parts = OrbitalParts(m_OrbitalField->text());
     int number = 0;
-    if (parts.size() != 1 || !ReadOrbital(parts.front(), m_OrbitalCount, &number))
+    if (parts.size() != 1 || !ReadOrbitalNumber(parts.front(), m_OrbitalCount, &number))
         return 0;
     return IsBeta() ? number + m_OrbitalCount : number;
 }

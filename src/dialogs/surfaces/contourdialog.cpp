@@ -40,7 +40,7 @@ namespace {
 const char* const DefaultBounds[4] = {"-5.0", "5.0", "-5.0", "5.0"};
 const char* const PointBounds[4] = {"-50", "50", "-50", "50"};
 
-RInputField* Field(const char* text, QWidget* parent, int width, const QString& tip)
+RInputField* ContourField(const char* text, QWidget* parent, int width, const QString& tip)
 {
     auto* field = new RInputField(QLatin1String(text), parent, width);
     field->setToolTip(tip);
@@ -100,14 +100,14 @@ void CContourDialog::BuildControls()
                                   tr("V - Specify bottom boundary (from origin)"),
                                   tr("V - Specify top boundary (from origin)")};
     for (int i = 0; i < 4; ++i) {
-        m_Bounds[i] = Field(DefaultBounds[i], gridBox, 4, boundTips[i]);
+        m_Bounds[i] = ContourField(DefaultBounds[i], gridBox, 4, boundTips[i]);
         m_Bounds[i]->setValidator(m_RealValidator);
         gridLayout->addWidget(m_Bounds[i], 1 + i / 2, 1 + i % 2);
     }
     gridLayout->addWidget(RightLabel(tr("U ="), gridBox), 1, 0);
     gridLayout->addWidget(RightLabel(tr("V ="), gridBox), 2, 0);
     gridLayout->addWidget(RightLabel(tr("Resolution ="), gridBox), 3, 0, 1, 2);
-    m_Resolution = Field("0.1", gridBox, 4, tr("Specify grid unit scale (Angstroms)"));
+    m_Resolution = ContourField("0.1", gridBox, 4, tr("Specify grid unit scale (Angstroms)"));
     // A resolution of zero or less would give no grid at all.
     m_Resolution->setValidator(new RDoubleValidator(m_Resolution, 0.0, std::numeric_limits<double>::max(), 0,
                                                     false, true));
@@ -122,10 +122,10 @@ void CContourDialog::BuildControls()
     const char* const axes[3] = {"X", "Y", "Z"};
     const char* const normalDefaults[3] = {"0.0", "0.0", "1.0"};
     for (int axis = 0; axis < 3; ++axis) {
-        m_Normal[axis] = Field(normalDefaults[axis], planeBox, 12,
-                               tr("Specify %1 Coordinate of Normal Vector").arg(QLatin1String(axes[axis])));
-        m_Origin[axis] = Field("0.0", planeBox, 12,
-                               tr("Specify %1 Coordinate of Origin Point").arg(QLatin1String(axes[axis])));
+        m_Normal[axis] = ContourField(normalDefaults[axis], planeBox, 12,
+                                      tr("Specify %1 Coordinate of Normal Vector").arg(QLatin1String(axes[axis])));
+        m_Origin[axis] = ContourField("0.0", planeBox, 12,
+                                      tr("Specify %1 Coordinate of Origin Point").arg(QLatin1String(axes[axis])));
         m_Normal[axis]->setValidator(m_RealValidator);
         m_Origin[axis]->setValidator(m_RealValidator);
         planeLayout->addWidget(m_Normal[axis], 0, 1 + axis);

@@ -25,14 +25,14 @@ namespace {
 
 const double BoundTolerance = 1e-6;
 
-bool ReadReal(const RInputField* field, double& value)
+bool ReadGridReal(const RInputField* field, double& value)
 {
     bool ok = false;
     value = field->validText().toDouble(&ok);
     return ok && std::isfinite(value);
 }
 
-bool ReadInt(const RInputField* field, int& value)
+bool ReadGridInt(const RInputField* field, int& value)
 {
     bool ok = false;
     value = field->validText().toInt(&ok);
@@ -78,7 +78,7 @@ QString General(double value)
 bool CContourDialog::ReadVector(RInputField* const fields[3], double* out) const
 {
     for (int axis = 0; axis < 3; ++axis)
-        if (!ReadReal(fields[axis], out[axis]))
+        if (!ReadGridReal(fields[axis], out[axis]))
             return false;
     return true;
 }
@@ -102,13 +102,13 @@ bool CContourDialog::IsGridValid()
         if (m_UnitCombo->currentIndex() == PointUnit) {
             int bounds[4];
             for (int i = 0; i < 4; ++i)
-                if (!ReadInt(m_Bounds[i], bounds[i]))
+                if (!ReadGridInt(m_Bounds[i], bounds[i]))
                     return false;
             return bounds[0] != bounds[1] && bounds[2] != bounds[3];
         }
         double bounds[4];
         for (int i = 0; i < 4; ++i)
-            if (!ReadReal(m_Bounds[i], bounds[i]))
+            if (!ReadGridReal(m_Bounds[i], bounds[i]))
                 return false;
         if (CMathUtil::IsEqual(bounds[0], bounds[1], BoundTolerance)
             || CMathUtil::IsEqual(bounds[2], bounds[3], BoundTolerance))
@@ -119,7 +119,7 @@ bool CContourDialog::IsGridValid()
         int first = 0;
         int last = 0;
         int step = 0;
-        return ReadReal(m_Resolution, spacing) && AxisFromBounds(bounds[0], bounds[1], spacing, first, last, step)
+        return ReadGridReal(m_Resolution, spacing) && AxisFromBounds(bounds[0], bounds[1], spacing, first, last, step)
                && AxisFromBounds(bounds[2], bounds[3], spacing, first, last, step);
     } catch (const std::exception&) {
         qCDebug(VelorixTrace) << "CContourDialog::IsGridValid() exception";
@@ -144,7 +144,7 @@ bool CContourDialog::ReadGrid(CGridPlaneDef& definition, double extents[4])
         double normal[3];
         double origin[3];
         double spacing = 0.0;
-        if (!ReadVector(m_Normal, normal) || !ReadVector(m_Origin, origin) || !ReadReal(m_Resolution, spacing))
+        if (!ReadVector(m_Normal, normal) || !ReadVector(m_Origin, origin) || !ReadGridReal(m_Resolution, spacing))
             return false;
         // Scaled by its largest component first: squaring a normal typed as
         // 1e200 would overflow, and it would normalise to nothing.
@@ -164,7 +164,7 @@ bool CContourDialog::ReadGrid(CGridPlaneDef& definition, double extents[4])
         if (m_UnitCombo->currentIndex() == PointUnit) {
             int bounds[4];
             for (int i = 0; i < 4; ++i)
-                if (!ReadInt(m_Bounds[i], bounds[i]))
+                if (!ReadGridInt(m_Bounds[i], bounds[i]))
                     return false;
             made.rowFirst = bounds[0];
             made.rowLast = bounds[1];
@@ -175,7 +175,7 @@ bool CContourDialog::ReadGrid(CGridPlaneDef& definition, double extents[4])
         } else {
             double bounds[4];
             for (int i = 0; i < 4; ++i)
-                if (!ReadReal(m_Bounds[i], bounds[i]))
+                if (!ReadGridReal(m_Bounds[i], bounds[i]))
                     return false;
             if (!AxisFromBounds(bounds[0], bounds[1], spacing, made.rowFirst, made.rowLast, made.rowStep)
                 || !AxisFromBounds(bounds[2], bounds[3], spacing, made.columnFirst, made.columnLast,

@@ -27,10 +27,10 @@ const QString ScanGridHelpPage = QStringLiteral("resultplots/korvanescangridplot
 
 // The place and size shared by every window of the class for the whole run;
 // -1 until read from the settings.
-int s_X = -1;
-int s_Y = -1;
-int s_Width = -1;
-int s_Height = -1;
+int s_PlotX = -1;
+int s_PlotY = -1;
+int s_PlotWidth = -1;
+int s_PlotHeight = -1;
 
 // A stored decimal, or fallback when missing or not a number.
 int StoredInt(const QString& key, int fallback)
@@ -43,7 +43,7 @@ int StoredInt(const QString& key, int fallback)
     return ok ? value : fallback;
 }
 
-Qt::WindowFlags PlotWindowFlags()
+Qt::WindowFlags Plot3DWindowFlags()
 {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
@@ -52,7 +52,7 @@ Qt::WindowFlags PlotWindowFlags()
 } // namespace
 
 CDataPlot3dDialog::CDataPlot3dDialog(QWidget* parent, const char* name)
-    : QMainWindow(parent, PlotWindowFlags())
+    : QMainWindow(parent, Plot3DWindowFlags())
 {
     setObjectName(QLatin1String(name));
     LoadGeometry();
@@ -80,35 +80,35 @@ CMolecule* CDataPlot3dDialog::Molecule() const
 void CDataPlot3dDialog::LoadGeometry()
 {
     const QRect area = DesktopAvailableRect();
-    if (s_X >= area.left() && s_Y >= area.top() && s_Width > 0 && s_Height > 0)
+    if (s_PlotX >= area.left() && s_PlotY >= area.top() && s_PlotWidth > 0 && s_PlotHeight > 0)
         return;
-    s_X = std::max(StoredInt(QStringLiteral("X"), area.left()), area.left());
-    s_Y = std::max(StoredInt(QStringLiteral("Y"), area.top()), area.top());
-    s_Width = StoredInt(QStringLiteral("Width"), 800);
-    s_Height = StoredInt(QStringLiteral("Height"), 600);
-    if (s_Width <= 0)
-        s_Width = 800;
-    if (s_Height <= 0)
-        s_Height = 600;
-    const QSize fitted = FitStoredWindowSize(QSize(s_Width, s_Height));
-    s_Width = fitted.width();
-    s_Height = fitted.height();
+    s_PlotX = std::max(StoredInt(QStringLiteral("X"), area.left()), area.left());
+    s_PlotY = std::max(StoredInt(QStringLiteral("Y"), area.top()), area.top());
+    s_PlotWidth = StoredInt(QStringLiteral("Width"), 800);
+    s_PlotHeight = StoredInt(QStringLiteral("Height"), 600);
+    if (s_PlotWidth <= 0)
+        s_PlotWidth = 800;
+    if (s_PlotHeight <= 0)
+        s_PlotHeight = 600;
+    const QSize fitted = FitStoredWindowSize(QSize(s_PlotWidth, s_PlotHeight));
+    s_PlotWidth = fitted.width();
+    s_PlotHeight = fitted.height();
 }
 
 void CDataPlot3dDialog::SaveGeometry()
 {
-    if (s_X < 0 || s_Y < 0 || s_Width <= 0 || s_Height <= 0)
+    if (s_PlotX < 0 || s_PlotY < 0 || s_PlotWidth <= 0 || s_PlotHeight <= 0)
         return;
     CAppRegistry* store = GlobalAppRegistry();
-    store->WriteGroupString(GeometryGroup, QStringLiteral("X"), QString::number(s_X));
-    store->WriteGroupString(GeometryGroup, QStringLiteral("Y"), QString::number(s_Y));
-    store->WriteGroupString(GeometryGroup, QStringLiteral("Width"), QString::number(s_Width));
-    store->WriteGroupString(GeometryGroup, QStringLiteral("Height"), QString::number(s_Height));
+    store->WriteGroupString(GeometryGroup, QStringLiteral("X"), QString::number(s_PlotX));
+    store->WriteGroupString(GeometryGroup, QStringLiteral("Y"), QString::number(s_PlotY));
+    store->WriteGroupString(GeometryGroup, QStringLiteral("Width"), QString::number(s_PlotWidth));
+    store->WriteGroupString(GeometryGroup, QStringLiteral("Height"), QString::number(s_PlotHeight));
 }
 
 void CDataPlot3dDialog::ForgetGeometry()
 {
-    s_X = s_Y = s_Width = s_Height = -1;
+    s_PlotX = s_PlotY = s_PlotWidth = s_PlotHeight = -1;
 }
 
 void CDataPlot3dDialog::BuildWindow()
@@ -232,7 +232,7 @@ void CDataPlot3dDialog::setVisible(bool visible)
 
 QSize CDataPlot3dDialog::sizeHint() const
 {
-    return QSize(s_Width, s_Height);
+    return QSize(s_PlotWidth, s_PlotHeight);
 }
 
 QSize CDataPlot3dDialog::minimumSizeHint() const
@@ -244,10 +244,10 @@ void CDataPlot3dDialog::closeEvent(QCloseEvent* event)
 {
     // A window never shown has no size of the user's to share.
     if (m_sized) {
-        s_X = x();
-        s_Y = y();
-        s_Width = width();
-        s_Height = height();
+        s_PlotX = x();
+        s_PlotY = y();
+        s_PlotWidth = width();
+        s_PlotHeight = height();
     }
     hide();
     // Only the plot lets go: the window keeps following its molecule and

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString PointsText = QStringLiteral("Points");
+const QString PointsLabel = QStringLiteral("Points");
 const QString CustomText = QStringLiteral("Custom");
 
 // The utility's presets: coarse, medium and fine.
@@ -96,7 +96,7 @@ void CGenCubeDialog::BuildControls()
     m_GridValue->setEnabled(false);
     grid->addWidget(m_GridValue);
     m_GridSpecCombo = new TComboBox(m_GridRow, "grid_spec");
-    m_GridSpecCombo->insertStringList({PointsText, tr("Resolution")});
+    m_GridSpecCombo->insertStringList({PointsLabel, tr("Resolution")});
     grid->addWidget(m_GridSpecCombo);
     grid->addStretch();
     layout->addWidget(m_GridRow);
@@ -174,7 +174,7 @@ void CGenCubeDialog::GridTypeSlot(const QString& choice)
 void CGenCubeDialog::GridValSlot(const QString& text)
 {
     bool ok = false;
-    if (m_GridSpecCombo->currentText() == PointsText) {
+    if (m_GridSpecCombo->currentText() == PointsLabel) {
         const int value = text.trimmed().toInt(&ok);
         if (ok)
             m_Points = value;

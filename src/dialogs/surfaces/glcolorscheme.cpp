@@ -107,7 +107,7 @@ void WriteColor(CGLMaterial& material, ColorKind kind, const float* c)
 }
 
 // The second side's buttons mirror the first side's.
-ColorKind KindOf(int scheme, int button)
+ColorKind ColorKindOf(int scheme, int button)
 {
     if (scheme < 0 || scheme > 4 || button < 0 || button >= CGLColorScheme::ButtonCount)
         return NoColor;
@@ -204,7 +204,7 @@ CGLMaterial* CGLColorScheme::MaterialOf(int button) const
 
 QString CGLColorScheme::LongText(int button) const
 {
-    return LongTip(KindOf(m_currentScheme, button), SideOf(button, m_plainTexts));
+    return LongTip(ColorKindOf(m_currentScheme, button), SideOf(button, m_plainTexts));
 }
 
 void CGLColorScheme::RestrictToOneColor()
@@ -276,7 +276,7 @@ void CGLColorScheme::setColorScheme(int scheme)
     }
     for (int i = 0; i < ButtonCount; ++i) {
         const CGLMaterial* material = MaterialOf(i);
-        const ColorKind kind = KindOf(scheme, i);
+        const ColorKind kind = ColorKindOf(scheme, i);
         if (!material || kind == NoColor)
             continue;
         const float* c = ColorOf(*material, kind);
@@ -344,7 +344,7 @@ void CGLColorScheme::updateButtonColor()
         colour[2] = float(chosen.blueF());
     }
     button->SetColor(colour[0], colour[1], colour[2], colour[3], false);
-    WriteColor(*material, KindOf(m_currentScheme, m_currentButton), colour);
+    WriteColor(*material, ColorKindOf(m_currentScheme, m_currentButton), colour);
     emit colorChanged();
 }
 
@@ -354,7 +354,7 @@ void CGLColorScheme::dragDropSlot()
         return;
     for (int i = 0; i < ButtonCount; ++i) {
         if (CGLMaterial* material = MaterialOf(i))
-            WriteColor(*material, KindOf(m_currentScheme, i), m_buttons[i]->Swatch()->ColorValues());
+            WriteColor(*material, ColorKindOf(m_currentScheme, i), m_buttons[i]->Swatch()->ColorValues());
     }
     LoadSelector(m_currentButton);
     emit colorChanged();

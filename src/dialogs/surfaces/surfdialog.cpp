@@ -17,6 +17,7 @@
 #include "main/app/appicon.h"
 #include "main/jobs/jobcommandcheck.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/text/filetype.h"
 #include "utils/widgets/inputfield.h"
 
 #include <QAction>
@@ -28,10 +29,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-const int CubeFileType = 9;
-const int FormattedCheckpointType = 8;
-const int BinaryCheckpointType = 7;
 
 // Refills the list box with one line per entry and returns the entry that is
 // current afterwards: the given one while it is listed, else the first.
@@ -58,7 +55,7 @@ T* FillList(QListWidget* box, const CMolecule* molecule, const std::vector<std::
 }
 
 template <typename T>
-T* EntryAt(const CMolecule* molecule, const std::vector<std::unique_ptr<T>>& entries, int row)
+T* RowEntry(const CMolecule* molecule, const std::vector<std::unique_ptr<T>>& entries, int row)
 {
     if (!molecule || row < 0 || row >= int(entries.size()))
         return nullptr;
@@ -162,7 +159,7 @@ void CSurfDialog::UpdateNewCubeEntry()
         const int type = Results()->FileType();
         if (type == CubeFileType)
             LoadCube(Results()->FileName(true));
-        else if (type == FormattedCheckpointType || type == BinaryCheckpointType)
+        else if (type == FormattedCheckpointFileType || type == CheckpointFileType)
             newCube->setEnabled(CheckVoxmakeCommand(false));
     }
     if (m_Molecule && !m_Molecule->Cubes().empty())
@@ -326,7 +323,7 @@ void CSurfDialog::UpdateContourActions()
 
 void CSurfDialog::AvailCubeSlot(int row)
 {
-    m_CurrentCube = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Cubes(), row) : nullptr;
+    m_CurrentCube = m_Molecule ? RowEntry(m_Molecule.data(), m_Molecule->Cubes(), row) : nullptr;
     // The molecule remembers the highlighted entry at once, so that a removal
     // moves the memory to its follower.
     if (m_Molecule)
@@ -336,7 +333,7 @@ void CSurfDialog::AvailCubeSlot(int row)
 
 void CSurfDialog::AvailSurfSlot(int row)
 {
-    m_CurrentSurface = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Surfaces(), row) : nullptr;
+    m_CurrentSurface = m_Molecule ? RowEntry(m_Molecule.data(), m_Molecule->Surfaces(), row) : nullptr;
     if (m_Molecule)
         m_Molecule->SetSurfaceCursor(m_CurrentSurface);
     UpdateSurfaceActions();
@@ -344,7 +341,7 @@ void CSurfDialog::AvailSurfSlot(int row)
 
 void CSurfDialog::AvailContourSlot(int row)
 {
-    m_CurrentContour = m_Molecule ? EntryAt(m_Molecule.data(), m_Molecule->Contours(), row) : nullptr;
+    m_CurrentContour = m_Molecule ? RowEntry(m_Molecule.data(), m_Molecule->Contours(), row) : nullptr;
     if (m_Molecule)
         m_Molecule->SetContourCursor(m_CurrentContour);
     UpdateContourActions();

@@ -13,6 +13,7 @@
 #include "rbuilder/molecule/molecule.h"
 #include "utils/core/messagebox.h"
 #include "utils/core/modalanswer.h"
+#include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@
 
 namespace {
 
-const int CubeFileType = 9;
 const QString SaveCaption = QStringLiteral("Save Cube File");
 
 // The directory the user picked, as the file system resolves it.

@@ -52,7 +52,7 @@ QuadricHolder& SphereQuadric()
 // The records of one kind, owned and ordered by their parameters, and the
 // scratch record that serves as lookup key and as the uncached answer.
 template <class Record>
-struct Cache
+struct PrimitiveCache
 {
     struct Less
     {
@@ -62,15 +62,15 @@ struct Cache
     std::unique_ptr<Record> scratch;
 };
 
-Cache<GLCylinder>& Cylinders()
+PrimitiveCache<GLCylinder>& Cylinders()
 {
-    static auto* cache = new Cache<GLCylinder>; // see StaticLifetimeNote
+    static auto* cache = new PrimitiveCache<GLCylinder>; // see StaticLifetimeNote
     return *cache;
 }
 
-Cache<GLSphere>& Spheres()
+PrimitiveCache<GLSphere>& Spheres()
 {
-    static auto* cache = new Cache<GLSphere>; // see StaticLifetimeNote
+    static auto* cache = new PrimitiveCache<GLSphere>; // see StaticLifetimeNote
     return *cache;
 }
 
@@ -221,7 +221,7 @@ void GLCylinder::DrawDirect()
 GLCylinder* GLCylinderFactory::Get(const QGLContext* context, double baseRadius, double topRadius, double height,
                                    int slices, int stacks, int drawStyle, int caps)
 {
-    Cache<GLCylinder>& cache = Cylinders();
+    PrimitiveCache<GLCylinder>& cache = Cylinders();
     if (!cache.scratch) {
         cache.scratch = std::make_unique<GLCylinder>();
         CylinderQuadric().Acquire();
@@ -258,7 +258,7 @@ GLCylinder* GLCylinderFactory::Get(const QGLContext* context, double baseRadius,
 
 void GLCylinderFactory::Free(const QGLContext* context)
 {
-    Cache<GLCylinder>& cache = Cylinders();
+    PrimitiveCache<GLCylinder>& cache = Cylinders();
     const int count = EraseRecords(cache.records, context);
     for (int i = 0; i < count; ++i)
         CylinderQuadric().Release();
@@ -321,7 +321,7 @@ GLSphere* GLSphereFactory::Get(const QGLContext* context, double radius, int sli
 {
     if (stacks == 0)
         stacks = DerivedStacks(slices);
-    Cache<GLSphere>& cache = Spheres();
+    PrimitiveCache<GLSphere>& cache = Spheres();
     if (!cache.scratch) {
         cache.scratch = std::make_unique<GLSphere>();
         SphereQuadric().Acquire();
@@ -352,7 +352,7 @@ GLSphere* GLSphereFactory::Get(const QGLContext* context, double radius, int sli
 
 void GLSphereFactory::Free(const QGLContext* context)
 {
-    Cache<GLSphere>& cache = Spheres();
+    PrimitiveCache<GLSphere>& cache = Spheres();
     const int count = EraseRecords(cache.records, context);
     for (int i = 0; i < count; ++i)
         SphereQuadric().Release();

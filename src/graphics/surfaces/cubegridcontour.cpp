@@ -7,7 +7,7 @@
 
 namespace {
 
-const double Tiny = 1e-11;
+const double ContourTiny = 1e-11;
 const int SquareEdgeCorners[4][2] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 } };
 
 // Edge pairs by case index; -1 ends a row. The ambiguous cases 5 and 10 are
@@ -64,7 +64,7 @@ int ContourCell(const GridCell& cell, CellSegment out[2])
             const double d = segment[1][k] - segment[0][k];
             squared += d * d;
         }
-        if (std::sqrt(squared) < Tiny)
+        if (std::sqrt(squared) < ContourTiny)
             continue;
         out[kept++] = segment;
     }

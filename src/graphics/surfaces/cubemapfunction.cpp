@@ -6,6 +6,7 @@
 
 #include "main/app/gapp.h"
 #include "main/jobs/voxmakejob.h"
+#include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
 #include <QByteArray>
@@ -15,9 +16,6 @@
 #include <memory>
 
 namespace {
-
-const int CheckpointType = 7;
-const int FormattedCheckpointType = 8;
 
 // The fourth whitespace-separated number of line, after three numbers; false
 // when the line does not hold them. Numbers read in the C locale.
@@ -94,7 +92,7 @@ bool CCubeMap::MapFunction(const CCubeFuncDef* function, const float* points, in
 {
     if (!function || !function->m_Valid || !StartFunctionMapping())
         return false;
-    if (function->m_SourceFileType == CheckpointType || function->m_SourceFileType == FormattedCheckpointType)
+    if (function->m_SourceFileType == CheckpointFileType || function->m_SourceFileType == FormattedCheckpointFileType)
         return MapThroughVoxmake(function, points, pointCount);
     // The second engine's visualisation files (type 4) are not mapped here.
     return false;

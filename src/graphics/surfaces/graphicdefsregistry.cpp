@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString GroupName = QStringLiteral("Graphic Defs");
+const QString GraphicDefsGroup = QStringLiteral("Graphic Defs");
 
 // One stored material: its key name, the object's material and the built-in
 // one that gives every value's default.
@@ -64,7 +64,7 @@ QString SchemeName(const QString& key)
 bool CGraphicDefs::LoadRegData()
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenGroup(GroupName, false))
+    if (!store->OpenGroup(GraphicDefsGroup, false))
         return false;
     const CGraphicDefs builtIn;
     for (const StoredMaterial& m : StoredMaterials(*this, builtIn)) {
@@ -82,7 +82,7 @@ bool CGraphicDefs::LoadRegData()
 bool CGraphicDefs::SaveRegData()
 {
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenGroup(GroupName, true))
+    if (!store->OpenGroup(GraphicDefsGroup, true))
         return false;
     const CGraphicDefs builtIn;
     for (const StoredMaterial& m : StoredMaterials(*this, builtIn)) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const double Tiny = 1e-11;
+const double ArrayTiny = 1e-11;
 // First sizes of the lists; beyond them they grow geometrically, so that a
 // large contour does not copy its lists once per hundred entries.
 const std::size_t LineStep = 100;
@@ -60,7 +60,7 @@ double LineSegment::squaredLength() const
 
 bool LineSegment::isCollapsed() const
 {
-    return squaredLength() < Tiny * Tiny;
+    return squaredLength() < ArrayTiny * ArrayTiny;
 }
 
 bool LineSegment::contains(const LineVertex* v) const

@@ -6,7 +6,7 @@
 
 namespace {
 
-const double Tiny = 1e-11;
+const double MarchTiny = 1e-11;
 
 } // namespace
 
@@ -49,10 +49,10 @@ int TriangulateCell(const GridCell& cell, CellTriangle out[5], int winding)
         CMathUtil::VectorSubtract(triangle[2].data(), triangle[0].data(), w, 3);
         const double lengthU = CMathUtil::VectorLength(u, 3);
         const double lengthW = CMathUtil::VectorLength(w, 3);
-        if (lengthU < Tiny || lengthW < Tiny)
+        if (lengthU < MarchTiny || lengthW < MarchTiny)
             continue;
         const double cosine = CMathUtil::DotProduct(u, w, 3) / (lengthU * lengthW);
-        if (std::fabs(1.0 - std::fabs(cosine)) < Tiny)
+        if (std::fabs(1.0 - std::fabs(cosine)) < MarchTiny)
             continue;
         out[kept++] = triangle;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const double Tiny = 1e-11;
+const double MeshTiny = 1e-11;
 const std::size_t ListStep = 10000;
 
 } // namespace
@@ -46,7 +46,7 @@ bool MeshTriangle::isValid() const
 
 bool MeshTriangle::isNonDegenerate() const
 {
-    if (!isValid() || CMathUtil::VectorLength(normal, 3) < Tiny)
+    if (!isValid() || CMathUtil::VectorLength(normal, 3) < MeshTiny)
         return false;
     double u[3];
     double w[3];
@@ -54,10 +54,10 @@ bool MeshTriangle::isNonDegenerate() const
     CMathUtil::VectorSubtract(vertex[2]->position, vertex[0]->position, w, 3);
     const double lengthU = CMathUtil::VectorLength(u, 3);
     const double lengthW = CMathUtil::VectorLength(w, 3);
-    if (lengthU < Tiny || lengthW < Tiny)
+    if (lengthU < MeshTiny || lengthW < MeshTiny)
         return false;
     const double cosine = CMathUtil::DotProduct(u, w, 3) / (lengthU * lengthW);
-    return std::fabs(1.0 - std::fabs(cosine)) >= Tiny;
+    return std::fabs(1.0 - std::fabs(cosine)) >= MeshTiny;
 }
 
 void MeshTriangle::computeNormal()

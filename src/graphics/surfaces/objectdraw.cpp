@@ -11,7 +11,7 @@ namespace objectdraw {
 
 namespace {
 
-DrawElementsFunction& Hook()
+DrawElementsFunction& DrawElementsHook()
 {
     static DrawElementsFunction hook = nullptr;
     return hook;
@@ -21,12 +21,12 @@ DrawElementsFunction& Hook()
 
 void SetDrawElementsHook(DrawElementsFunction hook)
 {
-    Hook() = hook;
+    DrawElementsHook() = hook;
 }
 
 void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
 {
-    if (DrawElementsFunction hook = Hook())
+    if (DrawElementsFunction hook = DrawElementsHook())
         hook(mode, count, type, indices);
     else
         glDrawElements(mode, count, type, indices);

@@ -14,7 +14,7 @@ namespace {
 // Splits may outrun the removals of a pass by this many.
 const int SplitAllowance = 200;
 
-double SquaredDistance(const MeshVertex* a, const MeshVertex* b)
+double VertexDistanceSquared(const MeshVertex* a, const MeshVertex* b)
 {
     return CMathUtil::DistanceSquared(a->position, b->position, 3);
 }
@@ -79,9 +79,9 @@ void CTriMesh::decimate(double tolerance)
         MeshVertex* const v1 = triangle->vertex[0];
         MeshVertex* const v2 = triangle->vertex[1];
         MeshVertex* const v3 = triangle->vertex[2];
-        const double d12 = SquaredDistance(v1, v2);
-        const double d13 = SquaredDistance(v1, v3);
-        const double d23 = SquaredDistance(v2, v3);
+        const double d12 = VertexDistanceSquared(v1, v2);
+        const double d13 = VertexDistanceSquared(v1, v3);
+        const double d23 = VertexDistanceSquared(v2, v3);
         const double hA = SquaredHeight(v1, v2, v3);
         const double hB = SquaredHeight(v2, v3, v1);
         const double hC = SquaredHeight(v3, v1, v2);
@@ -104,7 +104,7 @@ void CTriMesh::decimate(double tolerance)
         }
         if (shortest < x2) {
             // The end strictly closer to r goes; of equals the later one.
-            if (SquaredDistance(p, r) < SquaredDistance(q, r))
+            if (VertexDistanceSquared(p, r) < VertexDistanceSquared(q, r))
                 collapseEdge(p, q, removed);
             else
                 collapseEdge(q, p, removed);

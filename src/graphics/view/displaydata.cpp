@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString GroupName = QStringLiteral("View Format");
+const QString ViewFormatGroup = QStringLiteral("View Format");
 
 // The records shared by every object: the factory defaults, the values last
 // read from or written to "View Format", the ones before that, and whether
@@ -20,14 +20,14 @@ struct SharedRecords
     bool loaded = false;
 };
 
-std::unique_ptr<SharedRecords>& Shared()
+std::unique_ptr<SharedRecords>& SharedDisplayRecords()
 {
     static std::unique_ptr<SharedRecords> records;
     return records;
 }
 
 // One stored value: its key and where it lives; exactly one pointer is set.
-struct Field
+struct DisplayField
 {
     const char* key;
     double CDisplaySettings::*real;
@@ -38,52 +38,75 @@ struct Field
     QColor CDisplaySettings::*colour;
 };
 
-Field Real(const char* key, double CDisplaySettings::*m) { return { key, m, nullptr, nullptr, nullptr, nullptr, nullptr }; }
-Field Int(const char* key, int CDisplaySettings::*m) { return { key, nullptr, m, nullptr, nullptr, nullptr, nullptr }; }
-Field Flag(const char* key, bool CDisplaySettings::*m) { return { key, nullptr, nullptr, m, nullptr, nullptr, nullptr }; }
-Field Text(const char* key, QString CDisplaySettings::*m) { return { key, nullptr, nullptr, nullptr, m, nullptr, nullptr }; }
-Field Rgb(const char* key, unsigned int CDisplaySettings::*m) { return { key, nullptr, nullptr, nullptr, nullptr, m, nullptr }; }
-Field Colour(const char* key, QColor CDisplaySettings::*m) { return { key, nullptr, nullptr, nullptr, nullptr, nullptr, m }; }
+DisplayField DisplayReal(const char* key, double CDisplaySettings::*m)
+{
+    return { key, m, nullptr, nullptr, nullptr, nullptr, nullptr };
+}
+
+DisplayField DisplayInt(const char* key, int CDisplaySettings::*m)
+{
+    return { key, nullptr, m, nullptr, nullptr, nullptr, nullptr };
+}
+
+DisplayField DisplayFlag(const char* key, bool CDisplaySettings::*m)
+{
+    return { key, nullptr, nullptr, m, nullptr, nullptr, nullptr };
+}
+
+DisplayField DisplayText(const char* key, QString CDisplaySettings::*m)
+{
+    return { key, nullptr, nullptr, nullptr, m, nullptr, nullptr };
+}
+
+DisplayField DisplayRgb(const char* key, unsigned int CDisplaySettings::*m)
+{
+    return { key, nullptr, nullptr, nullptr, nullptr, m, nullptr };
+}
+
+DisplayField DisplayColour(const char* key, QColor CDisplaySettings::*m)
+{
+    return { key, nullptr, nullptr, nullptr, nullptr, nullptr, m };
+}
 
 // In the stored order.
-const Field Fields[] = {
-    Real("Sphere Scale", &CDisplaySettings::m_SphereScale),
-    Real("Alpha Blend", &CDisplaySettings::m_AlphaBlend),
-    Real("Fog Range", &CDisplaySettings::m_FogRange),
-    Int("Low Molecule Style", &CDisplaySettings::m_LowStyle),
-    Int("Medium Molecule Style", &CDisplaySettings::m_MediumStyle),
-    Int("High Molecule Style", &CDisplaySettings::m_HighStyle),
-    Int("Surface Style", &CDisplaySettings::m_SurfaceStyle),
-    Int("Surface IsoValue", &CDisplaySettings::m_SurfaceIsoValue),
-    Text("Font Filename", &CDisplaySettings::m_FontFilename),
-    Int("Font Style", &CDisplaySettings::m_FontStyle),
-    Rgb("Font Color", &CDisplaySettings::m_FontColor),
-    Int("Font Size", &CDisplaySettings::m_FontSize),
-    Int("Static Quality", &CDisplaySettings::m_StaticQuality),
-    Int("Dynamic Quality", &CDisplaySettings::m_DynamicQuality),
-    Int("Molecule Clipping", &CDisplaySettings::m_MoleculeClipping),
-    Int("Surface Clipping", &CDisplaySettings::m_SurfaceClipping),
-    Int("Animation Delay", &CDisplaySettings::m_AnimationDelay),
-    Flag("Static Smoothing", &CDisplaySettings::m_StaticSmoothing),
-    Flag("Static Lighting", &CDisplaySettings::m_StaticLighting),
-    Flag("Dynamic Smoothing", &CDisplaySettings::m_DynamicSmoothing),
-    Flag("Dynamic Lighting", &CDisplaySettings::m_DynamicLighting),
-    Flag("Fade Transparent", &CDisplaySettings::m_FadeTransparent),
-    Flag("Cull Backfaces", &CDisplaySettings::m_CullBackfaces),
-    Flag("Show Hydrogens", &CDisplaySettings::m_ShowHydrogens),
-    Flag("Show Dummies", &CDisplaySettings::m_ShowDummies),
-    Flag("Show Tags", &CDisplaySettings::m_ShowTags),
-    Flag("Show Symbols", &CDisplaySettings::m_ShowSymbols),
-    Flag("Show Bonds", &CDisplaySettings::m_ShowBonds),
-    Int("Tag Mask", &CDisplaySettings::m_TagMask),
-    Int("Symbol Mask", &CDisplaySettings::m_SymbolMask),
-    Flag("Use VanDerWaals Radii", &CDisplaySettings::m_UseVanDerWaalsRadii),
-    Flag("Use Bond Color", &CDisplaySettings::m_UseBondColor),
-    Flag("Use Fog", &CDisplaySettings::m_UseFog),
-    Flag("Show Cartesian Axes", &CDisplaySettings::m_ShowCartesianAxes),
-    Flag("Show Stereochemistry", &CDisplaySettings::m_ShowStereochemistry),
-    Flag("Show Positioning Tools", &CDisplaySettings::m_ShowPositioningTools),
-    Colour("Background Color", &CDisplaySettings::m_BackgroundColor),
+const DisplayField DisplayFields[] = {
+    DisplayReal("Sphere Scale", &CDisplaySettings::m_SphereScale),
+    DisplayReal("Alpha Blend", &CDisplaySettings::m_AlphaBlend),
+    DisplayReal("Fog Range", &CDisplaySettings::m_FogRange),
+    DisplayInt("Low Molecule Style", &CDisplaySettings::m_LowStyle),
+    DisplayInt("Medium Molecule Style", &CDisplaySettings::m_MediumStyle),
+    DisplayInt("High Molecule Style", &CDisplaySettings::m_HighStyle),
+    DisplayInt("Surface Style", &CDisplaySettings::m_SurfaceStyle),
+    DisplayInt("Surface IsoValue", &CDisplaySettings::m_SurfaceIsoValue),
+    DisplayText("Font Filename", &CDisplaySettings::m_FontFilename),
+    DisplayInt("Font Style", &CDisplaySettings::m_FontStyle),
+    DisplayRgb("Font Color", &CDisplaySettings::m_FontColor),
+    DisplayInt("Font Size", &CDisplaySettings::m_FontSize),
+    DisplayInt("Static Quality", &CDisplaySettings::m_StaticQuality),
+    DisplayInt("Dynamic Quality", &CDisplaySettings::m_DynamicQuality),
+    DisplayInt("Molecule Clipping", &CDisplaySettings::m_MoleculeClipping),
+    DisplayInt("Surface Clipping", &CDisplaySettings::m_SurfaceClipping),
+    DisplayInt("Animation Delay", &CDisplaySettings::m_AnimationDelay),
+    DisplayFlag("Static Smoothing", &CDisplaySettings::m_StaticSmoothing),
+    DisplayFlag("Static Lighting", &CDisplaySettings::m_StaticLighting),
+    DisplayFlag("Dynamic Smoothing", &CDisplaySettings::m_DynamicSmoothing),
+    DisplayFlag("Dynamic Lighting", &CDisplaySettings::m_DynamicLighting),
+    DisplayFlag("Fade Transparent", &CDisplaySettings::m_FadeTransparent),
+    DisplayFlag("Cull Backfaces", &CDisplaySettings::m_CullBackfaces),
+    DisplayFlag("Show Hydrogens", &CDisplaySettings::m_ShowHydrogens),
+    DisplayFlag("Show Dummies", &CDisplaySettings::m_ShowDummies),
+    DisplayFlag("Show Tags", &CDisplaySettings::m_ShowTags),
+    DisplayFlag("Show Symbols", &CDisplaySettings::m_ShowSymbols),
+    DisplayFlag("Show Bonds", &CDisplaySettings::m_ShowBonds),
+    DisplayInt("Tag Mask", &CDisplaySettings::m_TagMask),
+    DisplayInt("Symbol Mask", &CDisplaySettings::m_SymbolMask),
+    DisplayFlag("Use VanDerWaals Radii", &CDisplaySettings::m_UseVanDerWaalsRadii),
+    DisplayFlag("Use Bond Color", &CDisplaySettings::m_UseBondColor),
+    DisplayFlag("Use Fog", &CDisplaySettings::m_UseFog),
+    DisplayFlag("Show Cartesian Axes", &CDisplaySettings::m_ShowCartesianAxes),
+    DisplayFlag("Show Stereochemistry", &CDisplaySettings::m_ShowStereochemistry),
+    DisplayFlag("Show Positioning Tools", &CDisplaySettings::m_ShowPositioningTools),
+    DisplayColour("Background Color", &CDisplaySettings::m_BackgroundColor),
 };
 
 // Colours are kept as 0xRRGGBB double words.
@@ -92,7 +115,7 @@ unsigned int RgbOf(const QColor& colour)
     return colour.rgb() & 0xFFFFFFu;
 }
 
-void ReadField(CAppRegistry* store, const Field& f, CDisplaySettings& target, const CDisplaySettings& defaults)
+void ReadField(CAppRegistry* store, const DisplayField& f, CDisplaySettings& target, const CDisplaySettings& defaults)
 {
     const QString name = QString::fromLatin1(f.key);
     if (f.real) {
@@ -114,7 +137,8 @@ void ReadField(CAppRegistry* store, const Field& f, CDisplaySettings& target, co
     }
 }
 
-void WriteField(CAppRegistry* store, const Field& f, const CDisplaySettings& source, const CDisplaySettings& defaults)
+void WriteField(CAppRegistry* store, const DisplayField& f, const CDisplaySettings& source,
+                const CDisplaySettings& defaults)
 {
     const QString name = QString::fromLatin1(f.key);
     if (f.real)
@@ -135,7 +159,7 @@ void WriteField(CAppRegistry* store, const Field& f, const CDisplaySettings& sou
 
 bool CDisplaySettings::operator==(const CDisplaySettings& o) const
 {
-    for (const Field& f : Fields) {
+    for (const DisplayField& f : DisplayFields) {
         const bool same = f.real      ? this->*f.real == o.*f.real
                           : f.integer ? this->*f.integer == o.*f.integer
                           : f.flag    ? this->*f.flag == o.*f.flag
@@ -152,7 +176,7 @@ CDisplayData::CDisplayData(QObject* parent, const QString& name)
     : QObject(parent)
 {
     setObjectName(name);
-    std::unique_ptr<SharedRecords>& shared = Shared();
+    std::unique_ptr<SharedRecords>& shared = SharedDisplayRecords();
     if (!shared || !shared->loaded) {
         // Until "View Format" has been read, every new object tries again.
         shared.reset(new SharedRecords);
@@ -166,8 +190,8 @@ CDisplayData::CDisplayData(QObject* parent, const QString& name)
         if (preferences && preferences->GetDisplayData())
             connect(preferences->GetDisplayData(), &CDisplayData::regUpdated, this, &CDisplayData::RegUpdatedSlot);
     }
-    if (Shared())
-        Settings() = Shared()->registry;
+    if (SharedDisplayRecords())
+        Settings() = SharedDisplayRecords()->registry;
 }
 
 CDisplayData::CDisplayData(const CDisplayData& other)
@@ -183,21 +207,21 @@ CDisplayData& CDisplayData::operator=(const CDisplayData& other)
 
 void CDisplayData::FreeSharedRecords()
 {
-    Shared().reset();
+    SharedDisplayRecords().reset();
 }
 
 bool CDisplayData::LoadRegData(bool readRegistry)
 {
-    SharedRecords* shared = Shared().get();
+    SharedRecords* shared = SharedDisplayRecords().get();
     if (!shared) {
         qWarning("CDisplayData::LoadRegData failed");
         return false;
     }
     if (readRegistry) {
         CAppRegistry* store = GlobalAppRegistry();
-        if (!store->OpenGroup(GroupName, false))
+        if (!store->OpenGroup(ViewFormatGroup, false))
             return false;
-        for (const Field& f : Fields)
+        for (const DisplayField& f : DisplayFields)
             ReadField(store, f, shared->registry, shared->defaults);
         store->CloseAllKeys();
         shared->previousRegistry = shared->registry;
@@ -209,17 +233,17 @@ bool CDisplayData::LoadRegData(bool readRegistry)
 
 bool CDisplayData::SaveRegData(bool own)
 {
-    SharedRecords* shared = Shared().get();
+    SharedRecords* shared = SharedDisplayRecords().get();
     if (!shared) {
         qWarning("CDisplayData::SaveRegData failed.");
         return false;
     }
     CAppRegistry* store = GlobalAppRegistry();
-    if (!store->OpenGroup(GroupName, true))
+    if (!store->OpenGroup(ViewFormatGroup, true))
         return false;
     shared->previousRegistry = shared->registry;
     shared->registry = own ? Settings() : shared->defaults;
-    for (const Field& f : Fields)
+    for (const DisplayField& f : DisplayFields)
         WriteField(store, f, shared->registry, shared->defaults);
     store->CloseAllKeys();
     emit regUpdated();
@@ -228,11 +252,11 @@ bool CDisplayData::SaveRegData(bool own)
 
 void CDisplayData::LoadDefaultData()
 {
-    if (!Shared()) {
+    if (!SharedDisplayRecords()) {
         qWarning("CDisplayData::LoadDefaultData() failed");
         return;
     }
-    Settings() = Shared()->defaults;
+    Settings() = SharedDisplayRecords()->defaults;
     NotifyChanged();
 }
 
@@ -270,7 +294,7 @@ void CDisplayData::ShowMessage(const QString& text, int timeout)
 
 bool CDisplayData::DiffersFromRegistry() const
 {
-    return Shared() && Settings() != Shared()->previousRegistry;
+    return SharedDisplayRecords() && Settings() != SharedDisplayRecords()->previousRegistry;
 }
 
 void CDisplayData::GetBackgroundColor(float color[4], bool capturing, bool whiteBackground) const
@@ -287,7 +311,7 @@ void CDisplayData::GetBackgroundColor(float color[4], bool capturing, bool white
 
 void CDisplayData::RegUpdatedSlot()
 {
-    if (!Shared() || Settings() != Shared()->previousRegistry)
+    if (!SharedDisplayRecords() || Settings() != SharedDisplayRecords()->previousRegistry)
         return; // changed for this view: it keeps its own settings
     LoadRegData(false);
 }

@@ -8,36 +8,18 @@
 #include "rbuilder/atoms/bond.h"
 #include "rbuilder/atoms/element.h"
 #include "rbuilder/atoms/oniomdata.h"
+#include "utils/math/vector3.h"
 
 #include <cmath>
 
 namespace {
 
-using Vector3 = CGLViewWidget::Vector3;
-
-double Dot(const double* a, const double* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double Norm(const double* a)
-{
-    return std::sqrt(Dot(a, a));
-}
-
-void Cross(const double* a, const double* b, double* out)
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-bool Collinear(const double* axis, const double* v)
+bool VectorsCollinear(const double* axis, const double* v)
 {
     double c[3];
-    Cross(axis, v, c);
-    const double n = Norm(axis) * Norm(v);
-    return n == 0.0 || Norm(c) / n < 1e-6;
+    Cross3(axis, v, c);
+    const double n = Length3(axis) * Length3(v);
+    return n == 0.0 || Length3(c) / n < 1e-6;
 }
 
 int Layer(const CAtom* atom)
@@ -80,7 +62,7 @@ const CAtom* NeighbourOfPriority(const CAtom* atom, const CAtom* partner, int pr
         const double* p = bond->m_SecondAtom->Position();
         const double* base = atom->Position();
         const double v[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
-        if (Collinear(axis, v))
+        if (VectorsCollinear(axis, v))
             continue;
         return bond->m_SecondAtom;
     }
@@ -105,7 +87,7 @@ bool CGLViewWidget::BondFrame(const CAtom* atom1, const CAtom* atom2, double* ax
     AtomPosition(atom2, p2);
     for (int k = 0; k < 3; ++k)
         axis[k] = p2[k] - p1[k];
-    if (Norm(axis) < 0.1) {
+    if (Length3(axis) < 0.1) {
         axis[0] = axis[1] = 0.0;
         axis[2] = 0.1;
         return false;
@@ -145,15 +127,15 @@ bool CGLViewWidget::BondFrame(const CAtom* atom1, const CAtom* atom2, double* ax
         for (int step = 0; step < 30; ++step) {
             point[(step + 1) % 3] += 0.5; // y, then z, then x
             const double v[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
-            if (!Collinear(axis, v))
+            if (!VectorsCollinear(axis, v))
                 break;
         }
     }
     const double v[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
     double c[3];
-    Cross(v, axis, c);
-    Cross(c, axis, perpendicular);
-    const double n = Norm(perpendicular);
+    Cross3(v, axis, c);
+    Cross3(c, axis, perpendicular);
+    const double n = Length3(perpendicular);
     if (n > 0.0) {
         for (int k = 0; k < 3; ++k)
             perpendicular[k] /= n;
@@ -174,7 +156,7 @@ void CGLViewWidget::DrawCylinderAlong(const double* from, const double* axis, do
         return;
     glPushMatrix();
     glTranslated(from[0], from[1], from[2]);
-    const double n = Norm(axis);
+    const double n = Length3(axis);
     if (n > 0.0) {
         const double z = axis[2] / n;
         if (z < -1.0 + 1e-12) {
@@ -197,7 +179,7 @@ void CGLViewWidget::DrawConeAlong(const double* from, const double* axis, double
         return;
     glPushMatrix();
     glTranslated(from[0], from[1], from[2]);
-    const double n = Norm(axis);
+    const double n = Length3(axis);
     if (n > 0.0) {
         const double z = axis[2] / n;
         if (z < -1.0 + 1e-12)
@@ -213,7 +195,7 @@ void CGLViewWidget::DrawStick(const double* from, const double* to, double radiu
                               bool capTo)
 {
     const double axis[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
-    const double length = Norm(axis);
+    const double length = Length3(axis);
     if (length <= 0.0)
         return;
     if (!dashed) {
@@ -266,7 +248,7 @@ void CGLViewWidget::DrawBond(CAtom* atom1, CAtom* atom2, int bondType, int cell1
     // Drawn relative to atom 1, where the running translation stands.
     const double from[3] = {0.0, 0.0, 0.0};
     const double to[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-    const double length = Norm(to);
+    const double length = Length3(to);
     if (renderMode == GL_SELECT) {
         const double middle[3] = {p1[0] + to[0] / 2 + drawingOffset[0], p1[1] + to[1] / 2 + drawingOffset[1],
                                   p1[2] + to[2] / 2 + drawingOffset[2]};

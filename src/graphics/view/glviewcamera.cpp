@@ -22,18 +22,18 @@ Vector3 Sub(const double* a, const double* b)
     return {{a[0] - b[0], a[1] - b[1], a[2] - b[2]}};
 }
 
-double Length(const Vector3& v)
+double LengthOf(const Vector3& v)
 {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
 Vector3 Normalised(const Vector3& v)
 {
-    const double l = Length(v);
+    const double l = LengthOf(v);
     return l > 0.0 ? Vector3{{v[0] / l, v[1] / l, v[2] / l}} : v;
 }
 
-Vector3 Cross(const Vector3& a, const Vector3& b)
+Vector3 CrossVectors(const Vector3& a, const Vector3& b)
 {
     return {{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}};
 }
@@ -131,10 +131,10 @@ void CGLViewWidget::UpdateViewVectors()
     up = {{-down[0], -down[1], -down[2]}};
     rightVector = Normalised(Sub(bottomRight.data(), bottomLeft));
     leftVector = {{-rightVector[0], -rightVector[1], -rightVector[2]}};
-    toViewer = Normalised(Cross(down, rightVector));
+    toViewer = Normalised(CrossVectors(down, rightVector));
     viewDir = {{-toViewer[0], -toViewer[1], -toViewer[2]}};
     if (viewWidth > 0)
-        unitsPerPixel = Length(Sub(bottomLeft, bottomRight.data())) / viewWidth;
+        unitsPerPixel = LengthOf(Sub(bottomLeft, bottomRight.data())) / viewWidth;
     if (notifyModelView) {
         emit ModelViewChanged(this);
         makeCurrent();
@@ -272,15 +272,15 @@ void CGLViewWidget::ViewAlong(const double* direction)
     Unproject(middle, m);
     const Vector3 v = Sub(f, m);
     const Vector3 d{{direction[0], direction[1], direction[2]}};
-    const double lv = Length(v), ld = Length(d);
+    const double lv = LengthOf(v), ld = LengthOf(d);
     if (lv == 0.0 || ld == 0.0)
         return;
     const double cosine = std::max(-1.0, std::min(1.0, (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / (lv * ld)));
     const double angle = std::acos(cosine) * 180.0 / M_PI;
-    Vector3 axis = Cross(d, v);
+    Vector3 axis = CrossVectors(d, v);
     if (!std::isfinite(angle))
         return;
-    if (Length(axis) < 1e-12) {
+    if (LengthOf(axis) < 1e-12) {
         // Already looking along the direction, or straight against it: then
         // any axis across the line of sight turns it round; the screen's
         // vertical keeps what is up on the screen up.
@@ -290,9 +290,9 @@ void CGLViewWidget::ViewAlong(const double* direction)
         double t[3];
         Unproject(top, t);
         const Vector3 up = Sub(t, m);
-        axis = Cross(up, v);
-        axis = Cross(v, axis);
-        if (!(Length(axis) > 0.0))
+        axis = CrossVectors(up, v);
+        axis = CrossVectors(v, axis);
+        if (!(LengthOf(axis) > 0.0))
             return;
     }
     const Vector3 n = Normalised(axis);
@@ -322,12 +322,12 @@ double CGLViewWidget::ExtrasExtent(const double* centre, bool moleculeOnly) cons
         const double s = vibData->m_dipoleDerivativeVectorScale * 0.1;
         const double tip[3] = {dipoleDerivative[0] * s, dipoleDerivative[1] * s, dipoleDerivative[2] * s};
         const double origin[3] = {0.0, 0.0, 0.0};
-        r = std::max({r, Length(Sub(tip, c)), Length(Sub(origin, c))});
+        r = std::max({r, LengthOf(Sub(tip, c)), LengthOf(Sub(origin, c))});
     }
     if (displayData && displayData->m_ShowCartesianAxes)
-        r = std::max(r, Length(Vector3{{c[0], c[1], c[2]}}) + 5.0);
+        r = std::max(r, LengthOf(Vector3{{c[0], c[1], c[2]}}) + 5.0);
     for (const Vector3& p : planePoints)
-        r = std::max(r, Length(Sub(p.data(), c)));
+        r = std::max(r, LengthOf(Sub(p.data(), c)));
     return r;
 }
 
@@ -492,12 +492,12 @@ void CGLViewWidget::ComputeRotationCentre(bool allAtoms)
         double p[3];
         AtomPosition(atom, p);
         const double radius = AtomRadius(atom);
-        const double distance = Length(Sub(p, rotationCentre.data()));
+        const double distance = LengthOf(Sub(p, rotationCentre.data()));
         reach = std::max(reach, distance * distance + radius * radius);
     }
     const double* mc = m->BoundingCentre();
     const double R
-        = std::max(Length(Sub(rotationCentre.data(), mc)) + std::sqrt(reach), ExtrasExtent(mc, false)) + 1.0;
+        = std::max(LengthOf(Sub(rotationCentre.data(), mc)) + std::sqrt(reach), ExtrasExtent(mc, false)) + 1.0;
     if (2.0 * R > zFar) {
         zNear = 0.0;
         zFar = 2.0 * R;

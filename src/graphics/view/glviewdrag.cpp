@@ -33,7 +33,7 @@ namespace {
 const char* const MoleculeDragText = "Molecule Drag";
 const char* const FragmentDragText = "Fragment Drag";
 
-CGLViewWidget::DragHook& Hook()
+CGLViewWidget::DragHook& ViewDragHook()
 {
     static CGLViewWidget::DragHook hook;
     return hook;
@@ -70,7 +70,7 @@ bool AsksForDropMode(int state)
 
 void CGLViewWidget::SetDragHook(DragHook hook)
 {
-    Hook() = std::move(hook);
+    ViewDragHook() = std::move(hook);
 }
 
 CGLViewWidget* CGLViewWidget::DragSource()
@@ -109,8 +109,8 @@ void CGLViewWidget::StartDrag(int x, int y, int buttonState)
     QPointer<CGLViewWidget> self(this);
     RunningDragSource() = this;
     // The toolkit deletes its drag object when the drag ends.
-    if (Hook()) {
-        Hook()(*drag);
+    if (ViewDragHook()) {
+        ViewDragHook()(*drag);
         if (self)
             drag->deleteLater();
     } else {

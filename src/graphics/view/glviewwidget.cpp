@@ -16,16 +16,16 @@
 namespace {
 
 // The process-wide settings objects of views that have none of their own.
-struct SharedDefaults
+struct ViewDefaults
 {
     CDisplayData* display = nullptr;
     CChargeData* charge = nullptr;
     CViewVibData* vib = nullptr;
 };
 
-SharedDefaults& Defaults()
+ViewDefaults& Defaults()
 {
-    static SharedDefaults defaults;
+    static ViewDefaults defaults;
     return defaults;
 }
 
@@ -102,7 +102,7 @@ void CGLViewWidget::Init()
 {
     for (QWidget* w = parentWidget(); w && !graphicView; w = w->parentWidget())
         graphicView = dynamic_cast<CGraphicView*>(w);
-    SharedDefaults& defaults = Defaults();
+    ViewDefaults& defaults = Defaults();
     if (!defaults.display)
         defaults.display = new CDisplayData(nullptr, QStringLiteral("def_display_data"));
     if (!defaults.charge)
@@ -139,7 +139,7 @@ void CGLViewWidget::DeleteSharedDefaults()
 {
     // Views still showing a default fall back to the default again when it
     // goes: the pointers are cleared first so they do not pick up a dying one.
-    SharedDefaults& defaults = Defaults();
+    ViewDefaults& defaults = Defaults();
     delete std::exchange(defaults.display, nullptr);
     delete std::exchange(defaults.charge, nullptr);
     delete std::exchange(defaults.vib, nullptr);

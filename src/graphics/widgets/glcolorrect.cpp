@@ -12,7 +12,7 @@
 
 namespace {
 
-CGLColorRect::DragHook& Hook()
+CGLColorRect::DragHook& ColorRectDragHook()
 {
     static CGLColorRect::DragHook hook;
     return hook;
@@ -63,14 +63,14 @@ QSize CGLColorRect::minimumSizeHint() const
 
 void CGLColorRect::SetDragHook(DragHook hook)
 {
-    Hook() = std::move(hook);
+    ColorRectDragHook() = std::move(hook);
 }
 
 void CGLColorRect::RunColorDrag(const QColor& colour, QObject* source)
 {
     QDrag* drag = KColorDrag::MakeDrag(colour, source);
-    if (Hook()) {
-        Hook()(*drag);
+    if (ColorRectDragHook()) {
+        ColorRectDragHook()(*drag);
         delete drag;
         return;
     }

@@ -383,7 +383,7 @@ void CViewCtrl::globalDestroyed()
 }
 
 namespace {
-QPointer<CViewCtrl>& Instance()
+QPointer<CViewCtrl>& ViewCtrlInstance()
 {
     static QPointer<CViewCtrl> instance;
     return instance;
@@ -392,13 +392,20 @@ QPointer<CViewCtrl>& Instance()
 
 CViewCtrl* ExistingViewCtrl()
 {
-    return Instance().data();
+    return ViewCtrlInstance().data();
+}
+
+CAtomSelectionWidget* ActiveSelectionEditor()
+{
+    CViewCtrl* views = ExistingViewCtrl();
+    CGraphicView* view = views ? views->ActiveView() : nullptr;
+    return view ? view->AtomSelectionWidget() : nullptr;
 }
 
 CViewCtrl* GlobalViewCtrl()
 {
     static int callDepth = 0;
-    QPointer<CViewCtrl>& instance = Instance();
+    QPointer<CViewCtrl>& instance = ViewCtrlInstance();
     if (instance)
         return instance;
     qCDebug(VelorixTrace, "Creating CViewCtrl");

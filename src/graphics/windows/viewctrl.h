@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QStringList>
 
+class CAtomSelectionWidget;
 class CGraphicView;
 class CMolecule;
 class CMolGroup;
@@ -132,6 +133,8 @@ private:
 CViewCtrl* GlobalViewCtrl();
 // The view manager when it has been made, else null; never makes one.
 CViewCtrl* ExistingViewCtrl();
+// The atom selection editor of the active view; null without one.
+CAtomSelectionWidget* ActiveSelectionEditor();
 
 // Frame geometry of top-level windows, with the fall-backs used where no
 // window manager gives frames (the title-bar step becomes 50).

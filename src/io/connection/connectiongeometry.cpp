@@ -52,7 +52,7 @@ bool IsTwoAtomLine(const char* line)
 
 // The element of a symbol, falling back to its first two, then its first
 // character ("Cl1" is chlorine, "Cx" carbon).
-int ElementOfSymbol(char* symbol)
+int ElementOfLabel(char* symbol)
 {
     int element = AtomicNumberFromSymbol(symbol);
     for (std::size_t length : { std::size_t(2), std::size_t(1) }) {
@@ -317,7 +317,7 @@ CError* CConnection::LoadGeo(int kind, CAtomList* list, bool value1, bool value2
                 }
             }
             FixAtomSymbol(field);
-            element = ElementOfSymbol(field);
+            element = ElementOfLabel(field);
         }
         if (element < 1 || element > 116) {
             error = GenFatalMessage(QStringLiteral("Bad atomic symbol/atomic number"), true);

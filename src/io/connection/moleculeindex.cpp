@@ -73,7 +73,7 @@ QString Stripped(const char* text, int length)
     return QString::fromLatin1(text, length).trimmed();
 }
 
-bool IsBlank(const char* text, int length)
+bool IsBlankRun(const char* text, int length)
 {
     return std::all_of(
         text, text + length, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
@@ -81,7 +81,7 @@ bool IsBlank(const char* text, int length)
 
 bool IsEndOfSDMolecule(const char* text, int length)
 {
-    return length >= 4 && std::memcmp(text, "$$$$", 4) == 0 && IsBlank(text + 4, length - 4);
+    return length >= 4 && std::memcmp(text, "$$$$", 4) == 0 && IsBlankRun(text + 4, length - 4);
 }
 
 bool HoldsMol2MoleculeMarker(const char* text, int length)
@@ -120,7 +120,7 @@ CMoleculeIndex IndexSDMolecules(const QString& path, const QString& firstName)
             ++ends;
             nameNext = true;
             textAfterLastEnd = false;
-        } else if (!IsBlank(text, length)) {
+        } else if (!IsBlankRun(text, length)) {
             textAfterLastEnd = true;
         }
     });

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const Source = "Reading Cube File";
+const char* const CubeReadSource = "Reading Cube File";
 
 } // namespace
 
@@ -17,12 +17,12 @@ CConnectionCUBE::CConnectionCUBE(const QString& path, const CFileOpenInfo& reque
 {
     cubeFile = CCubeFileFactory::Get(path);
     if (!cubeFile) {
-        GenFatalMessage(QStringLiteral("Creating cube object"), false)->SetSource(QLatin1String(Source));
+        GenFatalMessage(QStringLiteral("Creating cube object"), false)->SetSource(QLatin1String(CubeReadSource));
         return;
     }
     const QString cubeError = cubeFile->ErrorText();
     if (cubeFile->PointCount1() == 0 || cubeFile->ValuesPerPlane() == 0 || !cubeError.isEmpty()) {
-        GenFatalMessage(cubeError, false)->SetSource(QLatin1String(Source));
+        GenFatalMessage(cubeError, false)->SetSource(QLatin1String(CubeReadSource));
         return;
     }
 

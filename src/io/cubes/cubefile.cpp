@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const KindNames[] = { "mo", "den", "aden", "bden", "sden", "esp", "cur",
-                                  "shld", "sub", "add", "scal", "sqrd" };
+const char* const CubeKindNames[] = { "mo", "den", "aden", "bden", "sden", "esp", "cur",
+                                      "shld", "sub", "add", "scal", "sqrd" };
 
 } // namespace
 
@@ -108,7 +108,7 @@ int CCubeFile::Kind() const
 QString CCubeFile::KindName() const
 {
     const int code = Kind();
-    return code >= 0 && code < 12 ? QString::fromLatin1(KindNames[code]) : QString();
+    return code >= 0 && code < 12 ? QString::fromLatin1(CubeKindNames[code]) : QString();
 }
 
 QString CCubeFile::Description(int orbital) const

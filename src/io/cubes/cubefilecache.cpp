@@ -14,7 +14,7 @@
 namespace {
 
 // Values converted between two writes.
-constexpr std::size_t ChunkValues = 1 << 16;
+constexpr std::size_t CacheChunkValues = 1 << 16;
 
 } // namespace
 
@@ -63,7 +63,7 @@ bool CCubeFile::WriteGridCache()
 
 bool CCubeFile::ConvertToCache(CCubeTextReader& text, QFile& cache)
 {
-    std::vector<unsigned char> bytes(ChunkValues * sizeof(double));
+    std::vector<unsigned char> bytes(CacheChunkValues * sizeof(double));
     std::size_t buffered = 0;
     qint64 offset = 0;
     auto flush = [&]() {
@@ -92,7 +92,7 @@ bool CCubeFile::ConvertToCache(CCubeTextReader& text, QFile& cache)
                 return false;
             }
             qToBigEndian(value, bytes.data() + buffered * sizeof(double));
-            if (++buffered == ChunkValues && !flush()) {
+            if (++buffered == CacheChunkValues && !flush()) {
                 AppendError("Writing Grid Data\n", nullptr);
                 return false;
             }

@@ -18,7 +18,7 @@ constexpr int HeaderLineBuffer = 512;
 constexpr int TitleLineBuffer = 4096;
 // The fewest bytes an atom line can hold ("1 0 0 0 0"), and a value or an
 // orbital number with its separator.
-constexpr qint64 AtomLineBytes = 9;
+constexpr qint64 CubeAtomLineBytes = 9;
 constexpr qint64 ValueBytes = 2;
 constexpr int HighestAtomicNumber = 116;
 
@@ -157,7 +157,7 @@ bool CCubeFile::ReadHeaderLines(CCubeTextReader& reader)
     }
 
     lineNumber = reader.Line();
-    if (qint64(atomCount) * AtomLineBytes > reader.Size() - reader.Position().offset)
+    if (qint64(atomCount) * CubeAtomLineBytes > reader.Size() - reader.Position().offset)
         return FailHeader("Reading Atom List\n", lineNumber);
     std::vector<int> numbers;
     std::vector<Vector3> positions;

@@ -12,7 +12,7 @@ namespace {
 
 const char* const TextContext = "Reading Cube Grid Data\n";
 const char* const CacheContext = "Reading Grid Data\n";
-constexpr qint64 ChunkValues = 1 << 16;
+constexpr qint64 StreamChunkValues = 1 << 16;
 
 } // namespace
 
@@ -224,12 +224,12 @@ bool CCubeFile::GridFstream::SeekPlane(int i1)
 
 bool CCubeFile::GridFstream::ReadValues(qint64 count, double* last, std::vector<double>* plane, int k)
 {
-    std::vector<char> bytes(std::size_t(std::min(count, ChunkValues)) * sizeof(double));
+    std::vector<char> bytes(std::size_t(std::min(count, StreamChunkValues)) * sizeof(double));
     const int perPoint = m_CubeFile->valuesPerPoint;
     std::size_t point = 0;
     qint64 n = 0;
     while (n < count) {
-        const qint64 chunk = std::min(count - n, ChunkValues);
+        const qint64 chunk = std::min(count - n, StreamChunkValues);
         const qint64 size = chunk * qint64(sizeof(double));
         if (m_File.read(bytes.data(), size) != size)
             return Fail("Reading Grid Point\n");

@@ -10,12 +10,12 @@ namespace {
 constexpr std::size_t BufferSize = std::size_t(1) << 20;
 constexpr std::size_t MinimumBufferSize = 16 * 1024;
 
-inline bool IsBlank(char c)
+inline bool IsSpaceByte(char c)
 {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-inline bool IsDigit(char c)
+inline bool IsDigitByte(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -96,7 +96,7 @@ CCubeTextReader::TokenResult CCubeTextReader::NextToken(const char*& begin, cons
         const char* data = m_Buffer.data();
         const char* p = data + m_Begin;
         const char* const stop = data + m_End;
-        while (p < stop && IsBlank(*p)) {
+        while (p < stop && IsSpaceByte(*p)) {
             if (*p == '\n') {
                 ++m_Line;
                 m_LineStart = m_BufferOffset + qint64(p - data) + 1;
@@ -115,7 +115,7 @@ CCubeTextReader::TokenResult CCubeTextReader::NextToken(const char*& begin, cons
         const char* data = m_Buffer.data();
         const char* p = data + m_Begin + length;
         const char* const stop = data + m_End;
-        while (p < stop && !IsBlank(*p))
+        while (p < stop && !IsSpaceByte(*p))
             ++p;
         length = std::size_t(p - data) - m_Begin;
         if (p < stop || length > std::size_t(MaxTokenLength) || !Fill())
@@ -124,7 +124,7 @@ CCubeTextReader::TokenResult CCubeTextReader::NextToken(const char*& begin, cons
     if (length > std::size_t(MaxTokenLength)) {
         // Passed over whole, however long, so that the next token is real.
         for (;;) {
-            while (m_Begin < m_End && !IsBlank(m_Buffer[m_Begin]))
+            while (m_Begin < m_End && !IsSpaceByte(m_Buffer[m_Begin]))
                 ++m_Begin;
             if (m_Begin < m_End || !Fill())
                 break;
@@ -183,7 +183,7 @@ bool ParseShortNumber(const char* p, const char* end, double* value)
     int digits = 0;
     int exponent = 0;
     bool any = false;
-    for (; p < end && IsDigit(*p); ++p) {
+    for (; p < end && IsDigitByte(*p); ++p) {
         any = true;
         if (mantissa != 0 || *p != '0') {
             mantissa = mantissa * 10 + quint64(*p - '0');
@@ -191,7 +191,7 @@ bool ParseShortNumber(const char* p, const char* end, double* value)
         }
     }
     if (p < end && *p == '.') {
-        for (++p; p < end && IsDigit(*p); ++p) {
+        for (++p; p < end && IsDigitByte(*p); ++p) {
             any = true;
             if (mantissa != 0 || *p != '0') {
                 mantissa = mantissa * 10 + quint64(*p - '0');
@@ -209,7 +209,7 @@ bool ParseShortNumber(const char* p, const char* end, double* value)
             ++p;
         int written = 0;
         int count = 0;
-        for (; p < end && IsDigit(*p) && count < 5; ++p, ++count)
+        for (; p < end && IsDigitByte(*p) && count < 5; ++p, ++count)
             written = written * 10 + (*p - '0');
         if (count == 0 || count == 5)
             return false;
@@ -232,7 +232,7 @@ bool IsBelowOne(const char* p, const char* end)
 {
     qint64 power = 0;
     bool significant = false;
-    for (; p < end && IsDigit(*p); ++p) {
+    for (; p < end && IsDigitByte(*p); ++p) {
         if (significant || *p != '0') {
             significant = true;
             ++power;
@@ -241,7 +241,7 @@ bool IsBelowOne(const char* p, const char* end)
     // Integer digits d give the power d - 1; z zeros after the point, -z - 1.
     --power;
     if (p < end && *p == '.') {
-        for (++p; p < end && IsDigit(*p); ++p) {
+        for (++p; p < end && IsDigitByte(*p); ++p) {
             if (significant)
                 continue;
             if (*p != '0')
@@ -257,7 +257,7 @@ bool IsBelowOne(const char* p, const char* end)
             ++p;
         qint64 exponent = 0;
         // Far beyond any double's range: saturates instead of overflowing.
-        for (; p < end && IsDigit(*p); ++p)
+        for (; p < end && IsDigitByte(*p); ++p)
             exponent = std::min<qint64>(exponent * 10 + (*p - '0'), qint64(1) << 40);
         power += negative ? -exponent : exponent;
     }
@@ -274,7 +274,8 @@ bool ParseCubeNumber(const char* begin, const char* end, double* value)
     // from_chars takes a minus sign but no plus sign.
     const char* start = (*begin == '+') ? begin + 1 : begin;
     const char* mantissa = (*begin == '+' || *begin == '-') ? begin + 1 : begin;
-    if (mantissa == end || !(IsDigit(*mantissa) || (*mantissa == '.' && mantissa + 1 < end && IsDigit(mantissa[1]))))
+    if (mantissa == end
+        || !(IsDigitByte(*mantissa) || (*mantissa == '.' && mantissa + 1 < end && IsDigitByte(mantissa[1]))))
         return false;
     if (ParseShortNumber(begin, end, value))
         return true;
@@ -296,7 +297,7 @@ bool ParseCubeInt(const char* begin, const char* end, int* value)
         return false;
     const char* start = (*begin == '+') ? begin + 1 : begin;
     const char* digits = (*begin == '+' || *begin == '-') ? begin + 1 : begin;
-    if (digits == end || !IsDigit(*digits))
+    if (digits == end || !IsDigitByte(*digits))
         return false;
     int result = 0;
     const auto [stop, status] = std::from_chars(start, end, result);

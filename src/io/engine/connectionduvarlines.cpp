@@ -24,7 +24,7 @@
 namespace {
 
 constexpr std::size_t TokenSize = CConnection::LineBufferSize;
-constexpr double RadiansToDegrees = 180.0 / M_PI;
+constexpr double DegreesPerRadian = 180.0 / M_PI;
 
 QString LineText(const char* line)
 {
@@ -69,8 +69,8 @@ bool IsotopeValueHasDecimalPoint(const char* field)
     return false;
 }
 
-const char* const FragmentClasses[] = { "Counterpoise", "Initial Guess", "Korvane Fragment" };
-const int FragmentClassKinds[] = { CounterpoiseFragmentKind, InitialGuessFragmentKind, FragmentKind };
+const char* const LineFragmentClasses[] = { "Counterpoise", "Initial Guess", "Korvane Fragment" };
+const int LineFragmentKinds[] = { CounterpoiseFragmentKind, InitialGuessFragmentKind, FragmentKind };
 
 } // namespace
 
@@ -221,7 +221,7 @@ CError* CConnectionDuvar::ReadGeoLine_KCOM_INT(char* line, CAtom* atom, CAtomLis
         values[0] *= BohrToAngstrom;
     for (int i = 1; i < 3 && radians; ++i) {
         if (values[i] != HUGE_VAL)
-            values[i] *= RadiansToDegrees;
+            values[i] *= DegreesPerRadian;
     }
 
     CInternalCoord row;
@@ -248,10 +248,10 @@ void CConnectionDuvar::JoinFragmentGroups(CAtomList* list, CAtom* atom, int n)
 {
     CAtomGroupList& groups = list->GetGroups();
     for (int c = 0; c < 3; ++c) {
-        const QString className = QLatin1String(FragmentClasses[c]);
+        const QString className = QLatin1String(LineFragmentClasses[c]);
         while (groups.CountGroupsOfClass(className) < n) {
             const int k = groups.CountGroupsOfClass(className) + 1;
-            groups.AddGroup(className, QStringLiteral("%1 (%2)").arg(className).arg(k), FragmentClassKinds[c], k, 0,
+            groups.AddGroup(className, QStringLiteral("%1 (%2)").arg(className).arg(k), LineFragmentKinds[c], k, 0,
                             0);
         }
         const int index = groups.FindGroupByValue(className, n);

@@ -39,12 +39,12 @@
 
 namespace {
 
-const char* const WriteSource = "CConnectionDuvar::WriteKCOM()";
+const char* const KcomWriteSource = "CConnectionDuvar::WriteKCOM()";
 
-std::unique_ptr<CError> WriteError(const QString& text)
+std::unique_ptr<CError> KcomWriteError(const QString& text)
 {
     auto error = std::make_unique<CError>(text, CError::Error);
-    error->SetSource(QLatin1String(WriteSource));
+    error->SetSource(QLatin1String(KcomWriteSource));
     return error;
 }
 
@@ -327,12 +327,12 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
     QTemporaryDir scratch;
     JFile file(scratch.filePath(QStringLiteral("input")));
     if (path.isEmpty() || !scratch.isValid() || !target.open(QIODevice::WriteOnly) || !file.open(QIODevice::WriteOnly))
-        return WriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
+        return KcomWriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
 
     if (!molecule || !molecule->GetKDDManager())
-        return WriteError(QStringLiteral("Missing Molecule, Molgroup, or DuvarDialogData Pointer"));
+        return KcomWriteError(QStringLiteral("Missing Molecule, Molgroup, or DuvarDialogData Pointer"));
     if (molecule->GetAtomList()->Count() == 0)
-        return WriteError(QStringLiteral("Cannot write requested Korvane input file:  no atoms."));
+        return KcomWriteError(QStringLiteral("Cannot write requested Korvane input file:  no atoms."));
     CDuvarDialogData* job = molecule->GetKDDManager()->ActiveData();
 
     std::vector<CMolecule*> structures{ molecule };
@@ -341,7 +341,7 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
     if (optimisation && (job->m_tsMethod == 2 || job->m_tsMethod == 3)) {
         const int count = job->m_tsMethod;
         if (!group || !group->CheckGeometries(count, &cartesian, nullptr))
-            return WriteError(count == 2 ? QStringLiteral("Invalid molecule group for QST2")
+            return KcomWriteError(count == 2 ? QStringLiteral("Invalid molecule group for QST2")
                                          : QStringLiteral("Invalid molecule group for QST3"));
         structures.clear();
         const int guess = job->m_tsGuessGeometry - 1;
@@ -356,7 +356,7 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
     job->SetParentFile(path);
     const QString route = job->Route(true, false);
     if (route.isEmpty())
-        return WriteError(QStringLiteral("Cannot write requested Korvane input file:  %1.")
+        return KcomWriteError(QStringLiteral("Cannot write requested Korvane input file:  %1.")
                               .arg(job->RouteFailure().isEmpty() ? QStringLiteral("no route") : job->RouteFailure()));
     WriteLines(file, job->Link0String(false, true));
     WriteLines(file, route);
@@ -371,7 +371,7 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
             structure->AlignCellAxes();
         CAtomList* list = structure->GetAtomList();
         if (list->Count() == 0)
-            return WriteError(QStringLiteral("Cannot write requested Korvane input file:  no atoms."));
+            return KcomWriteError(QStringLiteral("Cannot write requested Korvane input file:  no atoms."));
         CDuvarDialogData* own = manager->ActiveData();
         WriteLines(file, own->Title(true, true));
         WriteText(file, QStringLiteral("\n"));
@@ -390,7 +390,7 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
         if (CError* error = WriteDuvarCoords(file, list, structureCartesian, oniom, structure, bohr, radians, pdb,
                                              counterpoise, initialGuess, fragment)) {
             std::unique_ptr<CError> owned(error);
-            owned->SetSource(QLatin1String(WriteSource));
+            owned->SetSource(QLatin1String(KcomWriteSource));
             return owned;
         }
         if (AnyWordContains(words, "CONNECT"))
@@ -438,10 +438,10 @@ std::unique_ptr<CError> CConnectionDuvar::WriteKCOM(const char* fileName, bool c
     file.close();
     QFile written(scratch.filePath(QStringLiteral("input")));
     if (!written.open(QIODevice::ReadOnly))
-        return WriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
+        return KcomWriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
     const QByteArray bytes = written.readAll();
     if (target.write(bytes) != bytes.size() || !CommitSaveFile(target))
-        return WriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
+        return KcomWriteError(QStringLiteral("Cannot open file for writing Korvane input:\n\n") + path);
     const CDuvarResultData* opened = molecule->ResultData() ? molecule->ResultData()->AsDuvarResultData() : nullptr;
     if (opened && !opened->sharedVariables.isEmpty())
         molecule->PostStatusMessage(QStringLiteral("Shared Z-matrix variables %1 written one per coordinate: no "

@@ -78,7 +78,7 @@ const char* SkipFields(const char* p, int skipFields)
 }
 
 // The next field of p (as SkipFields cuts them) into field; the rest.
-const char* NextField(const char* p, std::string& field)
+const char* NextFieldText(const char* p, std::string& field)
 {
     field.clear();
     while (*p && IsBlankChar(static_cast<unsigned char>(*p)))
@@ -297,7 +297,7 @@ bool CConnectionKFCHK::ReadIntegerLabel(const char* line, const char* label, QSt
     bool found = false;
     std::string field;
     for (const char* p = SkipFields(line, skipFields); *p;) {
-        p = NextField(p, field);
+        p = NextFieldText(p, field);
         if (!field.empty() && ParseInt(field.c_str(), value)) {
             found = true;
             break;

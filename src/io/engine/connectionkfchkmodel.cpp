@@ -15,6 +15,7 @@
 #include "rbuilder/pdb/pdbdata.h"
 #include "rbuilder/pdb/pdbrecords.h"
 #include "rbuilder/perception/mmtypes.h"
+#include "utils/text/stringutil.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,16 +27,10 @@ struct GroupClass
     const char* name;
     int kind;
 };
-const GroupClass FragmentClasses[] = { { "Counterpoise", CounterpoiseFragmentKind },
-                                       { "Initial Guess", InitialGuessFragmentKind },
-                                       { "Korvane Fragment", FragmentKind } };
-const char* const FreezeClass = "Freeze";
+const GroupClass CheckpointFragmentClasses[] = { { "Counterpoise", CounterpoiseFragmentKind },
+                                                 { "Initial Guess", InitialGuessFragmentKind },
+                                                 { "Korvane Fragment", FragmentKind } };
 constexpr int FreezeKind = 3;
-
-bool Has(const char* line, const char* text)
-{
-    return std::strstr(line, text) != nullptr;
-}
 
 // Adds groups "<class> (k)" of value k = count + 1 until the class has count groups.
 void GrowFragmentClass(CAtomGroupList& groups, const GroupClass& groupClass, int count)
@@ -47,7 +42,7 @@ void GrowFragmentClass(CAtomGroupList& groups, const GroupClass& groupClass, int
     }
 }
 
-void JoinGroup(CAtomList* list, const QString& className, int value, CAtom* atom)
+void JoinCheckpointGroup(CAtomList* list, const QString& className, int value, CAtom* atom)
 {
     CAtomGroupList& groups = list->GetGroups();
     const int index = groups.FindGroupByValue(className, value);
@@ -101,8 +96,8 @@ CError* CConnectionKFCHK::DispatchModelLine(const char* line, bool& handled)
     if (ReadIntegerLabel(line, "Fragment Multiplicities", message, value, 4, m_FragmentCount + 1))
         return message.isEmpty() ? ReadFragmentValues(false)
                                  : BadData(QStringLiteral("Fragment spin multiplicities"));
-    if (Has(line, "Atom Types") || Has(line, "Atom Modified Types")) {
-        const bool modified = !Has(line, "Atom Types");
+    if (HasText(line, "Atom Types") || HasText(line, "Atom Modified Types")) {
+        const bool modified = !HasText(line, "Atom Types");
         ReadIntegerLabel(line, modified ? "Atom Modified Types" : "Atom Types", message, value, modified ? 5 : 4, n);
         if (m_Current->mmForceField == -1)
             return nullptr;
@@ -139,8 +134,8 @@ CError* CConnectionKFCHK::DispatchModelLine(const char* line, bool& handled)
         }
         return nullptr;
     }
-    if (Has(line, "IBond") || Has(line, "RBond")) {
-        const bool orders = !Has(line, "IBond");
+    if (HasText(line, "IBond") || HasText(line, "RBond")) {
+        const bool orders = !HasText(line, "IBond");
         const char* label = orders ? "RBond" : "IBond";
         // The count is a product of two file values: it must fit the
         // checks as one 64-bit number, not wrap around as an int.
@@ -168,9 +163,9 @@ CError* CConnectionKFCHK::ReadFragmentInfo()
         // could fill, and would make that many groups.
         if (f > m_AtomCount)
             return BadData(QStringLiteral("Atom fragment info"));
-        for (const GroupClass& groupClass : FragmentClasses) {
+        for (const GroupClass& groupClass : CheckpointFragmentClasses) {
             GrowFragmentClass(list->GetGroups(), groupClass, f);
-            JoinGroup(list, QLatin1String(groupClass.name), f, list->AtomAt(i));
+            JoinCheckpointGroup(list, QLatin1String(groupClass.name), f, list->AtomAt(i));
         }
     }
     return nullptr;
@@ -179,7 +174,7 @@ CError* CConnectionKFCHK::ReadFragmentInfo()
 CError* CConnectionKFCHK::ReadMicOpt()
 {
     CAtomList* list = m_Current->atomList.get();
-    const QString freeze = QLatin1String(FreezeClass);
+    const QString freeze = QLatin1String(FreezeGroupClass);
     for (int i = 0; i < list->Count(); ++i) {
         int c = 0;
         if (!ReadTokenInt(c))
@@ -198,7 +193,7 @@ CError* CConnectionKFCHK::ReadMicOpt()
             const int k = -groups.CountGroupsOfClass(freeze);
             groups.AddGroup(freeze, QStringLiteral("%1 (%2)").arg(freeze).arg(k), FreezeKind, k, 0, 0);
         }
-        JoinGroup(list, freeze, v, list->AtomAt(i));
+        JoinCheckpointGroup(list, freeze, v, list->AtomAt(i));
     }
     return nullptr;
 }
@@ -216,7 +211,7 @@ CError* CConnectionKFCHK::ReadFragmentValues(bool charges)
         int value = 0;
         if (!ReadTokenInt(value))
             return BadData(label);
-        for (const GroupClass& groupClass : FragmentClasses) {
+        for (const GroupClass& groupClass : CheckpointFragmentClasses) {
             GrowFragmentClass(groups, groupClass, j);
             const int index = groups.FindGroupByValue(QLatin1String(groupClass.name), j);
             if (index < 0)
@@ -233,9 +228,9 @@ CError* CConnectionKFCHK::ReadFragmentValues(bool charges)
 CError* CConnectionKFCHK::ReadAtomTypes(const char* line, bool modified)
 {
     const QString label = QStringLiteral("Atom (or Atom Modified) Types");
-    if (Has(line, " I "))
+    if (HasText(line, " I "))
         return BadData(label);
-    if (!Has(line, " C "))
+    if (!HasText(line, " C "))
         return nullptr;
     const int recordField = m_Current->mmForceField;
     CAtomList* list = m_Current->atomList.get();

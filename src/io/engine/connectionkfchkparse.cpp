@@ -22,11 +22,6 @@
 
 namespace {
 
-bool Has(const char* line, const char* text)
-{
-    return std::strstr(line, text) != nullptr;
-}
-
 // Removes trailing white space and control characters.
 void TrimTitle(char* line)
 {
@@ -245,7 +240,7 @@ CError* CConnectionKFCHK::DispatchLine(char* line, bool& handled)
         return message.isEmpty() ? ReadCoordinates(current, false, false) : bad();
     } else if (ReadIntegerLabel(line, "Number of translation vectors", message, value, 5, -1)) {
         return message.isEmpty() ? ReadTranslationVectorCount(value) : bad();
-    } else if (current->pbcData && Has(line, "Translation vectors")) {
+    } else if (current->pbcData && HasText(line, "Translation vectors")) {
         ReadIntegerLabel(line, "Translation vectors", message, value, 4, 3 * current->pbcData->LatticeDimension());
         return message.isEmpty() ? ReadCellVectors(current, false) : bad();
     } else if (ReadIntegerLabel(line, "Cartesian Gradient", message, value, 4, 3 * n)) {
@@ -260,7 +255,7 @@ CError* CConnectionKFCHK::DispatchLine(char* line, bool& handled)
         m_CASElectrons = value;
     } else if (ReadIntegerLabel(line, "Number of CAS Orbitals", message, value, 5, -1)) {
         m_CASOrbitals = value;
-    } else if (Has(line, "Number of basis functions")) {
+    } else if (HasText(line, "Number of basis functions")) {
         // The count of independent functions, when it came first, holds.
         if (current->numBasisFunctions != 0)
             return nullptr;
@@ -269,28 +264,28 @@ CError* CConnectionKFCHK::DispatchLine(char* line, bool& handled)
     } else if (ReadIntegerLabel(line, "Number of independent functions", message, value, 5, -1)
                || ReadIntegerLabel(line, "Number of independant functions", message, value, 5, -1)) {
         current->numBasisFunctions = value;
-    } else if (Has(line, "MO coefficients")) {
-        if (Has(line, "Alpha MO"))
+    } else if (HasText(line, "MO coefficients")) {
+        if (HasText(line, "Alpha MO"))
             current->moCoefficientFlags |= 1;
-        else if (Has(line, "Beta MO"))
+        else if (HasText(line, "Beta MO"))
             current->moCoefficientFlags |= 2;
-    } else if (Has(line, "Density")) {
+    } else if (HasText(line, "Density")) {
         char first[LineBufferSize];
         GetNextToken(line, first, sizeof first, 0);
         int* target = std::strcmp(first, "Total") == 0  ? &current->totalDensities
                       : std::strcmp(first, "Spin") == 0 ? &current->spinDensities
                                                         : nullptr;
         if (target) {
-            if (Has(line, "SCF Density"))
+            if (HasText(line, "SCF Density"))
                 *target |= 1;
-            else if (Has(line, "MP2 Density"))
+            else if (HasText(line, "MP2 Density"))
                 *target |= 2;
-            else if (Has(line, "QCI Density"))
+            else if (HasText(line, "QCI Density"))
                 *target |= 8;
-            else if (Has(line, " CI Density"))
+            else if (HasText(line, " CI Density"))
                 *target |= 4;
         }
-    } else if (Has(line, "Magnetic Field P1 (GIAO)")) {
+    } else if (HasText(line, "Magnetic Field P1 (GIAO)")) {
         current->hasGIAODensity = true;
     } else if (ReadIntegerLabel(line, "NMR shielding", message, value, 4, 9 * n)) {
         return message.isEmpty() ? Read_NMR_data(current) : bad();
@@ -319,18 +314,18 @@ CError* CConnectionKFCHK::DispatchLine(char* line, bool& handled)
         // Only a frequency job writes the Cartesian Hessian that the
         // frequency utility needs; the internal force constants of nearly
         // every job are no vibrations.
-        if (Has(line, "Cartesian Force Constants")) {
+        if (HasText(line, "Cartesian Force Constants")) {
             if (current->jobType != 2 && current->jobType != 3)
                 m_ForceConstants = true;
-        } else if (Has(line, "Dipole Derivatives")) {
+        } else if (HasText(line, "Dipole Derivatives")) {
             return ReadDipoleDerivatives(line);
         } else if (ReadIntegerLabel(line, "Alpha Orbital Energies", message, value, 5, current->numBasisFunctions)) {
             return message.isEmpty() ? ReadOrbitalEnergies(true, value) : bad();
         } else if (ReadIntegerLabel(line, "Beta Orbital Energies", message, value, 5, current->numBasisFunctions)) {
             return message.isEmpty() ? ReadOrbitalEnergies(false, value) : bad();
         } else if (m_UseSeries
-                   && (Has(line, "Traj num") || Has(line, "Optimization") || Has(line, "Opt point")
-                       || Has(line, "IRC point"))) {
+                   && (HasText(line, "Traj num") || HasText(line, "Optimization") || HasText(line, "Opt point")
+                       || HasText(line, "IRC point"))) {
             return ReadSeriesLine(line);
         } else {
             return DispatchPDBLine(line, handled);

@@ -18,11 +18,6 @@
 
 namespace {
 
-bool Has(const char* line, const char* marker)
-{
-    return std::strstr(line, marker) != nullptr;
-}
-
 // The number after skip fields of a copy of the line.
 bool NumberAfter(const char* line, int skip, double* value)
 {
@@ -72,7 +67,7 @@ const std::vector<const char*> RuleMarkers = {
 // orientation) hold no geometry.
 bool IsGeometryOrientationHeading(const char* line)
 {
-    return Has(line, "Input orientation:") || Has(line, "Standard orientation:") || Has(line, "Z-Matrix orientation:");
+    return HasText(line, "Input orientation:") || HasText(line, "Standard orientation:") || HasText(line, "Z-Matrix orientation:");
 }
 
 // The number that follows the first "=" after marker, which must be the whole
@@ -192,28 +187,28 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                 StripLineEnd(line);
                 if (line[0] == '%') {
                     first->link0 += QString::fromLatin1(line) + QLatin1Char('\n');
-                } else if (!Has(line, "Will use up to")) {
+                } else if (!HasText(line, "Will use up to")) {
                     RestorePosition(before);
                     break;
                 }
             }
-        } else if (Has(line, "Symbolic Z-matrix:")) {
+        } else if (HasText(line, "Symbolic Z-matrix:")) {
             fatalError = Parse_Sym_ZMatrix(here);
-        } else if (IsGeometryOrientationHeading(line) && !Has(line, "Forces")) {
+        } else if (IsGeometryOrientationHeading(line) && !HasText(line, "Forces")) {
             fatalError = Parse_Duvar_Coord(here);
-        } else if (Has(line, "Incident light (cm**-1):")) {
+        } else if (HasText(line, "Incident light (cm**-1):")) {
             warnIf(Read_Incident_Light(here, 0, false), "Failure reading incident light data");
-        } else if (Has(line, "NorSel:") && !findNormalModes) {
+        } else if (HasText(line, "NorSel:") && !findNormalModes) {
             QString text = stripped();
             text.remove(QLatin1String("NorSel:")).remove(QLatin1String("MapVib="));
             appendSelection(text, selectedModes);
-        } else if (Has(line, "AtmSel:") && Has(line, " IVal=")) {
+        } else if (HasText(line, "AtmSel:") && HasText(line, " IVal=")) {
             QString text = stripped();
             appendSelection(text.remove(QLatin1String("AtmSel:")).remove(QLatin1String("IVal=")), selectedModes);
-        } else if (Has(line, "AtmSel:") && Has(line, " IAtLst=")) {
+        } else if (HasText(line, "AtmSel:") && HasText(line, " IAtLst=")) {
             QString text = stripped();
             appendSelection(text.remove(QLatin1String("AtmSel:")).remove(QLatin1String("IAtLst=")), selectedAtoms);
-        } else if (Has(line, "FndNMo:") && Has(line, "Thresh=")) {
+        } else if (HasText(line, "FndNMo:") && HasText(line, "Thresh=")) {
             findNormalModes = true;
             QString text = stripped();
             text.remove(QLatin1String("FndNMo:")).remove(QLatin1String("Thresh=")).replace(QLatin1Char('D'),
@@ -222,12 +217,12 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
             threshold = text.trimmed().toDouble(&read);
             if (!read)
                 threshold = 0.5;
-        } else if (Has(line, "and normal coordinates:")) {
+        } else if (HasText(line, "and normal coordinates:")) {
             RemoveDuplicates(selectedModes);
             RemoveDuplicates(selectedAtoms);
             warnIf(Read_Duvar_Vibrations(SavePosition(), {}, 0, selectedModes, selectedAtoms, threshold),
                    "Failure reading vibrational data");
-        } else if (Has(line, "SCF Done:")) {
+        } else if (HasText(line, "SCF Done:")) {
             if (!numerical) {
                 QString label = QString::fromLatin1(std::strstr(line, "SCF Done:") + 9).trimmed();
                 const int equals = label.indexOf(QLatin1Char('='));
@@ -239,15 +234,15 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                 if (ok)
                     record->energy = value;
             }
-        } else if (Has(line, "Energy=") && Has(line, "NIter=")) {
+        } else if (HasText(line, "Energy=") && HasText(line, "NIter=")) {
             if (!numerical)
                 ok = energy(1, nullptr);
-        } else if (Has(line, "Counterpoise: doing") && m_Counterpoise) {
+        } else if (HasText(line, "Counterpoise: doing") && m_Counterpoise) {
             if (!numerical) {
                 const JFile::Position after = SavePosition();
                 bool found = false;
                 while (Before(SavePosition(), partition) && ReadLine(LineBufferSize, line, &atEnd)) {
-                    if ((found = Has(line, "Counterpoise: corrected energy =")))
+                    if ((found = HasText(line, "Counterpoise: corrected energy =")))
                         break;
                 }
                 if (found)
@@ -255,12 +250,12 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                 else
                     RestorePosition(after);
             }
-        } else if (Has(line, "ONIOM: restoring gridpoint") && m_ONIOM) {
+        } else if (HasText(line, "ONIOM: restoring gridpoint") && m_ONIOM) {
             if (!numerical) {
                 const JFile::Position after = SavePosition();
                 bool found = false;
                 while (Before(SavePosition(), partition) && ReadLine(LineBufferSize, line, &atEnd)) {
-                    if ((found = Has(line, "ONIOM: extrapolated energy =")))
+                    if ((found = HasText(line, "ONIOM: extrapolated energy =")))
                         break;
                 }
                 if (found)
@@ -268,26 +263,26 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                 else
                     RestorePosition(after);
             }
-        } else if (Has(line, "EUMP2 =")) {
+        } else if (HasText(line, "EUMP2 =")) {
             if (!numerical)
                 ok = energy(5, "E(MP2)");
-        } else if (Has(line, "ITN=") && Has(line, "MaxIt= ") && Has(line, "E=")) {
+        } else if (HasText(line, "ITN=") && HasText(line, "MaxIt= ") && HasText(line, "E=")) {
             if (!numerical)
                 ok = energy(5, "E(MCSCF)");
-        } else if (Has(line, "Total Energy, E(TD-HF/TD-KS)")) {
+        } else if (HasText(line, "Total Energy, E(TD-HF/TD-KS)")) {
             ok = energy(4, "E(TD-HF/TD-KS)");
-        } else if (Has(line, "Total Energy, E(TD-HF/TD-DFT)")) {
+        } else if (HasText(line, "Total Energy, E(TD-HF/TD-DFT)")) {
             ok = energy(4, "E(TD-HF/TD-DFT)");
-        } else if (Has(line, "Total Energy, E(CIS)")) {
+        } else if (HasText(line, "Total Energy, E(CIS)")) {
             ok = energy(4, "E(CIS)");
-        } else if (Has(line, "Total Energy, E(CIS/TDA)")) {
+        } else if (HasText(line, "Total Energy, E(CIS/TDA)")) {
             ok = energy(4, "E(CIS/TDA)");
-        } else if (Has(line, "Total Energy, E(EOM-CCSD)")) {
+        } else if (HasText(line, "Total Energy, E(EOM-CCSD)")) {
             ok = energy(4, "E(EOM-CCSD)");
-        } else if (Has(line, "Dipole moment (field-independent basis, Debye):") || Has(line, "Dipole moment (Debye):")
-                   || Has(line, "ONIOM: Dipole moment (Debye):")) {
-            if (!numerical && ReadLine(LineBufferSize, line, &atEnd) && Has(line, "X=") && Has(line, "Y=")
-                && Has(line, "Z=")) {
+        } else if (HasText(line, "Dipole moment (field-independent basis, Debye):")
+                   || HasText(line, "Dipole moment (Debye):") || HasText(line, "ONIOM: Dipole moment (Debye):")) {
+            if (!numerical && ReadLine(LineBufferSize, line, &atEnd) && HasText(line, "X=") && HasText(line, "Y=")
+                && HasText(line, "Z=")) {
                 double xyz[3];
                 ok = ReadDoubles(line, xyz, 3, 0, nullptr) == 3;
                 if (ok) {
@@ -296,22 +291,22 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                     record->dipoleMagnitude = std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
                 }
             }
-        } else if (Has(line, "DE(Corr)=") && Has(line, "E(CORR)=") && Has(line, "Delta=")) {
+        } else if (HasText(line, "DE(Corr)=") && HasText(line, "E(CORR)=") && HasText(line, "Delta=")) {
             if (!numerical)
                 ok = energy(3, "E(CORR)");
-        } else if (Has(line, "Cartesian Forces:")) {
+        } else if (HasText(line, "Cartesian Forces:")) {
             double value = 0.0;
             ok = NumberAfter(line, 5, &value);
             if (ok)
                 record->rmsGradientNorm = value;
-        } else if (Has(line, "Job cpu time:")) {
+        } else if (HasText(line, "Job cpu time:")) {
             first->cpuTime = stripped();
-        } else if (Has(line, "basis functions") && Has(line, "primitive")) {
+        } else if (HasText(line, "basis functions") && HasText(line, "primitive")) {
             int count = 0;
             ok = ReadInts(line, &count, 1, 0) == 1;
             if (ok)
                 record->numBasisFunctions = count;
-        } else if (Has(line, "alpha electrons") || Has(line, "beta electrons")) {
+        } else if (HasText(line, "alpha electrons") || HasText(line, "beta electrons")) {
             int alpha = 0;
             int beta = 0;
             ok = ReadInts(line, &alpha, 1, 0) == 1 && ReadInts(line, &beta, 1, 3) == 1;
@@ -319,46 +314,49 @@ CError* CConnectionKLOG::Parse_KLOG(const LogPartition& partition, bool& running
                 record->numAlphaElectrons = alpha;
                 record->numBetaElectrons = beta;
             }
-        } else if (Has(line, "The following ModRedundant input section has been read:")) {
+        } else if (HasText(line, "The following ModRedundant input section has been read:")) {
             if (CError* warning = Parse_Duvar_ModRed(here))
                 result = warning;
-        } else if (Has(line, "Framework group")) {
+        } else if (HasText(line, "Framework group")) {
             record->pointGroup = PointGroupText(line, "Framework group");
-        } else if (Has(line, "Total atomic charges:") || Has(line, "Mulliken atomic charges:")
-                   || Has(line, "APT atomic charges:") || Has(line, "Mulliken charges:")
-                   || Has(line, "Mulliken charges and spin densities:") || Has(line, "APT charges:")
-                   || Has(line, "Charges from ESP fit")) {
+        } else if (HasText(line, "Total atomic charges:") || HasText(line, "Mulliken atomic charges:")
+                   || HasText(line, "APT atomic charges:") || HasText(line, "Mulliken charges:")
+                   || HasText(line, "Mulliken charges and spin densities:") || HasText(line, "APT charges:")
+                   || HasText(line, "Charges from ESP fit")) {
             if (!numerical)
                 Parse_Duvar_Charges(here);
-        } else if (Has(line, "Summary of Natural Population Analysis:")) {
+        } else if (HasText(line, "Summary of Natural Population Analysis:")) {
             if (!numerical) {
                 if (npaOnce)
                     Parse_Duvar_Charges(here);
                 npaOnce = false;
             }
-        } else if (Has(line, "Attr.") && Has(line, "Number of electrons") && Has(line, "Charge")) {
+        } else if (HasText(line, "Attr.") && HasText(line, "Number of electrons") && HasText(line, "Charge")) {
             if (!numerical)
                 Parse_Duvar_Charges(here);
-        } else if (Has(line, "Population analysis using the")) {
+        } else if (HasText(line, "Population analysis using the")) {
             if (!numerical)
                 warnIf(Parse_MOData(partition, here), "Failure reading MO Data");
-        } else if (Has(line, "Magnetic properties") || (Has(line, "magnetic shielding") && Has(line, "Calculating"))) {
+        } else if (HasText(line, "Magnetic properties")
+                   || (HasText(line, "magnetic shielding") && HasText(line, "Calculating"))) {
             warnIf(Read_Duvar_NMR(here), "Failure reading NMR data");
-        } else if (Has(line, RotatoryHeadings[0]) || Has(line, RotatoryHeadings[1]) || Has(line, RotatoryHeadings[2])) {
+        } else if (HasText(line, RotatoryHeadings[0]) || HasText(line, RotatoryHeadings[1])
+                   || HasText(line, RotatoryHeadings[2])) {
             warnIf(Parse_Duvar_ECD(here), "Failure reading ECD spectra information.");
-        } else if (Has(line, "Excitation energies and oscillator strengths:")) {
+        } else if (HasText(line, "Excitation energies and oscillator strengths:")) {
             warnIf(Parse_Duvar_UV_VIS(here), "Failure reading UV-VIS spectra information.");
-        } else if (Has(line, "D2Numr ... symmetry will be used") || Has(line, "D2Numr ... symmetry will not be used")) {
+        } else if (HasText(line, "D2Numr ... symmetry will be used")
+                   || HasText(line, "D2Numr ... symmetry will not be used")) {
             numerical = true;
-        } else if (Has(line, "Normal termination of Korvane")) {
+        } else if (HasText(line, "Normal termination of Korvane")) {
             running = false;
-        } else if (Has(line, "Error termination via Lnk1e")) {
+        } else if (HasText(line, "Error termination via Lnk1e")) {
             GenWarningMessage(QStringLiteral("Korvane error detected"), true);
             running = false;
-        } else if (Has(line, "Error termination in NtrErr")) {
+        } else if (HasText(line, "Error termination in NtrErr")) {
             GenWarningMessage(QStringLiteral("Korvane FileIO error detected"), true);
             running = false;
-        } else if (Has(line, "Kjob Termination")) {
+        } else if (HasText(line, "Kjob Termination")) {
             GenWarningMessage(QStringLiteral("KJob termination.\nBe careful interpreting the results."), true);
             running = false;
         }
@@ -448,13 +446,13 @@ CError* CConnectionKLOG::Parse_Sym_ZMatrix(const JFile::Position& marker)
             error = GenFatalMessage(QStringLiteral("Unable to read data item"), true);
             break;
         }
-        if (!Has(line, "Charge") || !Has(line, "Multiplicity")) {
+        if (!HasText(line, "Charge") || !HasText(line, "Multiplicity")) {
             RestorePosition(before);
             break;
         }
-        if (Has(line, "real") || Has(line, "model"))
+        if (HasText(line, "real") || HasText(line, "model"))
             m_ONIOM = true;
-        if (Has(line, "supermolecule") || Has(line, "fragment"))
+        if (HasText(line, "supermolecule") || HasText(line, "fragment"))
             m_Counterpoise = true;
         int charge = 0;
         int multiplicity = 0;
@@ -507,21 +505,21 @@ void CConnectionKLOG::ReadZMatrixVariables(const JFile::Position& start)
                 break;
             continue;
         }
-        if (Has(line, "variables:") || Has(line, "variable:")) {
+        if (HasText(line, "variables:") || HasText(line, "variable:")) {
             section = 1;
             continue;
         }
-        if (Has(line, "constants:") || Has(line, "constant:")) {
+        if (HasText(line, "constants:") || HasText(line, "constant:")) {
             section = 2;
             continue;
         }
-        if (Has(line, "-----"))
+        if (HasText(line, "-----"))
             break;
         char name[LineBufferSize];
         double value = 0.0;
         if (section > 0 && std::sscanf(line, "%511s %lf", name, &value) != 2)
             break;
-        if (Has(line, "scan")) {
+        if (HasText(line, "scan")) {
             int steps = 0;
             double stepSize = 0.0;
             // A step count that cannot be one more is no count.
@@ -552,8 +550,8 @@ CError* CConnectionKLOG::Parse_Duvar_ModRed(const JFile::Position& marker)
     bool atEnd = false;
     while (ReadLine(LineBufferSize, line, &atEnd)) {
         TrimRight(line);
-        if (line[0] == '\0' || Has(line, "Iteration") || Has(line, "Isotopes") || Has(line, "Fast transformation")
-            || Has(line, "------") || Has(line, "Input orientation"))
+        if (line[0] == '\0' || HasText(line, "Iteration") || HasText(line, "Isotopes")
+            || HasText(line, "Fast transformation") || HasText(line, "------") || HasText(line, "Input orientation"))
             break;
         first->modRedundantInput += QString::asprintf("%d\n%s\n", lineNumber, line);
         lineNumber = CurrentLine();

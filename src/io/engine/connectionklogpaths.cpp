@@ -19,16 +19,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-bool Has(const char* line, const char* marker)
-{
-    return std::strstr(line, marker) != nullptr;
-}
-
-bool NumberAfter(const char* line, int skip, double* value)
+bool ValueAfter(const char* line, int skip, double* value)
 {
     char copy[CConnection::LineBufferSize];
     std::snprintf(copy, sizeof copy, "%s", line);
@@ -55,10 +49,10 @@ CError* CConnectionKLOG::Parse_IRC(const LogPartition& partition)
     char line[LineBufferSize];
     bool atEnd = false;
     while (Before(SavePosition(), partition) && ReadLine(LineBufferSize, line, &atEnd)) {
-        if (!Has(line, "NET REACTION COORDINATE UP TO THIS POINT"))
+        if (!HasText(line, "NET REACTION COORDINATE UP TO THIS POINT"))
             continue;
         double value = 0.0;
-        if (!NumberAfter(line, 8, &value)) {
+        if (!ValueAfter(line, 8, &value)) {
             CError* warning = GenWarningMessage(QStringLiteral("Unable to read data item"), true);
             warning->SetSource(QStringLiteral("CConnectionKLOG::Parse_IRC()"));
             return warning;
@@ -135,7 +129,7 @@ void CConnectionKLOG::ReadRigidScanTable(const LogPartition& partition)
     bool atEnd = false;
     if (!ReadLine(LineBufferSize, line, &atEnd))
         return;
-    const bool definition = Has(line, "No. Steps") && Has(line, "Step-Size");
+    const bool definition = HasText(line, "No. Steps") && HasText(line, "Step-Size");
     ReadLine(LineBufferSize, line, &atEnd);
     for (int i = 0;; ++i) {
         const JFile::Position before = SavePosition();
@@ -262,7 +256,7 @@ CError* CConnectionKLOG::Parse_BOMD(const LogPartition& partition)
     bool atEnd = false;
     bool summary = false;
     while (!summary && Before(SavePosition(), partition) && ReadLine(LineBufferSize, line, &atEnd))
-        summary = Has(line, "Summary information for step");
+        summary = HasText(line, "Summary information for step");
     const auto missing = [this]() {
         CError* warning = GenWarningMessage(QStringLiteral("Unable to read data item"), true);
         warning->SetSource(QStringLiteral("CConnectionKLOG::Parse_BOMD()"));
@@ -271,31 +265,31 @@ CError* CConnectionKLOG::Parse_BOMD(const LogPartition& partition)
     while (summary && Before(SavePosition(), partition) && ReadLine(LineBufferSize, line, &atEnd)) {
         double a = 0.0;
         double b = 0.0;
-        if (Has(line, "Time (fs)")) {
-            if (!NumberAfter(line, 2, &a))
+        if (HasText(line, "Time (fs)")) {
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->time = a;
-        } else if (Has(line, "EKin") && Has(line, "EPot") && Has(line, "ETot")) {
-            if (!NumberAfter(line, 2, &a) || !NumberAfter(line, 5, &b))
+        } else if (HasText(line, "EKin") && HasText(line, "EPot") && HasText(line, "ETot")) {
+            if (!ValueAfter(line, 2, &a) || !ValueAfter(line, 5, &b))
                 return missing();
             record->nuclearKineticEnergy = a;
             record->energy = b;
             record->electronicKineticEnergy = 0.0;
-        } else if (Has(line, "Total energy")) {
-            if (!NumberAfter(line, 2, &a))
+        } else if (HasText(line, "Total energy")) {
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->totalEnergy = a;
-        } else if (Has(line, "Total angular momentum")) {
-            if (!NumberAfter(line, 3, &a))
+        } else if (HasText(line, "Total angular momentum")) {
+            if (!ValueAfter(line, 3, &a))
                 return missing();
             record->totalAngularMomentum = a;
-        } else if (Has(line, "Cartesian coordinates:")) {
+        } else if (HasText(line, "Cartesian coordinates:")) {
             if (CError* error = Parse_Coord()) {
                 error->SetSource(QStringLiteral("CConnectionKLOG::Parse_BOMD()"));
                 return error;
             }
-        } else if (Has(line, "Predicted information for step") || Has(line, "Final analysis for traj")
-                   || Has(line, "Trajectory summary")) {
+        } else if (HasText(line, "Predicted information for step") || HasText(line, "Final analysis for traj")
+                   || HasText(line, "Trajectory summary")) {
             break;
         }
     }
@@ -333,48 +327,48 @@ CError* CConnectionKLOG::Parse_ADMP(const LogPartition& partition)
         double c = 0.0;
         const Trace* trace = nullptr;
         for (const Trace& candidate : traces) {
-            if (Has(line, candidate.marker)) {
+            if (HasText(line, candidate.marker)) {
                 trace = &candidate;
                 break;
             }
         }
-        if (Has(line, "Time (fs)")) {
-            if (!NumberAfter(line, 2, &a))
+        if (HasText(line, "Time (fs)")) {
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->time = a;
-        } else if (Has(line, "EKinC") && Has(line, "EKinPA") && Has(line, "EKinPB")) {
-            if (!NumberAfter(line, 2, &a) || !NumberAfter(line, 5, &b) || !NumberAfter(line, 8, &c))
+        } else if (HasText(line, "EKinC") && HasText(line, "EKinPA") && HasText(line, "EKinPB")) {
+            if (!ValueAfter(line, 2, &a) || !ValueAfter(line, 5, &b) || !ValueAfter(line, 8, &c))
                 return missing();
             record->nuclearKineticEnergy = a;
             record->electronicKineticEnergy = b + c;
-        } else if (Has(line, "EKin") && Has(line, "EPot") && Has(line, "ETot")) {
-            if (!NumberAfter(line, 5, &a))
+        } else if (HasText(line, "EKin") && HasText(line, "EPot") && HasText(line, "ETot")) {
+            if (!ValueAfter(line, 5, &a))
                 return missing();
             record->energy = a;
-        } else if (Has(line, "Total energy")) {
-            if (!NumberAfter(line, 2, &a))
+        } else if (HasText(line, "Total energy")) {
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->totalEnergy = a;
-        } else if (Has(line, "Total angular momentum")) {
-            if (!NumberAfter(line, 3, &a))
+        } else if (HasText(line, "Total angular momentum")) {
+            if (!ValueAfter(line, 3, &a))
                 return missing();
             record->totalAngularMomentum = a;
         } else if (trace) {
-            if (!NumberAfter(line, 2, &a))
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             if (trace->alpha)
                 *trace->alpha = a;
             *trace->beta = a;
-        } else if (Has(line, "Integrand for the Velocity-Velocity Auto-Correlation  Function =")) {
-            if (!NumberAfter(line, 2, &a))
+        } else if (HasText(line, "Integrand for the Velocity-Velocity Auto-Correlation  Function =")) {
+            if (!ValueAfter(line, 2, &a))
                 return missing();
             record->velocityAutocorrelation = a;
-        } else if (Has(line, "Cartesian coordinates:")) {
+        } else if (HasText(line, "Cartesian coordinates:")) {
             if (CError* error = Parse_Coord()) {
                 error->SetSource(QStringLiteral("CConnectionKLOG::Parse_ADMP()"));
                 return error;
             }
-        } else if (Has(line, "Final analysis for traj") || Has(line, "Trajectory summary")) {
+        } else if (HasText(line, "Final analysis for traj") || HasText(line, "Trajectory summary")) {
             break;
         }
     }
@@ -387,7 +381,9 @@ CError* CConnectionKLOG::Parse_Coord()
     CAtomList* list = record->atomList.get();
     char line[LineBufferSize];
     bool atEnd = false;
-    const auto isCoordinateLine = [](const char* text) { return Has(text, "X=") && Has(text, "Y=") && Has(text, "Z="); };
+    const auto isCoordinateLine = [](const char* text) {
+        return HasText(text, "X=") && HasText(text, "Y=") && HasText(text, "Z=");
+    };
     if (list->Count() == 0) {
         const JFile::Position start = SavePosition();
         int count = 0;

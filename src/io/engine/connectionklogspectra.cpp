@@ -14,22 +14,16 @@
 #include <array>
 #include <cstdio>
 #include <functional>
-#include <cstring>
 
 namespace {
 
-bool Has(const char* line, const char* marker)
-{
-    return std::strstr(line, marker) != nullptr;
-}
-
 bool EndsExcitedStates(const char* line)
 {
-    return Has(line, "*****") || Has(line, "SavETr:");
+    return HasText(line, "*****") || HasText(line, "SavETr:");
 }
 
 // The numbers of a copy of the line (at most 20).
-int NumbersOf(const char* line, double* values)
+int ReadLineNumbers(const char* line, double* values)
 {
     char copy[CConnection::LineBufferSize];
     std::snprintf(copy, sizeof copy, "%s", line);
@@ -46,7 +40,7 @@ CError* CConnectionKLOG::Parse_Duvar_UV_VIS(const JFile::Position& marker)
     RestorePosition(marker);
     int count = 0;
     while (ReadLine(LineBufferSize, line, &atEnd) && !EndsExcitedStates(line)) {
-        if (Has(line, "Excited State"))
+        if (HasText(line, "Excited State"))
             ++count;
     }
     if (count == 0) {
@@ -61,7 +55,7 @@ CError* CConnectionKLOG::Parse_Duvar_UV_VIS(const JFile::Position& marker)
     CError* warning = nullptr;
     RestorePosition(marker);
     while (!warning && ReadLine(LineBufferSize, line, &atEnd) && !EndsExcitedStates(line)) {
-        if (!Has(line, "Excited State"))
+        if (!HasText(line, "Excited State"))
             continue;
         int state = 0;
         char label[13] = {};
@@ -107,12 +101,13 @@ CError* CConnectionKLOG::Parse_Duvar_ECD(const JFile::Position& marker)
             if (!ReadLine(LineBufferSize, line, &atEnd))
                 return true;
             TrimRight(line);
-            if (line[0] == '\0' || Has(line, "del") || Has(line, "(Au)") || Has(line, "Ground to excited")
-                || Has(line, "Excitation energies")) {
+            if (line[0] == '\0' || HasText(line, "del") || HasText(line, "(Au)") || HasText(line, "Ground to excited")
+                || HasText(line, "Excitation energies")) {
                 RestorePosition(before);
                 return true;
             }
-            if (Has(line, "Total R(velocity) tensor for State=") || Has(line, "R(velocity) tensor in inp. orien. for State=")) {
+            if (HasText(line, "Total R(velocity) tensor for State=")
+                || HasText(line, "R(velocity) tensor in inp. orien. for State=")) {
                 if (!SkipLines(4, true))
                     return false;
                 continue;
@@ -187,15 +182,15 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
     QString method;
     std::array<double, 3> eigenvalues{};
     while (ReadLine(LineBufferSize, line, &atEnd)) {
-        if (Has(line, "End of Minotr") || Has(line, "***************"))
+        if (HasText(line, "End of Minotr") || HasText(line, "***************"))
             break;
-        if (Has(line, "Current density") || Has(line, "G' tensor")) {
+        if (HasText(line, "Current density") || HasText(line, "G' tensor")) {
             inBlock = atomOpen = false;
             continue;
         }
-        if (Has(line, "Isotropic"))
+        if (HasText(line, "Isotropic"))
             atomOpen = false;
-        if (Has(line, "Magnetic properties")) {
+        if (HasText(line, "Magnetic properties")) {
             QString text = QString::fromLatin1(line);
             const int open = text.indexOf(QLatin1Char('('));
             text = open >= 0 ? text.mid(open + 1) : QString();
@@ -204,7 +199,7 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
             inBlock = atomOpen = false;
             continue;
         }
-        if (Has(line, "Magnetic shielding") && !Has(line, "Diamagnetic") && !Has(line, "Paramagnetic")) {
+        if (HasText(line, "Magnetic shielding") && !HasText(line, "Diamagnetic") && !HasText(line, "Paramagnetic")) {
             TrimRight(line);
             QString text = QString::fromLatin1(line);
             if (!text.left(text.indexOf(QLatin1String("Magnetic"))).trimmed().isEmpty())
@@ -219,7 +214,7 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
         double values[20];
         // An atom's line starts with its number; the tensor lines under it
         // ("XX= ... YX= ... ZX= ...") hold three numbers as well.
-        if (inBlock && StartsWithInteger(line) && NumbersOf(line, values) == 3 && !Has(line, "Eigenvalues:")) {
+        if (inBlock && StartsWithInteger(line) && ReadLineNumbers(line, values) == 3 && !HasText(line, "Eigenvalues:")) {
             ++r;
             const QStringList words = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
             if (r > int(real.size()) || values[0] != double(r) || words.size() < 2
@@ -235,20 +230,20 @@ CError* CConnectionKLOG::Read_Duvar_NMR(const JFile::Position& marker)
         }
         if (!atomOpen)
             continue;
-        if (Has(line, "Eigenvalues:")) {
-            if (NumbersOf(line, values) < 3)
+        if (HasText(line, "Eigenvalues:")) {
+            if (ReadLineNumbers(line, values) < 3)
                 return warn(QStringLiteral("Error reading NMR eigenvalue data"));
             eigenvalues = { values[0], values[1], values[2] };
             eigenvaluesRead = true;
-        } else if (eigenvaluesRead && Has(line, "Eigenvectors:")) {
+        } else if (eigenvaluesRead && HasText(line, "Eigenvectors:")) {
             NmrTensor& tensor = set->tensors[std::size_t(r)];
             tensor.eigenvalues = eigenvalues;
             for (std::size_t j = 0; j < 3; ++j) {
                 const QByteArray component = QStringLiteral("(%1)").arg(j + 1).toLatin1();
                 if (!ReadLine(LineBufferSize, line, &atEnd))
                     return warn(QStringLiteral("Error reading NMR tensor data"));
-                const int n = NumbersOf(line, values);
-                if (!(n == 3 || (Has(line, component.constData()) && n >= 3)))
+                const int n = ReadLineNumbers(line, values);
+                if (!(n == 3 || (HasText(line, component.constData()) && n >= 3)))
                     return warn(QStringLiteral("Error reading NMR tensor data"));
                 for (std::size_t k = 0; k < 3; ++k)
                     tensor.eigenvectors[k][j] = values[k];

@@ -44,7 +44,7 @@ bool ReadNumberAfterTag(const QString& line, double* value)
     return std::sscanf(line.toLatin1().constData(), "%*s%lf", value) == 1 && std::isfinite(*value);
 }
 
-bool ReadNumber(const QString& word, double* value)
+bool ReadCifNumber(const QString& word, double* value)
 {
     return std::sscanf(word.toLatin1().constData(), "%lf", value) == 1 && std::isfinite(*value);
 }
@@ -548,7 +548,7 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
         }
         for (int i = 0; i < 3; ++i) {
             double value = 0;
-            if (!ReadNumber(words[coordinate[i]], &value))
+            if (!ReadCifNumber(words[coordinate[i]], &value))
                 return Fail(TagFailure(CoordinateTags[i]));
         }
         ++rows;
@@ -570,7 +570,7 @@ CError* CConnectionCIF::ReadLoop(CResultData* record, BlockValues& values)
             return Fail(QStringLiteral("File contains incomplete or unrecognized atomic symbol data."));
         double f[3] = {};
         for (int k = 0; k < 3; ++k)
-            ReadNumber(words[coordinate[k]], &f[k]);
+            ReadCifNumber(words[coordinate[k]], &f[k]);
         WrapFractionalCoordinates(f, 3, false, 0.0);
         SnapToSpecialFractions(f, 3, 0.0001);
         CAtom* atom = list->AtomAt(i);

@@ -20,15 +20,15 @@
 
 namespace {
 
-const char* const FailureText = "Failure reading molecule(s) from MDL file";
+const char* const MdlFailureText = "Failure reading molecule(s) from MDL file";
 
 // Smallest atom line: three ten-column coordinates and a one-letter symbol;
 // smallest bond line: two atom numbers and a type digit.
-constexpr qint64 AtomLineBytes = 31;
-constexpr qint64 BondLineBytes = 7;
+constexpr qint64 MdlAtomLineBytes = 31;
+constexpr qint64 MdlBondLineBytes = 7;
 // Smallest molecule of a reaction: "$mol", three header lines, a counts
 // line and one atom line.
-constexpr qint64 ReactionMoleculeBytes = 5 + 3 + 5 + AtomLineBytes;
+constexpr qint64 ReactionMoleculeBytes = 5 + 3 + 5 + MdlAtomLineBytes;
 
 // The columns start .. start + width - 1 (0-based) of a line without its
 // line end, zero-terminated in field; false when the line ends before them.
@@ -120,7 +120,7 @@ CError* CConnectionMDLMol::ReadMolecule()
 
 CError* CConnectionMDLMol::Failure()
 {
-    return GenFatalMessage(QLatin1String(FailureText), true);
+    return GenFatalMessage(QLatin1String(MdlFailureText), true);
 }
 
 CError* CConnectionMDLMol::ReadReaction()
@@ -136,7 +136,7 @@ CError* CConnectionMDLMol::ReadReaction()
     if (!IntColumn(line, 0, &reactants) || !IntColumn(line, 3, &products) || reactants < 0 || products < 0
         || reactants + products <= 0)
         return Failure();
-    if (CError* error = CheckCount(reactants + products, ReactionMoleculeBytes, QLatin1String(FailureText)))
+    if (CError* error = CheckCount(reactants + products, ReactionMoleculeBytes, QLatin1String(MdlFailureText)))
         return error;
     m_RecordCount = m_StructureCount = reactants + products;
     if (CError* error = AllocateResultData())
@@ -212,8 +212,8 @@ CError* CConnectionMDLMol::ReadMoleculeBlock(CResultData* record, char* line)
     int bonds = 0;
     if (!IntColumn(text, 0, &atoms) || !IntColumn(text, 3, &bonds) || atoms < 1)
         return Failure();
-    const qint64 bytesNeeded = atoms * AtomLineBytes + std::max(bonds, 0) * BondLineBytes;
-    if (CError* error = CheckCount(bytesNeeded, 1, QLatin1String(FailureText)))
+    const qint64 bytesNeeded = atoms * MdlAtomLineBytes + std::max(bonds, 0) * MdlBondLineBytes;
+    if (CError* error = CheckCount(bytesNeeded, 1, QLatin1String(MdlFailureText)))
         return error;
 
     CAtomList* list = record->atomList.get();

@@ -34,7 +34,7 @@ bool IsLetter(char c)
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
-int ElementOf(const QString& symbol)
+int PdbElementOf(const QString& symbol)
 {
     if (symbol.isEmpty())
         return 0;
@@ -112,7 +112,7 @@ int CConnectionPDB_V2::ElementOfAtomLine(const char* elementField, const char* a
         element.clear();
     name = name.trimmed();
     element = element.trimmed();
-    if (const int fromField = ElementOf(element))
+    if (const int fromField = PdbElementOf(element))
         return fromField;
     if (name.isEmpty())
         return 0;
@@ -122,13 +122,13 @@ int CConnectionPDB_V2::ElementOfAtomLine(const char* elementField, const char* a
         name.remove(0, 1);
     if (name.size() > 1 && !name[1].isLetter())
         name.truncate(1);
-    int found = ElementOf(name);
+    int found = PdbElementOf(name);
     if (found && name.size() == 2 && IsStandardResidueName(residueName.left(3)))
-        found = ElementOf(name.left(1));
+        found = PdbElementOf(name.left(1));
     if (!found && !name.isEmpty()) {
-        found = ElementOf(name.left(1));
+        found = PdbElementOf(name.left(1));
         if (!found && name.size() == 2)
-            found = ElementOf(name.mid(1, 1));
+            found = PdbElementOf(name.mid(1, 1));
     }
     return found;
 }

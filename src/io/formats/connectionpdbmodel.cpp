@@ -34,12 +34,12 @@ const char* const HeaderNames[] = {
     "ANISOU", "SIGUIJ", "TER   ", "CONECT", "ENDMDL",
 };
 
-bool StartsWith(const char* line, const char* word)
+bool LineStartsWith(const char* line, const char* word)
 {
     return std::strncmp(line, word, std::strlen(word)) == 0;
 }
 
-bool HeadContains(const char* line, const char* word)
+bool RecordNameContains(const char* line, const char* word)
 {
     char head[7] = {};
     for (int i = 0; i < 6 && line[i]; ++i)
@@ -53,42 +53,42 @@ bool IsAtomLine(const char* line)
     char head[7];
     int serial = 0;
     return std::sscanf(line, "%6c%5d", head, &serial) == 2 && std::strlen(line) > 49
-           && (HeadContains(line, "ATOM") || HeadContains(line, "HETA"));
+           && (RecordNameContains(line, "ATOM") || RecordNameContains(line, "HETA"));
 }
 
 bool IsModelLine(const char* line)
 {
     char head[7];
     int serial = 0;
-    return std::sscanf(line, "%6c%5d", head, &serial) == 2 && !IsAtomLine(line) && HeadContains(line, "MODEL");
+    return std::sscanf(line, "%6c%5d", head, &serial) == 2 && !IsAtomLine(line) && RecordNameContains(line, "MODEL");
 }
 
 void OfferHeaderLine(const char* line, CPDBData& data)
 {
     const QString text = QString::fromLatin1(line);
-    if (StartsWith(line, "REMARK")) {
-        data.AddHeaderLine(StartsWith(line, "REMARK 350") ? QStringLiteral("REMARK 350") : QStringLiteral("REMARK"),
+    if (LineStartsWith(line, "REMARK")) {
+        data.AddHeaderLine(LineStartsWith(line, "REMARK 350") ? QStringLiteral("REMARK 350") : QStringLiteral("REMARK"),
                            text);
         return;
     }
-    if (StartsWith(line, "TITLE ")) {
+    if (LineStartsWith(line, "TITLE ")) {
         data.AddTitleLine(text);
         return;
     }
-    if (StartsWith(line, "HELIX ")) {
+    if (LineStartsWith(line, "HELIX ")) {
         data.AddHelixFromPDB(text);
         return;
     }
-    if (StartsWith(line, "SHEET ")) {
+    if (LineStartsWith(line, "SHEET ")) {
         data.AddSheetStrandFromPDB(text);
         return;
     }
-    if (StartsWith(line, "TURN ")) {
+    if (LineStartsWith(line, "TURN ")) {
         data.AddTurnFromPDB(text);
         return;
     }
     for (const char* name : HeaderNames) {
-        if (StartsWith(line, name)) {
+        if (LineStartsWith(line, name)) {
             data.AddHeaderLine(QLatin1String(name), text);
             return;
         }
@@ -102,7 +102,7 @@ bool ContainsWaterName(const QString& residueField)
            || residueField.contains(QLatin1String("H2O"), Qt::CaseInsensitive);
 }
 
-void SetLayer(CAtom* atom, int layer)
+void SetOniomLayer(CAtom* atom, int layer)
 {
     CONIOMData oniom = atom->GetONIOMData();
     oniom.m_Layer = layer;
@@ -143,16 +143,16 @@ CError* CConnectionPDB_V2::ReadModel(const Model& model, int modelNumber, bool h
             if (skipping)
                 continue;
         }
-        if (HeadContains(line, "ENDMDL") && skipping) {
+        if (RecordNameContains(line, "ENDMDL") && skipping) {
             skipping = false;
             continue;
         }
         if (skipping)
             continue;
         OfferHeaderLine(line, data);
-        if (StartsWith(line, "CRYST1")) {
+        if (LineStartsWith(line, "CRYST1")) {
             ReadCrystalLine(line, record, spaceGroup);
-        } else if (StartsWith(line, "SCALE1") || StartsWith(line, "SCALE2") || StartsWith(line, "SCALE3")) {
+        } else if (LineStartsWith(line, "SCALE1") || LineStartsWith(line, "SCALE2") || LineStartsWith(line, "SCALE3")) {
             const int row = line[5] - '1';
             scaleRead[row] = ReadScaleLine(line, row, scale);
             if (!scaleRead[row])
@@ -249,8 +249,8 @@ CError* CConnectionPDB_V2::ReadAtomLine(const char* line, CAtomList* list, CPDBD
         atom->SetAngleOptFlag(1);
     if (position >= 3)
         atom->SetDihedralOptFlag(1);
-    const bool standard = HeadContains(record, "ATOM") || ResidueTypeFromName(residueName) == 21;
-    SetLayer(atom, standard ? CONIOMData::Low : CONIOMData::High);
+    const bool standard = RecordNameContains(record, "ATOM") || ResidueTypeFromName(residueName) == 21;
+    SetOniomLayer(atom, standard ? CONIOMData::Low : CONIOMData::High);
     atom->SetPosition(x, y, z);
 
     // The residue table by an index of its keys: a search per atom would cost
@@ -400,7 +400,7 @@ CError* CConnectionPDB_V2::BuildUnitCell(CResultData* record, int spaceGroup, co
             origin.m_FirstOperation = operations[j];
             origin.m_FirstImage = int(j);
             copy->SetSymmetryOrigin(origin);
-            SetLayer(copy, atom->GetONIOMData().m_Layer);
+            SetOniomLayer(copy, atom->GetONIOMData().m_Layer);
             list->AddAtom(copy, false, false);
         }
     }
@@ -429,7 +429,7 @@ void CConnectionPDB_V2::BuildBiologicalUnit(CAtomList* list)
             auto* copy = new CAtom(atom->AtomicNumber(), m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
                                    m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
                                    m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]);
-            SetLayer(copy, atom->GetONIOMData().m_Layer);
+            SetOniomLayer(copy, atom->GetONIOMData().m_Layer);
             CPDBAtomData pdb = atom->GetPDBData();
             pdb.m_ChainID = newChain;
             pdb.m_BioUnitOperation = t;

@@ -22,13 +22,13 @@
 
 namespace {
 
-const char* const FailureText = "Failure reading molecule(s) from Sybyl Mol2 file";
+const char* const Mol2FailureText = "Failure reading molecule(s) from Sybyl Mol2 file";
 const char* const MoleculeMarker = "@<TRIPOS>MOLECULE";
 
 // Smallest atom line: id, name, three coordinates and a type ("1 a 0 0 0C");
 // smallest bond line: id, two atom numbers and a type.
-constexpr qint64 AtomLineBytes = 9;
-constexpr qint64 BondLineBytes = 6;
+constexpr qint64 Mol2AtomLineBytes = 9;
+constexpr qint64 Mol2BondLineBytes = 6;
 
 // The element a text names when it is written as element symbols are: a
 // capital and at most one small letter ("C", "Cl"); 0 for any other text.
@@ -132,7 +132,7 @@ CError* CConnectionSybylMol2::ReadFile()
 
 CError* CConnectionSybylMol2::Failure()
 {
-    return GenFatalMessage(QLatin1String(FailureText), true);
+    return GenFatalMessage(QLatin1String(Mol2FailureText), true);
 }
 
 CError* CConnectionSybylMol2::ReadMolecule()
@@ -214,9 +214,9 @@ CError* CConnectionSybylMol2::ReadChosenMolecule()
         if (!ReadWholeLine(*this, line, LineBufferSize))
             return Failure();
     }
-    if (CError* error = CheckCount(atomCount, AtomLineBytes, QLatin1String(FailureText)))
+    if (CError* error = CheckCount(atomCount, Mol2AtomLineBytes, QLatin1String(Mol2FailureText)))
         return error;
-    if (CError* error = CheckCount(bondCount, BondLineBytes, QLatin1String(FailureText)))
+    if (CError* error = CheckCount(bondCount, Mol2BondLineBytes, QLatin1String(Mol2FailureText)))
         return error;
 
     // The lines are read before the atoms are made, so that a count the file

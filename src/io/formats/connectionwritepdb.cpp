@@ -8,6 +8,7 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/bond.h"
+#include "rbuilder/atoms/element.h"
 #include "rbuilder/molecule/molecule.h"
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbdata.h"
@@ -24,17 +25,16 @@
 
 namespace {
 
-const char* const WriteSource = "CConnection::WritePDB()";
-constexpr int DummyElement = 110;
+const char* const PdbWriteSource = "CConnection::WritePDB()";
 
-std::unique_ptr<CError> WriteError(const QString& text)
+std::unique_ptr<CError> PdbWriteError(const QString& text)
 {
     auto error = std::make_unique<CError>(text, CError::Error);
-    error->SetSource(QLatin1String(WriteSource));
+    error->SetSource(QLatin1String(PdbWriteSource));
     return error;
 }
 
-void Append(QByteArray& out, const char* format, ...)
+void AppendFormatted(QByteArray& out, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -85,8 +85,8 @@ QByteArray AtomNameField(const CAtom* atom, const CPDBAtomData* pdb)
 
 void AppendTer(QByteArray& out, int serial, const CPDBAtomData* last)
 {
-    Append(out, "TER   %5d %4s %3s %c%4d\n", serial, "    ", ResidueNameField(last).constData(), Blank(last->m_ChainID),
-           last->m_ResidueNumber);
+    AppendFormatted(out, "TER   %5d %4s %3s %c%4d\n", serial, "    ", ResidueNameField(last).constData(),
+                    Blank(last->m_ChainID), last->m_ResidueNumber);
 }
 
 bool IsStandard(const CPDBAtomData* pdb)
@@ -112,9 +112,9 @@ bool IsImpliedBond(const CAtom* a, const CAtom* b)
 void AppendConect(QByteArray& out, int serial, const std::vector<int>& partners)
 {
     out.append(QByteArray("CONECT"));
-    Append(out, "%5d", serial);
+    AppendFormatted(out, "%5d", serial);
     for (int partner : partners)
-        Append(out, "%5d", partner);
+        AppendFormatted(out, "%5d", partner);
     out.append('\n');
 }
 
@@ -125,10 +125,10 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
     const QString path = WIN32::GetShortPathName(QString::fromLocal8Bit(fileName ? fileName : ""), false, false);
     CAtomList* list = molecule ? molecule->GetAtomList() : nullptr;
     if (!list || list->AtomCount(true) == 0)
-        return WriteError(QStringLiteral("Cannot write requested PDB file:  no atoms."));
+        return PdbWriteError(QStringLiteral("Cannot write requested PDB file:  no atoms."));
     QSaveFile target(path);
     if (path.isEmpty() || !target.open(QIODevice::WriteOnly))
-        return WriteError(QStringLiteral("Cannot open file for writing PDB data:\n\n") + path);
+        return PdbWriteError(QStringLiteral("Cannot open file for writing PDB data:\n\n") + path);
 
     QByteArray out;
     if (!title.isEmpty()) {
@@ -138,7 +138,7 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
         out.append(titleData.TitleText(true).toLatin1());
         out.append('\n');
     }
-    Append(out, "REMARK   1 File created by %s\n", ProductFullVersionString().toLatin1().constData());
+    AppendFormatted(out, "REMARK   1 File created by %s\n", ProductFullVersionString().toLatin1().constData());
     const CPDBData& data = list->HasPDBData() ? list->GetPDBData() : CAtomList::SharedEmptyPDBData();
     for (const QString& line : data.SecondaryStructurePDBLines(list)) {
         out.append(line.toLatin1());
@@ -153,17 +153,18 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
     bool havePrevious = false;
     for (int i = 0; i < list->Count(); ++i) {
         const CAtom* atom = list->AtomAt(i);
-        if (atom->AtomicNumber() == DummyElement)
+        if (atom->AtomicNumber() == DummyAtomElement)
             continue;
         const CPDBAtomData* pdb = RecordOf(atom);
         if (havePrevious && HasChain(previous) && (!pdb || pdb->m_ChainID != previous->m_ChainID))
             AppendTer(out, ++serial, previous);
         ++serial;
         const double* p = atom->Position();
-        Append(out, "%s%5d %4s %3s %c%4d%c   %8.3f%8.3f%8.3f                      %2s\n",
-               IsStandard(pdb) ? "ATOM  " : "HETATM", serial, AtomNameField(atom, pdb).constData(),
-               ResidueNameField(pdb).constData(), pdb ? Blank(pdb->m_ChainID) : ' ', pdb ? pdb->m_ResidueNumber : 0,
-               pdb ? Blank(pdb->m_InsertionCode) : ' ', p[0], p[1], p[2], WrittenElementSymbol(atom));
+        AppendFormatted(out, "%s%5d %4s %3s %c%4d%c   %8.3f%8.3f%8.3f                      %2s\n",
+                        IsStandard(pdb) ? "ATOM  " : "HETATM", serial, AtomNameField(atom, pdb).constData(),
+                        ResidueNameField(pdb).constData(), pdb ? Blank(pdb->m_ChainID) : ' ',
+                        pdb ? pdb->m_ResidueNumber : 0, pdb ? Blank(pdb->m_InsertionCode) : ' ', p[0], p[1], p[2],
+                        WrittenElementSymbol(atom));
         serials.insert(atom, serial);
         previous = pdb;
         havePrevious = true;
@@ -173,13 +174,13 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
 
     for (int i = 0; i < list->Count(); ++i) {
         const CAtom* atom = list->AtomAt(i);
-        if (atom->AtomicNumber() == DummyElement || !atom->HasBondList())
+        if (atom->AtomicNumber() == DummyAtomElement || !atom->HasBondList())
             continue;
         const CBondList& bonds = atom->GetBondList();
         std::vector<int> partners;
         for (int k = 0; k < bonds.CountBonds(false); ++k) {
             const CAtom* partner = bonds.GetBond(k)->m_SecondAtom;
-            if (!partner || partner->AtomicNumber() == DummyElement || IsImpliedBond(atom, partner))
+            if (!partner || partner->AtomicNumber() == DummyAtomElement || IsImpliedBond(atom, partner))
                 continue;
             partners.push_back(serials.value(partner));
             if (partners.size() == 4) {
@@ -193,6 +194,6 @@ std::unique_ptr<CError> CConnection::WritePDB(const char* fileName, const QStrin
     out.append("END\n");
 
     if (target.write(out) != out.size() || !CommitSaveFile(target))
-        return WriteError(QStringLiteral("Cannot open file for writing PDB data:\n\n") + path);
+        return PdbWriteError(QStringLiteral("Cannot open file for writing PDB data:\n\n") + path);
     return nullptr;
 }

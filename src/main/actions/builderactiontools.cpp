@@ -54,13 +54,6 @@ CMolecule* ActiveMolecule()
     return views ? views->ActiveMolecule() : nullptr;
 }
 
-CAtomSelectionWidget* ActiveSelectionEditor()
-{
-    CViewCtrl* views = ExistingViewCtrl();
-    CGraphicView* view = views ? views->ActiveView() : nullptr;
-    return view ? view->AtomSelectionWidget() : nullptr;
-}
-
 } // namespace
 
 bool CBuilderAction::SwitchTool(int tool)

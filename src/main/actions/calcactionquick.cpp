@@ -28,9 +28,6 @@
 
 namespace {
 
-const int EngineInputType = 5;
-const int CheckpointType = 7;
-
 // The checkpoint file of the engine result the molecule was read from, as
 // its setup names it; empty when there is none on disk.
 QString ExistingCheckpoint(const CMolecule& molecule, const CDuvarDialogData& job)
@@ -121,7 +118,7 @@ void CCalcAction::QuickLaunch(bool temporary, bool edit)
         GApp::AddTempJobDir(QFileInfo(initialName).absolutePath());
 
     const QString extraInput = job->AdditionalInput();
-    int fileType = EngineInputType;
+    int fileType = DuvarInputFileType;
     const QString saved = SaveMoleculeFile(nullptr, nullptr, initialName, fileType,
                                            QStringLiteral("Save Korvane Input File"), edit, false, true, copy,
                                            !temporary, &extraInput);
@@ -135,7 +132,7 @@ void CCalcAction::QuickLaunch(bool temporary, bool edit)
     if (!launchedJob)
         return;
     QString newCheckpoint = saved;
-    ChangeFileExtensionByType(newCheckpoint, CheckpointType);
+    ChangeFileExtensionByType(newCheckpoint, CheckpointFileType);
     if (copyCheckpoint)
         launchedJob->SetCopyExistingCheckpoint();
     const CResultData* record = launched->ResultData();

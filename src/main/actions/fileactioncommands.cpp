@@ -54,7 +54,7 @@ bool AttachGenericConnection(CMolecule* molecule)
 namespace {
 
 // Whether a directory is one of the program's temporary places.
-bool IsTemporaryDirectory(const QString& directory)
+bool IsProgramTempDirectory(const QString& directory)
 {
     return GApp::IsAppTempDir(directory) || GApp::IsTempJobDir(directory);
 }
@@ -158,9 +158,9 @@ void CFileAction::SaveTempFileGroupSlot()
         return;
 
     QString start = QDir::currentPath();
-    if (IsTemporaryDirectory(start)) {
+    if (IsProgramTempDirectory(start)) {
         const QString recent = GlobalConnCtrl()->RecentDirectory();
-        start = !recent.isEmpty() && QFileInfo(recent).isDir() && !IsTemporaryDirectory(recent) ? recent
+        start = !recent.isEmpty() && QFileInfo(recent).isDir() && !IsProgramTempDirectory(recent) ? recent
                                                                                                : GApp::AppExeDir();
     }
     if (files.size() == 1 && !result->IsTempFile())
@@ -180,7 +180,7 @@ void CFileAction::SaveTempFileGroupSlot()
         return;
     const QString chosen = dialog.selectedFiles().first();
     const QFileInfo chosenInfo(chosen);
-    if (chosen.isEmpty() || !chosenInfo.absoluteDir().exists() || IsTemporaryDirectory(chosenInfo.absolutePath()))
+    if (chosen.isEmpty() || !chosenInfo.absoluteDir().exists() || IsProgramTempDirectory(chosenInfo.absolutePath()))
         return;
 
     CConnCtrl* connections = GlobalConnCtrl();

@@ -25,9 +25,9 @@
 
 namespace {
 
-enum MovieKind { MovieFileOnly = 0, FrameFilesOnly = 1, MovieAndFrames = 2 };
+enum MovieOutput { MovieFileOutput = 0, FrameFilesOutput = 1, MovieAndFramesOutput = 2 };
 
-void ProcessEvents()
+void PumpEvents()
 {
     QCoreApplication::processEvents();
 }
@@ -36,17 +36,17 @@ void ProcessEvents()
 
 void CFileAction::SaveMovieFileSlot()
 {
-    SaveMovieSlot(MovieFileOnly);
+    SaveMovieSlot(MovieFileOutput);
 }
 
 void CFileAction::SaveMovieFrameFilesSlot()
 {
-    SaveMovieSlot(FrameFilesOnly);
+    SaveMovieSlot(FrameFilesOutput);
 }
 
 void CFileAction::SaveMovieBothSlot()
 {
-    SaveMovieSlot(MovieAndFrames);
+    SaveMovieSlot(MovieAndFramesOutput);
 }
 
 void CFileAction::SaveMovieSlot(int kind)
@@ -56,7 +56,7 @@ void CFileAction::SaveMovieSlot(int kind)
     QPointer<CGLViewWidget> view = window ? window->CurrentGLView() : nullptr;
     CMolecule* molecule = views->ActiveMolecule();
     QPointer<CMolGroup> group = molecule ? molecule->Group() : nullptr;
-    if (!window || !view || !group || kind < MovieFileOnly || kind > MovieAndFrames)
+    if (!window || !view || !group || kind < MovieFileOutput || kind > MovieAndFramesOutput)
         return;
     CheckCurrentDirectory(true, false);
 
@@ -64,12 +64,12 @@ void CFileAction::SaveMovieSlot(int kind)
     int movieType = 0;
     QString pattern;
     int frameType = PNGImageFileType;
-    if (kind == MovieFileOnly || kind == MovieAndFrames) {
+    if (kind == MovieFileOutput || kind == MovieAndFramesOutput) {
         if (!AskMovieFileName("save molecule group movie file", "Save Molecule Group Movie File", &movieName,
                               &movieType))
             return;
     }
-    if (kind == FrameFilesOnly || kind == MovieAndFrames) {
+    if (kind == FrameFilesOutput || kind == MovieAndFramesOutput) {
         if (!AskFrameFileName("save molecule group movie frame files", "Save Molecule Group Movie Frame Files",
                               &pattern, &frameType))
             return;
@@ -84,10 +84,10 @@ void CFileAction::SaveMovieSlot(int kind)
 
     // Files named by the user never replace existing ones unasked.
     if (!MayOverwriteMovieFiles(QStringLiteral("Save Molecule Group Movie"), movieName,
-                                kind == MovieFileOnly ? QString() : pattern, n))
+                                kind == MovieFileOutput ? QString() : pattern, n))
         return;
     QString frameDirectory;
-    if (kind == MovieFileOnly) {
+    if (kind == MovieFileOutput) {
         pattern = GetUniqueFileName(QStringLiteral("molgroup_movie_frames"),
                                     ExtensionOfFileType(PNGImageFileType).mid(1), GApp::AppTempDir(), true);
         if (pattern.isEmpty())
@@ -96,7 +96,7 @@ void CFileAction::SaveMovieSlot(int kind)
     }
 
     QPointer<QProgressDialog> progress = NewMovieProgress(QStringLiteral("Save Molecule Group Movie"), 0, n + 3);
-    ProcessEvents();
+    PumpEvents();
     if (!window || !view || !group || !progress) {
         delete progress;
         return;
@@ -126,7 +126,7 @@ void CFileAction::SaveMovieSlot(int kind)
         view->SetCaptureKind(RGLWidget::NoCapture);
         view->endPixelContext();
         progress->setValue(progress->value() + 1);
-        ProcessEvents();
+        PumpEvents();
         if ((lost = gone()))
             break;
         view->SetCaptureKind(RGLWidget::MovieCapture);
@@ -139,12 +139,12 @@ void CFileAction::SaveMovieSlot(int kind)
         if (k >= n && !progress->wasCanceled()) {
             view->SetCaptureKind(RGLWidget::NoCapture);
             view->deletePixelContext();
-            if (kind != FrameFilesOnly && progress) {
+            if (kind != FrameFilesOutput && progress) {
                 progress->setLabelText(QStringLiteral("Writing Movie File"));
                 progress->show();
-                ProcessEvents();
+                PumpEvents();
                 WriteMovieFile(frames, movieName, movieType, "CFileAction::SaveMovieSlot()");
-            } else if (kind == FrameFilesOnly && frames.isEmpty()) {
+            } else if (kind == FrameFilesOutput && frames.isEmpty()) {
                 // A lost frame is skipped, but a run that wrote none has
                 // failed; with a movie, its writer says so.
                 ReportImageFileFailure("CFileAction::SaveMovieSlot()");
@@ -163,15 +163,15 @@ void CFileAction::SaveMovieSlot(int kind)
         if (window && group && start <= group->MoleculeCount())
             window->SetMolNum(start);
     }
-    if (cancelled || kind == MovieFileOnly) {
+    if (cancelled || kind == MovieFileOutput) {
         if (progress) {
             progress->setLabelText(QStringLiteral("Removing Movie Frame Files"));
             progress->show();
-            ProcessEvents();
+            PumpEvents();
         }
         for (const QString& frame : frames)
             QFile::remove(frame);
-        if (kind == MovieFileOnly) {
+        if (kind == MovieFileOutput) {
             // The name that was made for the pattern, then its directory.
             QFile::remove(pattern);
             QDir().rmdir(frameDirectory);

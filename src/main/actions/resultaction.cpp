@@ -23,7 +23,7 @@ struct EntryText
 };
 
 // In the order of CResultAction's Entry.
-const EntryText Entries[] = {
+const EntryText ResultEntries[] = {
     { "summary_action", "Su&mmary...", "Summary" },
     { "charges_action", "&Charge Distribution...", "Charge Distribution" },
     { "vibrations_action", "&Vibrations...", "Vibrations" },
@@ -57,9 +57,9 @@ CResultAction::CResultAction(QObject* parent, const char* name)
         &CResultAction::NMR,     &CResultAction::UVVIS,      &CResultAction::ViewFile,   &CResultAction::StreamFile,
     };
     for (int entry = 0; entry < EntryCount; ++entry) {
-        auto* action = new QAction(tr(Entries[entry].menuText), this);
-        action->setObjectName(QLatin1String(Entries[entry].objectName));
-        action->setToolTip(tr(Entries[entry].toolTip));
+        auto* action = new QAction(tr(ResultEntries[entry].menuText), this);
+        action->setObjectName(QLatin1String(ResultEntries[entry].objectName));
+        action->setToolTip(tr(ResultEntries[entry].toolTip));
         connect(action, &QAction::triggered, this, handlers[entry]);
         m_Actions[entry] = action;
     }

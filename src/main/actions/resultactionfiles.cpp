@@ -17,10 +17,6 @@
 
 namespace {
 
-const int SecondEngineInputType = 1;
-const int SecondEngineOutputType = 3;
-const int EngineInputType = 5;
-const int EngineLogType = 6;
 const int StreamIntervalMilliseconds = 2000;
 
 // The current directory comes back after the child process has been set up.
@@ -61,15 +57,15 @@ void CResultAction::StreamFile()
         return;
     int type = record->FileType();
     // An input file is followed through the output its job writes.
-    if (type == EngineInputType || type == SecondEngineInputType) {
-        type = type == EngineInputType ? EngineLogType : SecondEngineOutputType;
+    if (type == DuvarInputFileType || type == OrlexInputFileType) {
+        type = type == DuvarInputFileType ? DuvarLogFileType : OrlexOutputFileType;
         ChangeFileExtensionByType(path, type);
         if (!QFileInfo::exists(path))
             return;
     }
     CurrentDirectoryKeeper keeper;
     QString caption = view->CaptionPrefix();
-    if (type == EngineLogType)
+    if (type == DuvarLogFileType)
         caption += QStringLiteral("Korvane Output File Stream:  ");
     caption += path;
     auto* viewer = new CFileStreamViewer(view, path, caption, StreamIntervalMilliseconds);

@@ -8,7 +8,7 @@
 namespace {
 // Freed at shutdown, possibly after the GUI part of the application: freeing
 // makes no new pixmap.
-std::array<std::unique_ptr<QPixmap>, 3>& Cache()
+std::array<std::unique_ptr<QPixmap>, 3>& IconCache()
 {
     static std::array<std::unique_ptr<QPixmap>, 3> cache;
     return cache;
@@ -23,7 +23,7 @@ QPixmap AppIcon(int size)
         return QPixmap();
     // The store's 16, 32 and 48 pixel tables.
     static const std::array<int, 3> storeSizes = {0, 2, 3};
-    std::unique_ptr<QPixmap>& icon = Cache()[size_t(size)];
+    std::unique_ptr<QPixmap>& icon = IconCache()[size_t(size)];
     if (!icon)
         icon = std::make_unique<QPixmap>(
             GlobalIconFactory()->findPixmap(storeSizes[size_t(size)], QStringLiteral("appvx"), IconFactory::Plain));
@@ -32,6 +32,6 @@ QPixmap AppIcon(int size)
 
 void FreeAppIcons()
 {
-    for (std::unique_ptr<QPixmap>& icon : Cache())
+    for (std::unique_ptr<QPixmap>& icon : IconCache())
         icon.reset();
 }

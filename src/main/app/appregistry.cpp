@@ -38,7 +38,7 @@ void WarnOfUnreadableSettings(const Registry::UnreadableFile& unreadable)
     report_warning_mb(QStringLiteral("Unreadable Settings"), text, 1);
 }
 
-QPointer<CAppRegistry>& Instance()
+QPointer<CAppRegistry>& AppRegistryInstance()
 {
     static QPointer<CAppRegistry> instance;
     return instance;
@@ -63,34 +63,34 @@ CAppRegistry::~CAppRegistry()
 {
     CloseAllKeys();
     // Forget the instance while the object is still whole.
-    if (Instance() == this)
+    if (AppRegistryInstance() == this)
         globalDestroyed();
 }
 
 void CAppRegistry::globalDestroyed()
 {
     qCDebug(VelorixTrace, "Destroying CAppRegistry");
-    Instance() = nullptr;
+    AppRegistryInstance() = nullptr;
 }
 
 CAppRegistry* GlobalAppRegistry()
 {
     static int callDepth = 0;
-    if (Instance())
-        return Instance();
+    if (AppRegistryInstance())
+        return AppRegistryInstance();
     qCDebug(VelorixTrace, "Creating CAppRegistry");
     if (callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
     ++callDepth;
-    Instance() = new CAppRegistry(QCoreApplication::instance());
+    AppRegistryInstance() = new CAppRegistry(QCoreApplication::instance());
     --callDepth;
-    return Instance();
+    return AppRegistryInstance();
 }
 
 void DeleteAppRegistry()
 {
-    delete Instance().data();
-    Instance() = nullptr;
+    delete AppRegistryInstance().data();
+    AppRegistryInstance() = nullptr;
 }
 
 QString CAppRegistry::KeyPath(const QString& base, const QString& subPath)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString& GeneralPreferences()
+const QString& GeneralPreferencesGroup()
 {
     static const QString group = QStringLiteral("General Preferences");
     return group;
@@ -57,13 +57,13 @@ void CAppRegistry::WriteRecentFiles(const std::vector<CFileOpenInfo>& files)
         list.append(file.Name() + QStringLiteral("_;_FT=") + QString::number(file.Type()) + QStringLiteral("_;_FO=")
                     + QString::number(file.Flags()));
     }
-    WriteStringList(GroupKeyPath(GeneralPreferences()), RecentFilesValue(), list, false);
+    WriteStringList(GroupKeyPath(GeneralPreferencesGroup()), RecentFilesValue(), list, false);
 }
 
 std::vector<CFileOpenInfo> CAppRegistry::ReadRecentFiles()
 {
     std::vector<CFileOpenInfo> files;
-    const QStringList parts = ReadStringList(GroupKeyPath(GeneralPreferences()), RecentFilesValue(), false);
+    const QStringList parts = ReadStringList(GroupKeyPath(GeneralPreferencesGroup()), RecentFilesValue(), false);
     for (const QString& raw : parts) {
         const QString part = raw.trimmed();
         if (part.isEmpty())
@@ -86,7 +86,7 @@ std::vector<CFileOpenInfo> CAppRegistry::ReadRecentFiles()
 
 QString CAppRegistry::ReadFinalDirectory()
 {
-    return ReadKeyString(GroupKeyPath(GeneralPreferences()), QStringLiteral("Final Directory"), false);
+    return ReadKeyString(GroupKeyPath(GeneralPreferencesGroup()), QStringLiteral("Final Directory"), false);
 }
 
 void CAppRegistry::WriteFinalDirectory()
@@ -95,7 +95,7 @@ void CAppRegistry::WriteFinalDirectory()
     if (GApp::IsAppTempDir(directory) || GApp::IsTempJobDir(directory))
         directory = GlobalConnCtrl()->RecentDirectory();
     if (!directory.isEmpty())
-        WriteKeyString(GroupKeyPath(GeneralPreferences()), QStringLiteral("Final Directory"), directory, false);
+        WriteKeyString(GroupKeyPath(GeneralPreferencesGroup()), QStringLiteral("Final Directory"), directory, false);
 }
 
 bool CAppRegistry::WriteLastVersion()

@@ -22,21 +22,21 @@
 namespace {
 
 // One location: whether it was looked for, and what was found.
-struct Location
+struct DirectoryLookup
 {
     bool tried = false;
     QString path;
 };
 
-struct Directories
+struct AppDirectories
 {
-    Location exeDir;
-    Location dataDir;
-    Location helpDir;
-    Location tempDir;
-    Location duvarExeDir;
-    Location duvarScrDir;
-    Location orlexExeDir;
+    DirectoryLookup exeDir;
+    DirectoryLookup dataDir;
+    DirectoryLookup helpDir;
+    DirectoryLookup tempDir;
+    DirectoryLookup duvarExeDir;
+    DirectoryLookup duvarScrDir;
+    DirectoryLookup orlexExeDir;
     QString duvarRoot;
     QStringList tempJobDirs;
     // Every run temporary directory made, removed at exit.
@@ -44,9 +44,9 @@ struct Directories
     bool removalRegistered = false;
 };
 
-Directories& State()
+AppDirectories& DirectoryState()
 {
-    static Directories state;
+    static AppDirectories state;
     return state;
 }
 
@@ -56,10 +56,10 @@ constexpr qint64 MaximumLineLength = 512;
 void RemoveAppTempDirs()
 {
     // Recursively, without following links out of the directory.
-    for (const QString& path : State().madeTempDirs)
+    for (const QString& path : DirectoryState().madeTempDirs)
         QDir(path).removeRecursively();
-    State().madeTempDirs.clear();
-    State().tempDir = Location();
+    DirectoryState().madeTempDirs.clear();
+    DirectoryState().tempDir = DirectoryLookup();
 }
 
 bool IsUsable(const QString& path)
@@ -93,7 +93,7 @@ QString MakePrivateDirectory(const QString& base, const QString& name)
 
 void RememberTempDir(const QString& path)
 {
-    Directories& state = State();
+    AppDirectories& state = DirectoryState();
     state.madeTempDirs.append(path);
     if (!state.removalRegistered) {
         state.removalRegistered = true;
@@ -142,20 +142,20 @@ QString GApp::EnvironmentVariable(const QString& name)
 
 void GApp::ForgetDirectories()
 {
-    Directories& state = State();
-    state.exeDir = Location();
-    state.dataDir = Location();
-    state.helpDir = Location();
-    state.tempDir = Location();
-    state.duvarExeDir = Location();
-    state.duvarScrDir = Location();
-    state.orlexExeDir = Location();
+    AppDirectories& state = DirectoryState();
+    state.exeDir = DirectoryLookup();
+    state.dataDir = DirectoryLookup();
+    state.helpDir = DirectoryLookup();
+    state.tempDir = DirectoryLookup();
+    state.duvarExeDir = DirectoryLookup();
+    state.duvarScrDir = DirectoryLookup();
+    state.orlexExeDir = DirectoryLookup();
     state.duvarRoot.clear();
 }
 
 QString GApp::AppExeDir()
 {
-    Location& location = State().exeDir;
+    DirectoryLookup& location = DirectoryState().exeDir;
     if (location.tried)
         return location.path;
     location.tried = true;
@@ -178,7 +178,7 @@ QString GApp::AppExeDir()
 
 QString GApp::AppDataDir()
 {
-    Location& location = State().dataDir;
+    DirectoryLookup& location = DirectoryState().dataDir;
     if (location.tried)
         return location.path;
     location.tried = true;
@@ -196,7 +196,7 @@ QString GApp::AppDataDir()
 
 QString GApp::AppHelpDir()
 {
-    Location& location = State().helpDir;
+    DirectoryLookup& location = DirectoryState().helpDir;
     if (location.tried)
         return location.path;
     location.tried = true;
@@ -249,7 +249,7 @@ QString GApp::TempBaseDir(const QString& preferredBase)
 
 QString GApp::AppTempDir()
 {
-    Location& location = State().tempDir;
+    DirectoryLookup& location = DirectoryState().tempDir;
     if (location.tried)
         return location.path;
     location.tried = true;
@@ -289,7 +289,7 @@ bool GApp::MoveAppTempDir(const QString& preferredBase)
     if (path.isEmpty())
         return false;
     RememberTempDir(path);
-    State().tempDir.path = path;
+    DirectoryState().tempDir.path = path;
     return true;
 }
 
@@ -301,7 +301,7 @@ QString GApp::AppTempParentDir()
 
 QString GApp::DuvarExeDir()
 {
-    Location& location = State().duvarExeDir;
+    DirectoryLookup& location = DirectoryState().duvarExeDir;
     if (location.tried)
         return location.path;
     location.tried = true;
@@ -334,7 +334,7 @@ QString GApp::DuvarExeDir()
 
 QString GApp::DuvarRoot()
 {
-    QString& root = State().duvarRoot;
+    QString& root = DirectoryState().duvarRoot;
     if (root.isNull()) {
         const QString engine = DuvarExeDir();
         if (!engine.isEmpty())
@@ -345,7 +345,7 @@ QString GApp::DuvarRoot()
 
 QString GApp::DuvarScrDir()
 {
-    Location& location = State().duvarScrDir;
+    DirectoryLookup& location = DirectoryState().duvarScrDir;
     if (location.tried)
         return location.path;
     location.tried = true;
@@ -387,7 +387,7 @@ QString GApp::DuvarScrDir()
 QString GApp::OrlexExeDir()
 {
     ReportIllegalCall(QStringLiteral("GApp::OrlexExeDir()"));
-    Location& location = State().orlexExeDir;
+    DirectoryLookup& location = DirectoryState().orlexExeDir;
     if (location.tried)
         return location.path;
     location.tried = true;
@@ -421,12 +421,12 @@ QString GApp::OrlexExeDir()
 
 void GApp::AddTempJobDir(const QString& dir)
 {
-    State().tempJobDirs.append(dir);
+    DirectoryState().tempJobDirs.append(dir);
 }
 
 void GApp::RemoveTempJobDir(const QString& dir)
 {
-    QStringList& dirs = State().tempJobDirs;
+    QStringList& dirs = DirectoryState().tempJobDirs;
     for (int i = dirs.size() - 1; i >= 0; --i)
         if (SameDirectory(dirs.at(i), dir))
             dirs.removeAt(i);
@@ -434,7 +434,7 @@ void GApp::RemoveTempJobDir(const QString& dir)
 
 bool GApp::IsTempJobDir(const QString& dir)
 {
-    for (const QString& listed : State().tempJobDirs)
+    for (const QString& listed : DirectoryState().tempJobDirs)
         if (SameDirectory(listed, dir))
             return true;
     return false;

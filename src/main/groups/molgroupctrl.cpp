@@ -10,7 +10,7 @@
 #include <QPointer>
 
 namespace {
-QPointer<CMolGroupCtrl>& Instance()
+QPointer<CMolGroupCtrl>& MolGroupCtrlInstance()
 {
     static QPointer<CMolGroupCtrl> instance;
     return instance;
@@ -34,9 +34,9 @@ CMolGroupCtrl::~CMolGroupCtrl()
         RemoveGroup(m_Groups.first());
     m_ViewReferences.clear();
     FreeMolGroupPixmaps();
-    if (Instance() == this) {
+    if (MolGroupCtrlInstance() == this) {
         qCDebug(VelorixTrace, "Destroying CMolGroupCtrl");
-        Instance() = nullptr;
+        MolGroupCtrlInstance() = nullptr;
     }
 }
 
@@ -146,15 +146,15 @@ void CMolGroupCtrl::MolGroupUpdatedSlot()
 CMolGroupCtrl* GlobalMolGroupCtrl()
 {
     static int callDepth = 0;
-    if (Instance())
-        return Instance();
+    if (MolGroupCtrlInstance())
+        return MolGroupCtrlInstance();
     qCDebug(VelorixTrace, "Creating CMolGroupCtrl");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
     if (callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
     ++callDepth;
-    Instance() = new CMolGroupCtrl(QCoreApplication::instance());
+    MolGroupCtrlInstance() = new CMolGroupCtrl(QCoreApplication::instance());
     --callDepth;
-    return Instance();
+    return MolGroupCtrlInstance();
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString JobCaption = QStringLiteral("Korvane Job");
+const QString DuvarJobCaption = QStringLiteral("Korvane Job");
 
 QString ShownName(const QString& name)
 {
@@ -36,7 +36,7 @@ void CDuvarJob::Finished(bool killed)
     const QFileInfo log(m_OutputFile);
     const QDateTime written = log.exists() ? log.lastModified() : QDateTime();
     if (written.isNull() || (!m_StartTime.isNull() && written <= m_StartTime))
-        report_warning_mb(JobCaption, QStringLiteral("Korvane Job terminated without producing a log file"), 1);
+        report_warning_mb(DuvarJobCaption, QStringLiteral("Korvane Job terminated without producing a log file"), 1);
     else if (exitCode != 0)
         OfferLog();
     else if (!m_Quiet)
@@ -48,7 +48,7 @@ void CDuvarJob::Finished(bool killed)
 
 void CDuvarJob::OfferLog()
 {
-    const OutputOffer offer{JobCaption,
+    const OutputOffer offer{DuvarJobCaption,
                             QStringLiteral("Korvane Job terminated with an error for input file:\n\n%1\n\n"
                                            "Would you like to view the log file?")
                                 .arg(m_InputFile),

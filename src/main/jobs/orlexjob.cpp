@@ -17,7 +17,7 @@
 
 namespace {
 
-QString SubmissionFile(const QString& inputFile)
+QString SubmissionFileLine(const QString& inputFile)
 {
     return QStringLiteral("  File: %1").arg(inputFile);
 }
@@ -82,7 +82,7 @@ bool COrlexJob::Start()
     QDir::setCurrent(m_WorkingDirectory);
 
     m_OutputFile = OutputFileName(m_InputFile);
-    const QStringList failed{ QStringLiteral("Orlex Submission Failed!"), SubmissionFile(m_InputFile) };
+    const QStringList failed{ QStringLiteral("Orlex Submission Failed!"), SubmissionFileLine(m_InputFile) };
     // The engine would write its output over its own input.
     if (SameFile(m_OutputFile, m_InputFile))
         return Fail(failed);
@@ -124,7 +124,7 @@ bool COrlexJob::Start()
     setText(RunningText(Process()->ProcessId(), QStringLiteral("Orlex ") + m_InputFile));
     if (Log()) {
         Log()->AppendText(QStringLiteral("Orlex Submission Complete."));
-        Log()->AppendText(SubmissionFile(m_InputFile));
+        Log()->AppendText(SubmissionFileLine(m_InputFile));
     }
     if (Manager())
         Manager()->addJob(this);

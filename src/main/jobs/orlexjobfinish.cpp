@@ -15,9 +15,9 @@
 
 namespace {
 
-const QString JobCaption = QStringLiteral("Orlex Job");
+const QString OrlexJobCaption = QStringLiteral("Orlex Job");
 
-QString ShownName(const QString& name)
+QString NativeFileName(const QString& name)
 {
     return QDir::toNativeSeparators(QDir::cleanPath(name));
 }
@@ -38,7 +38,7 @@ void COrlexJob::Finished(bool killed)
     const QFileInfo output(m_OutputFile);
     const QDateTime written = output.exists() ? output.lastModified() : QDateTime();
     if (written.isNull() || (!m_StartTime.isNull() && written <= m_StartTime))
-        report_warning_mb(JobCaption, QStringLiteral("Orlex Job terminated without producing an output file"), 1);
+        report_warning_mb(OrlexJobCaption, QStringLiteral("Orlex Job terminated without producing an output file"), 1);
     else if (exitCode != 0 && m_SubmissionMode != 2)
         OfferOutput();
     else if (exitCode == 0 && m_SubmissionMode == OrdinarySubmission)
@@ -50,7 +50,7 @@ void COrlexJob::Finished(bool killed)
 
 void COrlexJob::OfferOutput()
 {
-    const OutputOffer offer{JobCaption,
+    const OutputOffer offer{OrlexJobCaption,
                             QStringLiteral("Orlex Job terminated with an error for input file:\n\n%1\n\n"
                                            "Would you like to view the output file?")
                                 .arg(m_InputFile),
@@ -70,7 +70,7 @@ void COrlexJob::OfferResults()
     QStringList files;
     for (const QString& file : { m_OutputFile, archive, visualisation })
         if (FileExists(file))
-            files << ShownName(file);
+            files << NativeFileName(file);
     const QString prompt = QStringLiteral("Orlex Job Completed for input file:\n\n%1\n\n"
                                           "Would you like to open the following result file(s)?")
                                .arg(m_InputFile);

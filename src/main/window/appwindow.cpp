@@ -31,7 +31,7 @@
 
 namespace {
 
-QPointer<AppWindow>& Instance()
+QPointer<AppWindow>& AppWindowInstance()
 {
     static QPointer<AppWindow> instance;
     return instance;
@@ -335,14 +335,14 @@ void AppWindow::globalDestroyed()
 {
     qCDebug(VelorixTrace, "Destroying AppWindow");
     SetAppShuttingDown();
-    Instance() = nullptr;
+    AppWindowInstance() = nullptr;
 }
 
 AppWindow* GlobalAppWindow()
 {
     static int callDepth = 0;
-    if (Instance())
-        return Instance();
+    if (AppWindowInstance())
+        return AppWindowInstance();
     qCDebug(VelorixTrace, "Creating AppWindow");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
@@ -352,7 +352,7 @@ AppWindow* GlobalAppWindow()
     const bool onTop = GlobalPrefData()->record.m_AppOnTop;
     auto* window = new AppWindow(onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     --callDepth;
-    Instance() = window;
+    AppWindowInstance() = window;
     // The window is half gone when destroyed() arrives: only the global
     // state is touched then.
     QObject::connect(window, &QObject::destroyed, []() {
@@ -366,11 +366,11 @@ AppWindow* GlobalAppWindow()
 
 void DestroyGlobalAppWindow()
 {
-    delete Instance().data();
-    Instance() = nullptr;
+    delete AppWindowInstance().data();
+    AppWindowInstance() = nullptr;
 }
 
 AppWindow* ExistingAppWindow()
 {
-    return Instance().data();
+    return AppWindowInstance().data();
 }

@@ -43,6 +43,14 @@ enum AtomGroupKind {
     UserKind = 17,
 };
 
+// Names of the built-in classes that code outside the group list looks up.
+constexpr char FreezeGroupClass[] = "Freeze";
+constexpr char FragmentGroupClass[] = "Korvane Fragment";
+constexpr char CounterpoiseGroupClass[] = "Counterpoise";
+constexpr char InitialGuessGroupClass[] = "Initial Guess";
+constexpr char NMRGroupClass[] = "NMR Spin-Spin";
+constexpr char NormalModesGroupClass[] = "Select Normal Modes";
+
 bool IsDefaultGroupKind(int kind);
 bool IsClearableGroupKind(int kind);
 bool IsRemovableGroupKind(int kind);

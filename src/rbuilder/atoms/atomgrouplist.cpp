@@ -6,13 +6,6 @@
 
 namespace {
 
-const char* const FragmentClass = "Korvane Fragment";
-const char* const CounterpoiseClass = "Counterpoise";
-const char* const InitialGuessClass = "Initial Guess";
-const char* const FreezeClass = "Freeze";
-const char* const NMRClass = "NMR Spin-Spin";
-const char* const NormalModesClass = "Select Normal Modes";
-
 struct DefaultClass
 {
     const char* name;
@@ -376,36 +369,36 @@ std::vector<const CAtomGroup*> CAtomGroupList::UsedGroupsByValue(const QString& 
 
 int CAtomGroupList::CountUsedFragments(const CAtomList* list) const
 {
-    return int(UsedGroupsByValue(QString::fromLatin1(FragmentClass), list).size());
+    return int(UsedGroupsByValue(QString::fromLatin1(FragmentGroupClass), list).size());
 }
 
 int CAtomGroupList::CountUsedCounterpoiseGroups(const CAtomList* list, bool atLeastFragments) const
 {
-    const int used = int(UsedGroupsByValue(QString::fromLatin1(CounterpoiseClass), list).size());
+    const int used = int(UsedGroupsByValue(QString::fromLatin1(CounterpoiseGroupClass), list).size());
     return atLeastFragments ? std::max(used, CountUsedFragments(list)) : used;
 }
 
 int CAtomGroupList::CountUsedInitialGuessGroups(const CAtomList* list, bool atLeastFragments) const
 {
-    const int used = int(UsedGroupsByValue(QString::fromLatin1(InitialGuessClass), list).size());
+    const int used = int(UsedGroupsByValue(QString::fromLatin1(InitialGuessGroupClass), list).size());
     return atLeastFragments ? std::max(used, CountUsedFragments(list)) : used;
 }
 
 int CAtomGroupList::CountUsedFreezeGroups(const CAtomList* list) const
 {
-    const auto used = UsedGroupsByValue(QString::fromLatin1(FreezeClass), list);
+    const auto used = UsedGroupsByValue(QString::fromLatin1(FreezeGroupClass), list);
     return int(std::count_if(used.begin(), used.end(), [](const CAtomGroup* group) { return group->m_Value != 0; }));
 }
 
 bool CAtomGroupList::HasExcludedNMRAtoms(const CAtomList* list) const
 {
-    const auto used = UsedGroupsByValue(QString::fromLatin1(NMRClass), list);
+    const auto used = UsedGroupsByValue(QString::fromLatin1(NMRGroupClass), list);
     return std::any_of(used.begin(), used.end(), [](const CAtomGroup* group) { return group->m_Value != 1; });
 }
 
 bool CAtomGroupList::HasExcludedNormalModeAtoms(const CAtomList* list) const
 {
-    const auto used = UsedGroupsByValue(QString::fromLatin1(NormalModesClass), list);
+    const auto used = UsedGroupsByValue(QString::fromLatin1(NormalModesGroupClass), list);
     return std::any_of(used.begin(), used.end(), [](const CAtomGroup* group) { return group->m_Value != 1; });
 }
 
@@ -422,15 +415,15 @@ QString CAtomGroupList::ChargeMultText(const QString& className, const CAtomList
 
 QString CAtomGroupList::FragmentChargeMultText(const CAtomList* list) const
 {
-    return ChargeMultText(QString::fromLatin1(FragmentClass), list, true);
+    return ChargeMultText(QString::fromLatin1(FragmentGroupClass), list, true);
 }
 
 QString CAtomGroupList::CounterpoiseChargeMultText(const CAtomList* list) const
 {
-    return ChargeMultText(QString::fromLatin1(CounterpoiseClass), list, false);
+    return ChargeMultText(QString::fromLatin1(CounterpoiseGroupClass), list, false);
 }
 
 QString CAtomGroupList::InitialGuessChargeMultText(const CAtomList* list) const
 {
-    return ChargeMultText(QString::fromLatin1(InitialGuessClass), list, true);
+    return ChargeMultText(QString::fromLatin1(InitialGuessGroupClass), list, true);
 }

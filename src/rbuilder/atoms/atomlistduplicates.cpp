@@ -4,6 +4,7 @@
 #include "rbuilder/periodic/pbcdata.h"
 #include "rbuilder/periodic/symmetryoperation.h"
 #include "utils/math/mathutil.h"
+#include "utils/math/vector3.h"
 
 #include <QSet>
 #include <algorithm>
@@ -109,11 +110,6 @@ private:
 using Axis = CNearPointBuckets::Axis;
 
 constexpr double Two20 = 1048576.0;
-
-bool IsFinitePoint(const double* p)
-{
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
 
 double LargestCoordinate(const double* p)
 {
@@ -265,7 +261,7 @@ bool CAtomList::RemoveDuplicateAtoms(double tolerance, const CPBCData* cell, con
         // nothing: its differences and image fractions are not finite.
         if (filing.axes.empty())
             taking[size_t(i)] = CNearPointBuckets::Apart;
-        else if (IsFinitePoint(p))
+        else if (IsFinite3(p))
             taking[size_t(i)] = LargestCoordinate(p) <= filing.farthest ? CNearPointBuckets::File
                                                                          : CNearPointBuckets::Apart;
     }

@@ -2,6 +2,7 @@
 
 #include "rbuilder/atoms/atom.h"
 #include "utils/math/mathutil.h"
+#include "utils/math/vector3.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -11,11 +12,6 @@ namespace {
 
 // About this many filed atoms per bin.
 constexpr double AtomsPerBin = 2.0;
-
-bool IsFinitePoint(const double* p)
-{
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
 
 } // namespace
 
@@ -28,7 +24,7 @@ CALPartitionGrid::CALPartitionGrid(const std::vector<CAtom*>& atoms, bool termin
         low = HUGE_VAL;
     for (size_t i = 0; i < atoms.size(); ++i) {
         const double* p = atoms[i]->Position();
-        if (atoms[i]->IsHalogen(true) != terminal || !IsFinitePoint(p))
+        if (atoms[i]->IsHalogen(true) != terminal || !IsFinite3(p))
             continue;
         filed.push_back(int(i));
         for (int a = 0; a < 3; ++a) {

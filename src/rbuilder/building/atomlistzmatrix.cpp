@@ -28,7 +28,7 @@ bool AllValuesDefined(const CInternalCoord& row)
     return row.m_BondLength != HUGE_VAL && row.m_Angle != HUGE_VAL && row.m_ThirdValue != HUGE_VAL;
 }
 
-bool Collinear(const CAtom* p, const CAtom* q, const CAtom* r)
+bool AtomsCollinear(const CAtom* p, const CAtom* q, const CAtom* r)
 {
     return CMathUtil::AreCollinear(p->Position(), q->Position(), r->Position(), 3);
 }
@@ -201,14 +201,14 @@ private:
 
     bool AcceptableNB(CAtom* candidate) const
     {
-        if (Collinear(m_Atom, m_Row.m_NA, candidate))
+        if (AtomsCollinear(m_Atom, m_Row.m_NA, candidate))
             return false;
         return m_ByDistance || AngleAcceptable(m_Atom, m_Row.m_NA, candidate, m_Limit);
     }
 
     bool AcceptableNC(CAtom* candidate) const
     {
-        if (Collinear(m_Row.m_NA, m_Row.m_NB, candidate))
+        if (AtomsCollinear(m_Row.m_NA, m_Row.m_NB, candidate))
             return false;
         CInternalCoord trial = m_Row;
         trial.m_NC = candidate;

@@ -2,6 +2,7 @@
 
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "utils/math/vector3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,33 +16,22 @@ namespace {
 // inside that, so rounding in either computation cannot tip a decision.
 constexpr double LineSine = 1e-6;
 
-double Dot(const double* a, const double* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-void Difference(const double* a, const double* b, double* out)
-{
-    for (int k = 0; k < 3; ++k)
-        out[k] = a[k] - b[k];
-}
-
 // A cheap test that rejects most structures at their second atom: the point
 // seen from the origin along nearly the direction of the first point, or
 // against it.
 bool RoughlyAlong(const std::vector<const double*>& points, const double* origin, const double* point)
 {
     double v[3];
-    Difference(point, origin, v);
-    const double v2 = Dot(v, v);
+    Subtract3(point, origin, v);
+    const double v2 = Dot3(v, v);
     if (!(v2 > 0.0))
         return false; // coinciding or undefined positions are left to the full search
     if (points.empty())
         return true;
     double r[3];
-    Difference(points.front(), origin, r);
+    Subtract3(points.front(), origin, r);
     const double cross[3] = { v[1] * r[2] - v[2] * r[1], v[2] * r[0] - v[0] * r[2], v[0] * r[1] - v[1] * r[0] };
-    return Dot(cross, cross) <= LineSine * LineSine * v2 * Dot(r, r);
+    return Dot3(cross, cross) <= LineSine * LineSine * v2 * Dot3(r, r);
 }
 
 } // namespace
@@ -73,15 +63,15 @@ bool EarlierAtomsOnOneLine(const CAtomList& list, const CAtom* atom, int last, b
     double extent2 = 0.0;
     for (const double* point : points) {
         double v[3];
-        Difference(point, origin, v);
-        if (Dot(v, v) > extent2) {
-            extent2 = Dot(v, v);
+        Subtract3(point, origin, v);
+        if (Dot3(v, v) > extent2) {
+            extent2 = Dot3(v, v);
             farthest = point;
         }
     }
     const double extent = std::sqrt(extent2);
     double u[3];
-    Difference(farthest, origin, u);
+    Subtract3(farthest, origin, u);
     for (double& component : u)
         component /= extent;
 
@@ -93,12 +83,12 @@ bool EarlierAtomsOnOneLine(const CAtomList& list, const CAtom* atom, int last, b
     along.reserve(points.size() + 1);
     for (const double* point : points) {
         double v[3];
-        Difference(point, origin, v);
-        const double t = Dot(v, u);
+        Subtract3(point, origin, v);
+        const double t = Dot3(v, u);
         double perpendicular[3];
         for (int k = 0; k < 3; ++k)
             perpendicular[k] = v[k] - t * u[k];
-        offLine = std::max(offLine, std::sqrt(Dot(perpendicular, perpendicular)) + 1e-13 * scale);
+        offLine = std::max(offLine, std::sqrt(Dot3(perpendicular, perpendicular)) + 1e-13 * scale);
         along.push_back(t);
     }
     std::sort(along.begin(), along.end());

@@ -20,7 +20,7 @@ CAtom* PartnerAt(const CAtom* atom, int index)
     return atom->GetBondList().GetBond(index)->m_SecondAtom;
 }
 
-int BondCount(const CAtom* atom)
+int BondTotal(const CAtom* atom)
 {
     return atom->GetBondList().CountBonds(false);
 }
@@ -95,7 +95,7 @@ void CHydrogenPlacement::PlaceValenceAtom(const CAtom* atom, CAtom* newAtom)
 {
     if (!atom || !newAtom)
         return;
-    const int bondCount = BondCount(atom);
+    const int bondCount = BondTotal(atom);
     double sum[3] = { 0, 0, 0 };
     for (int i = 0; i < bondCount; ++i) {
         double unit[3];
@@ -148,7 +148,7 @@ void CHydrogenPlacement::SeparateCollinearTerminals(CAtom* atom)
 {
     if (!atom)
         return;
-    const int bondCount = BondCount(atom);
+    const int bondCount = BondTotal(atom);
     int counter = 2;
     int nudges = 0;
     bool restart = true;
@@ -158,7 +158,7 @@ void CHydrogenPlacement::SeparateCollinearTerminals(CAtom* atom)
             CAtom* a = PartnerAt(atom, i);
             for (int j = i + 1; j < bondCount && !restart; ++j) {
                 CAtom* b = PartnerAt(atom, j);
-                CAtom* moved = BondCount(a) == 1 ? a : (BondCount(b) == 1 ? b : nullptr);
+                CAtom* moved = BondTotal(a) == 1 ? a : (BondTotal(b) == 1 ? b : nullptr);
                 if (!moved)
                     continue;
                 double ua[3], ub[3];
@@ -204,7 +204,7 @@ bool CHydrogenPlacement::PlaceHydrogens(CAtom* atom, int previousBondCount, cons
         int r = 0;
         for (int i = 0; i < n; ++i) {
             const CAtom* partner = PartnerAt(atom, i);
-            if (BondCount(partner) == 1 && (partner->AtomicNumber() == 1 || r == 0))
+            if (BondTotal(partner) == 1 && (partner->AtomicNumber() == 1 || r == 0))
                 r = i;
         }
         UnitVector(atom, PartnerAt(atom, r), v);
@@ -239,7 +239,7 @@ bool CHydrogenPlacement::PlaceHydrogens(CAtom* atom, int previousBondCount, cons
         // through the reference direction.
         double a[3] = { 0, 0, 0 };
         bool found = false;
-        const int partnerBonds = BondCount(partner);
+        const int partnerBonds = BondTotal(partner);
         for (int i = 0; i < partnerBonds && !found; ++i) {
             const CAtom* neighbour = PartnerAt(partner, i);
             if (neighbour == atom
@@ -294,7 +294,7 @@ bool CHydrogenPlacement::PlaceHydrogens(CAtom* atom, int previousBondCount, cons
     }
 
     // Two bonds on one line: bend them unless the atom is meant to be linear.
-    if (BondCount(atom) == 2 && domains != 2) {
+    if (BondTotal(atom) == 2 && domains != 2) {
         const CAtom* p0 = PartnerAt(atom, 0);
         const CAtom* p1 = PartnerAt(atom, 1);
         int step = 0;

@@ -11,7 +11,7 @@
 namespace {
 
 // A number of the input line: C locale, finite.
-bool ReadNumber(const QString& token, double& value)
+bool ReadCoordinate(const QString& token, double& value)
 {
     bool ok = false;
     const double read = token.toDouble(&ok);
@@ -48,7 +48,7 @@ QString FormatValueList(const double* values, int count)
 bool ReadLimits(const QStringList& tokens, int& next, int count, double* limits, bool& hasLimits)
 {
     for (int i = 0; i < count && next < tokens.size(); ++i, ++next) {
-        if (!ReadNumber(tokens[next], limits[i]))
+        if (!ReadCoordinate(tokens[next], limits[i]))
             return false;
         hasLimits = true;
     }
@@ -169,7 +169,7 @@ bool CModCoord::ParseInputLine(const QString& line)
             ++next;
         }
         for (int values = 0; values < valueCount; ++values, ++next) {
-            if (next >= tokens.size() || !ReadNumber(tokens[next], m_Values[values])) {
+            if (next >= tokens.size() || !ReadCoordinate(tokens[next], m_Values[values])) {
                 if (values > 0)
                     return false;
                 break;
@@ -188,11 +188,11 @@ bool CModCoord::ParseInputLine(const QString& line)
         if (next + 1 >= tokens.size())
             return false;
         m_ScanSteps = tokens[next].toInt(&ok);
-        if (!ok || !ReadNumber(tokens[next + 1], m_ScanStepSize))
+        if (!ok || !ReadCoordinate(tokens[next + 1], m_ScanStepSize))
             return false;
         next += 2;
     } else if (m_Action == 'H') {
-        if (next >= tokens.size() || !ReadNumber(tokens[next], m_HessianValue))
+        if (next >= tokens.size() || !ReadCoordinate(tokens[next], m_HessianValue))
             return false;
         ++next;
     }

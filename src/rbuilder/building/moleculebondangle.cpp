@@ -16,12 +16,12 @@
 
 namespace {
 // Displacement codes of the ends and of the vertex.
-constexpr int RotateGroup = 0;
+constexpr int AngleRotateGroup = 0;
 constexpr int FixedAtom = 2;
 constexpr int TranslateEndGroup = 3;
 constexpr int TranslateVertexGroup = 0;
 
-const char* const InvalidAtomsText = "Invalid atom(s) for bond angle change.";
+const char* const InvalidAngleAtomsText = "Invalid atom(s) for bond angle change.";
 
 double ArmAngle(const double* u, const double* w)
 {
@@ -76,13 +76,13 @@ void CMolecule::RotateAngleEnd(const CRepAtom& end, const CRepAtom& vertex, cons
     GeometryChange::PickPosition(*m_PBCData, end, endPosition);
     m_PBCData->ReplicaTranslation(end.replica, shift, false);
     std::vector<CAtom*> group;
-    if (code == RotateGroup || code == TranslateEndGroup) {
+    if (code == AngleRotateGroup || code == TranslateEndGroup) {
         const CGroupWalk::AtomSet forbidden{ vertex.atom, other.atom }, none;
         CGroupWalk walk(forbidden, none);
         walk.GatherGroups(end.atom, group);
     }
     GeometryChange::RotateAtoms({ end.atom }, angle, axis, centre, shift);
-    if (code == RotateGroup) {
+    if (code == AngleRotateGroup) {
         GeometryChange::RotateAtoms(group, angle, axis, centre, shift);
     } else if (code == TranslateEndGroup) {
         double moved[3], displacement[3];
@@ -98,7 +98,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
                                                    const double* axis, bool commit)
 {
     if (!pick1.atom || !pick2.atom || !pick3.atom || !std::isfinite(degrees))
-        return CreateError(QString::fromLatin1(InvalidAtomsText), CError::Error);
+        return CreateError(QString::fromLatin1(InvalidAngleAtomsText), CError::Error);
     AnglePicks picks;
     const auto measure = [&]() {
         GeometryChange::PickPosition(*m_PBCData, pick1, picks.p1);
@@ -110,7 +110,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
     picks.Arms(u, w);
     // An end at the vertex has no direction to turn about.
     if (!(CMathUtil::VectorLength(u, 3) > 0.0) || !(CMathUtil::VectorLength(w, 3) > 0.0))
-        return CreateError(QString::fromLatin1(InvalidAtomsText), CError::Error);
+        return CreateError(QString::fromLatin1(InvalidAngleAtomsText), CError::Error);
 
     // Folded into 0..pi from any number of turns, as a dihedral is taken
     // modulo a full turn: 480 degrees is 120, -400 is 40.

@@ -22,7 +22,7 @@ constexpr int FixedEnd = 2;
 // Rounds of the lattice change before an intercell bond is given up.
 constexpr int MaxIntercellRounds = 10000;
 
-const char* const InvalidAtomsText = "Invalid atoms for changing bond length";
+const char* const InvalidLengthAtomsText = "Invalid atoms for changing bond length";
 const char* const SettingsText = "Bond length change is not possible with current settings";
 const char* const ConstraintsText = "Bond length change is not possible with current constraints and structure";
 
@@ -41,7 +41,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
     CPBCData& cell = *m_PBCData;
     const bool fixedCell = cell.InterCellChangeMode() == 2;
     if (!pick1.atom || !pick2.atom || pick1 == pick2 || (fixedCell && pick1.atom == pick2.atom))
-        return Refusal(InvalidAtomsText);
+        return Refusal(InvalidLengthAtomsText);
 
     double p1[3], p2[3], d[3];
     GeometryChange::PickPosition(cell, pick1, p1);
@@ -51,7 +51,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
     const double current = CMathUtil::VectorLength(d, 3);
     // Two picks at one point give no direction to move along.
     if (!(current > 0.0))
-        return Refusal(InvalidAtomsText);
+        return Refusal(InvalidLengthAtomsText);
 
     const int dimension = cell.LatticeDimension();
     if (dimension >= 1 && dimension <= 3 && !fixedCell && pick1.replica != pick2.replica)

@@ -18,13 +18,13 @@
 namespace {
 // Displacement codes of a dihedral end.
 constexpr int RotateGroups = 0;
-constexpr int RotateGroup = 1;
-constexpr int FixedEnd = 3;
+constexpr int DihedralRotateGroup = 1;
+constexpr int DihedralFixedEnd = 3;
 
-const char* const InvalidAtomsText = "Invalid atom(s) for dihedral angle change.";
+const char* const InvalidDihedralAtomsText = "Invalid atom(s) for dihedral angle change.";
 const char* const LinearCaption = "Modify Dihedral Angle";
 
-void UnitDifference(const double* to, const double* from, double* out)
+void UnitVectorBetween(const double* to, const double* from, double* out)
 {
     for (int i = 0; i < 3; ++i)
         out[i] = to[i] - from[i];
@@ -37,10 +37,10 @@ void UnitDifference(const double* to, const double* from, double* out)
 double MeasureDihedral(const double* const p[4], double request, bool* linear123, bool* linear234)
 {
     double e1[3], e2[3], e3[3], e4[3], pn[3], qn[3];
-    UnitDifference(p[0], p[1], e1);
-    UnitDifference(p[2], p[1], e2);
-    UnitDifference(p[1], p[2], e3);
-    UnitDifference(p[3], p[2], e4);
+    UnitVectorBetween(p[0], p[1], e1);
+    UnitVectorBetween(p[2], p[1], e2);
+    UnitVectorBetween(p[1], p[2], e3);
+    UnitVectorBetween(p[3], p[2], e4);
     CMathUtil::CrossProduct(e1, e2, pn);
     CMathUtil::CrossProduct(e3, e4, qn);
     *linear123 = CMathUtil::VectorLength(pn, 3) < 1e-11;
@@ -104,7 +104,7 @@ private:
 std::vector<CAtom*> TurningAtoms(CAtom* end, CAtom* inner, CAtom* far1, CAtom* far2, int code)
 {
     std::vector<CAtom*> moving{ end };
-    if (code != RotateGroups && code != RotateGroup)
+    if (code != RotateGroups && code != DihedralRotateGroup)
         return moving;
     const CGroupWalk::AtomSet farAtoms{ far1, far2 };
     // Substituents of the inner atom whose branch leads round to the far
@@ -133,7 +133,7 @@ std::vector<CAtom*> TurningAtoms(CAtom* end, CAtom* inner, CAtom* far1, CAtom* f
 
     CGroupWalk::AtomSet forbidden = farAtoms;
     forbidden.insert(ringPartners.begin(), ringPartners.end());
-    if (code == RotateGroup) {
+    if (code == DihedralRotateGroup) {
         forbidden.insert(inner);
         CGroupWalk walk(forbidden, boundary);
         walk.MarkCollected(end);
@@ -162,7 +162,7 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
                                                   const CRepAtom& pick3, const CRepAtom& pick4, int code1,
                                                   int code4, bool commit)
 {
-    const auto invalid = [] { return CreateError(QString::fromLatin1(InvalidAtomsText), CError::Error); };
+    const auto invalid = [] { return CreateError(QString::fromLatin1(InvalidDihedralAtomsText), CError::Error); };
     if (!pick1.atom || !pick2.atom || !pick3.atom || !pick4.atom || !std::isfinite(degrees))
         return invalid();
     double p[4][3];
@@ -187,12 +187,12 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
     const double delta = degrees - current;
 
     double s1 = delta / 2.0, s4 = delta / 2.0;
-    if (code4 == FixedEnd) {
+    if (code4 == DihedralFixedEnd) {
         s1 = delta;
         s4 = 0.0;
     }
-    if (code1 == FixedEnd) {
-        s4 = code4 == FixedEnd ? 0.0 : delta;
+    if (code1 == DihedralFixedEnd) {
+        s4 = code4 == DihedralFixedEnd ? 0.0 : delta;
         s1 = 0.0;
     }
     if (s1 == 0.0 && s4 == 0.0) {
@@ -204,12 +204,12 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
     SaveSymmetryReference(true);
     {
         double axis[3];
-        UnitDifference(p[2], p[1], axis);
+        UnitVectorBetween(p[2], p[1], axis);
         const int code12 = m_PBCData->CellOffsetFlags(pick1.replica, pick2.replica);
         const int code43 = m_PBCData->CellOffsetFlags(pick4.replica, pick3.replica);
         std::unique_ptr<TemporaryBond> bond12, bond43;
         if (s1 != 0.0) {
-            if (code1 == RotateGroups || code1 == RotateGroup)
+            if (code1 == RotateGroups || code1 == DihedralRotateGroup)
                 bond12 = std::make_unique<TemporaryBond>(pick1.atom, pick2.atom, code12 < 0 ? 0 : code12);
             const std::vector<CAtom*> moving = TurningAtoms(pick1.atom, pick2.atom, pick3.atom, pick4.atom, code1);
             double shift[3] = { 0, 0, 0 };
@@ -218,7 +218,7 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
             GeometryChange::RotateAtoms(moving, -s1 * M_PI / 180.0, axis, p[1], shift);
         }
         if (s4 != 0.0) {
-            if (code4 == RotateGroups || code4 == RotateGroup)
+            if (code4 == RotateGroups || code4 == DihedralRotateGroup)
                 bond43 = std::make_unique<TemporaryBond>(pick4.atom, pick3.atom, code43 < 0 ? 0 : code43);
             const std::vector<CAtom*> moving = TurningAtoms(pick4.atom, pick3.atom, pick2.atom, pick1.atom, code4);
             double shift[3] = { 0, 0, 0 };

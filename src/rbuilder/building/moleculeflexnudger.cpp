@@ -19,7 +19,7 @@
 #include <cmath>
 
 namespace {
-constexpr int BondAdjusting = 5, AngleAdjusting = 9, DihedralAdjusting = 14;
+constexpr int AdjustingBondState = 5, AdjustingAngleState = 9, AdjustingDihedralState = 14;
 constexpr int LiveChange = 0, OkChange = 1, CancelChange = 2;
 } // namespace
 
@@ -122,7 +122,8 @@ void CMolecule::ApplyFlexnudgerValue(double value, int kind)
     const int state = CurrentActionState();
     CFlexnudgerDialog* dialog = Flexnudger();
     const QList<CRepAtom>& picks = m_AtomList->RepAtoms();
-    const bool adjusting = state == BondAdjusting || state == AngleAdjusting || state == DihedralAdjusting;
+    const bool adjusting
+        = state == AdjustingBondState || state == AdjustingAngleState || state == AdjustingDihedralState;
     if (!adjusting) {
         if (kind == OkChange)
             m_WorkAtomList->Reset(0);
@@ -130,7 +131,7 @@ void CMolecule::ApplyFlexnudgerValue(double value, int kind)
     }
     if (kind == CancelChange) {
         RestoreSavedAtoms();
-        if (state == BondAdjusting)
+        if (state == AdjustingBondState)
             m_PBCData->RestoreCellLengths();
         if (m_ModRedundant)
             m_ModRedundant->ResolveAll();
@@ -141,7 +142,7 @@ void CMolecule::ApplyFlexnudgerValue(double value, int kind)
     const bool commit = kind == OkChange;
     std::unique_ptr<CError> error;
     double before = 0.0;
-    if (state == BondAdjusting) {
+    if (state == AdjustingBondState) {
         if (picks.size() < 2)
             return;
         const CRepAtom first = picks.at(0), second = picks.at(1);
@@ -158,7 +159,7 @@ void CMolecule::ApplyFlexnudgerValue(double value, int kind)
         before = ReplicaDistance(first, second);
         error = ChangeBondLength(value, first, second, dialog->DisplacementType(0), dialog->DisplacementType(1),
                                  commit);
-    } else if (state == AngleAdjusting) {
+    } else if (state == AdjustingAngleState) {
         if (picks.size() < 3)
             return;
         const CRepAtom a = picks.at(0), b = picks.at(1), c = picks.at(2);

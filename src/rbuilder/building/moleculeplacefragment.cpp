@@ -4,6 +4,7 @@
 // that symmetry ties to the target. The builder's placement settings decide
 // which bonds form, which atoms go and when a placement is refused.
 
+#include "rbuilder/atoms/element.h"
 #include "rbuilder/molecule/molecule.h"
 
 #include "dialogs/builder/builderdata.h"
@@ -19,6 +20,7 @@
 #include "rbuilder/atoms/symmetryorigin.h"
 #include "utils/core/messagebox.h"
 #include "utils/math/mathutil.h"
+#include "utils/math/vector3.h"
 
 #include <QList>
 #include <QVector>
@@ -29,10 +31,8 @@
 
 namespace {
 
-constexpr int PlainLeftClick = 1;
 constexpr int PlacementState = 2;
 constexpr int AtomicNumberWeighting = 3;
-constexpr int DummyElement = 110;
 constexpr int ConstrainAllChanges = 1;
 
 const char* const RefusalCaption = "Placing Fragment";
@@ -52,14 +52,9 @@ CAtom* Partner(const CBond* bond)
     return bond ? bond->m_SecondAtom : nullptr;
 }
 
-int BondCount(const CAtom* atom)
+int BondsAtAtom(const CAtom* atom)
 {
     return atom->GetBondList().CountBonds(false);
-}
-
-double Length(const double* v)
-{
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
 // The join atoms, one slot per target bond atom (slot k joins target bond
@@ -99,7 +94,7 @@ void MatchPass(CAtom* hot, const QList<CBond::BondType>& targetTypes, JoinSlots&
         for (int b = 0; b < bonds.CountBonds(false); ++b) {
             const CBond* bond = bonds.GetBond(b);
             CAtom* candidate = Partner(bond);
-            if (!candidate || joins.Holds(candidate) || BondCount(candidate) > 1)
+            if (!candidate || joins.Holds(candidate) || BondsAtAtom(candidate) > 1)
                 continue;
             if (sameType && bond->m_Type != targetTypes[k])
                 continue;
@@ -121,7 +116,7 @@ void MatchPasses(CAtom* hot, const QList<CBond::BondType>& targetTypes, JoinSlot
 {
     MatchPass(hot, targetTypes, joins, sameType, 0);
     MatchPass(hot, targetTypes, joins, sameType, 1);
-    MatchPass(hot, targetTypes, joins, sameType, DummyElement);
+    MatchPass(hot, targetTypes, joins, sameType, DummyAtomElement);
     if (allowAnyTerminal)
         MatchPass(hot, targetTypes, joins, sameType, -1);
 }
@@ -130,7 +125,7 @@ void MatchPasses(CAtom* hot, const QList<CBond::BondType>& targetTypes, JoinSlot
 // (anti)parallel vectors any perpendicular of d2 serves.
 void JoinRotation(const double* d1, const double* d2, double& angle, double* axis)
 {
-    const double l1 = Length(d1), l2 = Length(d2);
+    const double l1 = Length3(d1), l2 = Length3(d2);
     if (!(l1 > 0.001 && l2 > 0.001))
         return;
     double c = (d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2);
@@ -207,8 +202,8 @@ PlacementResult PlaceOnTarget(CMolecule& molecule, const PlacementRun& run, cons
                 CAtom* p = Partner(bond);
                 if (!p)
                     continue;
-                if (BondCount(hot) >= 1 && BondCount(p) == 1
-                    && (p->AtomicNumber() <= 1 || p->AtomicNumber() == DummyElement || p->IsOpenValence()
+                if (BondsAtAtom(hot) >= 1 && BondsAtAtom(p) == 1
+                    && (p->AtomicNumber() <= 1 || p->AtomicNumber() == DummyAtomElement || p->IsOpenValence()
                         || settings.m_DeleteAnyTargetTerminals)) {
                     terminals.append(p);
                     continue;
@@ -230,7 +225,7 @@ PlacementResult PlaceOnTarget(CMolecule& molecule, const PlacementRun& run, cons
 
         const int n = targetBondAtoms.size();
         joins = JoinSlots(n);
-        if (BondCount(hot) == 1 && settings.m_TerminalHotAtomsForJoinBonds) {
+        if (BondsAtAtom(hot) == 1 && settings.m_TerminalHotAtomsForJoinBonds) {
             if (n != 1)
                 return refuse(TerminalHotTooManyTargets);
             const CBond* hotBond = hot->GetBondList().GetBond(0);
@@ -391,7 +386,7 @@ void CMolecule::SymmetryEquivalentTargets(CAtom* target, std::vector<CAtom*>& ta
         return;
     const CPointGroupData* data = m_PointGroupData.get();
     if (data->ConstraintMode() != ConstrainAllChanges || !data->CurrentGroup()->IsValid()
-        || data->SubgroupNumber() == 1 || (m_IgnoreDummies && target->AtomicNumber() == DummyElement))
+        || data->SubgroupNumber() == 1 || (m_IgnoreDummies && target->AtomicNumber() == DummyAtomElement))
         return;
     CAtom* reference = target->GetSymmetryOrigin().m_SecondSource;
     if (reference && reference != target)

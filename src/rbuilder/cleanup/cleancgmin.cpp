@@ -17,7 +17,7 @@ namespace {
 const double GoldenRatio = 1.618034;
 const double GrowthLimit = 100.0;        // parabolic steps reach at most this many brackets out
 const double TinyDenominator = 1e-20;
-const double PrecisionFloor = std::ldexp(1.0, -51); // absolute floor of every relative test
+const double RelativeTestFloor = std::ldexp(1.0, -51); // absolute floor of every relative test
 const double InitialLineTolerance = 0.0002;
 
 // A point on the search line with what is known there.
@@ -170,7 +170,7 @@ Probe ConjugateGradientRun::MinimiseInBracket(const Bracket& bracket, double tol
     const int maximumIterations = m_iterationLimit / 2;
     for (int iteration = 1; iteration <= maximumIterations; ++iteration) {
         const double centre = 0.5 * (low + high);
-        const double tol1 = tolerance * std::fabs(best.t) + PrecisionFloor;
+        const double tol1 = tolerance * std::fabs(best.t) + RelativeTestFloor;
         const double tol2 = 2.0 * tol1;
         if (std::fabs(best.t - centre) <= tol2 - 0.5 * (high - low))
             return best;
@@ -293,7 +293,7 @@ double ConjugateGradientRun::Run()
         if (clock.Seconds() >= maximumTime)
             break;
         fret = LineMinimise(lineTolerance);
-        if (2.0 * std::fabs(fret - fp) <= ftol * (std::fabs(fret) + std::fabs(fp) + PrecisionFloor))
+        if (2.0 * std::fabs(fret - fp) <= ftol * (std::fabs(fret) + std::fabs(fp) + RelativeTestFloor))
             break;
         const double fpBefore = fp;
         fp = m_objective.CleanEnergy(m_x, m_xi.data(), previousGG > 0.01 ? its : 0);
@@ -318,7 +318,7 @@ double ConjugateGradientRun::Run()
 
         const double change = 2.0 * std::fabs(fret - fpBefore);
         lineTolerance = (change < ftol && ftol < InitialLineTolerance) ? ftol : InitialLineTolerance;
-        lineTolerance = std::max(lineTolerance, std::sqrt(PrecisionFloor));
+        lineTolerance = std::max(lineTolerance, std::sqrt(RelativeTestFloor));
 
         if (!m_objective.IsCleanRunning())
             break;

@@ -21,7 +21,7 @@ int Degree(const CAtom* atom)
     return atom->GetBondList().CountBonds();
 }
 
-CAtom* Partner(const CAtom* atom, int position)
+CAtom* BondedPartner(const CAtom* atom, int position)
 {
     return atom->GetBondList().GetBond(position)->m_SecondAtom;
 }
@@ -301,7 +301,7 @@ void TermBuilder::AddOneCentreSlots()
             CleanOneCentreTerm slot;
             slot.weight = m_record.oneCentreDihedralWeight;
             slot.x = x;
-            slot.y = Partner(x, k);
+            slot.y = BondedPartner(x, k);
             slot.imageY = m_info.ImageAcross(x->GetBondList().GetBond(k));
             slot.indexX = IndexOf(x);
             slot.indexY = IndexOf(slot.y);
@@ -325,12 +325,12 @@ void TermBuilder::AddTwoCentreTerms()
         const bool multiple = HasMultipleBond(x) && HasMultipleBond(y);
         bool taken = false;
         for (int j = 0; j < degreeX && !taken; ++j) {
-            CAtom* n1 = Partner(x, j);
+            CAtom* n1 = BondedPartner(x, j);
             const CleanImage imageN1 = m_info.ImageAcross(x->GetBondList().GetBond(j));
             if (n1 == y && imageN1.SameAs(imageY))
                 continue;
             for (int k = 0; k < degreeY && !taken; ++k) {
-                CAtom* n2 = Partner(y, k);
+                CAtom* n2 = BondedPartner(y, k);
                 const CleanImage imageN2 = m_info.ImageAcross(y->GetBondList().GetBond(k), imageY);
                 if ((n2 == x && !imageN2.away) || (n2 == n1 && imageN2.SameAs(imageN1))
                     || !AnyMovable({ x, y, n1, n2 }))
@@ -427,8 +427,8 @@ std::unique_ptr<CleanInfo> CleanInfo::BuildAround(const CAtomList& list, const s
         if (seen.insert(atom).second)
             visit.push_back(atom);
         for (int k = 0; k < Degree(atom); ++k)
-            if (seen.insert(Partner(atom, k)).second)
-                visit.push_back(Partner(atom, k));
+            if (seen.insert(BondedPartner(atom, k)).second)
+                visit.push_back(BondedPartner(atom, k));
     }
 
     // The list order of the passes is tag order where every atom a term can
@@ -438,7 +438,7 @@ std::unique_ptr<CleanInfo> CleanInfo::BuildAround(const CAtomList& list, const s
     for (std::size_t i = 0; local && i < visit.size(); ++i) {
         local = atItsTag(visit[i]);
         for (int k = 0; local && k < Degree(visit[i]); ++k)
-            local = atItsTag(Partner(visit[i], k));
+            local = atItsTag(BondedPartner(visit[i], k));
     }
     if (!local) {
         TermBuilder(*info, list, &chosen).Build();

@@ -14,13 +14,13 @@
 
 namespace {
 
-struct Vec3
+struct ForceVector
 {
     double v[3] = { 0, 0, 0 };
     double operator[](int i) const { return v[i]; }
 };
 
-Vec3 Difference(const CAtom* to, const CAtom* from)
+ForceVector Difference(const CAtom* to, const CAtom* from)
 {
     const double* p = to->Position();
     const double* q = from->Position();
@@ -31,9 +31,9 @@ const CleanImage Home {};
 
 // From one atom's image to another's; an image moves with its atom, so the
 // gradient with respect to an image is the one with respect to the atom.
-Vec3 Difference(const CAtom* to, const CleanImage& toImage, const CAtom* from, const CleanImage& fromImage)
+ForceVector Difference(const CAtom* to, const CleanImage& toImage, const CAtom* from, const CleanImage& fromImage)
 {
-    Vec3 d = Difference(to, from);
+    ForceVector d = Difference(to, from);
     for (int k = 0; toImage.away && k < 3; ++k)
         d.v[k] += toImage.shift[k];
     for (int k = 0; fromImage.away && k < 3; ++k)
@@ -41,23 +41,23 @@ Vec3 Difference(const CAtom* to, const CleanImage& toImage, const CAtom* from, c
     return d;
 }
 
-double Dot(const Vec3& a, const Vec3& b)
+double ScalarProduct(const ForceVector& a, const ForceVector& b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-Vec3 Cross(const Vec3& a, const Vec3& b)
+ForceVector Cross(const ForceVector& a, const ForceVector& b)
 {
     return { { a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0] } };
 }
 
-Vec3 Combine(double s, const Vec3& a, double t, const Vec3& b)
+ForceVector Combined(double s, const ForceVector& a, double t, const ForceVector& b)
 {
     return { { s * a[0] + t * b[0], s * a[1] + t * b[1], s * a[2] + t * b[2] } };
 }
 
 // gradient[3 index ..] += scale g; nothing for a fixed atom.
-void AddGradient(double* gradient, int index, double scale, const Vec3& g)
+void AddGradient(double* gradient, int index, double scale, const ForceVector& g)
 {
     if (!gradient || index < 0)
         return;
@@ -70,16 +70,16 @@ void AddGradient(double* gradient, int index, double scale, const Vec3& g)
 struct CosineGradient
 {
     double cosine = 1.0;
-    Vec3 du;
-    Vec3 dv;
+    ForceVector du;
+    ForceVector dv;
 };
 
-CosineGradient CosineBetween(const Vec3& u, const Vec3& v, double lengthU, double lengthV)
+CosineGradient CosineBetween(const ForceVector& u, const ForceVector& v, double lengthU, double lengthV)
 {
     CosineGradient c;
-    c.cosine = CMathUtil::Clamp(Dot(u, v) / (lengthU * lengthV), -1.0, 1.0);
-    c.du = Combine(1.0 / (lengthU * lengthV), v, -c.cosine / (lengthU * lengthU), u);
-    c.dv = Combine(1.0 / (lengthU * lengthV), u, -c.cosine / (lengthV * lengthV), v);
+    c.cosine = CMathUtil::Clamp(ScalarProduct(u, v) / (lengthU * lengthV), -1.0, 1.0);
+    c.du = Combined(1.0 / (lengthU * lengthV), v, -c.cosine / (lengthU * lengthU), u);
+    c.dv = Combined(1.0 / (lengthU * lengthV), u, -c.cosine / (lengthV * lengthV), v);
     return c;
 }
 
@@ -91,18 +91,18 @@ struct PlaneAngle
     bool defined = false;      // both normals have a length
     bool hasGradient = false;  // and the angle is away from 0 and pi
     double phi = 0.0;
-    Vec3 da;
-    Vec3 db1;
-    Vec3 db2;
+    ForceVector da;
+    ForceVector db1;
+    ForceVector db2;
 };
 
-PlaneAngle AngleBetweenPlanes(const Vec3& a, const Vec3& b1, const Vec3& b2, bool withGradient)
+PlaneAngle AngleBetweenPlanes(const ForceVector& a, const ForceVector& b1, const ForceVector& b2, bool withGradient)
 {
     PlaneAngle result;
-    const Vec3 n1 = Cross(a, b1);
-    const Vec3 n2 = Cross(a, b2);
-    const double l1 = std::sqrt(Dot(n1, n1));
-    const double l2 = std::sqrt(Dot(n2, n2));
+    const ForceVector n1 = Cross(a, b1);
+    const ForceVector n2 = Cross(a, b2);
+    const double l1 = std::sqrt(ScalarProduct(n1, n1));
+    const double l2 = std::sqrt(ScalarProduct(n2, n2));
     if (!(l1 > 0.0) || !(l2 > 0.0))
         return result;
     result.defined = true;
@@ -113,11 +113,11 @@ PlaneAngle AngleBetweenPlanes(const Vec3& a, const Vec3& b1, const Vec3& b2, boo
     result.hasGradient = true;
     // (a x b) . g = a . (b x g) = b . (g x a)
     const double s = -1.0 / std::sqrt(1.0 - c.cosine * c.cosine);
-    const Vec3 viaB1 = Cross(b1, c.du);
-    const Vec3 viaB2 = Cross(b2, c.dv);
-    result.da = Combine(s, viaB1, s, viaB2);
-    result.db1 = Combine(s, Cross(c.du, a), 0.0, a);
-    result.db2 = Combine(s, Cross(c.dv, a), 0.0, a);
+    const ForceVector viaB1 = Cross(b1, c.du);
+    const ForceVector viaB2 = Cross(b2, c.dv);
+    result.da = Combined(s, viaB1, s, viaB2);
+    result.db1 = Combined(s, Cross(c.du, a), 0.0, a);
+    result.db2 = Combined(s, Cross(c.dv, a), 0.0, a);
     return result;
 }
 
@@ -126,8 +126,8 @@ PlaneAngle AngleBetweenPlanes(const Vec3& a, const Vec3& b1, const Vec3& b2, boo
 double DistanceTerm(double weight, double ideal, CAtom* p, const CleanImage& imageP, int indexP, CAtom* q,
                     const CleanImage& imageQ, int indexQ, bool oneSided, double* gradient)
 {
-    const Vec3 d = Difference(p, imageP, q, imageQ);
-    const double squared = Dot(d, d);
+    const ForceVector d = Difference(p, imageP, q, imageQ);
+    const double squared = ScalarProduct(d, d);
     const double r = squared > 0.0 ? std::sqrt(squared) : 0.0;
     if (oneSided && r >= ideal)
         return 0.0;
@@ -140,13 +140,13 @@ double DistanceTerm(double weight, double ideal, CAtom* p, const CleanImage& ima
     return weight * deviation * deviation;
 }
 
-int Degree(const CAtom* atom)
+int BondDegree(const CAtom* atom)
 {
     return atom->GetBondList().CountBonds();
 }
 
-bool Collinear(const CAtom* p, const CleanImage& imageP, const CAtom* q, const CleanImage& imageQ, const CAtom* r,
-               const CleanImage& imageR)
+bool ImagesCollinear(const CAtom* p, const CleanImage& imageP, const CAtom* q, const CleanImage& imageQ, const CAtom* r,
+                     const CleanImage& imageR)
 {
     double atP[3], atQ[3], atR[3];
     return CMathUtil::AreCollinear(imageP.Place(p, atP), imageQ.Place(q, atQ), imageR.Place(r, atR), 3);
@@ -163,7 +163,7 @@ int CountCollinearNeighbours(const CleanInfo& info, const CAtom* centre, const C
         const CAtom* n = bonds.GetBond(i)->m_SecondAtom;
         const CleanImage imageN = info.ImageAcross(bonds.GetBond(i), imageCentre);
         if (!(n == axisEnd && imageN.SameAs(imageAxisEnd))
-            && Collinear(n, imageN, centre, imageCentre, axisEnd, imageAxisEnd))
+            && ImagesCollinear(n, imageN, centre, imageCentre, axisEnd, imageAxisEnd))
             ++count;
     }
     return count;
@@ -212,10 +212,10 @@ double CleanInfo::AngleEnergy(double* gradient) const
 {
     double energy = 0.0;
     for (const CleanAngleTerm& t : angleTerms) {
-        const Vec3 u = Difference(t.y, t.imageY, t.x, Home);
-        const Vec3 v = Difference(t.w, t.imageW, t.x, Home);
-        const double lu = std::sqrt(Dot(u, u));
-        const double lv = std::sqrt(Dot(v, v));
+        const ForceVector u = Difference(t.y, t.imageY, t.x, Home);
+        const ForceVector v = Difference(t.w, t.imageW, t.x, Home);
+        const double lu = std::sqrt(ScalarProduct(u, u));
+        const double lv = std::sqrt(ScalarProduct(v, v));
         if (!(lu > 0.0) || !(lv > 0.0))
             continue;
         const CosineGradient c = CosineBetween(u, v, lu, lv);
@@ -226,7 +226,7 @@ double CleanInfo::AngleEnergy(double* gradient) const
         const double f = -2.0 * t.weight * deviation / std::sqrt(1.0 - c.cosine * c.cosine);
         AddGradient(gradient, t.indexY, f, c.du);
         AddGradient(gradient, t.indexW, f, c.dv);
-        AddGradient(gradient, t.indexX, -f, Combine(1.0, c.du, 1.0, c.dv));
+        AddGradient(gradient, t.indexX, -f, Combined(1.0, c.du, 1.0, c.dv));
     }
     return energy;
 }
@@ -249,7 +249,7 @@ void CleanInfo::PairOneCentreNeighbours()
         for (int i = 0; i < bonds.CountBonds(); ++i) {
             CAtom* n = bonds.GetBond(i)->m_SecondAtom;
             const CleanImage imageN = ImageAcross(bonds.GetBond(i));
-            if (!(n == y && imageN.SameAs(imageY)) && !Collinear(n, imageN, x, Home, y, imageY)
+            if (!(n == y && imageN.SameAs(imageY)) && !ImagesCollinear(n, imageN, x, Home, y, imageY)
                 && count < int(neighbourScratch.size())) {
                 imageScratch[std::size_t(count)] = imageN;
                 neighbourScratch[std::size_t(count++)] = n;
@@ -257,18 +257,18 @@ void CleanInfo::PairOneCentreNeighbours()
         }
 
         std::size_t slot = start;
-        if (Degree(x) >= 3 && count >= 2) {
+        if (BondDegree(x) >= 3 && count >= 2) {
             // Chain them around the axis: each next member is the remaining
             // one nearest in angle to the previous (a later one on a tie).
-            const Vec3 axis = Difference(y, imageY, x, Home);
+            const ForceVector axis = Difference(y, imageY, x, Home);
             for (int position = 1; position < count; ++position) {
                 const std::size_t last = std::size_t(position - 1);
-                const Vec3 previous = Difference(neighbourScratch[last], imageScratch[last], x, Home);
+                const ForceVector previous = Difference(neighbourScratch[last], imageScratch[last], x, Home);
                 int nearest = position;
                 double nearestAngle = HUGE_VAL;
                 for (int j = position; j < count; ++j) {
                     const std::size_t at = std::size_t(j);
-                    const Vec3 next = Difference(neighbourScratch[at], imageScratch[at], x, Home);
+                    const ForceVector next = Difference(neighbourScratch[at], imageScratch[at], x, Home);
                     const PlaneAngle a = AngleBetweenPlanes(axis, previous, next, false);
                     if (a.phi <= nearestAngle) {
                         nearest = j;
@@ -326,7 +326,7 @@ double CleanInfo::OneCentreEnergy(double* gradient) const
         AddGradient(gradient, t.indexY, f, a.da);
         AddGradient(gradient, t.indexN1, f, a.db1);
         AddGradient(gradient, t.indexN2, f, a.db2);
-        AddGradient(gradient, t.indexX, -f, Combine(1.0, a.da, 1.0, Combine(1.0, a.db1, 1.0, a.db2)));
+        AddGradient(gradient, t.indexX, -f, Combined(1.0, a.da, 1.0, Combined(1.0, a.db1, 1.0, a.db2)));
     }
     return energy;
 }
@@ -342,15 +342,16 @@ void CleanInfo::RefreshTwoCentreTerms()
         // Electron domains on each side, less the neighbours on the axis,
         // which have no torsion.
         const int domainsX =
-            x->LoneElectrons() / 2 + Degree(x) - 1 - CountCollinearNeighbours(*this, x, Home, y, imageY);
+            x->LoneElectrons() / 2 + BondDegree(x) - 1 - CountCollinearNeighbours(*this, x, Home, y, imageY);
         const int domainsY =
-            y->LoneElectrons() / 2 + Degree(y) - 1 - CountCollinearNeighbours(*this, y, imageY, x, Home);
+            y->LoneElectrons() / 2 + BondDegree(y) - 1 - CountCollinearNeighbours(*this, y, imageY, x, Home);
         std::size_t end = start;
         for (; end < twoCentreTerms.size() && twoCentreTerms[end].bondTerm == bond; ++end) {
             CleanTwoCentreTerm& t = twoCentreTerms[end];
             t.domainsX = domainsX;
             t.domainsY = domainsY;
-            t.skip = Collinear(t.n1, t.imageN1, x, Home, y, imageY) || Collinear(t.n2, t.imageN2, y, imageY, x, Home);
+            t.skip = ImagesCollinear(t.n1, t.imageN1, x, Home, y, imageY)
+                     || ImagesCollinear(t.n2, t.imageN2, y, imageY, x, Home);
         }
         start = end;
     }
@@ -382,8 +383,8 @@ double CleanInfo::TwoCentreEnergy(double* gradient) const
         const double f = 2.0 * t.weight * deviation;
         AddGradient(gradient, t.indexN1, f, a.db1);
         AddGradient(gradient, t.indexN2, f, a.db2);
-        AddGradient(gradient, bond.indexY, f, Combine(1.0, a.da, -1.0, a.db2));
-        AddGradient(gradient, bond.indexX, -f, Combine(1.0, a.da, 1.0, a.db1));
+        AddGradient(gradient, bond.indexY, f, Combined(1.0, a.da, -1.0, a.db2));
+        AddGradient(gradient, bond.indexX, -f, Combined(1.0, a.da, 1.0, a.db1));
     }
     return energy;
 }

@@ -118,6 +118,8 @@ public:
         ClickSelectionAction = 15,
         RubberBandSelectionAction = 16,
     };
+    // The click kind (clickKind) of a plain left click, as the view sorts clicks.
+    static constexpr int PlainLeftClick = 1;
     // The application-wide default mode that a request for mode 1 takes.
     static int DefaultActionMode;
     // Stores the default mode and switches every molecule to it at once.

@@ -7,7 +7,6 @@
 #include "utils/core/beep.h"
 
 namespace {
-constexpr int PlainLeftClick = 1;
 constexpr int AddValenceReadyState = 19;
 } // namespace
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr int PlainLeftClick = 1;
 constexpr int DeleteSelectState = 20;
 constexpr int SingleOpenValence = 112;
 constexpr double ConnectAngleLimit = 180.0;

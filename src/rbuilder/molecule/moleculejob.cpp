@@ -14,15 +14,13 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "utils/core/chkfilecheck.h"
 #include "utils/core/error.h"
+#include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const int EngineInputType = 5;
-const int LogType = 6;
-const int CheckpointType = 7;
 // How long the job messages that end a job stay, in ms.
 const int JobMessageTime = 5000;
 
@@ -55,14 +53,14 @@ bool CMolecule::SubmitJob(const QString& jobName)
     if (m_AtomList->Count() == 0 || m_Modifying || GlobalViewCtrl()->ResultsShowing(this) || m_RunningJob)
         return false;
     QString inputFile;
-    if (m_ResultData && m_ResultData->FileType() == EngineInputType)
+    if (m_ResultData && m_ResultData->FileType() == DuvarInputFileType)
         inputFile = m_ResultData->FileName(true);
     if (inputFile.isEmpty() || !FileExists(inputFile))
         return false;
 
     RefreshMainWindowActions();
     CChkFileCheck checkpoint(this);
-    if (!checkpoint.PrepareForJob(inputFile, EngineInputType, 2))
+    if (!checkpoint.PrepareForJob(inputFile, DuvarInputFileType, 2))
         return false;
 
     SetAction(ReadOnlyAction, false);
@@ -97,7 +95,7 @@ void CMolecule::DetachJob(bool kill)
     }
     CConnCtrl* connections = GlobalConnCtrl();
     connections->AddDetachedJobDirectory(JobDirectory(m_RunningJob));
-    connections->AddRecentFile(m_RunningJob->InputFile(), EngineInputType, 0, true);
+    connections->AddRecentFile(m_RunningJob->InputFile(), DuvarInputFileType, 0, true);
     // The job runs on; its end no longer reaches this molecule.
     m_RunningJob->disconnect(this);
     m_RunningJob = nullptr;
@@ -153,10 +151,10 @@ void CMolecule::KorvaneJobDoneSlot(CDuvarJob* job, int status)
     int fileType = 0;
     if (FileExists(job->ChkFile())) {
         fileName = job->ChkFile();
-        fileType = CheckpointType;
+        fileType = CheckpointFileType;
     } else if (FileExists(job->OutputFile())) {
         fileName = job->OutputFile();
-        fileType = LogType;
+        fileType = DuvarLogFileType;
     } else {
         PostStatusMessage(JobMessage(name, LoadFailedEnding), JobMessageTime);
         return;

@@ -44,14 +44,14 @@ void SetPick(CAtom* atom, bool on, const BRUtil_UniqueID& client)
     atom->SetMarks(marks);
 }
 
-void SetLayer(CAtom* atom, int layer)
+void AssignLayer(CAtom* atom, int layer)
 {
     CONIOMData data = atom->GetONIOMData();
     data.m_Layer = layer;
     atom->SetONIOMData(data);
 }
 
-double Distance(const CAtom* a, const CAtom* b)
+double DistanceBetween(const CAtom* a, const CAtom* b)
 {
     const double* p = a->Position();
     const double* q = b->Position();
@@ -133,7 +133,7 @@ void CMolecule::ExpandLayerSelection(int value, int mode)
         const double radius = value;
         for (int i = 0; m_LayerCentreAtom && i < m_AtomList->Count(); ++i) {
             CAtom* atom = m_AtomList->AtomAt(i);
-            if (atom == m_LayerCentreAtom || Distance(atom, m_LayerCentreAtom) <= radius) {
+            if (atom == m_LayerCentreAtom || DistanceBetween(atom, m_LayerCentreAtom) <= radius) {
                 atom->SetFlag(CAtom::LayerInRangeFlag, true);
                 if (!IsLayerSelected(atom)) {
                     atom->m_LayerMark = 1;
@@ -264,7 +264,7 @@ void CMolecule::ApplyLayer(int layer)
             continue;
         atom->SetFlag(CAtom::LayerSelectedFlag, false);
         atom->m_LayerMark = 0;
-        SetLayer(atom, layer);
+        AssignLayer(atom, layer);
     }
     Update(false);
 }
@@ -288,7 +288,7 @@ void CMolecule::CancelLayerSelection()
         CAtom* atom = m_AtomList->AtomAt(i);
         atom->SetFlag(CAtom::LayerSelectedFlag, false);
         atom->m_LayerMark = 0;
-        SetLayer(atom, atom->GetONIOMData().m_SecondLayer);
+        AssignLayer(atom, atom->GetONIOMData().m_SecondLayer);
     }
     Update(false);
     m_LayerExpansion = 1;

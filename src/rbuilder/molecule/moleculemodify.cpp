@@ -16,7 +16,6 @@
 #include <cmath>
 
 namespace {
-constexpr int PlainLeftClick = 1;
 
 // Modify Bond, Modify Angle and Modify Dihedral states.
 constexpr int BondAtom1 = 3, BondAtom2 = 4, BondAdjusting = 5;

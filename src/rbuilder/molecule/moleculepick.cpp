@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int PlainLeftClick = 1;
 constexpr int FirstInquireState = 15;
 constexpr int LastInquireState = 18;
 

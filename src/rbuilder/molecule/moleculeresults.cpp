@@ -29,31 +29,15 @@
 
 namespace {
 
-enum FileTypeCode {
-    SecondEngineInputType = 1,
-    EngineInputType = 5,
-    CheckpointType = 7,
-    FormattedCheckpointType = 8,
-    PDBType = 11,
-    MDLMolType = 19,
-    SybylMol2Type = 20,
-    CIFType = 21,
-};
-
 enum OpenOption {
-    HydrogensNo = 0x2,
-    HydrogensYes = 0x4,
+    OpenWithoutHydrogens = 0x2,
+    OpenAddingHydrogens = 0x4,
     StandardResidueBonding = 0x20,
 };
 
 // Above this many atoms the user chooses whether a periodic structure gets
 // its intercell bonds.
 const int IntercellQuestionAtoms = 500;
-
-bool IsCheckpointType(int type)
-{
-    return type == CheckpointType || type == FormattedCheckpointType;
-}
 
 int OpenFlags(const CResultData* result)
 {
@@ -145,7 +129,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
                                           2)
                 == MessageBoxYes;
         }
-        const bool standardResidues = !hadResult && fileType == PDBType && result->Connection()
+        const bool standardResidues = !hadResult && fileType == PdbFileType && result->Connection()
             && (OpenFlags(result) & StandardResidueBonding);
         UpdateBonds(!m_AtomList->HasBonds(), true, interCell, false, standardResidues);
         if (standardResidues) {
@@ -155,13 +139,13 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
     }
 
     // Hydrogens of a freshly read structure file, and the modified state.
-    if (!hadResult && (fileType == PDBType || fileType == MDLMolType || fileType == SybylMol2Type)
+    if (!hadResult && (fileType == PdbFileType || fileType == MdlMolFileType || fileType == SybylMol2FileType)
         && m_AtomList->Count() > 0) {
         const int flags = OpenFlags(result);
         bool addHydrogens = false;
-        if (flags & HydrogensYes)
+        if (flags & OpenAddingHydrogens)
             addHydrogens = true;
-        else if (!(flags & HydrogensNo))
+        else if (!(flags & OpenWithoutHydrogens))
             addHydrogens = m_AtomList->CountElement(1) == 0 && m_AtomList->HasFreeValence();
         if (addHydrogens) {
             AppWindow* window = ExistingAppWindow();
@@ -174,7 +158,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         }
         SetModified(false, false);
     } else {
-        if (fileType == EngineInputType || fileType == SecondEngineInputType)
+        if (fileType == DuvarInputFileType || fileType == OrlexInputFileType)
             m_ChangedSinceLoad = false;
         SetModified(false, false);
     }
@@ -205,7 +189,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         job->SetRedundantScan();
 
     const int dimension = m_PBCData->LatticeDimension();
-    if (fileType == CIFType)
+    if (fileType == CifFileType)
         job->ApplyPBCDefaults(0, dimension, true);
     if (dimension > 0)
         job->SetPeriodic(true);
@@ -217,7 +201,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         pdb.UpdateResidueKinds(m_AtomList.get());
         m_AtomList->SetPDBData(pdb);
     }
-    if (IsCheckpointType(fileType))
+    if (IsCheckpointFileType(fileType))
         job->SetCheckpointSource();
     m_KDDManager->Commit();
     SetAction(InquireAction, false);
@@ -258,7 +242,7 @@ void CMolecule::SetOrbitalSource(CResultData* result, bool takeGeometry)
     }
     if (const CDuvarResultData* engineResult = result->AsDuvarResultData()) {
         LoadJobFromResult(GetDuvarDialogData(), engineResult);
-        if (IsCheckpointType(result->FileType()))
+        if (IsCheckpointFileType(result->FileType()))
             GetDuvarDialogData()->SetCheckpointSource();
     }
 }
@@ -281,7 +265,7 @@ int StructureOfMolecule(const CDuvarDialogData* job, int fileType, int index, in
 {
     const bool optimisation = job->m_jobType == 1 || job->m_jobType == 3;
     const int guess = job->m_tsGuessGeometry - 1;
-    if (fileType != EngineInputType || !optimisation || job->m_tsMethod != 3 || count != 3 || guess < 0
+    if (fileType != DuvarInputFileType || !optimisation || job->m_tsMethod != 3 || count != 3 || guess < 0
         || guess >= 3)
         return index + 1;
     if (index == guess)
@@ -295,8 +279,9 @@ void CMolecule::AdoptSavedFile(const QString& fileName, int fileType, bool takeC
     CConnCtrl* connections = GlobalConnCtrl();
     CConnection* connection = nullptr;
     // The file holds the molecule as it is: reading it back adds nothing.
-    std::unique_ptr<CError> error = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, HydrogensNo),
-                                                          fileType, false, &connection, false, true);
+    std::unique_ptr<CError> error
+        = connections->LoadFile(fileName, CFileOpenInfo(fileName, fileType, OpenWithoutHydrogens), fileType, false,
+                                &connection, false, true);
     if (!connection)
         return;
     if (connection->StructureCount() <= 0) {
@@ -352,7 +337,7 @@ void CMolecule::ResultFileRenamedSlot(const QString& oldName, const QString& new
     Q_UNUSED(oldName);
     if (CMODialog* dialog = MODialog())
         dialog->SetMolecule(this, true);
-    if (FileTypeFromName(newName) == CheckpointType)
+    if (FileTypeFromName(newName) == CheckpointFileType)
         GetDuvarDialogData()->SetParentFile(newName);
 }
 

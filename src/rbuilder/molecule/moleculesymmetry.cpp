@@ -12,6 +12,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/symmetryorigin.h"
 #include "rbuilder/periodic/pbcdata.h"
+#include "utils/math/vector3.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -46,10 +47,6 @@ std::vector<CAtom*> PointGroupAtoms(const CAtomList& list, bool ignoreDummies)
     return atoms;
 }
 
-double Length(const double* v)
-{
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
 } // namespace
 
 bool CMolecule::PointGroupPropagates(const CAtom* atom) const
@@ -120,7 +117,7 @@ void CMolecule::ApplyPointGroupConstraints()
         int k = 0;
         const double* r = reference[p]->Position();
         double d[3] = { parent->Position()[0] - r[0], parent->Position()[1] - r[1], parent->Position()[2] - r[2] };
-        if (Length(d) > MoveThreshold) {
+        if (Length3(d) > MoveThreshold) {
             group.StabilizerAverage(site[p]->Position(), d, ImageTolerance);
             for (int c = 0; c < 3; ++c)
                 sum[c] = d[c];
@@ -131,7 +128,7 @@ void CMolecule::ApplyPointGroupConstraints()
             CAtom* image = current[i];
             const double* ri = reference[i]->Position();
             double e[3] = { image->Position()[0] - ri[0], image->Position()[1] - ri[1], image->Position()[2] - ri[2] };
-            if (Length(e) <= MoveThreshold)
+            if (Length3(e) <= MoveThreshold)
                 continue;
             group.StabilizerAverage(site[i]->Position(), e, ImageTolerance);
             double back[3] = { 0, 0, 0 };
@@ -201,7 +198,7 @@ void CMolecule::SetPointGroupImageBonds(int type, CAtom* a, CAtom* b, int, int)
     const double* pb = b->Position();
     const double middle[3] = { (pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2, (pa[2] + pb[2]) / 2 };
     const double ab[3] = { pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2] };
-    const double length = Length(ab);
+    const double length = Length3(ab);
     const CPointGroup& group = *m_PointGroupData->CurrentGroup();
     std::vector<double> images(3 * size_t(group.OperationCount()));
     const int count = group.Orbit(middle, images.data(), nullptr, ImageTolerance, 0);
@@ -216,7 +213,7 @@ void CMolecule::SetPointGroupImageBonds(int type, CAtom* a, CAtom* b, int, int)
                     continue;
                 const double* py = y->Position();
                 const double xy[3] = { py[0] - px[0], py[1] - px[1], py[2] - px[2] };
-                if (std::fabs(Length(xy) - length) > ImageTolerance)
+                if (std::fabs(Length3(xy) - length) > ImageTolerance)
                     continue;
                 const double m[3] = { (px[0] + py[0]) / 2, (px[1] + py[1]) / 2, (px[2] + py[2]) / 2 };
                 if (CPointGroup::PointsCoincide(&images[3 * size_t(j)], m, ImageTolerance)) {

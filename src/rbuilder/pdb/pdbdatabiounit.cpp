@@ -19,7 +19,7 @@
 
 namespace {
 
-bool IsIdentity(const double* values)
+bool IsIdentityTransform(const double* values)
 {
     static const double identity[12] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };
     for (int i = 0; i < 12; ++i) {
@@ -145,7 +145,7 @@ void CPDBData::ReadBioMatrices(bool report)
         if (row != 2)
             continue;
         afterBiomt3 = true;
-        if (IsIdentity(values))
+        if (IsIdentityTransform(values))
             continue;
         const QList<char> sources = chains.isEmpty() ? QList<char>{ char(0) } : chains;
         for (char source : sources) {

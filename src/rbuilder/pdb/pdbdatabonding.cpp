@@ -50,7 +50,7 @@ void MakeBond(CAtom* a, CAtom* b, int type)
     b->SetBondList(second);
 }
 
-void Warn(bool& shown, const char* caption, const char* text)
+void WarnOnce(bool& shown, const char* caption, const char* text)
 {
     if (shown)
         return;
@@ -152,13 +152,13 @@ private:
         const bool ok = data.BondAminoAcidResidue(type, group, backbone, name);
         static const char caption[] = "Generate Amino Acid Intra-residue Bonding from PDB Data";
         if (!ok && !backbone)
-            Warn(m_BackboneShown, caption,
-                 "One or more amino acid residues has an unrecognizable backbone pattern.  Will assign\n"
-                 "bonding for atoms in those residues using a bootstrapping method.");
+            WarnOnce(m_BackboneShown, caption,
+                     "One or more amino acid residues has an unrecognizable backbone pattern.  Will assign\n"
+                     "bonding for atoms in those residues using a bootstrapping method.");
         else if (!ok)
-            Warn(m_SideChainShown, caption,
-                 "One or more amino acid residues has an unrecognizable sidechain pattern.  Will assign\n"
-                 "bonding for the sidechain atoms of those residues using a boostrapping method.");
+            WarnOnce(m_SideChainShown, caption,
+                     "One or more amino acid residues has an unrecognizable sidechain pattern.  Will assign\n"
+                     "bonding for the sidechain atoms of those residues using a boostrapping method.");
         CAtom* nitrogen = group.front();
         if (backbone && IsAminoAcidResidueType(m_PreviousType) && m_PreviousCarbon
             && PDBOf(nitrogen).m_ChainID == PDBOf(m_PreviousCarbon).m_ChainID
@@ -182,13 +182,13 @@ private:
         static const char caption[] = "Generate Nucleoside Intra-residue Bonding from PDB Data";
         if (!ok) {
             if (!all)
-                Warn(m_BaseShown, caption,
-                     "One or more nucleoside residues has an unrecognizable base pattern.Will assign\n"
-                     "bonding for atoms in those residues using a boostrapping method.");
+                WarnOnce(m_BaseShown, caption,
+                         "One or more nucleoside residues has an unrecognizable base pattern.Will assign\n"
+                         "bonding for atoms in those residues using a boostrapping method.");
             if (!sugar)
-                Warn(m_SugarShown, caption,
-                     "One or more nucleoside residues has an unrecognizable sugar pattern.  Will assign\n"
-                     "bonding for the sugar atoms of those residues using a bootstrapping method.");
+                WarnOnce(m_SugarShown, caption,
+                         "One or more nucleoside residues has an unrecognizable sugar pattern.  Will assign\n"
+                         "bonding for the sugar atoms of those residues using a bootstrapping method.");
         }
         CAtom* phosphorus = sugar && group.front()->AtomicNumber() == 15 ? group.front() : nullptr;
         if (phosphorus && IsNucleotideResidueType(m_PreviousType) && m_PreviousO3

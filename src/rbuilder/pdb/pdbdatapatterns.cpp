@@ -137,7 +137,7 @@ bool PairHolds(const ResolvedPair& pair, const std::vector<CAtom*>& atoms)
            && CBond::BondedByDistance(a, b, false, 1.2, true);
 }
 
-void MakeBond(CAtom* a, CAtom* b, int type)
+void AddPatternBond(CAtom* a, CAtom* b, int type)
 {
     CBondList first(a->GetBondList());
     first.AddBond(a, b, type, 0);
@@ -149,7 +149,7 @@ void MakeBond(CAtom* a, CAtom* b, int type)
 
 void MakePairBond(const ResolvedPair& pair, const std::vector<CAtom*>& atoms)
 {
-    MakeBond(atoms[std::size_t(pair.first)], atoms[std::size_t(pair.second)], pair.type);
+    AddPatternBond(atoms[std::size_t(pair.first)], atoms[std::size_t(pair.second)], pair.type);
 }
 
 bool HasNullEntry(const std::vector<CAtom*>& atoms)

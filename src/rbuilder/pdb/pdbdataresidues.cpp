@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsSetCharacter(char c)
+bool HasCharacter(char c)
 {
     return c != 0 && c != ' ';
 }
@@ -38,9 +38,9 @@ QString FormatResidueLabel(int residueIndex, char chainID, char insertionCode, i
     if (uniqueID)
         return QStringLiteral("%1").arg(residueIndex, 7, 10, QLatin1Char('0'));
     QString number = QString::number(residueNumber);
-    if (IsSetCharacter(insertionCode))
+    if (HasCharacter(insertionCode))
         number += QStringLiteral("[%1]").arg(QLatin1Char(insertionCode));
-    if (IsSetCharacter(chainID))
+    if (HasCharacter(chainID))
         return QString(QLatin1Char(chainID)) + QLatin1Char('_') + number + QLatin1Char('_') + residueName;
     return number + QLatin1Char('_') + residueName;
 }

@@ -265,7 +265,7 @@ AlphaCarbonPartners ReadPartners(CAtom* atom)
     return p;
 }
 
-bool HasMultipleBond(const CAtom* atom)
+bool InMultipleBond(const CAtom* atom)
 {
     const CBondList& bonds = atom->GetBondList();
     for (int i = 0; i < bonds.CountBonds(false); ++i) {
@@ -277,7 +277,7 @@ bool HasMultipleBond(const CAtom* atom)
 
 bool IsNTerminalNitrogen(const CAtom* n)
 {
-    if (!Is(n, AmberN3) || HasMultipleBond(n))
+    if (!Is(n, AmberN3) || InMultipleBond(n))
         return false;
     const std::vector<CAtom*> partners = Partners(n);
     const int total = int(partners.size());

@@ -15,7 +15,7 @@ constexpr int Carbon = 6;
 constexpr int Nitrogen = 7;
 constexpr int Oxygen = 8;
 constexpr int Phosphorus = 15;
-constexpr int Sulphur = 16;
+constexpr int SulphurElement = 16;
 
 // A side chain that reaches this many atoms is longer than any template.
 constexpr int SideChainLimit = 20;
@@ -35,7 +35,7 @@ bool IsOpenValence(int element)
     return element >= 112 && element <= 115;
 }
 
-bool Contains(const std::vector<CAtom*>& atoms, const CAtom* atom)
+bool HoldsAtom(const std::vector<CAtom*>& atoms, const CAtom* atom)
 {
     return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
@@ -46,7 +46,7 @@ std::vector<CAtom*> HeavyPartners(const CAtom* atom, const CAtom* except = nullp
     const CBondList& bonds = atom->GetBondList();
     for (int i = 0; i < bonds.CountBonds(false); ++i) {
         CAtom* partner = bonds.GetBond(i)->m_SecondAtom;
-        if (partner && partner != except && IsHeavy(partner) && !Contains(partners, partner))
+        if (partner && partner != except && IsHeavy(partner) && !HoldsAtom(partners, partner))
             partners.push_back(partner);
     }
     return partners;
@@ -110,10 +110,10 @@ bool CollectSideChain(CAtom* start, const CAtom* alpha, const CAtom* nitrogen, s
         const CAtom* atom = chain[i];
         std::vector<CAtom*> found;
         for (CAtom* partner : HeavyPartners(atom)) {
-            if (partner == alpha || partner == nitrogen || Contains(chain, partner))
+            if (partner == alpha || partner == nitrogen || HoldsAtom(chain, partner))
                 continue;
             // A disulfide bridge leads into another residue.
-            if (atom->AtomicNumber() == Sulphur && partner->AtomicNumber() == Sulphur)
+            if (atom->AtomicNumber() == SulphurElement && partner->AtomicNumber() == SulphurElement)
                 continue;
             found.push_back(partner);
         }
@@ -274,7 +274,7 @@ bool CResidueHydrogenTemplates::WalkBase(CAtom* baseNitrogen, CAtom* c1, std::ve
         const CBondList& bonds = atom->GetBondList();
         for (int j = 0; j < bonds.CountBonds(false); ++j) {
             CAtom* partner = bonds.GetBond(j)->m_SecondAtom;
-            if (partner == cameFrom[i] || !IsHeavy(partner) || Contains(found, partner))
+            if (partner == cameFrom[i] || !IsHeavy(partner) || HoldsAtom(found, partner))
                 continue;
             const auto at = std::find(base.begin(), base.end(), partner);
             const auto closing = at - base.begin();
@@ -392,7 +392,7 @@ bool CResidueHydrogenTemplates::FindNucleotide(CAtom* c1, CNucleotideHydrogenSit
         for (int i = 0; i < bonds.CountBonds(false); ++i) {
             CAtom* partner = bonds.GetBond(i)->m_SecondAtom;
             if (partner == site.o5 || partner->IsDummy() || IsOpenValence(partner->AtomicNumber())
-                || Contains(seen, partner))
+                || HoldsAtom(seen, partner))
                 continue;
             seen.push_back(partner);
             ++neighbours;

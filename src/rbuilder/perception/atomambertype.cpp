@@ -12,18 +12,18 @@ namespace {
 
 // The rule's own ring work space, apart from the one of the ring
 // perception: ring rows hold atom tags, position 0 being the atom itself.
-constexpr int RingRows = 5;
-constexpr int RingColumns = 7;
-int ringStore[RingRows][RingColumns];
-int* ringRowPointers[RingRows] = { ringStore[0], ringStore[1], ringStore[2], ringStore[3], ringStore[4] };
-int ringSizeStore[RingRows];
+constexpr int AmberRingRows = 5;
+constexpr int AmberRingColumns = 7;
+int ringStore[AmberRingRows][AmberRingColumns];
+int* ringRowPointers[AmberRingRows] = { ringStore[0], ringStore[1], ringStore[2], ringStore[3], ringStore[4] };
+int ringSizeStore[AmberRingRows];
 
 bool IsElement(const CAtom* atom, int atomicNumber)
 {
     return atom && atom->AtomicNumber() == atomicNumber;
 }
 
-bool IsRealElement(const CAtom* atom)
+bool IsRealAtom(const CAtom* atom)
 {
     return atom && atom->AtomicNumber() >= 1 && atom->AtomicNumber() <= 109;
 }
@@ -33,7 +33,7 @@ bool IsNonDummy(const CAtom* atom)
     return atom && !atom->IsDummy();
 }
 
-CAtom* PartnerAt(const CAtom& atom, int i)
+CAtom* NeighbourAt(const CAtom& atom, int i)
 {
     return atom.GetBondList().GetBond(i)->m_SecondAtom;
 }
@@ -52,7 +52,7 @@ int CountPartners(const CAtom& atom, int atomicNumber)
 {
     int count = 0;
     for (int i = 0; i < PartnerCount(atom); ++i) {
-        if (IsElement(PartnerAt(atom, i), atomicNumber))
+        if (IsElement(NeighbourAt(atom, i), atomicNumber))
             ++count;
     }
     return count;
@@ -61,7 +61,7 @@ int CountPartners(const CAtom& atom, int atomicNumber)
 CAtom* PartnerWithTag(const CAtom& atom, int tag)
 {
     for (int i = 0; i < PartnerCount(atom); ++i) {
-        CAtom* partner = PartnerAt(atom, i);
+        CAtom* partner = NeighbourAt(atom, i);
         if (partner && partner->Tag() == tag)
             return partner;
     }
@@ -124,8 +124,8 @@ int HydrogenType(const CAtom& atom, const CBondSummary& summary)
         return AmberNone;
     CAtom* partner = nullptr;
     for (int i = 0; i < PartnerCount(atom) && !partner; ++i) {
-        if (IsNonDummy(PartnerAt(atom, i)))
-            partner = PartnerAt(atom, i);
+        if (IsNonDummy(NeighbourAt(atom, i)))
+            partner = NeighbourAt(atom, i);
     }
     if (!partner)
         return AmberNone;
@@ -152,7 +152,7 @@ int HydrogenType(const CAtom& atom, const CBondSummary& summary)
 
     int heteroPartners = 0;
     for (int i = 0; i < PartnerCount(*partner); ++i) {
-        const CAtom* next = PartnerAt(*partner, i);
+        const CAtom* next = NeighbourAt(*partner, i);
         if (IsElement(next, 7) && SigmaCount(*next) == 4)
             return AmberHP;
         if (IsElement(next, 7) || IsElement(next, 8) || IsElement(next, 16))
@@ -177,7 +177,7 @@ int FiveRingCarbonType(const CAtom& atom)
     const bool bNitrogen = IsElement(ring.b, 7);
     if (aNitrogen || bNitrogen) {
         for (int i = 0; i < PartnerCount(atom); ++i) {
-            const CAtom* partner = PartnerAt(atom, i);
+            const CAtom* partner = NeighbourAt(atom, i);
             if (IsNonDummy(partner) && partner != ring.a && partner != ring.b && partner->AtomicNumber() > 1)
                 return AmberCC;
         }
@@ -186,7 +186,7 @@ int FiveRingCarbonType(const CAtom& atom)
         // Between two ring nitrogens without substituents other than hydrogen.
         for (const CAtom* nitrogen : { ring.a, ring.b }) {
             for (int i = 0; i < PartnerCount(*nitrogen); ++i) {
-                const CAtom* partner = PartnerAt(*nitrogen, i);
+                const CAtom* partner = NeighbourAt(*nitrogen, i);
                 if (!IsNonDummy(partner) || partner == &atom || partner->AtomicNumber() == 1
                     || partner->Tag() == ring.secondTag || partner->Tag() == ring.thirdTag)
                     continue;
@@ -217,7 +217,7 @@ int TrigonalCarbonType(const CAtom& atom, const CBondSummary& summary, int ringC
         bool carbonWithHydrogen = false;
         bool nitrogenWithHydrogen = false;
         for (int i = 0; i < PartnerCount(atom); ++i) {
-            const CAtom* partner = PartnerAt(atom, i);
+            const CAtom* partner = NeighbourAt(atom, i);
             if (!partner || CountPartners(*partner, 1) == 0)
                 continue;
             carbonWithHydrogen |= partner->AtomicNumber() == 6;
@@ -234,7 +234,7 @@ int TrigonalCarbonType(const CAtom& atom, const CBondSummary& summary, int ringC
             return AmberCQ;
     }
     for (int i = 0; i < PartnerCount(atom); ++i) {
-        const CAtom* oxygen = PartnerAt(atom, i);
+        const CAtom* oxygen = NeighbourAt(atom, i);
         if (!IsElement(oxygen, 8))
             continue;
         if (NonDummyPartnerCount(*oxygen) == 1)
@@ -286,7 +286,7 @@ int CarbonType(const CAtom& atom, const CBondSummary& summary, int ringCount)
         const CBond* bond = bonds.GetBond(i);
         if (bond->m_Type != CBond::Triple && bond->m_Type != CBond::WeakTriple)
             continue;
-        if (!IsRealElement(bond->m_SecondAtom))
+        if (!IsRealAtom(bond->m_SecondAtom))
             continue;
         carbons += bond->m_SecondAtom->AtomicNumber() == 6;
         nitrogens += bond->m_SecondAtom->AtomicNumber() == 7;
@@ -315,7 +315,7 @@ int NitrogenClass(const CBondSummary& s)
 int NitrogenBesideCarbonType(const CAtom& atom)
 {
     for (int i = 0; i < PartnerCount(atom); ++i) {
-        const CAtom* carbon = PartnerAt(atom, i);
+        const CAtom* carbon = NeighbourAt(atom, i);
         if (!IsElement(carbon, 6))
             continue;
         const CBondList& bonds = carbon->GetBondList();
@@ -328,7 +328,7 @@ int NitrogenBesideCarbonType(const CAtom& atom)
     }
     bool ringSeen = false;
     for (int i = 0; i < PartnerCount(atom); ++i) {
-        const CAtom* carbon = PartnerAt(atom, i);
+        const CAtom* carbon = NeighbourAt(atom, i);
         if (!IsElement(carbon, 6))
             continue;
         ringSeen |= carbon->HasFlag(CAtom::FiveRingFlag | CAtom::SixRingFlag);
@@ -349,7 +349,7 @@ int RingNitrogenType(const CAtom& atom, int twoConnectedType)
     if (CountPartners(atom, 1) > 0 && atom.HasFlag(CAtom::ResonantFlag))
         return AmberNA;
     for (int i = 0; i < PartnerCount(atom); ++i) {
-        const CAtom* partner = PartnerAt(atom, i);
+        const CAtom* partner = NeighbourAt(atom, i);
         if (IsElement(partner, 6) && partner != ring.a && partner != ring.b)
             return AmberNStar;
     }
@@ -367,7 +367,7 @@ int NitrogenType(const CAtom& atom, const CBondSummary& summary, int ringCount)
     bool secondNitrogen = false;
     if (nitrogenClass == 2 || nitrogenClass == 3) {
         for (int i = 0; i < PartnerCount(atom); ++i) {
-            const CAtom* partner = PartnerAt(atom, i);
+            const CAtom* partner = NeighbourAt(atom, i);
             if (IsElement(partner, 1))
                 ++hydrogens;
             if (IsElement(partner, 1) || IsElement(partner, 6))
@@ -423,7 +423,7 @@ int NitrogenType(const CAtom& atom, const CBondSummary& summary, int ringCount)
         for (int i = 0; i < bonds.CountBonds(false); ++i) {
             const CBond* bond = bonds.GetBond(i);
             if ((bond->m_Type == CBond::Triple || bond->m_Type == CBond::WeakTriple)
-                && IsRealElement(bond->m_SecondAtom))
+                && IsRealAtom(bond->m_SecondAtom))
                 return bond->m_SecondAtom->AtomicNumber() == 6 ? AmberNY : AmberNone;
         }
     }
@@ -448,11 +448,11 @@ int OxygenType(const CAtom& atom, const CBondSummary& summary)
         if (sigma == 1 && carbons == 1) {
             const CAtom* carbon = nullptr;
             for (int i = 0; i < PartnerCount(atom) && !carbon; ++i) {
-                if (IsElement(PartnerAt(atom, i), 6))
-                    carbon = PartnerAt(atom, i);
+                if (IsElement(NeighbourAt(atom, i), 6))
+                    carbon = NeighbourAt(atom, i);
             }
             for (int i = 0; i < PartnerCount(*carbon); ++i) {
-                const CAtom* next = PartnerAt(*carbon, i);
+                const CAtom* next = NeighbourAt(*carbon, i);
                 if (IsElement(next, 7))
                     return AmberO;
                 if (IsElement(next, 8) && next != &atom && SigmaCount(*next) >= 1)

@@ -10,7 +10,6 @@
 
 namespace {
 
-const int DummyElement = 110;
 // A bond inside one PDB residue may be this much longer than a single bond.
 const double ResidueBondStretch = 1.1;
 
@@ -19,7 +18,7 @@ QString ResidueLabelOf(const CAtom* atom)
     return atom->HasPDBData() ? atom->GetPDBData().ResidueLabel(false) : QString();
 }
 
-bool IsElement(const CAtom* a, const CAtom* b, int element)
+bool EitherIsElement(const CAtom* a, const CAtom* b, int element)
 {
     return a->AtomicNumber() == element || b->AtomicNumber() == element;
 }
@@ -62,13 +61,13 @@ int CBondPerception::BondTypeFor(const CAtom* first, const CAtom* second, double
         type = cap;
 
     // An open valence says what it bonds by.
-    if (IsElement(first, second, 112))
+    if (EitherIsElement(first, second, 112))
         type = CBond::Single;
-    else if (IsElement(first, second, 113))
+    else if (EitherIsElement(first, second, 113))
         type = CBond::Double;
-    else if (IsElement(first, second, 114))
+    else if (EitherIsElement(first, second, 114))
         type = CBond::Triple;
-    else if (IsElement(first, second, 115))
+    else if (EitherIsElement(first, second, 115))
         type = CBond::Aromatic;
     return type;
 }
@@ -81,7 +80,7 @@ bool CBondPerception::IsOuterAtom(const CAtom* atom, bool replace, bool residueB
         return true;
     if (BondsOf(atom).BondingState() != CBondList::Bonded)
         return true;
-    return atom->AtomicNumber() == DummyElement && !HasBond(atom);
+    return atom->AtomicNumber() == DummyAtomElement && !HasBond(atom);
 }
 
 bool CBondPerception::MayPair(const CAtom* outer, const CAtom* candidate) const

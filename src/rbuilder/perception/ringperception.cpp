@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr int RingRows = 5;
-constexpr int RingColumns = 7;
+constexpr int SmallRingRows = 5;
+constexpr int SmallRingColumns = 7;
 
 // The ring search's result tables, made on first use and kept for the
 // process (GUI thread only).
 struct RingTables
 {
-    int** rings = AllocIntMatrix(RingRows, RingColumns, true);
-    int sizes[RingRows] = {};
+    int** rings = AllocIntMatrix(SmallRingRows, SmallRingColumns, true);
+    int sizes[SmallRingRows] = {};
 };
 
 RingTables& SharedRingTables()
@@ -90,8 +90,8 @@ void MarkConjugation(const std::vector<CAtom*>& atoms)
 void MarkSmallRings(const std::vector<CAtom*>& atoms)
 {
     RingTables& tables = SharedRingTables();
-    ZeroIntMatrix(tables.rings, RingRows, RingColumns);
-    ZeroIntArray(tables.sizes, RingRows);
+    ZeroIntMatrix(tables.rings, SmallRingRows, SmallRingColumns);
+    ZeroIntArray(tables.sizes, SmallRingRows);
     for (CAtom* atom : atoms) {
         int ringCount = 0;
         if (atom->FindRings(ringCount, tables.sizes, tables.rings) == -1) {

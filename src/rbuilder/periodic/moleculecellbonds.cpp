@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double ConnectAngleLimit = 180.0;
+constexpr double CellConnectAngleLimit = 180.0;
 constexpr double ImageMatch = 1e-6;
 
 int OpenValenceElement(int bondType)
@@ -82,7 +82,7 @@ void CMolecule::ConvertCellBonds(const CPBCData& oldCell)
                 bond->m_CellCode = 0;
                 owner->SetBondList(bonds);
                 AddBondRecord(valence, owner, type, 0);
-                atoms->ConnectInternalCoordinate(valence, ConnectAngleLimit, true);
+                atoms->ConnectInternalCoordinate(valence, CellConnectAngleLimit, true);
             }
         }
         return;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int PlainLeftClick = 1;
 constexpr int FirstOnAtomMode = 17;
 constexpr int FirstBetweenAtomsMode = 25;
 constexpr int FirstGeneralMode = 33;
@@ -42,7 +41,7 @@ CMolecule::WindowPointUnprojector& PointUnprojector()
     return unprojector;
 }
 
-void ShowPickNumber(CAtomList* atoms, CAtom* atom, int number)
+void ShowCellPickNumber(CAtomList* atoms, CAtom* atom, int number)
 {
     CAtomMarkMap marks = atom->GetMarks();
     marks.SetPickNumberShown(true, atoms->ClientID());
@@ -160,7 +159,7 @@ bool CMolecule::PlaceCellVertexBetweenAtoms(double x, double y, double z, int cl
             Beep();
         } else {
             atoms->AddRepAtom(pick);
-            ShowPickNumber(atoms, pick.atom, 1);
+            ShowCellPickNumber(atoms, pick.atom, 1);
             SetActionState(state + 8);
         }
     } else if (state >= SecondPickStates[0] && state <= SecondPickStates[1] && !atoms->RepAtoms().isEmpty()) {
@@ -171,7 +170,7 @@ bool CMolecule::PlaceCellVertexBetweenAtoms(double x, double y, double z, int cl
         } else {
             cell->SaveReferenceCell();
             atoms->AddRepAtom(pick);
-            ShowPickNumber(atoms, pick.atom, 2);
+            ShowCellPickNumber(atoms, pick.atom, 2);
             double p1[3], p2[3], point[3];
             PickPosition(cell, first, p1);
             PickPosition(cell, pick, p2);

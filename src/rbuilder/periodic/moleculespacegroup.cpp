@@ -18,12 +18,12 @@
 #include <vector>
 
 namespace {
-const char* const SymmetrizeCaption = "Space Group Symmetrizing";
-const double DefaultTolerance = 0.01;
+const char* const SpaceGroupCaption = "Space Group Symmetrizing";
+const double SpaceGroupTolerance = 0.01;
 // Fractions this close to a special value (a tenth of the fine cell
 // tolerance) are taken to be exactly on it.
 const double SnapTolerance = 1e-5;
-const int MaxAttempts = 6;
+const int SpaceGroupAttempts = 6;
 
 // The fractional coordinates of a point, those beyond the lattice zero.
 void FractionalOf(const CPBCData& cell, const double* p, double* f)
@@ -96,7 +96,7 @@ void SymmetrizeCellAtomsToGroup(CMolecule& molecule, int chosen, double tol)
         return;
     std::vector<CSpaceGroup::Point> images, again, places;
     std::vector<int> operations, againOperations;
-    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= SpaceGroupAttempts; ++attempt) {
         const int dim = cell.LatticeDimension();
         const bool valid = dim >= 1 && dim <= 3 && chosen >= 2;
         const CSpaceGroup* group = valid ? FindSpaceGroup(chosen, unsigned(dim)) : nullptr;
@@ -143,7 +143,7 @@ void SymmetrizeCellAtomsToGroup(CMolecule& molecule, int chosen, double tol)
             double site[3] = { home[0], home[1], home[2] };
             AverageOverSite(*group, dim, site, tol);
             if (group->EquivalentPositions(site, &again, true, &againOperations, tol, 0) != count) {
-                report_error_mb(QString::fromLatin1(SymmetrizeCaption), QStringLiteral("Internal Error"));
+                report_error_mb(QString::fromLatin1(SpaceGroupCaption), QStringLiteral("Internal Error"));
                 molecule.ClearSpaceGroupSources();
                 return;
             }
@@ -163,8 +163,8 @@ void SymmetrizeCellAtomsToGroup(CMolecule& molecule, int chosen, double tol)
         }
         if (cell.IsGroupConsistent(chosen, atoms))
             return;
-        if (attempt == MaxAttempts)
-            report_warning_mb(QString::fromLatin1(SymmetrizeCaption),
+        if (attempt == SpaceGroupAttempts)
+            report_warning_mb(QString::fromLatin1(SpaceGroupCaption),
                 QStringLiteral("Failed to fully symmetrize to space group:  %1").arg(group->GetLabel()), 1);
     }
 }
@@ -264,5 +264,5 @@ void CMolecule::SymmetrizeCellAtoms(bool useDefaultTolerance)
 {
     const CPBCData& cell = *m_PBCData;
     SymmetrizeCellAtomsToGroup(*this, cell.ActivePossibleSpaceGroup(-1),
-                               useDefaultTolerance ? DefaultTolerance : cell.SymmTolerance());
+                               useDefaultTolerance ? SpaceGroupTolerance : cell.SymmTolerance());
 }

@@ -14,6 +14,7 @@
 #include "rbuilder/periodic/pbcdata.h"
 #include "rbuilder/periodic/spacegroup.h"
 #include "rbuilder/periodic/symmetryoperation.h"
+#include "utils/math/vector3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,20 +23,15 @@
 
 namespace {
 // A fractional displacement counts only beyond this length.
-const double MoveThreshold = 1e-4;
+const double CellMoveThreshold = 1e-4;
 // Site, image and bond tolerance.
-const double ImageTolerance = 0.01;
+const double CellImageTolerance = 0.01;
 const double SiteSnapTolerance = 1e-5;
 
-void FractionalOf(const CPBCData& cell, const double* p, double* f)
+void FractionalPosition(const CPBCData& cell, const double* p, double* f)
 {
     f[0] = f[1] = f[2] = 0;
     cell.CartesianToFractional(p, f, false);
-}
-
-double Length(const double* v)
-{
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
 // Moves the atom by the Cartesian difference of two fractional points.
@@ -78,7 +74,7 @@ void SymmetrizeDisplacement(const CSpaceGroup& group, int dim, const double* sit
             const double u = siteImage[k] - s[k] - std::round(siteImage[k] - s[k]);
             distance += u * u;
         }
-        if (!(std::sqrt(distance) < ImageTolerance))
+        if (!(std::sqrt(distance) < CellImageTolerance))
             continue;
         ApplyPosFactors(moved, factors, movedImage, rows, false);
         for (int k = 0; k < rows; ++k)
@@ -106,10 +102,10 @@ void CMolecule::AddSpaceGroupImages(CAtom* atom, bool connect)
     const CPBCData& cell = *m_PBCData;
     const CSpaceGroup& group = *cell.ActivePossibleSpaceGroupRecord(-1);
     double f[3];
-    FractionalOf(cell, atom->Position(), f);
+    FractionalPosition(cell, atom->Position(), f);
     std::vector<CSpaceGroup::Point> images;
     std::vector<int> operations;
-    const int count = group.EquivalentPositions(f, &images, true, &operations, ImageTolerance, 0);
+    const int count = group.EquivalentPositions(f, &images, true, &operations, CellImageTolerance, 0);
     for (int i = 1; i < count; ++i) {
         CAtom* image = new CAtom(atom->AtomicNumber(), atom->Position()[0], atom->Position()[1],
                                  atom->Position()[2]);
@@ -154,13 +150,13 @@ void CMolecule::ApplySpaceGroupConstraints()
         if (parent->GetSymmetryOrigin().m_FirstSource)
             continue;
         double pf[3], r[3], s[3];
-        FractionalOf(cell, parent->Position(), pf);
-        FractionalOf(cell, reference.AtomAt(p)->Position(), r);
-        FractionalOf(cell, site.AtomAt(p)->Position(), s);
+        FractionalPosition(cell, parent->Position(), pf);
+        FractionalPosition(cell, reference.AtomAt(p)->Position(), r);
+        FractionalPosition(cell, site.AtomAt(p)->Position(), s);
         double sum[3] = { 0, 0, 0 };
         int k = 0;
         double d[3] = { pf[0] - r[0], pf[1] - r[1], pf[2] - r[2] };
-        if (Length(d) > MoveThreshold) {
+        if (Length3(d) > CellMoveThreshold) {
             SymmetrizeDisplacement(group, dim, s, d);
             for (int c = 0; c < 3; ++c)
                 sum[c] = d[c];
@@ -171,12 +167,12 @@ void CMolecule::ApplySpaceGroupConstraints()
             CAtom* image = m_AtomList->AtomAt(i);
             const CAtom* imageReference = reference.AtomAt(i);
             double q[3], q0[3], si[3];
-            FractionalOf(cell, image->Position(), q);
-            FractionalOf(cell, imageReference->Position(), q0);
+            FractionalPosition(cell, image->Position(), q);
+            FractionalPosition(cell, imageReference->Position(), q0);
             double e[3] = { q[0] - q0[0], q[1] - q0[1], q[2] - q0[2] };
-            if (Length(e) <= MoveThreshold)
+            if (Length3(e) <= CellMoveThreshold)
                 continue;
-            FractionalOf(cell, site.AtomAt(i)->Position(), si);
+            FractionalPosition(cell, site.AtomAt(i)->Position(), si);
             SymmetrizeDisplacement(group, dim, si, e);
             const double moved[3] = { q0[0] + e[0], q0[1] + e[1], q0[2] + e[2] };
             double back[3] = { moved[0], moved[1], moved[2] };
@@ -199,7 +195,7 @@ void CMolecule::ApplySpaceGroupConstraints()
             double t[3] = { n[0], n[1], n[2] };
             group.ApplyOperation(image->GetSymmetryOrigin().m_FirstOperation, n, t);
             double now[3];
-            FractionalOf(cell, image->Position(), now);
+            FractionalPosition(cell, image->Position(), now);
             MoveByFractional(cell, image, t, now);
         }
     }
@@ -224,11 +220,11 @@ void CMolecule::SetSpaceGroupImageBonds(int, CAtom* a, CAtom* b, int cellA, int)
     const double partner[3] = { pb[0] + shift[0], pb[1] + shift[1], pb[2] + shift[2] };
     const double middle[3] = { (pa[0] + partner[0]) / 2, (pa[1] + partner[1]) / 2, (pa[2] + partner[2]) / 2 };
     const double ab[3] = { partner[0] - pa[0], partner[1] - pa[1], partner[2] - pa[2] };
-    const double length = Length(ab);
+    const double length = Length3(ab);
     double f[3];
-    FractionalOf(cell, middle, f);
+    FractionalPosition(cell, middle, f);
     std::vector<CSpaceGroup::Point> images;
-    const int count = group.EquivalentPositions(f, &images, false, nullptr, ImageTolerance, 0);
+    const int count = group.EquivalentPositions(f, &images, false, nullptr, CellImageTolerance, 0);
 
     const int atomCount = m_AtomList->Count();
     const int forwardCells = cell.CornerCount();
@@ -247,13 +243,13 @@ void CMolecule::SetSpaceGroupImageBonds(int, CAtom* a, CAtom* b, int cellA, int)
                         continue;
                     const double* py = y->Position();
                     const double xy[3] = { py[0] + t[0] - px[0], py[1] + t[1] - px[1], py[2] + t[2] - px[2] };
-                    if (std::fabs(Length(xy) - length) > ImageTolerance)
+                    if (std::fabs(Length3(xy) - length) > CellImageTolerance)
                         continue;
                     const double m[3] = { (px[0] + py[0] + t[0]) / 2, (px[1] + py[1] + t[1]) / 2,
                                           (px[2] + py[2] + t[2]) / 2 };
                     double fm[3];
-                    FractionalOf(cell, m, fm);
-                    if (ArePointsEqualModuloOne(dim, images[size_t(j)].data(), fm, ImageTolerance)) {
+                    FractionalPosition(cell, m, fm);
+                    if (ArePointsEqualModuloOne(dim, images[size_t(j)].data(), fm, CellImageTolerance)) {
                         SetBond(type, x, y, code, CPBCData::OppositeFlags(code), true);
                         break;
                     }

@@ -18,7 +18,7 @@ bool SameFractionalPoint(const CPBCData::Point& p, const CPBCData::Point& q, int
     return true;
 }
 
-double SquaredDistance(const CPBCData::Point& p, const CPBCData::Point& q)
+double PointDistanceSquared(const CPBCData::Point& p, const CPBCData::Point& q)
 {
     double sum = 0;
     for (int k = 0; k < 3; ++k)
@@ -68,7 +68,7 @@ std::vector<CPBCData::Point> EntryPoints(const CSpaceGroup& group, int entry, in
         for (size_t m = 0; m < members.size(); ++m) {
             if (placed[m])
                 continue;
-            const double d = SquaredDistance(path.back(), members[m]);
+            const double d = PointDistanceSquared(path.back(), members[m]);
             if (d < best) {
                 best = d;
                 nearest = m;

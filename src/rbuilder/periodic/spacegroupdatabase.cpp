@@ -59,7 +59,7 @@ const char* const Fractions[] = {
     "11/8", "3/2", "8/5", "13/8", "5/3", "7/4", "11/6", "15/8", "2", "8/3", "3", "4", "6", "8",
 };
 
-void BuildTables()
+void BuildSpaceGroupTables()
 {
     g_tables = Tables();
     g_tables.latticeTypeNames[0] = QStringList{QString()};
@@ -210,7 +210,7 @@ void InitPBCTables()
     if (!g_database.records)
         InitSpaceGroupDatabase(false);
     if (!g_tables.built)
-        BuildTables();
+        BuildSpaceGroupTables();
 }
 
 CSpaceGroup* FindSpaceGroup(int id, unsigned dim)

@@ -16,9 +16,6 @@
 
 namespace {
 
-const char FreezeClass[] = "Freeze";
-const char FragmentClass[] = "Korvane Fragment";
-
 int CountStoredMass(const CAtomList& list, int isotopologue, double mass)
 {
     int count = 0;
@@ -160,7 +157,8 @@ int CALEColumn::ApplyEdit(CAtom* atom, const QVariant& value, bool allRows, CAto
         const int group = value.toInt();
         if (m_columnId == 20 ? group > 0 : group < 1)
             return 0;
-        return JoinGroup(*molecule, QLatin1String(m_columnId == 20 ? FreezeClass : FragmentClass), group, atoms);
+        return JoinGroup(*molecule, QLatin1String(m_columnId == 20 ? FreezeGroupClass : FragmentGroupClass), group,
+                         atoms);
     }
     default:
         return int(atoms.size());

@@ -13,8 +13,6 @@
 
 namespace {
 
-const int EngineInputType = 5;
-const int CheckpointType = 7;
 const int GuessRead = 3;
 const int GuessCheck = 4;
 const int GuessInput = 5;
@@ -68,7 +66,7 @@ bool CChkFileCheck::PrepareForJob(const QString& inputFile, int fileType, int bu
     if (!m_Molecule)
         return false;
     CDuvarDialogData* job = m_Molecule->GetDuvarDialogData();
-    if (m_CopyExisting && fileType != EngineInputType)
+    if (m_CopyExisting && fileType != DuvarInputFileType)
         m_CopyExisting = false;
     if (m_CopyExisting)
         job->SetCopyExistingCheckpoint();
@@ -76,7 +74,7 @@ bool CChkFileCheck::PrepareForJob(const QString& inputFile, int fileType, int bu
     const QString twoBreaks = QStringLiteral("\n\n");
     if (m_CopyExisting) {
         m_ChkFile = inputFile;
-        ChangeFileExtensionByType(m_ChkFile, CheckpointType);
+        ChangeFileExtensionByType(m_ChkFile, CheckpointFileType);
         job->SetCopyExistingCheckpoint();
         if (!CopyFileIfDifferent(m_ExistingChkFile, m_ChkFile)) {
             const QString text = QStringLiteral("Could not copy the checkpoint file:") + twoBreaks + m_ExistingChkFile

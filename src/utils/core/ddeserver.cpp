@@ -27,7 +27,7 @@ CDDEServer::PeerUserIdReader& PeerReader()
     return reader;
 }
 
-CDDEServer*& Instance()
+CDDEServer*& DdeServerInstance()
 {
     static CDDEServer* server = nullptr;
     return server;
@@ -193,22 +193,22 @@ void CDDEServer::ReadRequest(QLocalSocket* socket)
 
 CDDEServer* GlobalDDEServer()
 {
-    if (!Instance())
-        Instance() = new CDDEServer(QStringLiteral("Undefined"));
-    return Instance();
+    if (!DdeServerInstance())
+        DdeServerInstance() = new CDDEServer(QStringLiteral("Undefined"));
+    return DdeServerInstance();
 }
 
 CDDEServer* CreateGlobalDDEServer(const QString& serviceName)
 {
     DeleteGlobalDDEServer();
-    Instance() = new CDDEServer(serviceName);
-    return Instance();
+    DdeServerInstance() = new CDDEServer(serviceName);
+    return DdeServerInstance();
 }
 
 void DeleteGlobalDDEServer()
 {
-    delete Instance();
-    Instance() = nullptr;
+    delete DdeServerInstance();
+    DdeServerInstance() = nullptr;
 }
 
 DdeExecuteResult DdeExecute(const QString& serviceName, const QString& topic, const QString& text, int timeoutMs)

@@ -26,7 +26,7 @@ const char* const KindTexts[AssociationTable::KindCount] = {
 };
 constexpr int FirstUnassociatedKind = 9;
 
-const QString GroupName = QStringLiteral("Desktop");
+const QString DesktopGroup = QStringLiteral("Desktop");
 
 // Shared by every object: defaults, previous, saved and queried tables, and
 // whether the first read of the settings succeeded.
@@ -207,7 +207,7 @@ bool CDesktopData::LoadRegData(bool fromSettings)
     if (fromSettings) {
         CAppRegistry* store = GlobalAppRegistry();
         for (int scope = 0; scope < AssociationTable::ScopeCount; ++scope) {
-            if (!store->OpenGroup(GroupName, false, ScopeKey(scope)))
+            if (!store->OpenGroup(DesktopGroup, false, ScopeKey(scope)))
                 return false;
             for (int kind = 0; kind < AssociationTable::KindCount; ++kind)
                 store->ReadInt(FileKindText(kind, 0), &shared.tables[SavedTable].values[scope][kind], nullptr);
@@ -230,7 +230,7 @@ bool CDesktopData::SaveRegData(bool fromObject)
     shared.tables[SavedTable] = source;
     CAppRegistry* store = GlobalAppRegistry();
     for (int scope = 0; scope < AssociationTable::ScopeCount; ++scope) {
-        if (!store->OpenGroup(GroupName, true, ScopeKey(scope)))
+        if (!store->OpenGroup(DesktopGroup, true, ScopeKey(scope)))
             return false;
         for (int kind = 0; kind < AssociationTable::KindCount; ++kind)
             store->WriteInt(FileKindText(kind, 0), source.values[scope][kind],

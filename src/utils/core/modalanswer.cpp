@@ -3,7 +3,7 @@
 #include <QDialog>
 
 namespace {
-ModalAnswerHook& Hook()
+ModalAnswerHook& InstalledAnswerHook()
 {
     static ModalAnswerHook hook;
     return hook;
@@ -12,17 +12,17 @@ ModalAnswerHook& Hook()
 
 void SetModalAnswerHook(ModalAnswerHook hook)
 {
-    Hook() = std::move(hook);
+    InstalledAnswerHook() = std::move(hook);
 }
 
 bool HasModalAnswerHook()
 {
-    return static_cast<bool>(Hook());
+    return static_cast<bool>(InstalledAnswerHook());
 }
 
 int ExecModal(QDialog& dialog)
 {
-    if (Hook())
-        return Hook()(dialog);
+    if (InstalledAnswerHook())
+        return InstalledAnswerHook()(dialog);
     return dialog.exec();
 }

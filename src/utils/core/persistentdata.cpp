@@ -23,7 +23,7 @@ const char AddInputMarker[] = "_AddInp_";
 const char LastUsedMarker[] = "_LastUsed_";
 const char ItemSeparator[] = "_;_";
 
-QPointer<CPersistentData>& Instance()
+QPointer<CPersistentData>& PersistentDataInstance()
 {
     static QPointer<CPersistentData> instance;
     return instance;
@@ -240,27 +240,27 @@ CPersistentData::~CPersistentData()
 {
     SaveChanges();
     // Forget the instance while the object is still whole.
-    if (Instance() == this)
+    if (PersistentDataInstance() == this)
         globalDestroyed();
 }
 
 void CPersistentData::globalDestroyed()
 {
     qWarning("Destroying CPersistentData");
-    Instance() = nullptr;
+    PersistentDataInstance() = nullptr;
 }
 
 CPersistentData* GlobalPersistentData()
 {
     static int callDepth = 0;
-    if (Instance())
-        return Instance();
+    if (PersistentDataInstance())
+        return PersistentDataInstance();
     if (callDepth != 0)
         qWarning("ASSERT: \"%s\" in %s (%d)", "callDepth == 0", __FILE__, __LINE__);
     ++callDepth;
-    Instance() = new CPersistentData(GlobalAppWindow());
+    PersistentDataInstance() = new CPersistentData(GlobalAppWindow());
     --callDepth;
-    return Instance();
+    return PersistentDataInstance();
 }
 
 // ---- simple lists ----

@@ -1,6 +1,7 @@
 #include "utils/math/mathutil.h"
 
 #include "utils/math/arrayutil.h"
+#include "utils/math/vector3.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -17,26 +18,6 @@ namespace {
 
 constexpr double kTolerance = 1e-11;
 
-double Length3(const double* v)
-{
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
-
-double Dot3(const double* a, const double* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-void Cross3(const double* a, const double* b, double* out)
-{
-    const double x = a[1] * b[2] - a[2] * b[1];
-    const double y = a[2] * b[0] - a[0] * b[2];
-    const double z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
-
 // Normalises v in place; a vector shorter than the tolerance, or whose length
 // is not a number, becomes zero and the result is false.
 bool Normalize3(double* v)
@@ -50,13 +31,6 @@ bool Normalize3(double* v)
     v[1] /= length;
     v[2] /= length;
     return true;
-}
-
-void Subtract3(const double* a, const double* b, double* out)
-{
-    out[0] = a[0] - b[0];
-    out[1] = a[1] - b[1];
-    out[2] = a[2] - b[2];
 }
 
 double ScaleUnlessHuge(double value, double factor)

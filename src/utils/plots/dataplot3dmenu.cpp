@@ -37,7 +37,7 @@ struct ImageFilter
     const char* format;
 };
 
-const std::vector<ImageFilter>& ImageFilters()
+const std::vector<ImageFilter>& PlotImageFilters()
 {
     static const std::vector<ImageFilter> filters = {
         { "PNG Raster Image File (*.png)", { ".png" }, false, "PNG" },
@@ -54,7 +54,7 @@ const std::vector<ImageFilter>& ImageFilters()
     return filters;
 }
 
-void ReportUnwritable(const QString& name)
+void ReportPlotUnwritable(const QString& name)
 {
     report_error_mb(QStringLiteral("Can't Write File"), name + QStringLiteral(" can't be written."));
 }
@@ -267,7 +267,7 @@ void CDataPlot3D::SaveImageSlot()
     if (name.isEmpty() || !FileDirectoryExists(name) || filter.isEmpty())
         return;
 
-    for (const ImageFilter& row : ImageFilters()) {
+    for (const ImageFilter& row : PlotImageFilters()) {
         if (filter != QLatin1String(row.filter))
             continue;
         const bool hasEnding = std::any_of(row.endings.begin(), row.endings.end(), [&name](const QString& ending) {
@@ -281,7 +281,7 @@ void CDataPlot3D::SaveImageSlot()
             : savePixmap(name, format.toLower()); // the toolkit's names of raster formats
         // A picture that was not written is reported like a data file.
         if (!written)
-            ReportUnwritable(name);
+            ReportPlotUnwritable(name);
         break;
     }
     QDir::setCurrent(QFileInfo(name).absolutePath());
@@ -326,7 +326,7 @@ void CDataPlot3D::SaveDataSlot()
     else
         file.cancelWriting();
     if (!written) {
-        ReportUnwritable(name);
+        ReportPlotUnwritable(name);
         return;
     }
     QDir::setCurrent(QFileInfo(name).absolutePath());

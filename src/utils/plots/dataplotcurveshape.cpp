@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
+constexpr double ShapePi = 3.14159265358979;
 constexpr double SqrtPi = 1.77245385090552;
 constexpr double SqrtLn2 = 0.832554611157698;
 
@@ -16,7 +16,7 @@ double LorentzianPlotCurve::Value(double x) const
     const double w = HalfWidth();
     return Sum(x, [w](double at, double xi) {
         const double d = at - xi;
-        return w * w / (d * d + w * w) / (Pi * w);
+        return w * w / (d * d + w * w) / (ShapePi * w);
     });
 }
 
@@ -26,7 +26,7 @@ double LorentzianPlotCurve::Derivative(double x) const
     return Sum(x, [w](double at, double xi) {
         const double d = at - xi;
         const double denominator = d * d + w * w;
-        return -2.0 * d * w * w / (denominator * denominator) / (Pi * w);
+        return -2.0 * d * w * w / (denominator * denominator) / (ShapePi * w);
     });
 }
 
@@ -58,7 +58,7 @@ double LorentzianModPlotCurve::Value(double x) const
         if (at == 0.0 || xi == 0.0)
             return 0.0;
         const double d = at - xi;
-        return (at / xi) * w * w / (w * w + d * d) / (Pi * w);
+        return (at / xi) * w * w / (w * w + d * d) / (ShapePi * w);
     });
 }
 
@@ -70,7 +70,7 @@ double LorentzianModPlotCurve::Derivative(double x) const
             return 0.0;
         const double d = at - xi;
         const double denominator = w * w + d * d;
-        return (w * w / denominator / xi - (at / xi) * 2.0 * d * w * w / (denominator * denominator)) / (Pi * w);
+        return (w * w / denominator / xi - (at / xi) * 2.0 * d * w * w / (denominator * denominator)) / (ShapePi * w);
     });
 }
 

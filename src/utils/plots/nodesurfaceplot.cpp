@@ -15,7 +15,7 @@
 namespace {
 
 // How far (in pixels) a click may be from a node's marker to pick it.
-const double PickRadius = 8.0;
+const double NodePickRadius = 8.0;
 const float MarkerSize = 8.0f;
 
 } // namespace
@@ -200,7 +200,7 @@ int CNodeSurfacePlot::NodeAt(const QPoint& position) const
         if (!NodeWindowPosition(node.first, &place))
             continue;
         const double distance = std::hypot(double(place.x() - position.x()), double(place.y() - position.y()));
-        if (distance <= PickRadius && distance < bestDistance) {
+        if (distance <= NodePickRadius && distance < bestDistance) {
             best = node.first;
             bestDistance = distance;
         }

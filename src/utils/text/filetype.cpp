@@ -151,6 +151,11 @@ bool IsDuvarFileType(int fileType)
     return fileType >= 5 && fileType <= 8;
 }
 
+bool IsCheckpointFileType(int fileType)
+{
+    return fileType == CheckpointFileType || fileType == FormattedCheckpointFileType;
+}
+
 bool IsViewableFileType(int fileType)
 {
     switch (fileType) {

@@ -16,6 +16,21 @@
 //  5 .com        12 .geo       19 .mol      26 .m2v
 //  6 .log        13 .frg       20 .mol2
 
+// Names of the codes that code tests for.
+enum FileTypeCode {
+    OrlexInputFileType = 1,
+    OrlexOutputFileType = 3,
+    DuvarInputFileType = 5,
+    DuvarLogFileType = 6,
+    CheckpointFileType = 7,
+    FormattedCheckpointFileType = 8,
+    CubeFileType = 9,
+    PdbFileType = 11,
+    MdlMolFileType = 19,
+    SybylMol2FileType = 20,
+    CifFileType = 21,
+};
+
 // Fills the code table; the lookups below call it themselves.
 void InitFileTypeTable();
 
@@ -46,6 +61,7 @@ QString FileNameWithExtensionOf(const QString& first, const QString& second, boo
 
 bool IsOrlexFileType(int fileType);      // 1-4
 bool IsDuvarFileType(int fileType);      // 5-8
+bool IsCheckpointFileType(int fileType); // 7-8
 bool IsViewableFileType(int fileType);   // texts the file viewer may show
 bool IsStreamableFileType(int fileType); // texts the growing-file viewer may follow
 

@@ -11,14 +11,14 @@
 namespace {
 
 // Registered texts and line words are split in buffers of this size.
-constexpr std::size_t LineSize = 512;
+constexpr std::size_t ParseDataLineSize = 512;
 
 bool IsEmpty(const char* text)
 {
     return !text || !*text;
 }
 
-std::string Joined(const char* first, const char* second)
+std::string JoinedText(const char* first, const char* second)
 {
     std::string text = first ? first : "";
     if (second)
@@ -81,7 +81,7 @@ int CParseData::AddGroup(const char* text, const EntryFactory& factory)
 {
     if (!text)
         return 0;
-    char buffer[LineSize];
+    char buffer[ParseDataLineSize];
     const std::size_t length = std::strlen(text);
     if (length >= sizeof buffer) {
         qWarning("CParseData::AddGroup - keyword text of %d characters is too long", static_cast<int>(length));
@@ -92,7 +92,7 @@ int CParseData::AddGroup(const char* text, const EntryFactory& factory)
 
     const int first = EntryCount();
     int values = 0;
-    char word[LineSize];
+    char word[ParseDataLineSize];
     const char* position = buffer;
     while ((position = GetNextToken(position, word, sizeof word, m_Quote))) {
         TrimRight(word);
@@ -118,7 +118,7 @@ void CParseData::AddBoolEntry(const char* text, bool* target, bool value)
 void CParseData::AddBoolEntry(const char* text, const char* suffix, bool* target, bool value)
 {
     if (text)
-        AddBoolEntry(Joined(text, suffix).c_str(), target, value);
+        AddBoolEntry(JoinedText(text, suffix).c_str(), target, value);
 }
 
 void CParseData::AddBoolEntries(const CKeywordTable& table, const char* suffix, bool* target, bool value)
@@ -143,7 +143,7 @@ void CParseData::AddIntEntries(const char* prefix, const CKeywordTable& table, i
 {
     for (int id = 0; id < table.Count(); ++id)
         if (!IsEmpty(table.Text(id)))
-            AddIntEntry(Joined(prefix, table.Text(id)).c_str(), target, id);
+            AddIntEntry(JoinedText(prefix, table.Text(id)).c_str(), target, id);
 }
 
 void CParseData::AddIntEntries(const CKeywordTable& prefixes, const CKeywordTable& table, int* target)
@@ -167,7 +167,7 @@ void CParseData::AddReadIntEntry(const char* text, int* target)
 void CParseData::AddReadIntEntry(const char* text, const char* suffix, int* target)
 {
     if (text)
-        AddReadIntEntry(Joined(text, suffix).c_str(), target);
+        AddReadIntEntry(JoinedText(text, suffix).c_str(), target);
 }
 
 void CParseData::AddReadIntEntries(const CKeywordTable& table, const char* suffix, int* target)
@@ -192,7 +192,7 @@ void CParseData::AddReadTwoIntEntry(const char* text, int* first, int* second)
 
 void CParseData::AddReadTwoIntEntry(const char* text, const char* suffix, int* first, int* second)
 {
-    AddReadTwoIntEntry(text ? Joined(text, suffix).c_str() : nullptr, first, second);
+    AddReadTwoIntEntry(text ? JoinedText(text, suffix).c_str() : nullptr, first, second);
 }
 
 void CParseData::AddReadTwoIntEntries(const CKeywordTable& table, const char* suffix, int* first, int* second)
@@ -210,7 +210,7 @@ void CParseData::AddReadDoubleEntry(const char* text, double* target)
 void CParseData::AddReadDoubleEntry(const char* text, const char* suffix, double* target)
 {
     if (text)
-        AddReadDoubleEntry(Joined(text, suffix).c_str(), target);
+        AddReadDoubleEntry(JoinedText(text, suffix).c_str(), target);
 }
 
 void CParseData::AddReadDoubleEntries(const CKeywordTable& table, double* targets)

@@ -17,12 +17,12 @@ bool IsSpace(char c)
     return std::isspace(byte) != 0;
 }
 
-bool IsDigit(char c)
+bool IsAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsLetter(char c)
+bool IsAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -48,9 +48,9 @@ CScanfFields::Result CScanfFields::SkipInteger()
     const char* p = m_At;
     if (*p == '+' || *p == '-')
         ++p;
-    if (!IsDigit(*p))
+    if (!IsAsciiDigit(*p))
         return Failed;
-    while (IsDigit(*p))
+    while (IsAsciiDigit(*p))
         ++p;
     m_At = p;
     return Read;
@@ -83,19 +83,19 @@ CScanfFields::Result CScanfFields::Decimal(double* value)
     if (*p == '+' || *p == '-')
         ++p;
     // "inf", "nan", or hexadecimal after a leading 0: other forms of sscanf's.
-    if (IsLetter(*p))
+    if (IsAsciiLetter(*p))
         return Unsure;
     int digits = 0;
-    for (; IsDigit(*p); ++p)
+    for (; IsAsciiDigit(*p); ++p)
         ++digits;
     if (*p == '.') {
-        for (++p; IsDigit(*p); ++p)
+        for (++p; IsAsciiDigit(*p); ++p)
             ++digits;
     }
     if (digits == 0)
         return Failed;
     // An exponent, or letters that sscanf might take as part of the number.
-    if (IsLetter(*p))
+    if (IsAsciiLetter(*p))
         return Unsure;
     double result = 0.0;
     const auto [end, status] = std::from_chars(number, p, result, std::chars_format::general);

@@ -17,6 +17,7 @@
 // false as result, when the result would not fit.
 
 #include <cstddef>
+#include <cstring>
 
 // ---- scanning and tests (the string is not changed) ----
 
@@ -44,6 +45,11 @@ const char* FindOutsideQuotes(const char* s, const char* pattern, char quote);
 // First exact occurrence of pattern, else the first ignoring ASCII letter
 // case, else null.
 const char* FindNoCase(const char* s, const char* pattern);
+// True when text occurs in s, exactly as written.
+inline bool HasText(const char* s, const char* text)
+{
+    return std::strstr(s, text) != nullptr;
+}
 
 int CountChar(const char* s, char c);
 // True for null and for a string of white space only.

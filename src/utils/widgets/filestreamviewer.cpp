@@ -24,7 +24,7 @@ const QString Separator = QStringLiteral("_;_");
 const int MostCharacters = 200000;
 const int KeptCharacters = 100000;
 
-struct Geometry
+struct ViewerGeometry
 {
     int x = -1;
     int y = -1;
@@ -32,9 +32,9 @@ struct Geometry
     int height = -1;
 };
 
-Geometry& Last()
+ViewerGeometry& Last()
 {
-    static Geometry last;
+    static ViewerGeometry last;
     return last;
 }
 
@@ -112,7 +112,7 @@ CFileStreamViewer::~CFileStreamViewer()
 
 void CFileStreamViewer::ReadSettings()
 {
-    Geometry& last = Last();
+    ViewerGeometry& last = Last();
     const QRect desktop = DesktopAvailableRect();
     if (last.x < desktop.left() || last.y < desktop.top() || last.width < 1 || last.height < 1) {
         bool ok = false;
@@ -197,7 +197,7 @@ bool CFileStreamViewer::OpenAndShow()
 {
     if (!m_file || !m_stream)
         return false;
-    const Geometry& last = Last();
+    const ViewerGeometry& last = Last();
     const QRect desktop = DesktopAvailableRect();
     if (last.x >= desktop.left() && last.x < desktop.right() && last.y >= desktop.top() && last.y < desktop.bottom())
         move(last.x, last.y);
@@ -216,13 +216,13 @@ QSize CFileStreamViewer::sizeHint() const
 
 QRect CFileStreamViewer::LastGeometry()
 {
-    const Geometry& last = Last();
+    const ViewerGeometry& last = Last();
     return QRect(last.x, last.y, last.width, last.height);
 }
 
 void CFileStreamViewer::SaveSettings()
 {
-    const Geometry& last = Last();
+    const ViewerGeometry& last = Last();
     if (last.x < 0 || last.y < 0 || last.width < 1 || last.height < 1)
         return;
     WriteSetting(QStringLiteral("X"), QString::number(last.x));
@@ -290,7 +290,7 @@ void CFileStreamViewer::EndStreamSlot()
 {
     if (!m_stream)
         return;
-    Geometry& last = Last();
+    ViewerGeometry& last = Last();
     last.x = pos().x();
     last.y = pos().y();
     last.width = width();

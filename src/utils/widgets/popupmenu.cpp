@@ -5,7 +5,7 @@
 #include <QMenu>
 
 namespace {
-PopupMenuAnswerHook& Hook()
+PopupMenuAnswerHook& InstalledPopupMenuHook()
 {
     static PopupMenuAnswerHook hook;
     return hook;
@@ -14,13 +14,13 @@ PopupMenuAnswerHook& Hook()
 
 void SetPopupMenuAnswerHook(PopupMenuAnswerHook hook)
 {
-    Hook() = std::move(hook);
+    InstalledPopupMenuHook() = std::move(hook);
 }
 
 QAction* ExecPopupMenu(QMenu& menu, const QPoint& position)
 {
-    if (Hook())
-        return Hook()(menu);
+    if (InstalledPopupMenuHook())
+        return InstalledPopupMenuHook()(menu);
     if (HasModalAnswerHook())
         return nullptr;
     return menu.exec(position);

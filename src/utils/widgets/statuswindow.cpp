@@ -24,7 +24,7 @@
 
 namespace {
 
-CStatusWindow*& Instance()
+CStatusWindow*& StatusWindowInstance()
 {
     static CStatusWindow* instance = nullptr;
     return instance;
@@ -40,8 +40,8 @@ int& CallDepth()
 
 CStatusWindow* GlobalStatusWindow()
 {
-    if (Instance())
-        return Instance();
+    if (StatusWindowInstance())
+        return StatusWindowInstance();
     qCDebug(VelorixTrace, "Creating CStatusWindow");
     if (!QCoreApplication::instance())
         qWarning("ASSERT: \"%s\" in %s (%d)", "qApp", __FILE__, __LINE__);
@@ -52,7 +52,7 @@ CStatusWindow* GlobalStatusWindow()
                                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     --CallDepth();
-    Instance() = window;
+    StatusWindowInstance() = window;
     QObject::connect(window, SIGNAL(destroyed()), window, SLOT(globalDestroyed()));
     QObject::connect(qApp, SIGNAL(aboutToQuit()), window, SLOT(cleanUp()));
     return window;
@@ -278,9 +278,9 @@ void CStatusWindow::clearSlot()
 
 void CStatusWindow::cleanUp()
 {
-    if (Instance()) {
-        CStatusWindow* window = Instance();
-        Instance() = nullptr;
+    if (StatusWindowInstance()) {
+        CStatusWindow* window = StatusWindowInstance();
+        StatusWindowInstance() = nullptr;
         delete window;
     }
 }
@@ -288,6 +288,6 @@ void CStatusWindow::cleanUp()
 void CStatusWindow::globalDestroyed()
 {
     qCDebug(VelorixTrace, "Destroying CStatusWindow");
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (StatusWindowInstance() == this)
+        StatusWindowInstance() = nullptr;
 }

@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
 #include <QWidget>
 
@@ -48,7 +51,7 @@ bool IsOneOfClasses(const QObject* object, std::initializer_list<const char*> cl
     return false;
 }
 
-void EqualizeMinimumSizes(const QList<QWidget*>& widgets, bool useSizeHints, Qt::Orientation direction)
+void EqualizeMinimumSizesAlong(const QList<QWidget*>& widgets, bool useSizeHints, Qt::Orientation direction)
 {
     if (widgets.isEmpty())
         return;
@@ -139,12 +142,12 @@ void EnableAllComboBoxItems(QObject* root, const QList<QObject*>& skip)
 
 void EqualizeMinimumWidths(const QList<QWidget*>& widgets, bool useSizeHints)
 {
-    EqualizeMinimumSizes(widgets, useSizeHints, Qt::Horizontal);
+    EqualizeMinimumSizesAlong(widgets, useSizeHints, Qt::Horizontal);
 }
 
 void EqualizeMinimumHeights(const QList<QWidget*>& widgets, bool useSizeHints)
 {
-    EqualizeMinimumSizes(widgets, useSizeHints, Qt::Vertical);
+    EqualizeMinimumSizesAlong(widgets, useSizeHints, Qt::Vertical);
 }
 
 void EqualizeMinimumWidthsOfTwo(QWidget* a, QWidget* b, bool useSizeHints)
@@ -186,4 +189,26 @@ bool IsSelfOrDescendant(const QObject* object, const QObject* ancestor)
         if (walk == ancestor)
             return true;
     return false;
+}
+
+QPushButton* NamedButton(const QString& text, QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QLabel* NamedLabel(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QFrame* SunkenLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    return line;
 }

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+class QFrame;
+class QLabel;
 class QObject;
+class QPushButton;
 class QWidget;
 
 // Helpers that dialogs run over their whole widget tree. Classes are matched
@@ -43,5 +46,11 @@ QIcon TextIconSet(const QString& text);
 
 // Whether object is ancestor or lies below it in the object tree.
 bool IsSelfOrDescendant(const QObject* object, const QObject* ancestor);
+
+// Builders that dialogs share: a push button named name that takes focus from
+// the keyboard too, a label named name, and a sunken horizontal line.
+QPushButton* NamedButton(const QString& text, QWidget* parent, const char* name);
+QLabel* NamedLabel(const QString& text, QWidget* parent, const char* name);
+QFrame* SunkenLine(QWidget* parent);
 
 #endif
