@@ -37,6 +37,55 @@ void NormalWithMovedVertex(const MeshTriangle* triangle, const MeshVertex* verte
     MeshGeometry::Normal(p[0], p[1], p[2], normal);
 }
 
+bool DecimateTouches(const MeshVertex* vertex, const MeshVertex* other)
+{
+    for (const MeshTriangle* triangle : vertex->triangles)
+        if (triangle->contains(other))
+            return true;
+    return false;
+}
+
+bool DecimateHasTriangleWith(const MeshVertex* vertex, const MeshVertex* a, const MeshVertex* b)
+{
+    for (const MeshTriangle* triangle : vertex->triangles)
+        if (triangle->contains(a) && triangle->contains(b))
+            return true;
+    return false;
+}
+
+// The link condition: whether pulling g onto h would leave an edge in more
+// than two triangles or a triangle twice. Every neighbour of g (a vertex
+// joined to it by a triangle) becomes a neighbour of h; one that h has
+// already, besides the two across the edge, would get its edge to h twice.
+// And when the two across the edge make a triangle with g and another with
+// h (a closed group of four triangles), the two would become one triangle
+// twice.
+bool DecimateBreaksLink(const MeshVertex* g, const MeshVertex* h)
+{
+    const MeshVertex* shared[2] = { nullptr, nullptr };
+    int count = 0;
+    const MeshTriangleList& around = g->triangles;
+    for (std::size_t i = 0; i < around.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const MeshVertex* v = around[i]->vertex[k];
+            if (v == g || v == h)
+                continue;
+            // Each neighbour once: skip it where an earlier corner named it.
+            bool seen = false;
+            for (int j = 0; j < k && !seen; ++j)
+                seen = around[i]->vertex[j] == v;
+            for (std::size_t e = 0; e < i && !seen; ++e)
+                seen = around[e]->contains(v);
+            if (seen || !DecimateTouches(h, v))
+                continue;
+            if (count == 2)
+                return true;
+            shared[count++] = v;
+        }
+    return count == 2 && DecimateHasTriangleWith(g, shared[0], shared[1])
+        && DecimateHasTriangleWith(h, shared[0], shared[1]);
+}
+
 } // namespace
 
 void CTriMesh::decimate(double tolerance)
@@ -127,7 +176,7 @@ void CTriMesh::decimate(double tolerance)
 
 void CTriMesh::collapseEdge(MeshVertex* g, MeshVertex* h, int& removed)
 {
-    if (g == h || g->locked)
+    if (g == h || g->locked || DecimateBreaksLink(g, h))
         return;
     double old[3];
     std::copy(h->position, h->position + 3, old);
