@@ -25,6 +25,29 @@ double Lobes(int n, int i, int j, int k)
     return value;
 }
 
+double GyroidField(int, int i, int j, int k)
+{
+    const double w = 2.0 * 3.14159265358979323846 / 20.0;
+    return std::sin(w * i) * std::cos(w * j) + std::sin(w * j) * std::cos(w * k) + std::sin(w * k) * std::cos(w * i);
+}
+
+double TwelveBlobsField(int n, int i, int j, int k)
+{
+    // Centres and widths on the 200-point scale.
+    static const double blobs[12][4] = {
+        { 45, 45, 45, 39 },   { 155, 45, 45, 33 },  { 45, 155, 45, 36 },  { 155, 155, 45, 41 },
+        { 45, 45, 155, 35 },  { 155, 45, 155, 40 }, { 45, 155, 155, 37 }, { 155, 155, 155, 32 },
+        { 100, 100, 100, 43 }, { 100, 30, 100, 30 }, { 30, 100, 100, 33 }, { 100, 100, 170, 36 },
+    };
+    const double s = 200.0 / n;
+    double value = 0.0;
+    for (const double* b : blobs) {
+        const double d[3] = { i * s - b[0], j * s - b[1], k * s - b[2] };
+        value += std::exp(-(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / (b[3] * b[3]));
+    }
+    return value;
+}
+
 bool WriteBenchCube(const QString& path, int n, double (*value)(int n, int i, int j, int k))
 {
     QFile out(path);

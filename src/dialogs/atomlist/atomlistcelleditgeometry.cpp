@@ -161,6 +161,8 @@ void CAtomListCellEdit::EditInternalValue()
     }
 
     int changed = 0;
+    // One reference for the whole edit, brought up to date atom by atom.
+    const CSymmetryReferenceHold hold(m_Molecule);
     for (CAtom* atom : m_Set) {
         if (!HasInternalValue(*m_List, atom, kind))
             continue;
@@ -244,6 +246,7 @@ void CAtomListCellEdit::EditCartesian()
         return;
     }
     int changed = 0;
+    const CSymmetryReferenceHold hold(m_Molecule);
     for (CAtom* atom : m_Set) {
         double position[3] = { atom->Position()[0], atom->Position()[1], atom->Position()[2] };
         if (position[axis] == value)
@@ -290,6 +293,7 @@ void CAtomListCellEdit::EditFractional()
     if (m_Pending)
         atoms = { m_Atom };
     int changed = 0;
+    const CSymmetryReferenceHold hold(m_Molecule);
     for (CAtom* atom : atoms) {
         double from[3] = { 0.0, 0.0, 0.0 };
         cell->CartesianToFractional(atom->Position(), from, false);

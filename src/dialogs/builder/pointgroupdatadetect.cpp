@@ -346,7 +346,9 @@ bool CPointGroupData::HasGroup(int n, const CMolecule* molecule, double tol) con
 {
     if (n < 1 || n > CPointGroup::GroupCount)
         return false;
-    if (!HasAtoms(molecule))
+    // Every structure has C1: an edit's quick check under it must not frame
+    // all the atoms each time.
+    if (n == 1 || !HasAtoms(molecule))
         return n == 1;
     for (int frame = 0; frame < PointGroupFrameCount(*molecule, tol, 3); ++frame) {
         std::unique_ptr<CAtomSites> sites = FramedSites(*molecule, tol, frame);

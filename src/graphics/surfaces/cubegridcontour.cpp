@@ -8,7 +8,10 @@
 namespace {
 
 const double ContourTiny = 1e-11;
-const int SquareEdgeCorners[4][2] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 } };
+// Edges 0 (corners 0-1), 1 (1-2), 2 (2-3) and 3 (3-0), each interpolated
+// from its corner of lower grid index, so that the squares on either side of
+// a grid edge compute the same bits for its point.
+const int SquareEdgeCorners[4][2] = { { 0, 1 }, { 1, 2 }, { 3, 2 }, { 0, 3 } };
 
 // Edge pairs by case index; -1 ends a row. The ambiguous cases 5 and 10 are
 // settled by the saddle value apart.

@@ -91,6 +91,11 @@ void CCubeMesh::TriangulateSlab(const CCubeFile& file, const std::vector<double>
     if (current.size() < std::size_t(n2) * std::size_t(n3) || previous.size() < current.size())
         return;
     const double isovalue = m_IsoValue;
+    // The grid's frame, read once: each corner is origin + i1 a1 + i2 a2 +
+    // i3 a3, added up in this order as the file's GridPoint does, without
+    // its lock for every corner.
+    const CCubeFile::Vector3 origin = file.Origin();
+    const CCubeFile::Vector3 axes[3] = { file.AxisVector(0), file.AxisVector(1), file.AxisVector(2) };
     GridCell cell;
     cell.layer = layer;
     CellTriangle triangles[5];
@@ -117,9 +122,13 @@ void CCubeMesh::TriangulateSlab(const CCubeFile& file, const std::vector<double>
             cell.row = i;
             cell.column = j;
             for (int k = 0; k < 8; ++k) {
-                const CCubeFile::Vector3 p = file.GridPoint(layer - CornerOffsets[k][0], i - CornerOffsets[k][1],
-                                                            j - CornerOffsets[k][2]);
-                std::copy(p.begin(), p.end(), cell.position[k]);
+                const double g[3] = { double(layer - CornerOffsets[k][0]), double(i - CornerOffsets[k][1]),
+                                      double(j - CornerOffsets[k][2]) };
+                double* p = cell.position[k];
+                std::copy(origin.begin(), origin.end(), p);
+                for (std::size_t axis = 0; axis < 3; ++axis)
+                    for (std::size_t c = 0; c < 3; ++c)
+                        p[c] += g[axis] * axes[axis][c];
             }
             // Winding -1 for the positive level and +1 for the negative one
             // turns every normal away from the values beyond the level.

@@ -2,11 +2,19 @@
 
 #include "utils/math/mathutil.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const double MarchTiny = 1e-11;
+
+// The edges again, each from its corner of lower grid index: the cells on
+// either side of a grid edge then compute its point with the same operands
+// and get the same bits, which vertex sharing needs where one unit in the
+// last place exceeds its tolerance (some 16 Angstrom from the origin).
+const int MarchingEdgeFromLowerCorner[12][2] = { { 0, 1 }, { 1, 2 }, { 3, 2 }, { 0, 3 }, { 4, 5 }, { 5, 6 },
+                                                 { 7, 6 }, { 4, 7 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 } };
 
 } // namespace
 
@@ -28,6 +36,12 @@ CellPoint InterpolateEdge(const GridCell& cell, int a, int b)
     const double vb = cell.value[b];
     const double t = va == vb ? 0.0 : (cell.level - va) / (vb - va);
     CellPoint point;
+    // A corner at the level is that corner exactly, whichever of its edges
+    // reaches it (a + (b - a) need not give the bits of b).
+    if (t == 1.0) {
+        std::copy(cell.position[b], cell.position[b] + 3, point.begin());
+        return point;
+    }
     for (int k = 0; k < 3; ++k)
         point[std::size_t(k)] = cell.position[a][k] + t * (cell.position[b][k] - cell.position[a][k]);
     return point;
@@ -41,7 +55,8 @@ int TriangulateCell(const GridCell& cell, CellTriangle out[5], int winding)
         CellTriangle triangle;
         for (int k = 0; k < 3; ++k) {
             const int edge = row[i + (winding == -1 ? 2 - k : k)];
-            triangle[std::size_t(k)] = InterpolateEdge(cell, CellEdgeCorners[edge][0], CellEdgeCorners[edge][1]);
+            triangle[std::size_t(k)]
+                = InterpolateEdge(cell, MarchingEdgeFromLowerCorner[edge][0], MarchingEdgeFromLowerCorner[edge][1]);
         }
         double u[3];
         double w[3];

@@ -29,13 +29,15 @@ extern const int MarchingCubesTriangles[256][16];
 // The case index of the cell at its level: bit k when level <= value k.
 int CellCaseIndex(const GridCell& cell);
 // The triangles of the cell at its level into out (filled from the front),
-// points reversed when winding is -1; triangles with an edge from the first
+// points reversed when winding is -1; each edge is interpolated from its
+// corner of lower grid index, so neighbouring cells agree on the bits of
+// their shared points. Triangles with an edge from the first
 // point shorter than 1e-11 or with collinear edges are dropped. Returns how
 // many were kept (0 to 5).
 int TriangulateCell(const GridCell& cell, CellTriangle out[5], int winding);
 // The point of the edge from corner a to corner b where the linear
 // interpolation of the two values meets the level (corner a when they are
-// equal).
+// equal, corner b exactly when b's value is the level).
 CellPoint InterpolateEdge(const GridCell& cell, int a, int b);
 
 #endif

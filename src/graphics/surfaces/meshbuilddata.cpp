@@ -1,7 +1,7 @@
 #include "graphics/surfaces/meshbuilddata.h"
 
 #include "utils/core/trace.h"
-#include "utils/math/mathutil.h"
+#include "graphics/surfaces/meshgeometry.h"
 
 #include <QDebug>
 
@@ -9,12 +9,33 @@
 #include <cmath>
 #include <new>
 
-namespace {
+// ---- MeshTriangleList
 
-const double MeshTiny = 1e-11;
-const std::size_t ListStep = 10000;
+MeshTriangleList::~MeshTriangleList()
+{
+    if (m_Data != m_Inline)
+        delete[] m_Data;
+}
 
-} // namespace
+void MeshTriangleList::push_back(MeshTriangle* triangle)
+{
+    if (m_Size == m_Capacity) {
+        const std::uint32_t capacity = 2 * m_Capacity;
+        auto* grown = new MeshTriangle*[capacity];
+        std::copy(m_Data, m_Data + m_Size, grown);
+        if (m_Data != m_Inline)
+            delete[] m_Data;
+        m_Data = grown;
+        m_Capacity = capacity;
+    }
+    m_Data[m_Size++] = triangle;
+}
+
+void MeshTriangleList::remove(const MeshTriangle* triangle)
+{
+    MeshTriangle** kept = std::remove(m_Data, m_Data + m_Size, triangle);
+    m_Size = std::uint32_t(kept - m_Data);
+}
 
 // ---- MeshVertex
 
@@ -22,18 +43,6 @@ void MeshVertex::addTriangle(MeshTriangle* triangle)
 {
     if (std::find(triangles.begin(), triangles.end(), triangle) == triangles.end())
         triangles.push_back(triangle);
-}
-
-void MeshVertex::removeTriangle(MeshTriangle* triangle)
-{
-    for (MeshTriangle*& entry : triangles)
-        if (entry == triangle)
-            entry = nullptr;
-}
-
-void MeshVertex::cleanTriangleList()
-{
-    triangles.erase(std::remove(triangles.begin(), triangles.end(), nullptr), triangles.end());
 }
 
 // ---- MeshTriangle
@@ -46,34 +55,24 @@ bool MeshTriangle::isValid() const
 
 bool MeshTriangle::isNonDegenerate() const
 {
-    if (!isValid() || CMathUtil::VectorLength(normal, 3) < MeshTiny)
+    using namespace MeshGeometry;
+    if (!isValid() || Length(normal) < Tiny)
         return false;
     double u[3];
     double w[3];
-    CMathUtil::VectorSubtract(vertex[1]->position, vertex[0]->position, u, 3);
-    CMathUtil::VectorSubtract(vertex[2]->position, vertex[0]->position, w, 3);
-    const double lengthU = CMathUtil::VectorLength(u, 3);
-    const double lengthW = CMathUtil::VectorLength(w, 3);
-    if (lengthU < MeshTiny || lengthW < MeshTiny)
+    Subtract(vertex[1]->position, vertex[0]->position, u);
+    Subtract(vertex[2]->position, vertex[0]->position, w);
+    const double lengthU = Length(u);
+    const double lengthW = Length(w);
+    if (lengthU < Tiny || lengthW < Tiny)
         return false;
-    const double cosine = CMathUtil::DotProduct(u, w, 3) / (lengthU * lengthW);
-    return std::fabs(1.0 - std::fabs(cosine)) >= MeshTiny;
+    const double cosine = Dot(u, w) / (lengthU * lengthW);
+    return std::fabs(1.0 - std::fabs(cosine)) >= Tiny;
 }
 
 void MeshTriangle::computeNormal()
 {
-    double u[3];
-    double w[3];
-    CMathUtil::VectorSubtract(vertex[1]->position, vertex[0]->position, u, 3);
-    CMathUtil::VectorSubtract(vertex[2]->position, vertex[0]->position, w, 3);
-    normal[0] = u[1] * w[2] - u[2] * w[1];
-    normal[1] = u[2] * w[0] - u[0] * w[2];
-    normal[2] = u[0] * w[1] - u[1] * w[0];
-}
-
-bool MeshTriangle::contains(const MeshVertex* v) const
-{
-    return vertex[0] == v || vertex[1] == v || vertex[2] == v;
+    MeshGeometry::Normal(vertex[0]->position, vertex[1]->position, vertex[2]->position, normal);
 }
 
 void MeshTriangle::replaceVertex(MeshVertex* from, MeshVertex* to)
@@ -81,6 +80,7 @@ void MeshTriangle::replaceVertex(MeshVertex* from, MeshVertex* to)
     for (MeshVertex*& corner : vertex)
         if (corner == from)
             corner = to;
+    settled = false;
     if (from)
         from->removeTriangle(this);
     if (to)
@@ -96,70 +96,60 @@ void MeshTriangle::detach()
 
 // ---- MeshBuildData
 
-MeshBuildData::MeshBuildData()
-{
-    m_Triangles.reserve(ListStep);
-    m_Vertices.reserve(ListStep);
-}
-
-template <typename T>
-void MeshBuildData::growInSteps(std::vector<T>& list)
-{
-    if (list.size() == list.capacity())
-        list.reserve(list.capacity() + ListStep);
-}
-
 MeshTriangle* MeshBuildData::newTriangle(const MeshTriangle* source)
 {
+    MeshTriangle* triangle = nullptr;
     try {
-        growInSteps(m_Triangles);
-        auto triangle = std::make_unique<MeshTriangle>();
-        if (source) {
-            for (int i = 0; i < 3; ++i)
-                triangle->vertex[i] = source->vertex[i];
-            CMathUtil::VectorCopy(source->normal, triangle->normal, 3);
-            for (MeshVertex* corner : triangle->vertex)
-                if (corner)
-                    corner->addTriangle(triangle.get());
-        }
-        m_Triangles.push_back(std::move(triangle));
+        triangle = m_TriangleStore.make();
+        m_Triangles.push_back(triangle);
     } catch (const std::bad_alloc&) {
         qCDebug(VelorixTrace) << "MeshBuildData::newTriangle() failed!";
         return nullptr;
     }
+    if (source) {
+        for (int i = 0; i < 3; ++i)
+            triangle->vertex[i] = source->vertex[i];
+        std::copy(source->normal, source->normal + 3, triangle->normal);
+        for (MeshVertex* corner : triangle->vertex)
+            if (corner)
+                corner->addTriangle(triangle);
+    }
     ++m_LiveTriangles;
-    return m_Triangles.back().get();
+    return triangle;
 }
 
 MeshVertex* MeshBuildData::newVertex(const MeshVertex* a, const MeshVertex* b)
 {
+    MeshVertex* vertex = nullptr;
     try {
-        growInSteps(m_Vertices);
-        auto vertex = std::make_unique<MeshVertex>();
-        if (a && b) {
-            CMathUtil::Midpoint(a->position, b->position, vertex->position, 3);
-            CMathUtil::Midpoint(a->normal, b->normal, vertex->normal, 3);
-            CMathUtil::VectorNormalize(vertex->normal, 3);
-            vertex->level = a->level;
-            vertex->layer = a->layer;
-            vertex->row = a->row;
-            vertex->column = a->column;
-            vertex->locked = a->locked && b->locked;
-            vertex->deleted = a->deleted || b->deleted;
-        }
-        m_Vertices.push_back(std::move(vertex));
+        vertex = m_VertexStore.make();
+        m_Vertices.push_back(vertex);
     } catch (const std::bad_alloc&) {
         qCDebug(VelorixTrace) << "MeshBuildData::newVertex() failed!";
         return nullptr;
     }
+    if (a && b) {
+        MeshGeometry::Midpoint(a->position, b->position, vertex->position);
+        double normal[3];
+        for (int i = 0; i < 3; ++i)
+            normal[i] = (double(a->normal[i]) + double(b->normal[i])) * 0.5;
+        MeshGeometry::Normalize(normal);
+        std::copy(normal, normal + 3, vertex->normal);
+        vertex->level = a->level;
+        vertex->layer = a->layer;
+        vertex->row = a->row;
+        vertex->column = a->column;
+        vertex->locked = a->locked && b->locked;
+        vertex->deleted = a->deleted || b->deleted;
+    }
     ++m_LiveVertices;
-    return m_Vertices.back().get();
+    return vertex;
 }
 
 void MeshBuildData::deleteTriangle(std::size_t index)
 {
     if (m_Triangles[index]) {
-        m_Triangles[index].reset();
+        m_Triangles[index] = nullptr;
         --m_LiveTriangles;
     }
 }
@@ -167,7 +157,7 @@ void MeshBuildData::deleteTriangle(std::size_t index)
 void MeshBuildData::deleteVertex(std::size_t index)
 {
     if (m_Vertices[index]) {
-        m_Vertices[index].reset();
+        m_Vertices[index] = nullptr;
         --m_LiveVertices;
     }
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numeric>
 
 CTriMesh::CTriMesh() = default;
 
@@ -92,25 +93,151 @@ bool CTriMesh::allocateArrayData(int vertexCount, int triangleCount)
     return true;
 }
 
+namespace {
+
+// The order of the final arrays groups the vertices by level, layer and
+// column. Where the levels are few and the layers and columns span a modest
+// range, as marching cubes makes them, each group gets a dense number and a
+// counting sort places every vertex and triangle in one pass without moving
+// any record: a build of millions of triangles otherwise spends much of its
+// time sorting.
+class TriMeshArrayGroups
+{
+public:
+    // False when the vertices do not fit dense numbers.
+    bool Fit(const std::vector<MeshVertex*>& vertices)
+    {
+        bool any = false;
+        for (const MeshVertex* vertex : vertices) {
+            if (!vertex || vertex->deleted)
+                continue;
+            if (vertex->level != vertex->level)
+                return false;
+            if (std::find(m_Levels.begin(), m_Levels.end(), vertex->level) == m_Levels.end()) {
+                if (m_Levels.size() == MaximumLevels)
+                    return false;
+                m_Levels.push_back(vertex->level);
+            }
+            m_FirstLayer = any ? std::min(m_FirstLayer, vertex->layer) : vertex->layer;
+            m_LastLayer = any ? std::max(m_LastLayer, vertex->layer) : vertex->layer;
+            m_FirstColumn = any ? std::min(m_FirstColumn, vertex->column) : vertex->column;
+            m_LastColumn = any ? std::max(m_LastColumn, vertex->column) : vertex->column;
+            any = true;
+        }
+        std::sort(m_Levels.begin(), m_Levels.end());
+        m_Layers = (long long)m_LastLayer - m_FirstLayer + 1;
+        m_Columns = (long long)m_LastColumn - m_FirstColumn + 1;
+        return !any || (long long)m_Levels.size() * m_Layers * m_Columns <= MaximumGroups;
+    }
+    std::size_t Count() const { return std::size_t((long long)m_Levels.size() * m_Layers * m_Columns); }
+    std::size_t Of(const MeshVertex* vertex) const
+    {
+        const long long level = std::find(m_Levels.begin(), m_Levels.end(), vertex->level) - m_Levels.begin();
+        return std::size_t((level * m_Layers + (vertex->layer - m_FirstLayer)) * m_Columns
+                           + (vertex->column - m_FirstColumn));
+    }
+
+private:
+    static constexpr std::size_t MaximumLevels = 16;
+    static constexpr long long MaximumGroups = 1LL << 24;
+    std::vector<double> m_Levels;
+    int m_FirstLayer = 0;
+    int m_LastLayer = 0;
+    int m_FirstColumn = 0;
+    int m_LastColumn = 0;
+    long long m_Layers = 0;
+    long long m_Columns = 0;
+};
+
+} // namespace
+
 bool CTriMesh::buildArrayData()
 {
     if (m_State != Processing || !m_BuildData)
         return false;
-    std::vector<MeshVertex*> vertices
-        = KeptElements(m_BuildData->vertices(), [](const MeshVertex& vertex) { return !vertex.deleted; });
-    std::vector<MeshTriangle*> triangles = KeptElements(
-        m_BuildData->triangles(), [](const MeshTriangle& triangle) { return !triangle.deleted && triangle.isValid(); });
-    if (!allocateArrayData(int(vertices.size()), int(triangles.size())))
+    const std::vector<MeshVertex*>& vertices = m_BuildData->vertices();
+    const std::vector<MeshTriangle*>& triangles = m_BuildData->triangles();
+    const auto keptVertex = [](const MeshVertex* vertex) { return vertex && !vertex->deleted; };
+    const auto keptTriangle
+        = [](const MeshTriangle* triangle) { return triangle && !triangle->deleted && triangle->isValid(); };
+    const std::size_t vertexCount = std::size_t(std::count_if(vertices.begin(), vertices.end(), keptVertex));
+    const std::size_t triangleCount = std::size_t(std::count_if(triangles.begin(), triangles.end(), keptTriangle));
+    if (!allocateArrayData(int(vertexCount), int(triangleCount)))
         return false;
 
-    const auto firstVertex = [](const MeshTriangle& triangle) { return triangle.vertex[0]; };
-    FillVertexArrays(vertices, triangles, firstVertex, m_Positions, m_Values);
-    for (std::size_t i = 0; i < vertices.size(); ++i)
+    // The order of the arrays: level, layer, column, then list order; the
+    // triangles by the key of their first vertex, then list order.
+    std::vector<std::size_t> groupOfNumber;
+    TriMeshArrayGroups groups;
+    if (groups.Fit(vertices)) {
+        std::vector<int> next(groups.Count() + 1, 0);
+        for (const MeshVertex* vertex : vertices)
+            if (keptVertex(vertex))
+                ++next[groups.Of(vertex) + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        for (MeshVertex* vertex : vertices)
+            if (keptVertex(vertex))
+                vertex->number = next[groups.Of(vertex)]++;
+    } else {
+        // Sorted as keys side by side rather than through the records.
+        struct VertexKey
+        {
+            double level;
+            int layer;
+            int column;
+            int entry;
+        };
+        std::vector<VertexKey> keys;
+        keys.reserve(vertexCount);
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            if (keptVertex(vertices[i]))
+                keys.push_back({ vertices[i]->level, vertices[i]->layer, vertices[i]->column, int(i) });
+        std::sort(keys.begin(), keys.end(), [](const VertexKey& a, const VertexKey& b) {
+            if (a.level != b.level)
+                return a.level < b.level;
+            if (a.layer != b.layer)
+                return a.layer < b.layer;
+            if (a.column != b.column)
+                return a.column < b.column;
+            return a.entry < b.entry;
+        });
+        // A group is known by the number of its first vertex.
+        groupOfNumber.resize(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const VertexKey& key = keys[i];
+            const bool sameGroup = i > 0 && keys[i - 1].level == key.level && keys[i - 1].layer == key.layer
+                && keys[i - 1].column == key.column;
+            groupOfNumber[i] = sameGroup ? groupOfNumber[i - 1] : i;
+            vertices[std::size_t(key.entry)]->number = int(i);
+        }
+    }
+    for (const MeshVertex* vertex : vertices) {
+        if (!keptVertex(vertex))
+            continue;
+        const std::size_t i = std::size_t(vertex->number);
+        for (std::size_t k = 0; k < 3; ++k) {
+            m_Positions[3 * i + k] = float(vertex->position[k]);
+            m_Normals[3 * i + k] = vertex->normal[k];
+        }
+        m_Values[i] = float(vertex->level);
+    }
+
+    const auto groupOf = [&](const MeshTriangle* triangle) {
+        return groupOfNumber.empty() ? groups.Of(triangle->vertex[0])
+                                     : groupOfNumber[std::size_t(triangle->vertex[0]->number)];
+    };
+    std::vector<int> next((groupOfNumber.empty() ? groups.Count() : groupOfNumber.size()) + 1, 0);
+    for (const MeshTriangle* triangle : triangles)
+        if (keptTriangle(triangle))
+            ++next[groupOf(triangle) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    for (const MeshTriangle* triangle : triangles) {
+        if (!keptTriangle(triangle))
+            continue;
+        const std::size_t t = std::size_t(next[groupOf(triangle)]++);
         for (std::size_t k = 0; k < 3; ++k)
-            m_Normals[3 * i + k] = float(vertices[i]->normal[k]);
-    for (std::size_t t = 0; t < triangles.size(); ++t)
-        for (int k = 0; k < 3; ++k)
-            m_Triangles[3 * t + std::size_t(k)] = triangles[t]->vertex[k]->number;
+            m_Triangles[3 * t + k] = triangle->vertex[k]->number;
+    }
     return true;
 }
 

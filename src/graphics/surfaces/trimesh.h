@@ -78,6 +78,8 @@ private:
 
     std::unique_ptr<MeshBuildData> m_BuildData;
     MeshVertexIndex m_VertexIndex;
+    // The triangles around a vertex while a collapse or split changes them.
+    std::vector<MeshTriangle*> m_Around;
     std::vector<float> m_Positions;
     std::vector<float> m_Normals;
     std::vector<float> m_Values;

@@ -5,9 +5,12 @@
 #include "graphics/surfaces/trimesh.h"
 
 #include "utils/core/trace.h"
-#include "utils/math/mathutil.h"
+#include "graphics/surfaces/meshgeometry.h"
 
 #include <QDebug>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,19 +19,13 @@ const int SplitAllowance = 200;
 
 double VertexDistanceSquared(const MeshVertex* a, const MeshVertex* b)
 {
-    return CMathUtil::DistanceSquared(a->position, b->position, 3);
+    return MeshGeometry::DistanceSquared(a->position, b->position);
 }
 
 // Squared distance of p from the line through a and b.
 double SquaredHeight(const MeshVertex* p, const MeshVertex* a, const MeshVertex* b)
 {
-    double v[3];
-    double w[3];
-    double orthogonal[3];
-    CMathUtil::VectorSubtract(p->position, a->position, v, 3);
-    CMathUtil::VectorSubtract(b->position, a->position, w, 3);
-    CMathUtil::OrthogonalComponent(v, w, orthogonal, 3);
-    return CMathUtil::DotProduct(orthogonal, orthogonal, 3);
+    return MeshGeometry::SquaredHeight(p->position, a->position, b->position);
 }
 
 // The normal a triangle would have with moved in place of vertex.
@@ -38,13 +35,56 @@ void NormalWithMovedVertex(const MeshTriangle* triangle, const MeshVertex* verte
     const double* p[3];
     for (int k = 0; k < 3; ++k)
         p[k] = triangle->vertex[k] == vertex ? moved : triangle->vertex[k]->position;
-    double u[3];
-    double w[3];
-    CMathUtil::VectorSubtract(p[1], p[0], u, 3);
-    CMathUtil::VectorSubtract(p[2], p[0], w, 3);
-    normal[0] = u[1] * w[2] - u[2] * w[1];
-    normal[1] = u[2] * w[0] - u[0] * w[2];
-    normal[2] = u[0] * w[1] - u[1] * w[0];
+    MeshGeometry::Normal(p[0], p[1], p[2], normal);
+}
+
+bool DecimateTouches(const MeshVertex* vertex, const MeshVertex* other)
+{
+    for (const MeshTriangle* triangle : vertex->triangles)
+        if (triangle->contains(other))
+            return true;
+    return false;
+}
+
+bool DecimateHasTriangleWith(const MeshVertex* vertex, const MeshVertex* a, const MeshVertex* b)
+{
+    for (const MeshTriangle* triangle : vertex->triangles)
+        if (triangle->contains(a) && triangle->contains(b))
+            return true;
+    return false;
+}
+
+// The link condition: whether pulling g onto h would leave an edge in more
+// than two triangles or a triangle twice. Every neighbour of g (a vertex
+// joined to it by a triangle) becomes a neighbour of h; one that h has
+// already, besides the two across the edge, would get its edge to h twice.
+// And when the two across the edge make a triangle with g and another with
+// h (a closed group of four triangles), the two would become one triangle
+// twice.
+bool DecimateBreaksLink(const MeshVertex* g, const MeshVertex* h)
+{
+    const MeshVertex* shared[2] = { nullptr, nullptr };
+    int count = 0;
+    const MeshTriangleList& around = g->triangles;
+    for (std::size_t i = 0; i < around.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const MeshVertex* v = around[i]->vertex[k];
+            if (v == g || v == h)
+                continue;
+            // Each neighbour once: skip it where an earlier corner named it.
+            bool seen = false;
+            for (int j = 0; j < k && !seen; ++j)
+                seen = around[i]->vertex[j] == v;
+            for (std::size_t e = 0; e < i && !seen; ++e)
+                seen = around[e]->contains(v);
+            if (seen || !DecimateTouches(h, v))
+                continue;
+            if (count == 2)
+                return true;
+            shared[count++] = v;
+        }
+    return count == 2 && DecimateHasTriangleWith(g, shared[0], shared[1])
+        && DecimateHasTriangleWith(h, shared[0], shared[1]);
 }
 
 } // namespace
@@ -59,17 +99,19 @@ void CTriMesh::decimate(double tolerance)
     int splits = 0;
     auto& triangles = m_BuildData->triangles();
     // The flag means "visited in this pass".
-    for (const auto& triangle : triangles)
+    for (MeshTriangle* triangle : triangles)
         if (triangle)
             triangle->visited = false;
 
     // Triangles that splits append are visited in the same pass.
     for (std::size_t position = 0; position < triangles.size(); ++position) {
         ++m_BuildData->work;
-        MeshTriangle* triangle = triangles[position].get();
+        MeshTriangle* triangle = triangles[position];
         if (!triangle || triangle->visited || triangle->deleted)
             continue;
         triangle->visited = true;
+        if (triangle->settled)
+            continue;
         if (!triangle->isValid()) {
             qCDebug(VelorixTrace) << "CTriMesh::decimate() invalid triangle detected!";
             triangle->detach();
@@ -82,9 +124,6 @@ void CTriMesh::decimate(double tolerance)
         const double d12 = VertexDistanceSquared(v1, v2);
         const double d13 = VertexDistanceSquared(v1, v3);
         const double d23 = VertexDistanceSquared(v2, v3);
-        const double hA = SquaredHeight(v1, v2, v3);
-        const double hB = SquaredHeight(v2, v3, v1);
-        const double hC = SquaredHeight(v3, v1, v2);
 
         // Shortest edge (p, q) and its opposite r; the first of equals wins.
         MeshVertex* p = v1;
@@ -110,6 +149,10 @@ void CTriMesh::decimate(double tolerance)
                 collapseEdge(q, p, removed);
             continue;
         }
+        // Heights matter only where no edge collapses.
+        const double hA = SquaredHeight(v1, v2, v3);
+        const double hB = SquaredHeight(v2, v3, v1);
+        const double hC = SquaredHeight(v3, v1, v2);
         double lowest = hA;
         MeshVertex* f = v2;
         MeshVertex* g = v3;
@@ -123,7 +166,9 @@ void CTriMesh::decimate(double tolerance)
             f = v1;
             g = v2;
         }
-        if (lowest < h2 && splits <= removed + SplitAllowance && !splitEdge(f, g, splits))
+        if (lowest >= h2)
+            triangle->settled = true;
+        else if (splits <= removed + SplitAllowance && !splitEdge(f, g, splits))
             break;
     }
     finishPass();
@@ -132,25 +177,26 @@ void CTriMesh::decimate(double tolerance)
 
 void CTriMesh::collapseEdge(MeshVertex* g, MeshVertex* h, int& removed)
 {
-    if (g == h || g->locked)
+    if (g == h || g->locked || DecimateBreaksLink(g, h))
         return;
     double old[3];
-    CMathUtil::VectorCopy(h->position, old, 3);
-    CMathUtil::Midpoint(old, g->position, h->position, 3);
+    std::copy(h->position, h->position + 3, old);
+    MeshGeometry::Midpoint(old, g->position, h->position);
     for (const MeshTriangle* triangle : g->triangles) {
-        if (!triangle || triangle->contains(h) || !triangle->isValid())
+        if (triangle->contains(h) || !triangle->isValid())
             continue;
         double moved[3];
         NormalWithMovedVertex(triangle, g, h->position, moved);
-        if (CMathUtil::DotProduct(triangle->normal, moved, 3) <= 0.0) {
-            CMathUtil::VectorCopy(old, h->position, 3);
+        if (MeshGeometry::Dot(triangle->normal, moved) <= 0.0) {
+            std::copy(old, old + 3, h->position);
             return;
         }
     }
-    const std::vector<MeshTriangle*> affected = g->triangles;
-    for (MeshTriangle* triangle : affected) {
-        if (!triangle)
-            continue;
+    // H has moved: its triangles may thin now.
+    for (MeshTriangle* triangle : h->triangles)
+        triangle->settled = false;
+    m_Around.assign(g->triangles.begin(), g->triangles.end());
+    for (MeshTriangle* triangle : m_Around) {
         triangle->visited = false;
         triangle->replaceVertex(g, h);
         if (triangle->isValid()) {
@@ -170,9 +216,9 @@ bool CTriMesh::splitEdge(MeshVertex* f, MeshVertex* g, int& splits)
     MeshVertex* middle = m_BuildData->newVertex(f, g);
     if (!middle)
         return false;
-    const std::vector<MeshTriangle*> around = f->triangles;
-    for (MeshTriangle* triangle : around) {
-        if (!triangle || !triangle->contains(g))
+    m_Around.assign(f->triangles.begin(), f->triangles.end());
+    for (MeshTriangle* triangle : m_Around) {
+        if (!triangle->contains(g))
             continue;
         MeshTriangle* copy = m_BuildData->newTriangle(triangle);
         if (!copy)
@@ -193,5 +239,11 @@ void CTriMesh::finishPass()
         if (triangles[i] && triangles[i]->deleted)
             m_BuildData->deleteTriangle(i);
     m_BuildData->compactTriangles();
-    RemoveDeletedVertices(*m_BuildData, [](MeshVertex& vertex) { vertex.cleanTriangleList(); });
+    // The lists of the vertices left hold no removed triangle: removal takes
+    // a triangle out of them at once.
+    auto& vertices = m_BuildData->vertices();
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (vertices[i] && vertices[i]->deleted)
+            m_BuildData->deleteVertex(i);
+    m_BuildData->compactVertices();
 }

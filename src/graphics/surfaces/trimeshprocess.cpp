@@ -5,27 +5,18 @@
 #include "graphics/surfaces/trimesh.h"
 
 #include "utils/core/trace.h"
-#include "utils/math/mathutil.h"
+#include "graphics/surfaces/meshgeometry.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const int MaximumPasses = 7;
-
-int CountTrianglesWith(const MeshVertex& vertex, const MeshVertex* other)
-{
-    return int(std::count_if(vertex.triangles.begin(), vertex.triangles.end(),
-                             [other](const MeshTriangle* t) { return t && t->contains(other); }));
-}
-
-double SquaredEdge(const MeshVertex* a, const MeshVertex* b)
-{
-    return CMathUtil::DistanceSquared(a->position, b->position, 3);
-}
 
 } // namespace
 
@@ -67,20 +58,42 @@ bool CTriMesh::process(double tolerance, const std::function<bool()>& cancelled)
 
 void CTriMesh::markLockedVertices()
 {
-    for (const auto& vertex : m_BuildData->vertices()) {
+    // For each vertex, how many of its triangles hold each vertex they name
+    // (itself included): the count of "triangles with both the vertex and
+    // A" for every A at once.
+    std::vector<std::pair<const MeshVertex*, int>> holding;
+    for (MeshVertex* vertex : m_BuildData->vertices()) {
         if (!vertex)
             continue;
         ++m_BuildData->work;
+        holding.clear();
+        for (const MeshTriangle* triangle : vertex->triangles)
+            for (int k = 0; k < 3; ++k) {
+                const MeshVertex* other = triangle->vertex[k];
+                // Counted once per triangle, as a triangle holds a vertex or not.
+                if ((k > 0 && other == triangle->vertex[0]) || (k > 1 && other == triangle->vertex[1]))
+                    continue;
+                auto entry = std::find_if(holding.begin(), holding.end(),
+                                          [other](const auto& held) { return held.first == other; });
+                if (entry == holding.end())
+                    holding.emplace_back(other, 1);
+                else
+                    ++entry->second;
+            }
+        const auto count = [&holding](const MeshVertex* other) {
+            for (const auto& held : holding)
+                if (held.first == other)
+                    return held.second;
+            return 0;
+        };
         for (const MeshTriangle* triangle : vertex->triangles) {
-            if (!triangle)
-                continue;
             // The two other vertices in the triangle's cyclic order from this one.
             int place = 0;
-            while (place < 2 && triangle->vertex[place] != vertex.get())
+            while (place < 2 && triangle->vertex[place] != vertex)
                 ++place;
             const MeshVertex* a = triangle->vertex[(place + 1) % 3];
             const MeshVertex* b = triangle->vertex[(place + 2) % 3];
-            if (CountTrianglesWith(*vertex, a) != 2 || CountTrianglesWith(*vertex, b) != 2) {
+            if (count(a) != 2 || count(b) != 2) {
                 vertex->locked = true;
                 m_Open = true;
                 break;
@@ -93,7 +106,7 @@ void CTriMesh::removeInitiallyBrokenTriangles()
 {
     auto& triangles = m_BuildData->triangles();
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        MeshTriangle* triangle = triangles[i].get();
+        MeshTriangle* triangle = triangles[i];
         if (!triangle)
             continue;
         ++m_BuildData->work;
@@ -113,7 +126,7 @@ void CTriMesh::removeBrokenTriangles()
     auto& triangles = m_BuildData->triangles();
     double shortest = -1.0;
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        MeshTriangle* triangle = triangles[i].get();
+        MeshTriangle* triangle = triangles[i];
         if (!triangle)
             continue;
         ++m_BuildData->work;
@@ -124,9 +137,13 @@ void CTriMesh::removeBrokenTriangles()
             continue;
         }
         MeshVertex* const* v = triangle->vertex;
-        for (double edge : { SquaredEdge(v[0], v[1]), SquaredEdge(v[0], v[2]), SquaredEdge(v[1], v[2]) })
+        for (double edge : { MeshGeometry::DistanceSquared(v[0]->position, v[1]->position),
+                             MeshGeometry::DistanceSquared(v[0]->position, v[2]->position),
+                             MeshGeometry::DistanceSquared(v[1]->position, v[2]->position) })
             if (shortest < 0.0 || edge < shortest)
                 shortest = edge;
+        // From here on the vertex normals want it at unit length only.
+        MeshGeometry::Normalize(triangle->normal);
     }
     m_BuildData->compactTriangles();
     m_ShortestEdge = shortest < 0.0 ? 0.0 : std::sqrt(shortest);
@@ -136,25 +153,22 @@ void CTriMesh::computeVertexNormals()
 {
     auto& vertices = m_BuildData->vertices();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        MeshVertex* vertex = vertices[i].get();
+        MeshVertex* vertex = vertices[i];
         if (!vertex)
             continue;
         ++m_BuildData->work;
-        vertex->cleanTriangleList();
         if (vertex->deleted || vertex->triangles.empty()) {
             qCDebug(VelorixTrace) << "Invalid Vertex!";
             m_BuildData->deleteVertex(i);
             continue;
         }
         double sum[3] = { 0, 0, 0 };
-        for (const MeshTriangle* triangle : vertex->triangles) {
-            double unit[3];
-            CMathUtil::VectorCopy(triangle->normal, unit, 3);
-            CMathUtil::VectorNormalize(unit, 3);
-            CMathUtil::VectorAdd(sum, unit, sum, 3);
-        }
-        CMathUtil::VectorNormalize(sum, 3);
-        CMathUtil::VectorCopy(sum, vertex->normal, 3);
+        for (const MeshTriangle* triangle : vertex->triangles)
+            for (int k = 0; k < 3; ++k)
+                sum[k] = sum[k] + triangle->normal[k];
+        MeshGeometry::Normalize(sum);
+        for (int k = 0; k < 3; ++k)
+            vertex->normal[k] = float(sum[k]);
     }
     m_BuildData->compactVertices();
 }

@@ -46,14 +46,15 @@ bool VertexKeyLess(const Vertex* a, const Vertex* b)
 // one; -1 leaves a key out). Vertices are made in layer order, so the walk
 // goes backwards and stops at the first one too far behind; of several
 // matches the earliest made wins.
-template <class Vertex, int N>
-void FindSharedVertices(const std::vector<std::unique_ptr<Vertex>>& vertices, double level, int a, int b, int c,
-                        const double* const (&points)[N], Vertex* (&found)[N])
+// The list holds owning or plain pointers; empty entries are skipped.
+template <class List, class Vertex, int N>
+void FindSharedVertices(const List& vertices, double level, int a, int b, int c, const double* const (&points)[N],
+                        Vertex* (&found)[N])
 {
     for (auto entry = vertices.rbegin(); entry != vertices.rend(); ++entry) {
-        Vertex* vertex = entry->get();
-        if (!vertex)
+        if (!*entry)
             continue;
+        Vertex* vertex = &**entry;
         const long long da = a == -1 ? 0 : std::llabs(static_cast<long long>(vertex->layer) - a);
         const long long db = b == -1 ? 0 : std::llabs(static_cast<long long>(vertex->row) - b);
         const long long dc = c == -1 ? 0 : std::llabs(static_cast<long long>(vertex->column) - c);

@@ -69,7 +69,7 @@ struct AnglePicks
 } // namespace
 
 void CMolecule::RotateAngleEnd(const CRepAtom& end, const CRepAtom& vertex, const CRepAtom& other, int code,
-                               double angle, const double* axis)
+                               double angle, const double* axis, std::vector<CAtom*>& moved)
 {
     double centre[3], endPosition[3], shift[3] = { 0, 0, 0 };
     GeometryChange::PickPosition(*m_PBCData, vertex, centre);
@@ -82,6 +82,9 @@ void CMolecule::RotateAngleEnd(const CRepAtom& end, const CRepAtom& vertex, cons
         walk.GatherGroups(end.atom, group);
     }
     GeometryChange::RotateAtoms({ end.atom }, angle, axis, centre, shift);
+    moved.push_back(end.atom);
+    if (code == AngleRotateGroup || code == TranslateEndGroup)
+        moved.insert(moved.end(), group.begin(), group.end());
     if (code == AngleRotateGroup) {
         GeometryChange::RotateAtoms(group, angle, axis, centre, shift);
     } else if (code == TranslateEndGroup) {
@@ -143,10 +146,11 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
     const double r1 = fixed1 ? 0.0 : share, rv = fixedVertex ? 0.0 : share, r3 = fixed3 ? 0.0 : share;
 
     SaveSymmetryReference(true);
+    std::vector<CAtom*> moved;
     if (r1 != 0.0)
-        RotateAngleEnd(pick1, pick2, pick3, code1, -r1, n);
+        RotateAngleEnd(pick1, pick2, pick3, code1, -r1, n, moved);
     if (r3 != 0.0)
-        RotateAngleEnd(pick3, pick2, pick1, code3, r3, n);
+        RotateAngleEnd(pick3, pick2, pick1, code3, r3, n, moved);
 
     if (rv != 0.0) {
         measure();
@@ -209,6 +213,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
             walk.GatherGroups(pick2.atom, moving);
         }
         GeometryChange::TranslateAtoms(moving, displacement);
+        moved.insert(moved.end(), moving.begin(), moving.end());
     }
 
     ApplyPointGroupConstraints();
@@ -223,7 +228,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondAngle(double degrees, const CRepAto
     }
     UpdatePointGroup(m_AlwaysTrackPointGroup, false, true);
     UpdateSpaceGroup(m_AlwaysTrackSpaceGroup, false, true);
-    ClearSymmetryReference();
+    ClearSymmetryReference(moved);
     if (commit)
         Update(true);
     return nullptr;

@@ -74,6 +74,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
     }
 
     SaveSymmetryReference(false);
+    std::vector<CAtom*> moved;
     const CGroupWalk::AtomSet none;
     if (shift1 != 0.0) {
         double move[3];
@@ -86,6 +87,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
             walk.GatherGroups(pick1.atom, moving);
         }
         GeometryChange::TranslateAtoms(moving, move);
+        moved.insert(moved.end(), moving.begin(), moving.end());
     }
     if (shift2 != 0.0) {
         double move[3];
@@ -98,6 +100,7 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
             walk.GatherGroups(pick2.atom, moving);
         }
         GeometryChange::TranslateAtoms(moving, move);
+        moved.insert(moved.end(), moving.begin(), moving.end());
     }
     ApplyPointGroupConstraints();
     ApplySpaceGroupConstraints();
@@ -153,7 +156,8 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
 
     UpdatePointGroup(m_AlwaysTrackPointGroup, false, true);
     UpdateSpaceGroup(m_AlwaysTrackSpaceGroup, false, true);
-    ClearSymmetryReference();
+    // Scaled from the reference, an atom that did not move stays where it is.
+    ClearSymmetryReference(moved);
     if (commit)
         Update(true);
     return nullptr;
@@ -162,6 +166,9 @@ std::unique_ptr<CError> CMolecule::ChangeBondLength(double length, const CRepAto
 std::unique_ptr<CError> CMolecule::ChangeIntercellBondLength(double length, const CRepAtom& pick1,
                                                              const CRepAtom& pick2, bool commit)
 {
+    // The cell and any atom may change here, outside the saves of the
+    // symmetry reference: one that a command holds is to be copied afresh.
+    ClearSymmetryReference();
     CPBCData& cell = *m_PBCData;
     const bool fractional = cell.InterCellChangeMode() == 1;
     // The cell routine is not trusted to converge: a round that gets no

@@ -202,6 +202,7 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
     }
 
     SaveSymmetryReference(true);
+    std::vector<CAtom*> moved;
     {
         double axis[3];
         UnitVectorBetween(p[2], p[1], axis);
@@ -216,6 +217,7 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
             m_PBCData->ReplicaTranslation(pick1.replica, shift, false);
             // Turning end 1 backwards about 2->3 raises the dihedral.
             GeometryChange::RotateAtoms(moving, -s1 * M_PI / 180.0, axis, p[1], shift);
+            moved.insert(moved.end(), moving.begin(), moving.end());
         }
         if (s4 != 0.0) {
             if (code4 == RotateGroups || code4 == DihedralRotateGroup)
@@ -224,6 +226,7 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
             double shift[3] = { 0, 0, 0 };
             m_PBCData->ReplicaTranslation(pick4.replica, shift, false);
             GeometryChange::RotateAtoms(moving, s4 * M_PI / 180.0, axis, p[2], shift);
+            moved.insert(moved.end(), moving.begin(), moving.end());
         }
     }
 
@@ -245,7 +248,7 @@ std::unique_ptr<CError> CMolecule::ChangeDihedral(double degrees, const CRepAtom
     }
     UpdatePointGroup(m_AlwaysTrackPointGroup, false, true);
     UpdateSpaceGroup(m_AlwaysTrackSpaceGroup, false, true);
-    ClearSymmetryReference();
+    ClearSymmetryReference(moved);
     if (commit)
         Update(true);
     return nullptr;

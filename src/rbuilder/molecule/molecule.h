@@ -320,7 +320,19 @@ public:
     void UpdatePointGroup(bool detect, bool approximate, bool quick);
     void UpdateSpaceGroup(bool detect, bool approximate, bool quick);
     void SaveSymmetryReference(bool force);
+    // Empties the reference at the end of an edit. The form with atoms is
+    // for an edit that names every atom it moved since its save: while a
+    // command holds the reference, only their entries are brought up to date.
     void ClearSymmetryReference();
+    void ClearSymmetryReference(const std::vector<CAtom*>& moved);
+    // A command that moves many atoms by one edit after another (an atom
+    // list edit over many rows) holds the symmetry reference while it runs
+    // (CSymmetryReferenceHold): between its edits the reference stays, so
+    // that each save costs what the edits before it moved rather than a copy
+    // of every atom; it is emptied when the last hold ends. Meanwhile atoms
+    // are to move only through the molecule's edits.
+    void HoldSymmetryReference();
+    void ReleaseSymmetryReference();
     // Adds the point-group, then the space-group images of an atom.
     void AddPointGroupImages(CAtom* atom, bool connect);
     void AddSpaceGroupImages(CAtom* atom, bool connect);
@@ -602,7 +614,9 @@ private:
     // of the marked ones (allAtoms then unused).
     bool RunClean(bool allAtoms, const std::vector<CAtom*>* movable, bool interactive, CCleanData* data, bool* failed);
     std::unique_ptr<CError> ChangeIntercellBondLength(double length, const CRepAtom& pick1, const CRepAtom& pick2, bool commit);
-    void RotateAngleEnd(const CRepAtom& end, const CRepAtom& vertex, const CRepAtom& other, int code, double angle, const double* axis);
+    // Appends the atoms it turns or moves to moved.
+    void RotateAngleEnd(const CRepAtom& end, const CRepAtom& vertex, const CRepAtom& other, int code, double angle,
+                        const double* axis, std::vector<CAtom*>& moved);
     void RestoreSavedAtoms();
     // Makes the record the molecule's result (the record's reader hands it
     // over and counts this molecule); the record replaced is deleted when
@@ -612,6 +626,10 @@ private:
     std::unique_ptr<CAtomList> m_AtomList;
     std::unique_ptr<CAtomList> m_WorkAtomList;
     std::unique_ptr<CAtomList> m_SymmetryReferenceList;
+    // Holds of the reference by commands; while held, whether the reference
+    // list is the atoms as they are (kept up to date by each edit's clear).
+    int m_SymmetryReferenceHolds = 0;
+    bool m_SymmetryReferenceCurrent = false;
     std::vector<std::unique_ptr<CMoleculeUndo>> m_UndoList;
     int m_UndoIndex = -1;
     int m_ActionMode = 1;
@@ -664,6 +682,20 @@ private:
     int m_SurfaceCursor = -1;
     int m_ContourCursor = -1;
     bool m_UndoSnapshot = false; // an undo entry's copy: keeps its orbitals as they were
+};
+
+// Holds a molecule's symmetry reference for the length of a command that
+// moves many atoms one edit after another (CMolecule::HoldSymmetryReference).
+class CSymmetryReferenceHold
+{
+public:
+    explicit CSymmetryReferenceHold(CMolecule* molecule);
+    ~CSymmetryReferenceHold();
+    CSymmetryReferenceHold(const CSymmetryReferenceHold&) = delete;
+    CSymmetryReferenceHold& operator=(const CSymmetryReferenceHold&) = delete;
+
+private:
+    QPointer<CMolecule> m_Molecule;
 };
 
 // Marks a molecule busy for the length of a long edit (one that processes

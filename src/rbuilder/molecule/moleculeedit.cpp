@@ -54,7 +54,7 @@ void CMolecule::MoveAtomTo(CAtom* atom, double x, double y, double z)
     ApplySpaceGroupConstraints();
     UpdatePointGroup(m_AlwaysTrackPointGroup, false, false);
     UpdateSpaceGroup(m_AlwaysTrackSpaceGroup, false, false);
-    ClearSymmetryReference();
+    ClearSymmetryReference({ atom });
 }
 
 namespace {

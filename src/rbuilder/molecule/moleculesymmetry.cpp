@@ -74,19 +74,74 @@ CAtom* CMolecule::SpaceGroupSource(CAtom* atom) const
 void CMolecule::SaveSymmetryReference(bool force)
 {
     // The subgroup and the constraint mode are not consulted here.
-    if (force || (m_PointGroupEnabled && m_PointGroupData->CurrentGroup()->IsValid()) || SpaceGroupChosen())
-        m_SymmetryReferenceList->CopyFrom(*m_AtomList);
+    if (!force && !(m_PointGroupEnabled && m_PointGroupData->CurrentGroup()->IsValid()) && !SpaceGroupChosen())
+        return;
+    // A held reference that the edits before kept up to date is the copy
+    // this save would make.
+    if (m_SymmetryReferenceHolds > 0 && m_SymmetryReferenceCurrent
+        && m_SymmetryReferenceList->Count() == m_AtomList->Count())
+        return;
+    m_SymmetryReferenceList->CopyFrom(*m_AtomList);
+    m_SymmetryReferenceCurrent = m_SymmetryReferenceHolds > 0;
 }
 
 void CMolecule::ClearSymmetryReference()
 {
+    // What moved is not known: a held reference is copied afresh next time.
+    m_SymmetryReferenceCurrent = false;
+    if (m_SymmetryReferenceHolds == 0)
+        m_SymmetryReferenceList->Reset(0);
+}
+
+void CMolecule::ClearSymmetryReference(const std::vector<CAtom*>& moved)
+{
+    if (m_SymmetryReferenceHolds == 0 || !m_SymmetryReferenceCurrent
+        || m_SymmetryReferenceList->Count() != m_AtomList->Count()) {
+        ClearSymmetryReference();
+        return;
+    }
+    for (CAtom* atom : moved) {
+        const int index = atom ? atom->Tag() - 1 : -1;
+        if (index < 0 || index >= m_AtomList->Count() || m_AtomList->AtomAt(index) != atom) {
+            ClearSymmetryReference();
+            return;
+        }
+        m_SymmetryReferenceList->AtomAt(index)->SetPosition(atom->Position());
+    }
+}
+
+void CMolecule::HoldSymmetryReference()
+{
+    ++m_SymmetryReferenceHolds;
+}
+
+void CMolecule::ReleaseSymmetryReference()
+{
+    if (m_SymmetryReferenceHolds == 0 || --m_SymmetryReferenceHolds > 0)
+        return;
+    m_SymmetryReferenceCurrent = false;
     m_SymmetryReferenceList->Reset(0);
+}
+
+CSymmetryReferenceHold::CSymmetryReferenceHold(CMolecule* molecule)
+    : m_Molecule(molecule)
+{
+    if (m_Molecule)
+        m_Molecule->HoldSymmetryReference();
+}
+
+CSymmetryReferenceHold::~CSymmetryReferenceHold()
+{
+    if (m_Molecule)
+        m_Molecule->ReleaseSymmetryReference();
 }
 
 void CMolecule::ApplyPointGroupConstraints()
 {
     if (!PointGroupInForce(m_PointGroupEnabled, *m_PointGroupData) || m_PointGroupData->ConstraintMode() == 0)
         return;
+    // This step may move any atom, not only those the edit names.
+    m_SymmetryReferenceCurrent = false;
     const std::vector<CAtom*> current = PointGroupAtoms(*m_AtomList, m_IgnoreDummies);
     const std::vector<CAtom*> reference = PointGroupAtoms(*m_SymmetryReferenceList, m_IgnoreDummies);
     if (reference.size() != current.size())

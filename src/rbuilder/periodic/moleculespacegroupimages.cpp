@@ -123,6 +123,8 @@ void CMolecule::ApplySpaceGroupConstraints()
 {
     if (!SpaceGroupInForce() || !m_PBCData->ConstrainsContents())
         return;
+    // This step may move any atom, not only those the edit names.
+    m_SymmetryReferenceCurrent = false;
     const int count = m_AtomList->Count();
     if (m_SymmetryReferenceList->Count() != count)
         return;

@@ -26,19 +26,23 @@ QString Column(double value)
     return text.rightJustified(std::max(20, text.size() + 1));
 }
 
-// Whether the grid ends after a bounded number of rows: a finite range, a
-// step that still moves x at the largest abscissa and not too many rows.
-bool GridIsWritable(double lo, double hi, double step)
+// The rows of the grid lo + k h (k = 0, 1, ...) below hi, or -1 for a grid
+// that is not written: a range or step that is not finite, a step of 0, more
+// than MaximumRows rows, or a step so small beside x that some row would not
+// move x past the one before.
+long long GridRowCount(double lo, double hi, double step)
 {
     if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(step) || step <= 0.0)
-        return false;
-    // The step must exceed half the spacing of numbers at the largest
-    // abscissa: x + step of exactly half of it rounds back to x for every
-    // other x, and the table would never end.
-    const double largest = std::max(std::fabs(lo), std::fabs(hi));
-    if (std::nextafter(largest, HUGE_VAL) - largest >= 2.0 * step)
-        return false;
-    return (hi - lo) / step <= DataPlotSpectrum::MaximumRows;
+        return -1;
+    double previous = lo;
+    for (long long k = 1;; ++k) {
+        const double x = lo + double(k) * step;
+        if (!(x < hi))
+            return lo < hi ? k : 0;
+        if (k >= static_cast<long long>(DataPlotSpectrum::MaximumRows) || !(x > previous))
+            return -1;
+        previous = x;
+    }
 }
 
 QwtPlotCurve* StickMarker(QwtPlot& plot, const QString& title)
@@ -62,9 +66,15 @@ void SetMarker(QwtPlotCurve* marker, QwtSymbol::Style style, double x, double y,
 
 namespace DataPlotSpectrum {
 
-void WriteTable(
+bool WriteTable(
     QIODevice* device, const QwtPlot& plot, const CustomPlotCurve& band, double from, double to, double step)
 {
+    const double lo = std::min(from, to);
+    const double hi = std::max(from, to);
+    const double h = std::fabs(step);
+    const long long rows = GridRowCount(lo, hi, h);
+    if (rows < 0)
+        return false;
     const auto put = [device](const QString& line) { device->write(line.toLatin1()); };
     put(QStringLiteral("# %1\n").arg(RemoveSupSubTags(plot.title().text())));
     put(QStringLiteral("# X-Axis:  %1\n").arg(RemoveSupSubTags(plot.axisTitle(QwtPlot::xBottom).text())));
@@ -73,16 +83,16 @@ void WriteTable(
             .arg(QStringLiteral("X"), 18)
             .arg(QStringLiteral("Y"), 20)
             .arg(QStringLiteral("DY/DX"), 20));
-    const double lo = std::min(from, to);
-    const double hi = std::max(from, to);
-    const double h = std::fabs(step);
-    if (!GridIsWritable(lo, hi, h))
-        return;
-    for (double x = lo; x < hi; x += h)
+    // Each x from the lower bound and its row number: added up, the step's
+    // rounding would gather and could let one more row in below hi.
+    for (long long k = 0; k < rows; ++k) {
+        const double x = lo + double(k) * h;
         put(Column(x) + Column(band.Value(x)) + Column(band.Derivative(x)) + QLatin1Char('\n'));
+    }
+    return true;
 }
 
-void Save(QwtPlot& plot, const std::function<void(QIODevice*, double, double, double)>& write)
+void Save(QwtPlot& plot, const std::function<bool(QIODevice*, double, double, double)>& write)
 {
     const QwtScaleDiv& visible = plot.axisScaleDiv(QwtPlot::xBottom);
     const double lo = std::min(visible.lowerBound(), visible.upperBound());
@@ -96,7 +106,15 @@ void Save(QwtPlot& plot, const std::function<void(QIODevice*, double, double, do
         return;
     QSaveFile file(name);
     if (file.open(QIODevice::WriteOnly)) {
-        write(&file, inquire.StartBoundary(), inquire.EndBoundary(), inquire.Increment());
+        if (!write(&file, inquire.StartBoundary(), inquire.EndBoundary(), inquire.Increment())) {
+            // Nothing of a refused grid is kept, not even its header.
+            file.cancelWriting();
+            report_warning_mb(QObject::tr("Save Data"),
+                              QObject::tr("Nothing was saved: the step must move x forward on every row and give "
+                                          "at most 1000000 rows."),
+                              1);
+            return;
+        }
         if (CommitSaveFile(file))
             return;
     }

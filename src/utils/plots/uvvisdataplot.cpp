@@ -157,15 +157,14 @@ void CUVVisDataPlot::Properties()
     PropertyDialog()->EnableYOrigin(false);
 }
 
-void CUVVisDataPlot::WriteSpectrum(QIODevice* device, double from, double to, double step)
+bool CUVVisDataPlot::WriteSpectrum(QIODevice* device, double from, double to, double step)
 {
-    if (m_bandCurve)
-        DataPlotSpectrum::WriteTable(device, *this, *m_bandCurve, from, to, step);
+    return !m_bandCurve || DataPlotSpectrum::WriteTable(device, *this, *m_bandCurve, from, to, step);
 }
 
 void CUVVisDataPlot::SaveData()
 {
     DataPlotSpectrum::Save(*this, [this](QIODevice* device, double from, double to, double step) {
-        WriteSpectrum(device, from, to, step);
+        return WriteSpectrum(device, from, to, step);
     });
 }

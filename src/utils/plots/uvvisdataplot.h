@@ -27,7 +27,9 @@ public:
     void SetDataArrays(const double* x, const double* y, int count) override;
 
     // The band table on the grid from..to by step; nothing without a band.
-    virtual void WriteSpectrum(QIODevice* device, double from, double to, double step);
+    // False, with nothing written, for a grid that is not written
+    // (DataPlotSpectrum::WriteTable).
+    virtual bool WriteSpectrum(QIODevice* device, double from, double to, double step);
     // The data with one label per x value, which the plot then offers to
     // show; labels of another count are dropped and the data still set.
     virtual void SetDataXYZLabels(const QVector<double>& x, const QVector<double>& y,

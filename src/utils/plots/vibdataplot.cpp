@@ -94,17 +94,17 @@ void CVibDataPlot::Properties()
     PropertyDialog()->EnableYOrigin(false);
 }
 
-void CVibDataPlot::WriteSpectrum(QIODevice* device, double from, double to, double step)
+bool CVibDataPlot::WriteSpectrum(QIODevice* device, double from, double to, double step)
 {
     if (m_bandCurve)
-        DataPlotSpectrum::WriteTable(device, *this, *m_bandCurve, from, to, step);
-    else
-        WriteData(device);
+        return DataPlotSpectrum::WriteTable(device, *this, *m_bandCurve, from, to, step);
+    WriteData(device);
+    return true;
 }
 
 void CVibDataPlot::SaveData()
 {
     DataPlotSpectrum::Save(*this, [this](QIODevice* device, double from, double to, double step) {
-        WriteSpectrum(device, from, to, step);
+        return WriteSpectrum(device, from, to, step);
     });
 }

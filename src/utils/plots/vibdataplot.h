@@ -21,8 +21,9 @@ public:
     bool IsSingleAxis() const { return !m_twoAxes; }
 
     // The band table on the grid from..to by step; without a band the plain
-    // table of the sticks.
-    virtual void WriteSpectrum(QIODevice* device, double from, double to, double step);
+    // table of the sticks. False, with nothing written, for a grid that is
+    // not written (DataPlotSpectrum::WriteTable).
+    virtual bool WriteSpectrum(QIODevice* device, double from, double to, double step);
 
 public slots:
     void SaveData() override;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -358,6 +359,70 @@ TEST(CubeGridTest, ACancelledBuildEndsWithoutLinesOrText)
     built.RequestCancel();
     EXPECT_EQ(built.Done(), CCubeGrid::Built);
 }
+
+namespace {
+
+struct FarPlaneCase
+{
+    const char* name;
+    double distance; // Angstrom, on each axis
+};
+
+class CubeGridFarPlaneTest : public ::testing::TestWithParam<FarPlaneCase>
+{
+};
+
+} // namespace
+
+// An egg-crate field fills the plane with closed loops around its highs and
+// lows, thousands of vertices at nine levels and their negatives. Far from
+// the origin one unit in the last place exceeds the sharing tolerance, so
+// squares on either side of a grid edge must compute its point to the same
+// bits, or the loops fall apart into pieces with ends of their own. Only
+// loops cut by the plane's border may end, and only there.
+TEST_P(CubeGridFarPlaneTest, ContoursEndOnlyAtThePlanesBorder)
+{
+    const double distance = GetParam().distance;
+    CubeField field;
+    field.counts[0] = field.counts[1] = field.counts[2] = 41;
+    field.step = 0.5;
+    for (double& axis : field.origin)
+        axis = distance / BohrToAngstrom;
+    field.value = [](int i, int j, int, int) { return std::cos(M_PI * i / 4.0) * std::cos(M_PI * j / 4.0); };
+    const QString path = field.Write();
+    CGridPlaneDef def;
+    def.c = 1.0;
+    def.rowLast = def.columnLast = 199;
+    def.rowSpacing = def.columnSpacing = 0.05;
+    def.origin[0] = def.origin[1] = distance + 0.03;
+    def.origin[2] = distance + 20.3 * field.step * BohrToAngstrom;
+    CCubeGrid grid;
+    grid.SetDefinition(def);
+    const std::vector<double> levels = { 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9 };
+    ASSERT_TRUE(grid.BuildFromCube(path, levels, 0)) << grid.ErrorText().toStdString();
+    const CLineArray& lines = grid.Lines();
+    ASSERT_GT(lines.lineCount(), 10000);
+    std::vector<int> uses(std::size_t(lines.vertexCount()), 0);
+    for (int l = 0; l < 2 * lines.lineCount(); ++l)
+        ++uses[std::size_t(lines.lines()[l])];
+    const double low = def.origin[0];
+    const double high = def.origin[0] + def.rowLast * def.rowSpacing;
+    const auto onBorder = [low, high](double x) { return std::fabs(x - low) < 1e-4 || std::fabs(x - high) < 1e-4; };
+    int inside = 0;
+    for (int v = 0; v < lines.vertexCount(); ++v) {
+        const float* p = lines.positions() + 3 * v;
+        if (uses[std::size_t(v)] != 2 && !onBorder(p[0]) && !onBorder(p[1]))
+            ++inside;
+    }
+    EXPECT_EQ(inside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, CubeGridFarPlaneTest,
+                         ::testing::Values(FarPlaneCase { "at20", 20.0 }, FarPlaneCase { "at35", 35.0 },
+                                           FarPlaneCase { "at50", 50.0 }),
+                         [](const ::testing::TestParamInfo<FarPlaneCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CubeGridTest, TheBoundingRadiusReachesTheFarthestGridPoint)
 {

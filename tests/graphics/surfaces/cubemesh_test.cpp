@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -50,7 +53,97 @@ int TrianglesBeforeThinning(const QStringList& messages)
     return -1;
 }
 
+// An ammonia-like density in grid units: a nitrogen bell with three smaller
+// hydrogen bells around and below it.
+double CubeMeshAmmoniaLike(double x, double y, double z)
+{
+    const double sites[4][4] = { { 10.0, 10.0, 11.0, 1.0 },
+                                 { 13.4, 10.0, 8.9, 0.6 },
+                                 { 8.3, 12.9, 8.9, 0.6 },
+                                 { 8.3, 7.1, 8.9, 0.6 } };
+    double value = 0.0;
+    for (const double* site : sites) {
+        const double d[3] = { x - site[0], y - site[1], z - site[2] };
+        value += site[3] * std::exp(-(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / (site[3] * 6.0));
+    }
+    return value;
+}
+
+double CubeMeshTwoLobes(double x, double y, double z)
+{
+    double gradient[3];
+    return TwoLobes(x, y, z, gradient);
+}
+
+// The edges of the final triangles that are not shared by exactly two.
+int CubeMeshBoundaryEdges(const CTriMesh& mesh)
+{
+    std::map<std::pair<int, int>, int> uses;
+    for (int t = 0; t < mesh.triangleCount(); ++t)
+        for (int k = 0; k < 3; ++k) {
+            const int a = mesh.triangles()[3 * t + k];
+            const int b = mesh.triangles()[3 * t + (k + 1) % 3];
+            ++uses[std::minmax(a, b)];
+        }
+    return int(std::count_if(uses.begin(), uses.end(), [](const auto& edge) { return edge.second != 2; }));
+}
+
+struct FarFieldCase
+{
+    const char* name;
+    double (*field)(double, double, double);
+    double isovalue;
+    double origin; // bohr, on each axis
+};
+
+class CubeMeshFarFromOriginTest : public ::testing::TestWithParam<FarFieldCase>
+{
+};
+
 } // namespace
+
+// Cells on either side of a grid edge must put its point on the same bits:
+// far from the origin one unit in the last place exceeds the sharing
+// tolerance, and a missed share leaves a slit that reports the surface open.
+TEST_P(CubeMeshFarFromOriginTest, StaysClosedWithTheTrianglesItHasAtTheOrigin)
+{
+    const FarFieldCase& c = GetParam();
+    const auto build = [&c](double origin, int& beforeThinning, int& boundary, bool& open) {
+        CubeField field;
+        field.counts[0] = field.counts[1] = field.counts[2] = 21;
+        field.step = Step;
+        field.origin[0] = field.origin[1] = field.origin[2] = origin;
+        field.value = [&c](int i, int j, int k, int) { return c.field(i, j, k); };
+        CCubeMesh mesh;
+        testsupport::ScopedMessageCapture capture;
+        ASSERT_TRUE(mesh.BuildFromCube(field.Write(), c.isovalue, 0)) << mesh.ErrorText().toStdString();
+        beforeThinning = TrianglesBeforeThinning(capture.Messages());
+        boundary = CubeMeshBoundaryEdges(mesh.Mesh());
+        open = mesh.Mesh().isOpen();
+    };
+    int atOrigin = 0;
+    int far = 0;
+    int boundary = 0;
+    bool open = true;
+    build(0.0, atOrigin, boundary, open);
+    ASSERT_GT(atOrigin, 100);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(boundary, 0);
+    build(c.origin, far, boundary, open);
+    EXPECT_EQ(far, atOrigin);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(boundary, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CubeMeshFarFromOriginTest,
+    ::testing::Values(FarFieldCase { "twoLobes20", CubeMeshTwoLobes, 0.05, 20.0 },
+                      FarFieldCase { "twoLobes40", CubeMeshTwoLobes, 0.05, 40.0 },
+                      FarFieldCase { "twoLobes80", CubeMeshTwoLobes, 0.05, 80.0 },
+                      FarFieldCase { "ammonia20", CubeMeshAmmoniaLike, 0.1, 20.0 },
+                      FarFieldCase { "ammonia40", CubeMeshAmmoniaLike, 0.1, 40.0 },
+                      FarFieldCase { "ammonia80", CubeMeshAmmoniaLike, 0.1, 80.0 }),
+    [](const ::testing::TestParamInfo<FarFieldCase>& info) { return std::string(info.param.name); });
 
 TEST(CubeMeshTest, ATwoLobeFieldGivesBothLobesNegativeFirstFacingOutwards)
 {

@@ -45,6 +45,7 @@ TEST(MeshVertexIndexTest, FindsWhatTheWalkFindsOnRandomCubes)
         for (double& v : field)
             v = value(random);
         std::vector<std::unique_ptr<MeshVertex>> vertices;
+        std::vector<MeshVertex*> listed;
         MeshVertexIndex index;
         int compared = 0;
         int shared = 0;
@@ -52,7 +53,7 @@ TEST(MeshVertexIndexTest, FindsWhatTheWalkFindsOnRandomCubes)
             ASSERT_TRUE(index.answers(l, r, c));
             const double* points[3] = { t[0].data(), t[1].data(), t[2].data() };
             MeshVertex* found[3] = { nullptr, nullptr, nullptr };
-            index.find(vertices, level, l, r, c, points, found);
+            index.find(listed, level, l, r, c, points, found);
             for (int k = 0; k < 3; ++k) {
                 ASSERT_EQ(found[k], Walk(vertices, level, l, r, c, points[k]));
                 ++compared;
@@ -67,7 +68,8 @@ TEST(MeshVertexIndexTest, FindsWhatTheWalkFindsOnRandomCubes)
                 vertex->row = r;
                 vertex->column = c;
                 vertices.push_back(std::move(vertex));
-                index.add(vertices.back().get(), int(vertices.size()) - 1);
+                listed.push_back(vertices.back().get());
+                index.add(listed.back(), int(listed.size()) - 1);
             }
         };
         // Both levels of each cell in turn, as the cube build delivers them.

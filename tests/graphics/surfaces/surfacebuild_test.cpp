@@ -224,7 +224,9 @@ TEST_F(SurfaceBuild, ACancelledBuildReportsOnceAndStaysCancelledUntilRevived)
 
 TEST_F(SurfaceBuild, ThreeBuildsRunTwoAtATimeAndTheThirdStartsAfterADone)
 {
-    RampCube ramp(30);
+    // Large enough that neither of the first two builds can end before the
+    // third is asked for: a finished thread frees its place at once.
+    RampCube ramp(120);
     testsupport::ScopedModalAnswers answers;
     CSurfaceBuildManager* manager = GlobalSurfaceBuildManager();
     std::vector<std::unique_ptr<CSurface>> surfaces;

@@ -11,7 +11,14 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -220,4 +227,38 @@ TEST(TriMeshTest, ACollapseNeverRemovesALockedVertex)
     for (int k = 0; k < 3; ++k)
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_FLOAT_EQ(p[3 * mesh.triangles()[k] + axis], float(expected[k][axis])) << k << " " << axis;
+}
+
+// Noise gives many short edges whose ends share a third neighbour besides
+// the two across the edge; collapsing one would join that neighbour to the
+// kept end twice. No edge may end up in more than two triangles and no
+// triangle may be there twice.
+TEST(TriMeshTest, ThinningANoisyFieldLeavesNoEdgeOfThreeTrianglesAndNoTriangleTwice)
+{
+    const int n = 40;
+    std::mt19937 random(145);
+    std::vector<double> values(std::size_t(n * n * n));
+    for (double& value : values)
+        value = double(random()) / 4294967296.0;
+    CTriMesh mesh;
+    MarchField(
+        n, 0.3, [&values, n](int l, int r, int c) { return values[std::size_t((l * n + r) * n + c)]; },
+        [&mesh](const CellTriangle& t, int l, int r, int c) {
+            mesh.addTriangle(t[0].data(), t[1].data(), t[2].data(), 0.3, l, r, c);
+        });
+    ASSERT_TRUE(mesh.process(0.5));
+    ASSERT_GT(mesh.triangleCount(), 10000);
+    std::map<std::pair<int, int>, int> edgeUses;
+    std::set<std::array<int, 3>> corners;
+    int twice = 0;
+    for (int t = 0; t < mesh.triangleCount(); ++t) {
+        std::array<int, 3> v = { mesh.triangles()[3 * t], mesh.triangles()[3 * t + 1], mesh.triangles()[3 * t + 2] };
+        for (int k = 0; k < 3; ++k)
+            ++edgeUses[std::minmax(v[std::size_t(k)], v[std::size_t((k + 1) % 3)])];
+        std::sort(v.begin(), v.end());
+        if (!corners.insert(v).second)
+            ++twice;
+    }
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(std::count_if(edgeUses.begin(), edgeUses.end(), [](const auto& edge) { return edge.second > 2; }), 0);
 }

@@ -11,11 +11,14 @@
 #include "rbuilder/molecule/molecule.h"
 #include "symmetrymolecules.h"
 #include "testsupport.h"
+#include "utils/core/error.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace symmetrymolecules;
@@ -298,3 +301,94 @@ TEST(MoleculeSymmetryDummies, IgnoredDummyLeavingTheEditKeepsEachAtomPairedWithI
     ExpectNear(ConstrainedPositionOf(h1), target, 1e-10);
     ExpectNear(ConstrainedPositionOf(h2), TwoFold(target), 1e-10);
 }
+
+// ---- One reference held over a command of many edits
+
+namespace {
+
+enum class HeldSymmetry { Off, OnWithoutGroup, FullC3v };
+
+struct HeldReferenceCase
+{
+    const char* name;
+    HeldSymmetry symmetry;
+};
+
+class HeldReferenceTest : public ::testing::TestWithParam<HeldReferenceCase>
+{
+protected:
+    static void Prepare(CMolecule& molecule, HeldSymmetry symmetry)
+    {
+        if (symmetry == HeldSymmetry::FullC3v) {
+            ConstrainToFullGroup(molecule, Ammonia());
+            return;
+        }
+        Place(molecule, Ammonia());
+        molecule.SetPointGroupEnabled(symmetry == HeldSymmetry::OnWithoutGroup);
+    }
+
+    testsupport::ScopedModalAnswers answers;
+};
+
+// The text of an edit's refusal, empty for none.
+QString HeldReferenceOutcome(std::unique_ptr<CError> error)
+{
+    return error ? error->GetFullText() : QString();
+}
+
+} // namespace
+
+// A held reference is brought up to date atom by atom instead of being
+// copied for every edit: moves, refusals that put every atom back from the
+// reference, and constraint steps must come out exactly as when each edit
+// takes a fresh copy. The angle of 2 degrees is out of the vertex's reach
+// and refused, so a stale entry would show in the atoms put back.
+TEST_P(HeldReferenceTest, EditsComeOutAsWithAFreshReferenceEach)
+{
+    CMolecule fresh;
+    CMolecule held;
+    Prepare(fresh, GetParam().symmetry);
+    Prepare(held, GetParam().symmetry);
+    if (GetParam().symmetry == HeldSymmetry::FullC3v) {
+        ASSERT_EQ(held.SymmetryStatusText(), QStringLiteral("C3v"));
+    }
+    const auto pick = [](CMolecule& molecule, int index) { return CRepAtom { molecule.GetAtomList()->AtomAt(index) }; };
+    const std::vector<std::function<QString(CMolecule&)>> edits = {
+        [](CMolecule& m) {
+            const double* p = m.GetAtomList()->AtomAt(1)->Position();
+            m.MoveAtomTo(m.GetAtomList()->AtomAt(1), p[0] + 0.05, p[1] - 0.03, p[2] + 0.04);
+            return QString();
+        },
+        [&pick](CMolecule& m) { return HeldReferenceOutcome(m.ChangeDihedral(100.0, pick(m, 3), pick(m, 0), pick(m, 1), pick(m, 2), 2, 3, false)); },
+        [&pick](CMolecule& m) { return HeldReferenceOutcome(m.ChangeBondAngle(2.0, pick(m, 2), pick(m, 0), pick(m, 3), 2, 1, 2, nullptr, false)); },
+        [&pick](CMolecule& m) { return HeldReferenceOutcome(m.ChangeBondAngle(100.0, pick(m, 1), pick(m, 0), pick(m, 2), 1, 2, 2, nullptr, false)); },
+        [&pick](CMolecule& m) { return HeldReferenceOutcome(m.ChangeBondLength(1.2, pick(m, 2), pick(m, 0), 1, 2, false)); },
+        [](CMolecule& m) {
+            const double* p = m.GetAtomList()->AtomAt(3)->Position();
+            m.MoveAtomTo(m.GetAtomList()->AtomAt(3), p[0] - 0.02, p[1] + 0.06, p[2]);
+            return QString();
+        },
+        [&pick](CMolecule& m) { return HeldReferenceOutcome(m.ChangeBondAngle(2.0, pick(m, 1), pick(m, 0), pick(m, 3), 2, 1, 2, nullptr, false)); },
+    };
+    std::vector<QString> refusals;
+    {
+        const CSymmetryReferenceHold hold(&held);
+        for (std::size_t e = 0; e < edits.size(); ++e) {
+            refusals.push_back(edits[e](fresh));
+            EXPECT_EQ(edits[e](held), refusals.back()) << "edit " << e;
+            for (int i = 0; i < fresh.GetAtomList()->Count(); ++i)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(held.GetAtomList()->AtomAt(i)->Position()[k], fresh.GetAtomList()->AtomAt(i)->Position()[k])
+                        << "edit " << e << ", atom " << i << ", coordinate " << k;
+        }
+    }
+    EXPECT_FALSE(refusals[2].isEmpty()) << "the far angle is refused";
+    EXPECT_FALSE(refusals[6].isEmpty()) << "the far angle is refused";
+    EXPECT_EQ(held.GetSymmetryReferenceList()->Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ammonia, HeldReferenceTest,
+    ::testing::Values(HeldReferenceCase { "SymmetryOff", HeldSymmetry::Off },
+        HeldReferenceCase { "PointGroupOnWithoutGroup", HeldSymmetry::OnWithoutGroup },
+        HeldReferenceCase { "ConstrainedToC3v", HeldSymmetry::FullC3v }),
+    [](const ::testing::TestParamInfo<HeldReferenceCase>& info) { return std::string(info.param.name); });

@@ -166,24 +166,65 @@ INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotGridTest,
     ::testing::Values(GridCase {1000.0, 1010.0, 2.0}, GridCase {1010.0, 1000.0, 2.0},
         GridCase {1000.0, 1010.0, -2.0}, GridCase {1010.0, 1000.0, -2.0}));
 
+struct RowCase
+{
+    double from;
+    double to;
+    double step;
+    int rows;
+    int lastTenths; // the last x, in tenths
+};
+
+class VibDataPlotRowTest : public ::testing::TestWithParam<RowCase>
+{
+};
+
+// Row k is at lo + k |step|: summed step by step, 0.1 ten times stays below
+// 1 and would let in an eleventh row at 1.0, which is the upper bound.
+TEST_P(VibDataPlotRowTest, EveryRowIsTheLowerBoundPlusItsNumberOfSteps)
+{
+    const RowCase& c = GetParam();
+    auto plot = MakeVibSpectrum();
+    const QList<QByteArray> lines = VibWritten(*plot, c.from, c.to, c.step).split('\n');
+    ASSERT_EQ(lines.size(), 4 + c.rows + 1) << "header, rows and the empty rest";
+    for (int k = 0; k < c.rows; ++k) {
+        const double x = std::min(c.from, c.to) + k * std::fabs(c.step);
+        EXPECT_TRUE(lines.at(4 + k).startsWith(Column(x))) << k;
+    }
+    EXPECT_TRUE(lines.at(4 + c.rows - 1).startsWith(Column(c.lastTenths / 10.0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotRowTest,
+    ::testing::Values(RowCase {0.0, 1.0, 0.1, 10, 9}, RowCase {1.0, 0.0, -0.1, 10, 9},
+        RowCase {-1.0, 0.0, 0.1, 10, -1}, RowCase {0.0, 3.0, 0.3, 10, 27}));
+
 class VibDataPlotEndlessGridTest : public ::testing::TestWithParam<GridCase>
 {
 };
 
 // Grids that would never end, or end only after more than a million rows,
-// get the header alone.
-TEST_P(VibDataPlotEndlessGridTest, WritesTheHeaderAlone)
+// or whose rows would stop moving x, are not written at all.
+TEST_P(VibDataPlotEndlessGridTest, IsRefusedAndWritesNothing)
 {
     auto plot = MakeVibSpectrum();
-    EXPECT_EQ(VibWritten(*plot, GetParam().from, GetParam().to, GetParam().step), VibHeader);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(plot->WriteSpectrum(&buffer, GetParam().from, GetParam().to, GetParam().step));
+    EXPECT_TRUE(buffer.data().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, VibDataPlotEndlessGridTest,
-    ::testing::Values(GridCase {1000.0, 1010.0, 0.0}, GridCase {1000.0, 1000.0, 2.0},
-        GridCase {1e17, 1e17 + 1e3, 1.0}, GridCase {0.0, 10.0, 1e-6},
-        GridCase {1000.0, 1010.0, std::nan("")}, GridCase {1000.0, HUGE_VAL, 2.0},
+    ::testing::Values(GridCase {1000.0, 1010.0, 0.0}, GridCase {1e17, 1e17 + 1e3, 1.0},
+        GridCase {0.0, 10.0, 1e-6}, GridCase {1000.0, 1010.0, std::nan("")},
+        GridCase {1000.0, HUGE_VAL, 2.0},
         // Half the spacing of numbers near 1: 1 + step rounds back to 1.
         GridCase {1.0, std::nextafter(1.0, 2.0), std::ldexp(1.0, -53)}));
+
+TEST(VibDataPlotTest, AnEmptyRangeWritesTheHeaderAlone)
+{
+    auto plot = MakeVibSpectrum();
+    EXPECT_EQ(VibWritten(*plot, 1000.0, 1000.0, 2.0), VibHeader);
+}
 
 struct MarkerCase
 {
@@ -350,6 +391,19 @@ TEST_F(VibDataPlotSaveTest, CancelWritesNothingAndAFailedWriteIsReported)
         plot->SaveData();
         ASSERT_EQ(answers.Asked().size(), 2u);
         EXPECT_EQ(answers.Asked().at(1).caption, QStringLiteral("Can't Write File"));
+    }
+}
+
+TEST_F(VibDataPlotSaveTest, ARefusedGridIsReportedAndLeavesNoFile)
+{
+    for (const char* step : {"0", "1e-7"}) {
+        ScopedModalAnswers answers({QDialog::Accepted, QMessageBox::Ok});
+        AnswerRangeDialog(answers, PathOf(QStringLiteral("band.txt")), QStringLiteral("1000"),
+            QStringLiteral("1010"), QString::fromLatin1(step));
+        plot->SaveData();
+        ASSERT_EQ(answers.Asked().size(), 2u) << step;
+        EXPECT_EQ(answers.Asked().at(1).caption, QStringLiteral("Save Data")) << step;
+        EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("band.txt")))) << step;
     }
 }
 
