@@ -546,5 +546,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "# opt=modredundant b3lyp/6-31g(d) geom=connectivity", "%nprocshared=4\n", 1, false, "", "" },
         // The file's own connectivity: one section, its orders kept.
         KcomRoundTripCase{ "TrailingConnectivity", "roundtrip-connectivity.com", "# opt b3lyp/6-31g(d) geom=connectivity",
-                       "%chk=benzene.chk\n", 1, true, "", "" }),
+                       "%chk=benzene.chk\n", 1, true, "", "" },
+        // The same written on Windows.
+        KcomRoundTripCase{ "TrailingConnectivityWithCrLf", "roundtrip-connectivity-crlf.com",
+                       "# opt b3lyp/6-31g(d) geom=connectivity", "%chk=benzene.chk\n", 1, true, "", "" },
+        // Connectivity after a Z-matrix's variables.
+        KcomRoundTripCase{ "ZMatrixThenConnectivity", "roundtrip-zmatrix-connectivity.com",
+                       "# opt hf/3-21g geom=connectivity", "%chk=water.chk\n", 1, true, "B1 B2 A1", "" },
+        // Atom lines with a freeze column, and a double bond.
+        KcomRoundTripCase{ "FreezeFlagsThenConnectivity", "roundtrip-freeze-connectivity.com",
+                       "# opt b3lyp/6-31g(d) geom=connectivity", "%chk=ethene.chk\n", 1, true, "", "" }),
     [](const ::testing::TestParamInfo<KcomRoundTripCase>& info) { return std::string(info.param.name); });
