@@ -95,6 +95,48 @@ public:
     void UpdateResidueKinds(const CAtomList* list);
     static bool AtomNamesHavePrimeOrAsterisk(const CAtomList* list);
 
+    // The secondary-structure items (pdbdatastructure.cpp): chains, helices,
+    // sheet strands and turns numbered 1..count in that order. Item numbers
+    // are positions and change whenever a record comes or goes. Kinds are
+    // 1 chain, 2 helix, 3 sheet strand, 4 turn, 0 outside the list; values
+    // of an item outside the list are empty, 0 or -1.
+    enum SecondaryStructureKinds { NoItem = 0, ChainItem, HelixItem, SheetStrandItem, TurnItem };
+    int SecondaryStructureCount() const;
+    bool IsValidSecondaryStructure(int item) const;
+    int SecondaryStructureKind(int item) const;
+    QString SecondaryStructureKindName(int item) const;
+    int SecondaryStructureNumber(int position) const;
+    QString SecondaryStructureID(int item) const;
+    int SecondaryStructureSerial(int item) const;
+    QString SecondaryStructureClassText(int item) const;
+    QString SecondaryStructureStartLabel(int item, bool uniqueID) const;
+    QString SecondaryStructureEndLabel(int item, bool uniqueID) const;
+    int SecondaryStructureLength(int item) const;
+    QString SecondaryStructureComment(int item) const;
+    // Registration of a later sheet strand; empty for any other item.
+    QString RegistrationAtom(int item) const;
+    QString RegistrationResidueLabel(int item, bool uniqueID) const;
+    QString RegistrationPreviousAtom(int item) const;
+    QString RegistrationPreviousResidueLabel(int item, bool uniqueID) const;
+    // Appends the 1-based indices of the residues the item at the 0-based
+    // position covers: a chain by its ID, the others by the initial chain
+    // and the sequence-number range (insertion codes not compared).
+    bool ResiduesOfSecondaryStructure(int position, QVector<int>& residues, bool clear) const;
+    // Atoms whose own PDB records list the item number, in list order.
+    CAtom* FirstAtomOfSecondaryStructure(int item, const CAtomList* list) const;
+    void AtomsOfSecondaryStructure(int item, const CAtomList* list, std::vector<CAtom*>& atoms) const;
+    // Removes the residue at the 0-based position and the items it makes
+    // stale: its chain's record and, with that record present, every item
+    // starting on its chain, else those whose range holds its number. The
+    // removed item numbers (of the numbering before the call, ascending)
+    // are appended for CPDBAtomData::RemoveStructureItems. The atoms are the
+    // caller's.
+    bool RemoveResidue(int position, QVector<int>& removedItems, bool clear);
+    // Chain records from the residue table, missing residue names and the
+    // lengths of the other records, and every atom's item numbers anew
+    // (pdbdatachains.cpp).
+    void RebuildChainRecords(CAtomList* list);
+
     // Secondary-structure records in the engine-input form
     // (pdbrecordsengine.cpp): each adder parses a line, numbers the record
     // after those stored and appends it; the lines are those of the valid
