@@ -11,6 +11,8 @@
 
 class CAtom;
 class CAtomList;
+class CMolecule;
+class CPDBResidueAtomIndex;
 
 // One transformation of the biological unit: three rows of a rotation and a
 // translation, the chain ID its copies get and the chain it applies to
@@ -91,6 +93,11 @@ public:
     CAtom* ResidueSecondCarbonylOxygen(int residueIndex, const CAtomList* list) const;
     CAtom* ResidueBetaCarbon(int residueIndex, const CAtomList* list) const;
     void AtomsOfResidue(int residueIndex, const CAtomList* list, std::vector<CAtom*>& atoms) const;
+    // The same lookups on the atoms of one residue in list order (as
+    // CPDBResidueAtomIndex gives them).
+    static CAtom* AtomWithRole(const std::vector<CAtom*>& residueAtoms, int role);
+    static CAtom* CarbonylOxygenOf(const CAtom* carbonylCarbon, int n);
+    static CAtom* BetaCarbonOf(const CAtom* alphaCarbon, const CAtom* carbonylCarbon);
     // One kind per residue from the residue template of its first atom.
     void UpdateResidueKinds(const CAtomList* list);
     static bool AtomNamesHavePrimeOrAsterisk(const CAtomList* list);
@@ -136,6 +143,21 @@ public:
     // lengths of the other records, and every atom's item numbers anew
     // (pdbdatachains.cpp).
     void RebuildChainRecords(CAtomList* list);
+
+    // Protonation states of amino-acid residues (pdbdataprotonation.cpp).
+    // Parts: 1 N terminus, 2 C terminus, 3 side chain. States: 0 not
+    // applicable, 1 deprotonated, 2 protonated, 3 HIE, 4 HID, 5 HIP. Read
+    // from the atoms' AMBER types, residue templates and bonds, so after a
+    // change the molecule's update must have run before reading again.
+    enum ProtonationPart { NTerminusPart = 1, CTerminusPart = 2, SideChainPart = 3 };
+    int ProtonationState(const CAtomList* list, int part, int position) const;
+    // For callers that read many residues: the residue's atoms from an index
+    // of the same list instead of a search through it.
+    int ProtonationState(const CPDBResidueAtomIndex& index, int part, int position) const;
+    // Adds or removes the hydrogen that makes the wanted state, on the
+    // molecule's own atoms; false, with nothing changed, when the residue
+    // has no such part, is in that state already or lacks the atoms.
+    bool SetProtonationState(CMolecule* molecule, int part, int position, int state) const;
 
     // Secondary-structure records in the engine-input form
     // (pdbrecordsengine.cpp): each adder parses a line, numbers the record
@@ -199,6 +221,20 @@ private:
     CAtom* ResidueCarbonylOxygen(int residueIndex, const CAtomList* list, int n) const;
 
     QStringList m_HeaderRecords[HeaderRecordCount];
+};
+
+// The atoms of every residue of a list, in list order, gathered in one pass:
+// a caller visiting many residues looks them up here rather than searching
+// the whole list per residue. A snapshot: rebuild it after the atoms change.
+class CPDBResidueAtomIndex
+{
+public:
+    CPDBResidueAtomIndex(const CPDBData& data, const CAtomList* list);
+    // Empty for a residue index outside the table.
+    const std::vector<CAtom*>& Atoms(int residueIndex) const;
+
+private:
+    std::vector<std::vector<CAtom*>> m_Atoms; // by 1-based residue index
 };
 
 // The label of a residue: its index padded to 7 digits with uniqueID, else
