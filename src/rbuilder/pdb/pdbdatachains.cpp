@@ -8,28 +8,22 @@
 
 namespace {
 
-// Residue positions and atoms of every chain ID, gathered in one pass each so
-// that a record walks only its own chain: the attach of a large protein runs
-// this with thousands of records.
+// Residue positions and atom positions of every chain ID, gathered in one
+// pass each so that a record walks only its own chain: the attach of a large
+// protein runs this with thousands of records.
 struct PDBChainIndex
 {
     std::array<std::vector<int>, 256> residues;
-    std::array<std::vector<CAtom*>, 256> atoms;
+    std::array<std::vector<int>, 256> atoms;
 
     static std::size_t Slot(char chainID) { return std::size_t(static_cast<unsigned char>(chainID)); }
 };
 
-void PDBChainGiveItem(CAtom* atom, int item)
-{
-    CPDBAtomData pdb = atom->GetPDBData();
-    pdb.AddStructureItem(item);
-    atom->SetPDBData(pdb);
-}
-
 // Fills the residue names the record lacks, counts its residues and gives its
 // item number to the atoms in its range.
 template <class Record>
-void PDBChainFillRecord(const CPDBData& data, const PDBChainIndex& index, Record& record, int item)
+void PDBChainFillRecord(const CPDBData& data, const CAtomList* list, const PDBChainIndex& index, Record& record,
+                        int item, std::vector<QVector<int>>& items)
 {
     const int first = record.initSeqNum;
     const int last = record.endSeqNum;
@@ -44,10 +38,10 @@ void PDBChainFillRecord(const CPDBData& data, const PDBChainIndex& index, Record
             ++count;
     }
     record.length = count;
-    for (CAtom* atom : index.atoms[PDBChainIndex::Slot(record.initChainID)]) {
-        const int number = atom->GetPDBData().m_ResidueNumber;
+    for (int atom : index.atoms[PDBChainIndex::Slot(record.initChainID)]) {
+        const int number = list->AtomAt(atom)->GetPDBData().m_ResidueNumber;
         if (number >= first && number <= last)
-            PDBChainGiveItem(atom, item);
+            items[std::size_t(atom)].append(item);
     }
 }
 
@@ -59,15 +53,9 @@ void CPDBData::RebuildChainRecords(CAtomList* list)
         return;
     PDBChainIndex index;
     for (int i = 0; i < list->Count(); ++i) {
-        CAtom* atom = list->AtomAt(i);
-        if (!atom->HasPDBData())
-            continue;
-        if (atom->GetPDBData().StructureItemCount() > 0) {
-            CPDBAtomData pdb = atom->GetPDBData();
-            pdb.ClearStructureItems();
-            atom->SetPDBData(pdb);
-        }
-        index.atoms[PDBChainIndex::Slot(atom->GetPDBData().m_ChainID)].push_back(atom);
+        const CAtom* atom = list->AtomAt(i);
+        if (atom->HasPDBData())
+            index.atoms[PDBChainIndex::Slot(atom->GetPDBData().m_ChainID)].push_back(i);
     }
     std::vector<char> chainOrder;
     for (int position = 0; position < ResidueCount(); ++position) {
@@ -77,6 +65,9 @@ void CPDBData::RebuildChainRecords(CAtomList* list)
         residues.push_back(position);
     }
 
+    // The new item numbers of every atom, ascending as the items come; each
+    // atom's record is written once at the end, and only when it changes.
+    std::vector<QVector<int>> items(std::size_t(list->Count()));
     m_Chains.clear();
     for (char chainID : chainOrder) {
         if (chainID == 0 || chainID == ' ')
@@ -101,15 +92,24 @@ void CPDBData::RebuildChainRecords(CAtomList* list)
         chain.residueCount = int(residues.size());
         m_Chains.append(chain);
         const int item = m_Chains.size();
-        for (CAtom* atom : index.atoms[PDBChainIndex::Slot(chainID)])
-            PDBChainGiveItem(atom, item);
+        for (int atom : index.atoms[PDBChainIndex::Slot(chainID)])
+            items[std::size_t(atom)].append(item);
     }
 
     int item = m_Chains.size();
     for (CPDBHelix& helix : m_Helices)
-        PDBChainFillRecord(*this, index, helix, ++item);
+        PDBChainFillRecord(*this, list, index, helix, ++item, items);
     for (CPDBSheetStrand& strand : m_SheetStrands)
-        PDBChainFillRecord(*this, index, strand, ++item);
+        PDBChainFillRecord(*this, list, index, strand, ++item, items);
     for (CPDBTurn& turn : m_Turns)
-        PDBChainFillRecord(*this, index, turn, ++item);
+        PDBChainFillRecord(*this, list, index, turn, ++item, items);
+
+    for (int i = 0; i < list->Count(); ++i) {
+        CAtom* atom = list->AtomAt(i);
+        if (!atom->HasPDBData() || atom->GetPDBData().m_StructureItems == items[std::size_t(i)])
+            continue;
+        CPDBAtomData pdb = atom->GetPDBData();
+        pdb.m_StructureItems = items[std::size_t(i)];
+        atom->SetPDBData(pdb);
+    }
 }

@@ -17,18 +17,23 @@
 
 namespace {
 
-// Residue positions of the peptide: Gly (N terminus), Lys, Hip (both ring
-// nitrogens protonated), Ala (C terminus, its OXT the longer C-O bond).
+// Residue positions of the peptides. Gly-Lys-Hip-Ala: Gly the N terminus,
+// Hip with both ring nitrogens protonated, Ala the C terminus with OXT the
+// longer C-O bond. Gly-Asp-Ala: the carboxylate's OD2 and the terminal O
+// the longer bonds.
 enum ProtonationPeptidePosition { PeptideGly = 0, PeptideLys = 1, PeptideHip = 2, PeptideAla = 3 };
+enum ProtonationAspPeptidePosition { AspPeptideAsp = 1, AspPeptideAla = 2 };
+const char* const ProtonationHisPeptide = "glylyshipala.pdb";
+const char* const ProtonationAspPeptide = "glyaspala.pdb";
 
 // The peptide read with standard bonding and attached as opening the file
 // does, which adds and types the hydrogens.
 class ProtonationPeptide
 {
 public:
-    ProtonationPeptide()
+    explicit ProtonationPeptide(const char* file = ProtonationHisPeptide)
     {
-        const QString path = QStringLiteral(VELORIX_TEST_DATA_DIR "/rbuilder/pdb/glylyshipala.pdb");
+        const QString path = QStringLiteral(VELORIX_TEST_DATA_DIR "/rbuilder/pdb/") + QLatin1String(file);
         m_Reader = std::make_unique<CConnectionPDB_V2>(
             path, CFileOpenInfo(path, CConnectionPDB_V2::FileTypeCode, CConnectionPDB_V2::StandardBonding));
         CResultData* record = m_Reader->GetResultData(1);
@@ -91,6 +96,7 @@ struct ProtonationStep
 struct ProtonationCase
 {
     const char* name;
+    const char* file;
     int part;
     int position;
     int stateBefore;
@@ -109,8 +115,8 @@ TEST_P(PDBProtonation, ChangesOneHydrogenAndReadsTheNewState)
     testsupport::ScopedModalAnswers answers;
     testsupport::ScopedMessageCapture quiet;
     testsupport::ScopedFreedMemoryFill freed;
-    ProtonationPeptide peptide;
-    ASSERT_EQ(peptide.Data().ResidueCount(), 4);
+    ProtonationPeptide peptide(c.file);
+    ASSERT_GT(peptide.Data().ResidueCount(), c.position);
     ASSERT_GT(peptide.Atoms()->CountElement(1), 0);
     EXPECT_EQ(peptide.Data().ProtonationState(peptide.Atoms(), c.part, c.position), c.stateBefore);
     const int keptHydrogens = c.keptAtom ? peptide.Hydrogens(c.position, c.keptAtom) : 0;
@@ -144,18 +150,29 @@ INSTANTIATE_TEST_SUITE_P(
     PDBProtonation, PDBProtonation,
     ::testing::Values(
         // A residue inside the chain has no terminus of either kind.
-        ProtonationCase { "CentralNTerminus", 1, PeptideLys, 0, "N", nullptr, { { 2, false, 0, 0 }, { 1, false, 0, 0 } } },
-        ProtonationCase { "CentralCTerminus", 2, PeptideLys, 0, "C", nullptr, { { 2, false, 0, 0 }, { 1, false, 0, 0 } } },
-        ProtonationCase { "AmmoniumNTerminus", 1, PeptideGly, 2, "N", nullptr, { { 2, false, 0, 2 }, { 1, true, -1, 1 } } },
-        // The hydrogen goes to the oxygen with the longer bond, and the same
-        // one leaves again.
-        ProtonationCase { "Carboxylate", 2, PeptideAla, 1, "OXT", "O", { { 1, false, 0, 1 }, { 2, true, 1, 2 },
-                                                                         { 1, true, -1, 1 } } },
-        ProtonationCase { "GlycineSideChain", 3, PeptideGly, 0, nullptr, nullptr, { { 2, false, 0, 0 } } },
-        ProtonationCase { "HistidineHasNoStateTwo", 3, PeptideHip, 5, "ND1", "NE2", { { 2, false, 0, 5 } } },
-        ProtonationCase { "LysineDeprotonated", 3, PeptideLys, 2, "NZ", nullptr, { { 1, true, -1, 1 }, { 1, false, 0, 1 } } },
+        ProtonationCase { "CentralNTerminus", ProtonationHisPeptide, 1, PeptideLys, 0, "N", nullptr,
+                          { { 2, false, 0, 0 }, { 1, false, 0, 0 } } },
+        ProtonationCase { "CentralCTerminus", ProtonationHisPeptide, 2, PeptideLys, 0, "C", nullptr,
+                          { { 2, false, 0, 0 }, { 1, false, 0, 0 } } },
+        ProtonationCase { "AmmoniumNTerminus", ProtonationHisPeptide, 1, PeptideGly, 2, "N", nullptr,
+                          { { 2, false, 0, 2 }, { 1, true, -1, 1 } } },
+        // The hydrogen goes to the oxygen with the longer bond, whatever its
+        // name, and the same one leaves again.
+        ProtonationCase { "Carboxylate", ProtonationHisPeptide, 2, PeptideAla, 1, "OXT", "O",
+                          { { 1, false, 0, 1 }, { 2, true, 1, 2 }, { 1, true, -1, 1 } } },
+        ProtonationCase { "CarboxylateLongerO", ProtonationAspPeptide, 2, AspPeptideAla, 1, "O", "OXT",
+                          { { 2, true, 1, 2 }, { 1, true, -1, 1 } } },
+        ProtonationCase { "AspartateLongerOxygen", ProtonationAspPeptide, 3, AspPeptideAsp, 1, "OD2", "OD1",
+                          { { 2, true, 1, 2 }, { 2, false, 0, 2 }, { 1, true, -1, 1 } } },
+        ProtonationCase { "GlycineSideChain", ProtonationHisPeptide, 3, PeptideGly, 0, nullptr, nullptr,
+                          { { 2, false, 0, 0 } } },
+        ProtonationCase { "HistidineHasNoStateTwo", ProtonationHisPeptide, 3, PeptideHip, 5, "ND1", "NE2",
+                          { { 2, false, 0, 5 } } },
+        ProtonationCase { "LysineDeprotonated", ProtonationHisPeptide, 3, PeptideLys, 2, "NZ", nullptr,
+                          { { 1, true, -1, 1 }, { 1, false, 0, 1 } } },
         // HIE: the ring nitrogen nearer the beta carbon loses its hydrogen.
-        ProtonationCase { "HipToHie", 3, PeptideHip, 5, "ND1", "NE2", { { 3, true, -1, 3 } } }),
+        ProtonationCase { "HipToHie", ProtonationHisPeptide, 3, PeptideHip, 5, "ND1", "NE2",
+                          { { 3, true, -1, 3 } } }),
     [](const ::testing::TestParamInfo<ProtonationCase>& info) { return std::string(info.param.name); });
 
 TEST(PDBProtonationRead, DeprotonatedLysineTakesItsNeutralTemplate)
