@@ -199,6 +199,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
     if (m_AtomList->HasPDBData()) {
         CPDBData pdb(m_AtomList->GetPDBData());
         pdb.UpdateResidueKinds(m_AtomList.get());
+        pdb.RebuildChainRecords(m_AtomList.get());
         m_AtomList->SetPDBData(pdb);
     }
     if (IsCheckpointFileType(fileType))

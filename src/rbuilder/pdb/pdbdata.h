@@ -11,6 +11,8 @@
 
 class CAtom;
 class CAtomList;
+class CMolecule;
+class CPDBResidueAtomIndex;
 
 // One transformation of the biological unit: three rows of a rotation and a
 // translation, the chain ID its copies get and the chain it applies to
@@ -91,9 +93,71 @@ public:
     CAtom* ResidueSecondCarbonylOxygen(int residueIndex, const CAtomList* list) const;
     CAtom* ResidueBetaCarbon(int residueIndex, const CAtomList* list) const;
     void AtomsOfResidue(int residueIndex, const CAtomList* list, std::vector<CAtom*>& atoms) const;
+    // The same lookups on the atoms of one residue in list order (as
+    // CPDBResidueAtomIndex gives them).
+    static CAtom* AtomWithRole(const std::vector<CAtom*>& residueAtoms, int role);
+    static CAtom* CarbonylOxygenOf(const CAtom* carbonylCarbon, int n);
+    static CAtom* BetaCarbonOf(const CAtom* alphaCarbon, const CAtom* carbonylCarbon);
     // One kind per residue from the residue template of its first atom.
     void UpdateResidueKinds(const CAtomList* list);
     static bool AtomNamesHavePrimeOrAsterisk(const CAtomList* list);
+
+    // The secondary-structure items (pdbdatastructure.cpp): chains, helices,
+    // sheet strands and turns numbered 1..count in that order. Item numbers
+    // are positions and change whenever a record comes or goes. Kinds are
+    // 1 chain, 2 helix, 3 sheet strand, 4 turn, 0 outside the list; values
+    // of an item outside the list are empty, 0 or -1.
+    enum SecondaryStructureKinds { NoItem = 0, ChainItem, HelixItem, SheetStrandItem, TurnItem };
+    int SecondaryStructureCount() const;
+    bool IsValidSecondaryStructure(int item) const;
+    int SecondaryStructureKind(int item) const;
+    QString SecondaryStructureKindName(int item) const;
+    int SecondaryStructureNumber(int position) const;
+    QString SecondaryStructureID(int item) const;
+    int SecondaryStructureSerial(int item) const;
+    QString SecondaryStructureClassText(int item) const;
+    QString SecondaryStructureStartLabel(int item, bool uniqueID) const;
+    QString SecondaryStructureEndLabel(int item, bool uniqueID) const;
+    int SecondaryStructureLength(int item) const;
+    QString SecondaryStructureComment(int item) const;
+    // Registration of a later sheet strand; empty for any other item.
+    QString RegistrationAtom(int item) const;
+    QString RegistrationResidueLabel(int item, bool uniqueID) const;
+    QString RegistrationPreviousAtom(int item) const;
+    QString RegistrationPreviousResidueLabel(int item, bool uniqueID) const;
+    // Appends the 1-based indices of the residues the item at the 0-based
+    // position covers: a chain by its ID, the others by the initial chain
+    // and the sequence-number range (insertion codes not compared).
+    bool ResiduesOfSecondaryStructure(int position, QVector<int>& residues, bool clear) const;
+    // Atoms whose own PDB records list the item number, in list order.
+    CAtom* FirstAtomOfSecondaryStructure(int item, const CAtomList* list) const;
+    void AtomsOfSecondaryStructure(int item, const CAtomList* list, std::vector<CAtom*>& atoms) const;
+    // Removes the residue at the 0-based position and the items it makes
+    // stale: its chain's record and, with that record present, every item
+    // starting on its chain, else those whose range holds its number. The
+    // removed item numbers (of the numbering before the call, ascending)
+    // are appended for CPDBAtomData::RemoveStructureItems. The atoms are the
+    // caller's.
+    bool RemoveResidue(int position, QVector<int>& removedItems, bool clear);
+    // Chain records from the residue table, missing residue names and the
+    // lengths of the other records, and every atom's item numbers anew
+    // (pdbdatachains.cpp).
+    void RebuildChainRecords(CAtomList* list);
+
+    // Protonation states of amino-acid residues (pdbdataprotonation.cpp).
+    // Parts: 1 N terminus, 2 C terminus, 3 side chain. States: 0 not
+    // applicable, 1 deprotonated, 2 protonated, 3 HIE, 4 HID, 5 HIP. Read
+    // from the atoms' AMBER types, residue templates and bonds, so after a
+    // change the molecule's update must have run before reading again.
+    enum ProtonationPart { NTerminusPart = 1, CTerminusPart = 2, SideChainPart = 3 };
+    int ProtonationState(const CAtomList* list, int part, int position) const;
+    // For callers that read many residues: the residue's atoms from an index
+    // of the same list instead of a search through it.
+    int ProtonationState(const CPDBResidueAtomIndex& index, int part, int position) const;
+    // Adds or removes the hydrogen that makes the wanted state, on the
+    // molecule's own atoms; false, with nothing changed, when the residue
+    // has no such part, is in that state already or lacks the atoms.
+    bool SetProtonationState(CMolecule* molecule, int part, int position, int state) const;
 
     // Secondary-structure records in the engine-input form
     // (pdbrecordsengine.cpp): each adder parses a line, numbers the record
@@ -157,6 +221,20 @@ private:
     CAtom* ResidueCarbonylOxygen(int residueIndex, const CAtomList* list, int n) const;
 
     QStringList m_HeaderRecords[HeaderRecordCount];
+};
+
+// The atoms of every residue of a list, in list order, gathered in one pass:
+// a caller visiting many residues looks them up here rather than searching
+// the whole list per residue. A snapshot: rebuild it after the atoms change.
+class CPDBResidueAtomIndex
+{
+public:
+    CPDBResidueAtomIndex(const CPDBData& data, const CAtomList* list);
+    // Empty for a residue index outside the table.
+    const std::vector<CAtom*>& Atoms(int residueIndex) const;
+
+private:
+    std::vector<std::vector<CAtom*>> m_Atoms; // by 1-based residue index
 };
 
 // The label of a residue: its index padded to 7 digits with uniqueID, else

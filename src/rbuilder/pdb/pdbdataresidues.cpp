@@ -166,18 +166,44 @@ CAtom* CPDBData::ResidueCarbonylCarbon(int residueIndex, const CAtomList* list) 
     return ResidueAtomWithRole(residueIndex, list, 3);
 }
 
-CAtom* CPDBData::ResidueCarbonylOxygen(int residueIndex, const CAtomList* list, int n) const
+CAtom* CPDBData::AtomWithRole(const std::vector<CAtom*>& residueAtoms, int role)
 {
-    const CAtom* carbon = ResidueCarbonylCarbon(residueIndex, list);
-    if (!carbon)
+    for (CAtom* atom : residueAtoms) {
+        if (role == 0 || atom->GetPDBData().m_AtomRole == role)
+            return atom;
+    }
+    return nullptr;
+}
+
+CAtom* CPDBData::CarbonylOxygenOf(const CAtom* carbonylCarbon, int n)
+{
+    if (!carbonylCarbon)
         return nullptr;
-    const CBondList& bonds = carbon->GetBondList();
+    const CBondList& bonds = carbonylCarbon->GetBondList();
     for (int i = 0; i < bonds.CountBonds(false); ++i) {
         CAtom* partner = bonds.GetBond(i)->m_SecondAtom;
         if (partner && partner->AtomicNumber() == 8 && n-- == 0)
             return partner;
     }
     return nullptr;
+}
+
+CAtom* CPDBData::BetaCarbonOf(const CAtom* alphaCarbon, const CAtom* carbonylCarbon)
+{
+    if (!alphaCarbon || !carbonylCarbon)
+        return nullptr;
+    const CBondList& bonds = alphaCarbon->GetBondList();
+    for (int i = 0; i < bonds.CountBonds(false); ++i) {
+        CAtom* partner = bonds.GetBond(i)->m_SecondAtom;
+        if (partner && partner->AtomicNumber() == 6 && partner != carbonylCarbon)
+            return partner;
+    }
+    return nullptr;
+}
+
+CAtom* CPDBData::ResidueCarbonylOxygen(int residueIndex, const CAtomList* list, int n) const
+{
+    return CarbonylOxygenOf(ResidueCarbonylCarbon(residueIndex, list), n);
 }
 
 CAtom* CPDBData::ResidueFirstCarbonylOxygen(int residueIndex, const CAtomList* list) const
@@ -192,17 +218,7 @@ CAtom* CPDBData::ResidueSecondCarbonylOxygen(int residueIndex, const CAtomList* 
 
 CAtom* CPDBData::ResidueBetaCarbon(int residueIndex, const CAtomList* list) const
 {
-    const CAtom* alpha = ResidueAlphaCarbon(residueIndex, list);
-    const CAtom* carbonyl = ResidueCarbonylCarbon(residueIndex, list);
-    if (!alpha || !carbonyl)
-        return nullptr;
-    const CBondList& bonds = alpha->GetBondList();
-    for (int i = 0; i < bonds.CountBonds(false); ++i) {
-        CAtom* partner = bonds.GetBond(i)->m_SecondAtom;
-        if (partner && partner->AtomicNumber() == 6 && partner != carbonyl)
-            return partner;
-    }
-    return nullptr;
+    return BetaCarbonOf(ResidueAlphaCarbon(residueIndex, list), ResidueCarbonylCarbon(residueIndex, list));
 }
 
 void CPDBData::AtomsOfResidue(int residueIndex, const CAtomList* list, std::vector<CAtom*>& atoms) const
@@ -250,4 +266,23 @@ bool CPDBData::AtomNamesHavePrimeOrAsterisk(const CAtomList* list)
             return true;
     }
     return false;
+}
+
+CPDBResidueAtomIndex::CPDBResidueAtomIndex(const CPDBData& data, const CAtomList* list)
+    : m_Atoms(std::size_t(data.ResidueCount()) + 1)
+{
+    for (int i = 0; list && i < list->Count(); ++i) {
+        CAtom* atom = list->AtomAt(i);
+        if (!atom->HasPDBData())
+            continue;
+        const int index = atom->GetPDBData().m_ResidueIndex;
+        if (index >= 1 && index <= data.ResidueCount())
+            m_Atoms[std::size_t(index)].push_back(atom);
+    }
+}
+
+const std::vector<CAtom*>& CPDBResidueAtomIndex::Atoms(int residueIndex) const
+{
+    static const std::vector<CAtom*> none;
+    return residueIndex >= 1 && residueIndex < int(m_Atoms.size()) ? m_Atoms[std::size_t(residueIndex)] : none;
 }

@@ -46,6 +46,7 @@ enum AmberTypeIndex : int {
     AmberP = 44,
     AmberS = 46,
     AmberSH = 47,
+    AmberSM = 48,
     AmberBR = 50,
     AmberF = 52,
     AmberI = 54,

@@ -2,7 +2,8 @@
 // the state after attaching (one undo entry, unmodified, Inquire), the
 // intercell question, kept and recomputed bonds, the job description filled
 // from an engine result, ownership of replaced records, the trajectory
-// caption, and a saved file adopted by the group.
+// caption, a saved file adopted by the group, and the chain records and
+// item numbers of an attached PDB structure.
 
 #include "../resultsupport.h"
 #include "testsupport.h"
@@ -14,6 +15,8 @@
 #include "main/groups/molgroup.h"
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/pdb/pdbatomdata.h"
+#include "rbuilder/pdb/pdbdata.h"
 #include "rbuilder/periodic/pbcdata.h"
 
 #include <QTemporaryDir>
@@ -107,6 +110,44 @@ TEST_F(MoleculeResults, ASecondResultOfTheSameMoleculeGetsNoHydrogens)
     EXPECT_EQ(molecule.GetAtomList()->Count(), 1);
     EXPECT_EQ(molecule.UndoCount(), 1);
     EXPECT_FALSE(molecule.IsModified());
+}
+
+// A PDB structure gets chain records from its residues and its atoms their
+// item numbers; the record's own PDB data stays as read.
+TEST_F(MoleculeResults, APDBStructureGetsChainRecordsAndItemNumbers)
+{
+    ScopedMessageCapture quiet;
+    CResultData* record = Record({ { 6, 0, 0, 0 }, { 6, 4, 0, 0 }, { 6, 8, 0, 0 } });
+    CPDBData pdb;
+    const char* keys[3] = { "ALA A   1 ", "GLY A   2 ", "ALA B   1 " };
+    for (int i = 0; i < 3; ++i) {
+        pdb.AddResidue(keys[i]);
+        CPDBAtomData atom;
+        atom.SetResidueFromText(keys[i]);
+        atom.m_ResidueIndex = i + 1;
+        record->atomList->AtomAt(i)->SetPDBData(atom);
+    }
+    CPDBHelix helix;
+    helix.initChainID = helix.endChainID = 'A';
+    helix.initSeqNum = 2;
+    helix.endSeqNum = 2;
+    pdb.m_Helices.append(helix);
+    record->atomList->SetPDBData(pdb);
+
+    CMolecule molecule;
+    Attach(molecule, record, 11, 0x2);
+
+    const CAtomList* atoms = molecule.GetAtomList();
+    ASSERT_EQ(atoms->Count(), 3);
+    const CPDBData& attached = atoms->GetPDBData();
+    EXPECT_EQ(attached.SecondaryStructureCount(), 3);
+    EXPECT_EQ(attached.SecondaryStructureKindName(2), "Chain");
+    EXPECT_EQ(attached.m_Helices.value(0).length, 1);
+    EXPECT_EQ(attached.m_Helices.value(0).initResName, "GLY");
+    EXPECT_EQ(atoms->AtomAt(0)->GetPDBData().m_StructureItems, QVector<int>({ 1 }));
+    EXPECT_EQ(atoms->AtomAt(1)->GetPDBData().m_StructureItems, QVector<int>({ 1, 3 }));
+    EXPECT_EQ(atoms->AtomAt(2)->GetPDBData().m_StructureItems, QVector<int>({ 2 }));
+    EXPECT_TRUE(record->atomList->GetPDBData().m_Chains.isEmpty());
 }
 
 // ---- The intercell question
