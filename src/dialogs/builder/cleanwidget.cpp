@@ -50,20 +50,29 @@ QString Integer(int value)
     return QString::number(value);
 }
 
-// The field's accepted text as a number; false when it is none.
-bool ReadReal(const RInputField* field, double& value)
+// The field's accepted text as a number; false when it is none or when it
+// is still the text the field was refilled with: that text is the value
+// rounded for display (a weight of 0.04 shows as "0.0"), and writing it back
+// would change a value the user never touched.
+bool CleanReadReal(const RInputField* field, const QString& shown, double& value)
 {
+    const QString text = field->validText();
+    if (text == shown)
+        return false;
     bool parsed = false;
-    const double read = field->validText().toDouble(&parsed);
+    const double read = text.toDouble(&parsed);
     if (parsed)
         value = read;
     return parsed;
 }
 
-void ReadInteger(const RInputField* field, int& value)
+void CleanReadInteger(const RInputField* field, const QString& shown, int& value)
 {
+    const QString text = field->validText();
+    if (text == shown)
+        return;
     bool parsed = false;
-    const int read = field->validText().toInt(&parsed, 10);
+    const int read = text.toInt(&parsed, 10);
     if (parsed)
         value = read;
 }
@@ -147,6 +156,8 @@ void CCleanWidget::UpdateFields()
     m_Fields[MaxTime]->setText(OneDecimal(r.maximumTime));
     m_DoubleLinearAngles->setChecked(r.doubleLinearAngles != 0);
     m_OneDihedralPerBond->setChecked(r.oneDihedralPerBond != 0);
+    for (int i = 0; i < FieldCount; ++i)
+        m_Shown[i] = m_Fields[i]->validText();
 }
 
 void CCleanWidget::ApplyFields()
@@ -157,14 +168,14 @@ void CCleanWidget::ApplyFields()
     double* weights[] = { &r.bondWeight, &r.nonBondWeight, &r.hardAngleWeight, &r.softAngleWeight,
         &r.oneCentreDihedralWeight, &r.twoCentreDihedralWeight };
     for (int i = Bond; i <= TwoCentreDihedral; ++i)
-        ReadReal(m_Fields[i], *weights[i]);
-    if (ReadReal(m_Fields[Tolerance], r.tolerance)) {
+        CleanReadReal(m_Fields[i], m_Shown[i], *weights[i]);
+    if (CleanReadReal(m_Fields[Tolerance], m_Shown[Tolerance], r.tolerance)) {
         r.relativeTolerance = r.tolerance;
         r.gradientTolerance = r.tolerance / 10.0;
     }
-    ReadInteger(m_Fields[ViewUpdates], r.viewUpdates);
-    ReadInteger(m_Fields[MaxCycles], r.maximumCycles);
-    ReadReal(m_Fields[MaxTime], r.maximumTime);
+    CleanReadInteger(m_Fields[ViewUpdates], m_Shown[ViewUpdates], r.viewUpdates);
+    CleanReadInteger(m_Fields[MaxCycles], m_Shown[MaxCycles], r.maximumCycles);
+    CleanReadReal(m_Fields[MaxTime], m_Shown[MaxTime], r.maximumTime);
     r.doubleLinearAngles = m_DoubleLinearAngles->isChecked() ? 1 : 0;
     r.oneDihedralPerBond = m_OneDihedralPerBond->isChecked() ? 1 : 0;
 }

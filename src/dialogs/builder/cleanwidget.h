@@ -40,8 +40,10 @@ public:
     CCleanData* CleanData() const { return m_Data; }
     // The record into the controls.
     void UpdateFields();
-    // The controls into the record; emits nothing. A field whose text is not
-    // a number leaves its value as it was.
+    // The controls into the record; emits nothing. Only fields the user
+    // changed since the last refill are written: a field still showing its
+    // refilled (rounded) text, or one whose text is not a number, leaves its
+    // value as it was.
     void ApplyFields();
 
     RInputField* InputField(int field) const { return m_Fields[field]; }
@@ -56,6 +58,7 @@ private:
     const int m_Margin = 5;
     CCleanData* m_Data = nullptr;
     RInputField* m_Fields[FieldCount] = {};
+    QString m_Shown[FieldCount]; // each field's text as last refilled
     QCheckBox* m_DoubleLinearAngles = nullptr;
     QCheckBox* m_OneDihedralPerBond = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -158,19 +159,28 @@ QStringList GLFontWidget::FontList()
     return SharedFontList();
 }
 
+void GLFontWidget::ForgetFontList()
+{
+    SharedFontList().clear();
+}
+
 QStringList GLFontWidget::LoadableFonts(const QString& folder)
 {
     QStringList fonts;
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
-        if (file.fileName().contains(QLatin1String("readme"), Qt::CaseInsensitive))
+        // Only the lower-case spelling marks a read-me; any other file is
+        // tried, and one that is no font is warned about.
+        if (file.fileName().contains(QLatin1String("readme"), Qt::CaseSensitive))
             continue;
         const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
-        const QByteArray latin = path.toLatin1();
-        FTTextureFont probe(latin.constData());
+        // The renderer opens the file by its bytes on disk, so a folder name
+        // outside Latin-1 still loads.
+        const QByteArray encoded = QFile::encodeName(path);
+        FTTextureFont probe(encoded.constData());
         if (probe.Error()) {
-            qWarning("GLFontWidget:LoadFont( %s ) failed, not a valid font!", latin.constData());
+            qWarning("GLFontWidget:LoadFont( %s ) failed, not a valid font!", qUtf8Printable(path));
             continue;
         }
         fonts.append(file.fileName());
@@ -286,6 +296,7 @@ void GLFontWidget::ColorActivated()
         return;
     QColorDialog dialog(m_Color, this);
     dialog.setObjectName(QStringLiteral("color_dialog"));
-    if (ExecModal(dialog) == QDialog::Accepted && dialog.selectedColor().isValid())
-        SetColor(dialog.selectedColor());
+    // An accepted dialog's current colour is the one chosen.
+    if (ExecModal(dialog) == QDialog::Accepted)
+        SetColor(dialog.currentColor());
 }

@@ -42,8 +42,11 @@ public:
     // The usable fonts of the process, sorted; empty until a chooser has
     // scanned the folder.
     static QStringList FontList();
-    // The names of the files of a folder that load as fonts, sorted; a
-    // read-me of any spelling is no font and is not tried.
+    // Empties the shared list, so that the next chooser scans the folder
+    // again (tests that change the data folder).
+    static void ForgetFontList();
+    // The names of the files of a folder that load as fonts, sorted; a name
+    // holding "readme" (lower case) is not tried.
     static QStringList LoadableFonts(const QString& folder);
 
 signals:

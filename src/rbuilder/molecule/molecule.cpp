@@ -72,7 +72,9 @@ CMolecule::~CMolecule()
     m_Contours.clear();
     m_Surfaces.clear();
     m_Cubes.clear();
-    for (QPointer<QWidget>* window : { &m_FlexnudgerDialog, &m_SelectDialog, &m_MODialog, &m_ModRedDialog }) {
+    // The clean-up window goes before the settings it edits.
+    for (QPointer<QWidget>* window :
+         { &m_CleanDialog, &m_FlexnudgerDialog, &m_SelectDialog, &m_MODialog, &m_ModRedDialog }) {
         if (*window) {
             (*window)->disconnect(this);
             (*window)->hide();

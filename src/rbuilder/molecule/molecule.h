@@ -16,6 +16,7 @@
 class CAtom;
 class CAtomList;
 class CCleanData;
+class CCleanDialog;
 class CContour;
 class CCube;
 class CDuvarDialogData;
@@ -539,11 +540,14 @@ public:
     void SetCubeCursor(const CCube* cube);
     void SetSurfaceCursor(const CSurface* surface);
     void SetContourCursor(const CContour* contour);
-    // ---- The orbital and redundant-coordinate windows (moleculetoolwindows.cpp): made on first use, shown beside
-    // the molecule's view in its window group.
+    // ---- The orbital, redundant-coordinate and clean-up settings windows (moleculetoolwindows.cpp): made on first
+    // use, shown beside the molecule's view in its window group.
     void OpenMODialog();
     void OpenModRedDialog();
     CMODialog* MODialog() const;
+    // "Clean Function Setup" of this molecule; later calls show the same window again.
+    void ShowCleanDialog();
+    CCleanDialog* CleanDialog() const;
     // ---- Bond length, bond angle and dihedral changes (moleculebondlength.cpp, moleculebondangle.cpp,
     // moleculedihedral.cpp): null on success, else the refusal, with the atoms as they were.
     std::unique_ptr<CError> ChangeBondLength(double length, const CRepAtom& pick1, const CRepAtom& pick2, int code1, int code2, bool commit);
@@ -644,6 +648,7 @@ private:
     CCleanData* m_CleanData = nullptr; // child
     bool m_MinimisationRunning = false;
     CleanInfo* m_CleanInfo = nullptr; // the running clean-up's force field, not owned
+    QPointer<QWidget> m_CleanDialog;
     QPointer<QWidget> m_MODialog;
     CMOData* m_MOData = nullptr; // owned
     QPointer<QWidget> m_SelectDialog;

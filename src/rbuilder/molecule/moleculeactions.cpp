@@ -134,7 +134,7 @@ void CMolecule::UpdateResultsMode(bool raiseTools)
         SetAction(InquireAction, false);
     }
     if (raiseTools) {
-        for (QWidget* window : { m_FlexnudgerDialog.data(), m_SelectDialog.data() }) {
+        for (QWidget* window : { m_FlexnudgerDialog.data(), m_CleanDialog.data(), m_SelectDialog.data() }) {
             if (window && window->isVisible())
                 window->raise();
         }

@@ -1,8 +1,10 @@
-// The molecule's orbital editor and redundant-coordinate editor: made on
-// first use, bound to the molecule, shown beside its view in its window group.
+// The molecule's orbital editor, redundant-coordinate editor and clean-up
+// settings window: made on first use, bound to the molecule, shown beside its
+// view in its window group.
 
 #include "rbuilder/molecule/molecule.h"
 
+#include "dialogs/builder/cleandialog.h"
 #include "dialogs/common/dialogwindowflags.h"
 #include "dialogs/orbitals/modialog.h"
 #include "dialogs/setup/modreddialog.h"
@@ -67,5 +69,20 @@ void CMolecule::OpenModRedDialog()
     // restores, and OK would miss their undo step and a new scan.
     if (dialog->List() != m_ModRedundant)
         dialog->SetMolecule(m_ModRedundant);
+    ShowBesideView(this, dialog);
+}
+
+CCleanDialog* CMolecule::CleanDialog() const
+{
+    return qobject_cast<CCleanDialog*>(m_CleanDialog.data());
+}
+
+void CMolecule::ShowCleanDialog()
+{
+    CCleanDialog* dialog = CleanDialog();
+    if (!dialog) {
+        dialog = new CCleanDialog(this, "clean_dialog", CleanDialogWindowFlags());
+        m_CleanDialog = dialog;
+    }
     ShowBesideView(this, dialog);
 }

@@ -41,23 +41,60 @@ TEST_F(CleanWidgetTest, AToleranceSetsTheMinimisersThreeTolerances)
     EXPECT_DOUBLE_EQ(m_data.record.gradientTolerance, 1e-7);
 }
 
-TEST_F(CleanWidgetTest, ClosingAfterOnlyLookingStoresTheValuesAsShown)
+// What the fields show is rounded; only a field the user changed since the
+// last refill writes its value back, so looking changes nothing (a weight of
+// 0.04 shown as "0.0" would otherwise drop its terms).
+struct CleanApplyCase
 {
-    m_data.record.bondWeight = 12.34;
-    m_data.record.maximumTime = 7.26;
-    m_data.record.tolerance = 1.234e-7;
-    m_data.record.maximumCycles = 321;
+    const char* name;
+    int field;
+    double CCleanRecord::*value;
+    double stored;
+    const char* shown;
+    const char* typed; // none: only looked at
+    double applied;
+};
+
+class CleanWidgetApplies : public CleanWidgetTest, public ::testing::WithParamInterface<CleanApplyCase>
+{
+};
+
+TEST_P(CleanWidgetApplies, WritesOnlyWhatTheUserChanged)
+{
+    const CleanApplyCase& c = GetParam();
+    m_data.record.*c.value = c.stored;
     m_data.record.oneDihedralPerBond = 1;
     m_widget.SetCleanData(&m_data);
-    EXPECT_EQ(m_widget.InputField(CCleanWidget::Bond)->text(), QStringLiteral("12.3"));
-    EXPECT_TRUE(m_widget.OneDihedralPerBondBox()->isChecked());
+    m_widget.show();
+    EXPECT_EQ(m_widget.InputField(c.field)->text(), QLatin1String(c.shown));
+    if (c.typed)
+        Enter(m_widget.InputField(c.field), QLatin1String(c.typed));
+    CCleanRecord expected = m_data.record;
+    expected.*c.value = c.applied;
     m_widget.ApplyFields();
-    EXPECT_DOUBLE_EQ(m_data.record.bondWeight, 12.3);
-    EXPECT_DOUBLE_EQ(m_data.record.maximumTime, 7.3);
-    EXPECT_DOUBLE_EQ(m_data.record.tolerance, 1.2e-7);
-    EXPECT_EQ(m_data.record.maximumCycles, 321);
-    EXPECT_EQ(m_data.record.oneDihedralPerBond, 1);
-    EXPECT_EQ(m_data.record.doubleLinearAngles, 1);
+    EXPECT_TRUE(m_data.record == expected) << m_data.record.*c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CleanWidgetApplies,
+    ::testing::Values(CleanApplyCase { "SmallWeightLooked", CCleanWidget::Bond, &CCleanRecord::bondWeight, 0.04, "0.0",
+                          nullptr, 0.04 },
+        CleanApplyCase { "SmallWeightZeroed", CCleanWidget::Bond, &CCleanRecord::bondWeight, 0.04, "0.0", "0", 0.0 },
+        CleanApplyCase { "WeightLooked", CCleanWidget::TwoCentreDihedral, &CCleanRecord::twoCentreDihedralWeight, 12.34, "12.3",
+            nullptr, 12.34 },
+        CleanApplyCase { "WeightTyped", CCleanWidget::TwoCentreDihedral, &CCleanRecord::twoCentreDihedralWeight, 12.34, "12.3",
+            "0.25", 0.25 },
+        CleanApplyCase { "TimeLooked", CCleanWidget::MaxTime, &CCleanRecord::maximumTime, 7.26, "7.3", nullptr, 7.26 },
+        CleanApplyCase { "TimeEmptied", CCleanWidget::MaxTime, &CCleanRecord::maximumTime, 7.26, "7.3", "", 7.26 }),
+    [](const ::testing::TestParamInfo<CleanApplyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CleanWidgetTest, ALookedAtToleranceKeepsItsDigits)
+{
+    m_data.record.tolerance = m_data.record.relativeTolerance = 1.234e-7;
+    m_data.record.gradientTolerance = 1.234e-8;
+    m_widget.SetCleanData(&m_data);
+    const CCleanRecord before = m_data.record;
+    m_widget.ApplyFields();
+    EXPECT_TRUE(m_data.record == before);
 }
 
 struct RefusedCase
