@@ -2,6 +2,7 @@
 #define VELORIX_DIALOGS_COMMON_HELPDIALOG_H
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -114,6 +115,7 @@ private:
     void ParseContentsLine(const QString& line, QStringList& parents);
     void BuildContentsTree();
     void BuildIndexTree();
+    void ScanPages(const QString& directory, bool topLevel);
     void BringUp();
 
     bool m_built = false;
@@ -137,6 +139,9 @@ private:
     // Set while a followed link moves the contents selection: the page is
     // already in the browser.
     bool m_followingLink = false;
+    // The folders one page scan has been through: a link back up is not
+    // followed again.
+    QSet<QString> m_scannedFolders;
     QString m_requestedPage;
 };
 
