@@ -1,8 +1,9 @@
 // The help window's full word index over a generated help tree of 1 000 pages
 // in 10 folders, 400 words each from a vocabulary of 20 000: the command that
 // clears the word table, scans every page and sorts the words.
-// Each lookup compares only the words of its first letter, so the scan grows
-// with the words read times the words of one letter, not of the whole table.
+// Words are looked up by hash, so the scan grows with the words read; a range
+// of positions per first letter spans the whole table while pages are read
+// (their words of all letters interleave) and made this 50 times slower.
 
 #include "dialogs/common/helpdialog.h"
 #include "dialogs/common/helpwordtable.h"

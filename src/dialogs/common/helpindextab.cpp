@@ -24,7 +24,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -132,51 +131,23 @@ void CBBIndexWord::AddOccurrence(const QString& pagePath, const QString& pageNam
     contexts.append(context);
 }
 
-CBBIndexWordTable::CBBIndexWordTable()
-{
-    ResetBuckets();
-}
-
-void CBBIndexWordTable::ResetBuckets()
-{
-    std::fill(std::begin(m_first), std::end(m_first), INT_MAX);
-    std::fill(std::begin(m_last), std::end(m_last), -1);
-    std::fill(std::begin(m_longest), std::end(m_longest), 0);
-}
-
-void CBBIndexWordTable::Widen(int bucket, int position, int length)
-{
-    m_first[bucket] = std::min(m_first[bucket], position);
-    m_last[bucket] = std::max(m_last[bucket], position);
-    m_longest[bucket] = std::max(m_longest[bucket], length);
-}
-
 CBBIndexWord* CBBIndexWordTable::Find(const QString& word) const
 {
     const QString lower = word.toLower();
-    if (lower.isEmpty() || m_entries.empty())
+    if (lower.isEmpty())
         return nullptr;
-    const int bucket = HelpWordBucket(lower);
-    if (lower.size() > m_longest[bucket])
-        return nullptr;
-    const QByteArray bytes = lower.toLatin1();
-    for (int i = m_first[bucket]; i <= m_last[bucket] && i < Count(); ++i) {
-        if (m_entries[size_t(i)]->lowerBytes == bytes)
-            return m_entries[size_t(i)].get();
-    }
-    return nullptr;
+    return m_byLower.value(lower.toLatin1(), nullptr);
 }
 
 CBBIndexWord* CBBIndexWordTable::FindOrAdd(const QString& word)
 {
-    CBBIndexWord* found = Find(word);
-    if (found && !found->word.isEmpty())
+    if (CBBIndexWord* found = Find(word))
         return found;
     auto entry = std::make_unique<CBBIndexWord>();
     entry->word = word;
     entry->lower = word.toLower();
     entry->lowerBytes = entry->lower.toLatin1();
-    Widen(HelpWordBucket(entry->lower), Count(), entry->lower.size());
+    m_byLower.insert(entry->lowerBytes, entry.get());
     m_entries.push_back(std::move(entry));
     return m_entries.back().get();
 }
@@ -187,15 +158,12 @@ void CBBIndexWordTable::Sort()
               [](const std::unique_ptr<CBBIndexWord>& a, const std::unique_ptr<CBBIndexWord>& b) {
                   return a->lowerBytes < b->lowerBytes;
               });
-    ResetBuckets();
-    for (int i = 0; i < Count(); ++i)
-        Widen(HelpWordBucket(m_entries[size_t(i)]->lower), i, m_entries[size_t(i)]->lower.size());
 }
 
 void CBBIndexWordTable::Clear()
 {
+    m_byLower.clear();
     m_entries.clear();
-    ResetBuckets();
 }
 
 bool CBBIndexWordTable::SaveWords(const QString& fileName, const QString& helpDir) const

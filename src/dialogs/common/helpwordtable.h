@@ -2,6 +2,7 @@
 #define VELORIX_DIALOGS_COMMON_HELPWORDTABLE_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,14 +24,13 @@ struct CBBIndexWord
     void AddOccurrence(const QString& pagePath, const QString& pageName, const QString& context);
 };
 
-// The words found in the help pages, for every help window of the run. A
-// lookup only compares the words of the first letter's range, and skips a
-// word longer than the longest of that letter.
+// The words found in the help pages, for every help window of the run. Words
+// are looked up by their lower-case bytes in a hash: during a scan the words
+// of all letters interleave, so a range per first letter would soon span the
+// whole table and make each lookup a walk through it.
 class CBBIndexWordTable
 {
 public:
-    CBBIndexWordTable();
-
     int Count() const { return int(m_entries.size()); }
     const CBBIndexWord& At(int index) const { return *m_entries[size_t(index)]; }
     // The entry of the word in any letter case, or null.
@@ -45,13 +45,8 @@ public:
     bool SaveWords(const QString& fileName, const QString& helpDir) const;
 
 private:
-    void ResetBuckets();
-    void Widen(int bucket, int position, int length);
-
     std::vector<std::unique_ptr<CBBIndexWord>> m_entries;
-    int m_first[27];
-    int m_last[27];
-    int m_longest[27];
+    QHash<QByteArray, CBBIndexWord*> m_byLower;
 };
 
 CBBIndexWordTable& GlobalBBIndexWordTable();
