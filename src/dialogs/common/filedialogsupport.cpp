@@ -70,10 +70,6 @@ bool HasExtension(const QString& name)
 
 void ShowHelpBeside(QWidget* modalParent, const QString& page)
 {
-    auto* help = new CHelpDialog(QStringLiteral("introduction"), nullptr);
-    if (modalParent)
-        help->setParent(modalParent, help->windowFlags());
-    help->setAttribute(Qt::WA_DeleteOnClose);
+    auto* help = new CHelpDialog(modalParent, QStringLiteral("introduction"), nullptr);
     help->ShowPage(page, true, true);
-    help->show();
 }

@@ -42,9 +42,9 @@ void AddPanelRow(QFileDialog& dialog, QWidget* panel);
 // its first character).
 bool HasExtension(const QString& name);
 
-// Opens a help window of its own on the page; it closes with the modal
-// dialog that asked for it, which is its parent so that it takes input while
-// that dialog runs.
+// Opens a help window of its own on the page, modal above the modal dialog
+// that asked for it (a modal dialog blocks the global help window); it is
+// deleted when closed, or with that dialog.
 void ShowHelpBeside(QWidget* modalParent, const QString& page);
 
 #endif

@@ -212,6 +212,12 @@ QString GApp::AppHelpDir()
     return QString();
 }
 
+QStringList GApp::HelpMimeSourceFactory()
+{
+    const QString help = AppHelpDir();
+    return help.isEmpty() ? QStringList() : QStringList(help);
+}
+
 QString GApp::AppBinDir()
 {
     const QString program = AppExeDir();

@@ -93,6 +93,9 @@ public:
     static QString AppDataDir();
     // Program directory + "/help"; a warning when missing.
     static QString AppHelpDir();
+    // Where the help browsers look up pages and pictures: the help directory,
+    // or nothing without one.
+    static QStringList HelpMimeSourceFactory();
     // Program directory + "/bin" (not kept); empty without a program
     // directory.
     static QString AppBinDir();
