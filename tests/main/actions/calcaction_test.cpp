@@ -183,12 +183,14 @@ TEST_F(CalcActionSchemes, MoreSchemesInTheBoxOrTheMenuOpensTheSchemeWindowOnly)
     CKorvaneSchemeBox* box = Calc()->SchemeBox();
     ASSERT_EQ(box->count(), 5);
     EXPECT_EQ(box->itemText(box->indexOfId(more)), QStringLiteral("(More Schemes...)"));
+    const int shown = box->CurrentId();
+    const QString shownText = box->currentText();
     box->setCurrentIndex(box->indexOfId(more));
     emit box->activated(box->indexOfId(more));
     ASSERT_NE(Calc()->SchemeDialog(), nullptr);
     EXPECT_TRUE(Calc()->SchemeDialog()->isVisible());
     EXPECT_EQ(Calc()->SchemeDialog()->windowTitle(), QStringLiteral("Korvane Calculation Schemes"));
-    EXPECT_EQ(box->currentText(), QStringLiteral("(Unnamed Scheme)"));
+    EXPECT_EQ(box->currentText(), shownText);
     EXPECT_EQ(Job()->SchemeIndex(), -1);
     Calc()->SchemeDialog()->hide();
 
@@ -198,7 +200,7 @@ TEST_F(CalcActionSchemes, MoreSchemesInTheBoxOrTheMenuOpensTheSchemeWindowOnly)
     EXPECT_EQ(menu->EntryById(more)->text(), QStringLiteral("(&More Schemes...)"));
     menu->EntryById(more)->trigger();
     EXPECT_TRUE(Calc()->SchemeDialog()->isVisible());
-    EXPECT_EQ(menu->CheckedId(), 0);
+    EXPECT_EQ(menu->CheckedId(), shown);
     EXPECT_FALSE(menu->EntryById(more)->isChecked());
     EXPECT_EQ(Job()->SchemeIndex(), -1);
     EXPECT_TRUE(StoredLastUse() == QStringList({ QString(), QString() }));
@@ -208,6 +210,9 @@ struct StampCase
 {
     int id;
     int stamped; // the stored scheme that gets the date, -1 none
+    // The entry the box and menu then show: the molecule's own settings
+    // equal the defaults, which win over "(Unnamed Scheme)".
+    int shown;
 };
 
 class CalcActionStamps : public CalcActionSchemes, public ::testing::WithParamInterface<StampCase>
@@ -219,8 +224,8 @@ TEST_P(CalcActionStamps, OnlyAStoredSchemeGetsItsLastUseStored)
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     Calc()->KorvaneSchemeSlot(GetParam().id);
     EXPECT_EQ(Job()->SchemeIndex(), GetParam().id);
-    EXPECT_EQ(Calc()->SchemeBox()->CurrentId(), GetParam().id);
-    EXPECT_EQ(Calc()->SchemeMenu()->CheckedId(), GetParam().id);
+    EXPECT_EQ(Calc()->SchemeBox()->CurrentId(), GetParam().shown);
+    EXPECT_EQ(Calc()->SchemeMenu()->CheckedId(), GetParam().shown);
     const QStringList stamps = StoredLastUse();
     ASSERT_EQ(stamps.size(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -236,8 +241,8 @@ TEST_P(CalcActionStamps, OnlyAStoredSchemeGetsItsLastUseStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, CalcActionStamps,
-                         ::testing::Values(StampCase{ 0, -1 }, StampCase{ 1, -1 }, StampCase{ 2, 0 },
-                                           StampCase{ 3, 1 }));
+                         ::testing::Values(StampCase{ 0, -1, 1 }, StampCase{ 1, -1, 1 }, StampCase{ 2, 0, 2 },
+                                           StampCase{ 3, 1, 3 }));
 
 TEST_F(CalcActionSchemes, AStoredSchemeSetsTheJobAndABlankTitleKeepsTheMolecules)
 {
@@ -278,7 +283,7 @@ TEST_F(CalcActionSchemes, TheSchemeWindowListsTheSchemesAndOkAppliesTheSelectedO
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("(Unnamed Scheme)"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("(Default Scheme)"));
     EXPECT_EQ(list->item(3)->text(), QStringLiteral("freq"));
-    EXPECT_EQ(window->CurrentSchemeIndex(), 0);
+    EXPECT_EQ(window->CurrentSchemeIndex(), Calc()->SchemeBox()->currentIndex());
 
     window->findChild<QPushButton*>(QStringLiteral("cancel_button"))->click();
     EXPECT_FALSE(window->isVisible());
