@@ -9,6 +9,7 @@
 #include "dialogs/schemes/korvaneschemebox.h"
 #include "dialogs/schemes/korvaneschememenu.h"
 #include "dialogs/schemes/schemedialog.h"
+#include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
 #include "dialogs/setup/jobdialog.h"
 #include "main/app/gapp.h"
@@ -21,7 +22,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -273,16 +273,19 @@ TEST_F(CalcActionSchemes, AStoredSchemeSetsTheJobAndABlankTitleKeepsTheMolecules
     EXPECT_EQ(Job()->SchemeIndex(), 3);
 }
 
-TEST_F(CalcActionSchemes, TheSchemeWindowListsTheSchemesAndOkAppliesTheSelectedOne)
+TEST_F(CalcActionSchemes, TheSchemeWindowShowsTheSchemesAndOkAppliesTheSelectedOne)
 {
     Calc()->SchemeDialogAction()->trigger();
     CSchemeDialog* window = Calc()->SchemeDialog();
     ASSERT_NE(window, nullptr);
-    QListWidget* list = window->SchemeList();
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("(Unnamed Scheme)"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("(Default Scheme)"));
-    EXPECT_EQ(list->item(3)->text(), QStringLiteral("freq"));
+    EXPECT_TRUE(window->isModal());
+    ASSERT_NE(window->FirstGroup(), nullptr);
+    QStringList names;
+    for (int i = 0; i < window->FirstGroup()->childCount(); ++i)
+        names << window->FirstGroup()->child(i)->text(1);
+    EXPECT_EQ(names, (QStringList{ QStringLiteral("(Unnamed Scheme)"), QStringLiteral("(Default Scheme)"),
+                                   QStringLiteral("opt"), QStringLiteral("freq") }));
+    // The window opens on the box's entry.
     EXPECT_EQ(window->CurrentSchemeIndex(), Calc()->SchemeBox()->currentIndex());
 
     window->findChild<QPushButton*>(QStringLiteral("cancel_button"))->click();
@@ -290,7 +293,7 @@ TEST_F(CalcActionSchemes, TheSchemeWindowListsTheSchemesAndOkAppliesTheSelectedO
     EXPECT_EQ(Job()->SchemeIndex(), -1);
 
     Calc()->SchemeDialogAction()->trigger();
-    list->item(2)->setSelected(true);
+    window->SetCurrentSchemeIndex(2);
     window->findChild<QPushButton*>(QStringLiteral("ok_button"))->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Job()->SchemeIndex(), 2);
