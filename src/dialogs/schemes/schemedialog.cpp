@@ -83,6 +83,13 @@ CSchemeDialog::CSchemeDialog(int engineKind, QWidget* parent, const char* name, 
         connect(GlobalPersistentData(), &CPersistentData::OrlexSchemesChanged, this, &CSchemeDialog::Reload);
 }
 
+CSchemeDialog::~CSchemeDialog()
+{
+    // The tree clears itself when the widget part goes, after this part:
+    // its selection signal must not reach this window any more.
+    disconnect(m_tree, nullptr, this, nullptr);
+}
+
 void CSchemeDialog::BuildLayout()
 {
     auto* layout = new QVBoxLayout(this);

@@ -26,6 +26,7 @@ class CSchemeDialog : public QWidget
 
 public:
     CSchemeDialog(int engineKind, QWidget* parent, const char* name, Qt::WindowFlags flags);
+    ~CSchemeDialog() override;
 
     int EngineKind() const { return m_engineKind; }
     // Refills the tree from the stored lists.
