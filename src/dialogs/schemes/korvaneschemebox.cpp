@@ -4,10 +4,15 @@
 #include "dialogs/setup/duvardialogdata.h"
 #include "graphics/windows/viewctrl.h"
 #include "rbuilder/molecule/molecule.h"
+#include "utils/core/persistentdata.h"
+
+#include <memory>
 
 namespace {
 
 const char* const MoreSchemes = "(More Schemes...)";
+// How many of the most recently used stored schemes a box or menu shows.
+const int KorvaneSchemesShown = 7;
 
 } // namespace
 
@@ -18,12 +23,82 @@ CDuvarDialogData* ActiveKorvaneSetup()
     return molecule ? molecule->GetDuvarDialogData() : nullptr;
 }
 
-int RestingSchemeId(const CDuvarDialogData* data, int entryCount)
+QVector<KorvaneSchemeEntry> KorvaneSchemeEntries(const QString& unnamedText, const QString& defaultText,
+                                                 const QString& moreText)
 {
-    // Without matching setups, the scheme last applied to the setup is the
-    // one it shows; "(More Schemes...)" (the last entry) is never one.
-    const int index = data ? data->SchemeIndex() : -1;
-    return index >= 0 && index < entryCount - 1 ? index : 0;
+    const QStringList names = KorvaneSchemeIdNames();
+    const QStringList ranks = GlobalPersistentData()->GetDuvarSchemeNamesByLastUsed(false);
+    QVector<KorvaneSchemeEntry> entries;
+    entries.append({ 0, unnamedText, true });
+    entries.append({ 1, defaultText, true });
+    for (int id = 2; id < names.size(); ++id) {
+        const QString text = CScheme::DisplayNameOf(names.at(id));
+        if (text.isEmpty())
+            continue;
+        const int rank = ranks.indexOf(names.at(id));
+        entries.append({ id, text, rank >= 0 && rank < KorvaneSchemesShown });
+    }
+    entries.append({ int(names.size()), moreText, true });
+    return entries;
+}
+
+int MatchKorvaneScheme(const QString& route, CLink0Data& link0, const QString& title,
+                       const QString& additionalInput, const QList<const CKorvaneScheme*>& candidates,
+                       int schemeIndex, int previousId)
+{
+    if (candidates.isEmpty())
+        return -1;
+    // One reference for the whole run: a setup description is costly to
+    // make, and every refill of every box matches.
+    static const std::unique_ptr<CDuvarDialogData> reference = std::make_unique<CDuvarDialogData>();
+    LoadKorvaneSchemeSetup(*reference, route, link0.Link0String(true, false), title, additionalInput,
+                           link0.ParentBaseName());
+    if (link0.CopiesExistingCheckpoint())
+        reference->SetCopyExistingCheckpoint();
+
+    const auto equalAt = [&](int id) {
+        return id >= 1 && id < candidates.size() && candidates.at(id)
+               && candidates.at(id)->DialogData().IsEqual(*reference);
+    };
+    if (equalAt(schemeIndex))
+        return schemeIndex;
+    if (equalAt(previousId))
+        return previousId;
+    for (int id = 1; id < candidates.size(); ++id)
+        if (equalAt(id))
+            return id;
+    return -1;
+}
+
+int MatchKorvaneSetup(CDuvarDialogData& data, CKorvaneScheme& defaultScheme, CKorvaneScheme& unnamedScheme,
+                      const QVector<KorvaneSchemeEntry>& entries, int previousId)
+{
+    QString route;
+    CLink0Data link0;
+    QString title;
+    QString additionalInput;
+    CDuvarDialogData::GetDefaultSections(route, link0, title, additionalInput);
+    defaultScheme.SetTexts(QStringLiteral("(Default Scheme)"), route, link0.Link0String(true, false), title,
+                           additionalInput, QString());
+    data.RouteAndTitle(route, link0, title, additionalInput);
+    unnamedScheme.SetTexts(QStringLiteral("(Unnamed Scheme)"), route, link0.Link0String(true, false), title,
+                           additionalInput, QString());
+
+    QList<const CKorvaneScheme*> candidates{ &unnamedScheme, &defaultScheme };
+    for (const CKorvaneScheme* stored : GlobalPersistentData()->GetDuvarSchemes(false))
+        candidates.append(stored);
+    // An entry that is not listed (an empty group's) cannot be shown.
+    QVector<bool> listed(candidates.size(), false);
+    for (const KorvaneSchemeEntry& entry : entries)
+        if (entry.id < listed.size())
+            listed[entry.id] = true;
+    for (int id = 0; id < candidates.size(); ++id)
+        if (!listed.at(id))
+            candidates[id] = nullptr;
+
+    const int id = MatchKorvaneScheme(route, link0, title, additionalInput, candidates, data.SchemeIndex(),
+                                      previousId);
+    return id < 0 ? 0 : id;
 }
 
 CKorvaneSchemeBox::CKorvaneSchemeBox(QWidget* parent)
@@ -39,18 +114,24 @@ CKorvaneSchemeBox::CKorvaneSchemeBox(QWidget* parent)
 
 void CKorvaneSchemeBox::LoadSchemes(CDuvarDialogData* data)
 {
+    const int previousId = count() > 0 ? itemId(currentIndex()) : -1;
     clear();
     if (!data)
         data = ActiveKorvaneSetup();
     if (!data)
         return;
-    QStringList names = KorvaneSchemeIdNames();
-    names.append(QLatin1String(MoreSchemes));
-    insertStringList(names, -1);
-    m_currentId = RestingSchemeId(data, names.size());
+    const QVector<KorvaneSchemeEntry> entries = KorvaneSchemeEntries(
+        QStringLiteral("(Unnamed Scheme)"), QStringLiteral("(Default Scheme)"), QLatin1String(MoreSchemes));
+    for (const KorvaneSchemeEntry& entry : entries) {
+        insertItem(entry.text);
+        setItemId(count() - 1, entry.id);
+        if (!entry.shown)
+            setItemVisible(count() - 1, false);
+    }
+    m_currentId = MatchKorvaneSetup(*data, m_defaultScheme, m_unnamedScheme, entries, previousId);
     setCurrentIndex(indexOfId(m_currentId));
     // The setup's own settings are chosen only by changing them.
-    setSelectable(0, m_currentId == 0);
+    setSelectable(indexOfId(0), m_currentId == 0);
 }
 
 void CKorvaneSchemeBox::SetCurrentId(int id)

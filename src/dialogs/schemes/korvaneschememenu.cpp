@@ -1,7 +1,6 @@
 #include "dialogs/schemes/korvaneschememenu.h"
 
 #include "dialogs/schemes/korvaneschemebox.h"
-#include "dialogs/schemes/korvaneschemesections.h"
 #include "icons/iconfactory.h"
 
 #include <QAction>
@@ -44,25 +43,27 @@ void CKorvaneSchemeMenu::CheckOnly(int id)
 
 void CKorvaneSchemeMenu::LoadSlot()
 {
+    int previousId = -1;
     // A choice refills the menu from inside the chosen entry's signal: the
     // old entries go later, not under its feet.
     for (QAction* entry : actions()) {
+        if (entry->isChecked())
+            previousId = entry->data().toInt();
         removeAction(entry);
         entry->deleteLater();
     }
     CDuvarDialogData* data = ActiveKorvaneSetup();
     if (!data)
         return;
-    QStringList names = KorvaneSchemeIdNames();
-    names[0] = QStringLiteral("(&Unnamed Scheme)");
-    names[1] = QStringLiteral("(&Default Scheme)");
-    names.append(QLatin1String(MoreSchemesItem));
-    for (int id = 0; id < names.size(); ++id) {
-        QAction* entry = addAction(names.at(id));
-        entry->setData(id);
+    const QVector<KorvaneSchemeEntry> entries = KorvaneSchemeEntries(
+        QStringLiteral("(&Unnamed Scheme)"), QStringLiteral("(&Default Scheme)"), QLatin1String(MoreSchemesItem));
+    for (const KorvaneSchemeEntry& scheme : entries) {
+        QAction* entry = addAction(scheme.text);
+        entry->setData(scheme.id);
         entry->setCheckable(true);
+        entry->setVisible(scheme.shown);
     }
-    CheckOnly(RestingSchemeId(data, names.size()));
+    CheckOnly(MatchKorvaneSetup(*data, m_defaultScheme, m_unnamedScheme, entries, previousId));
     // The setup's own settings are chosen only by changing them.
     EntryById(0)->setEnabled(m_checkedId == 0);
 }

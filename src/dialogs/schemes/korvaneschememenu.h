@@ -1,6 +1,8 @@
 #ifndef VELORIX_DIALOGS_SCHEMES_KORVANESCHEMEMENU_H
 #define VELORIX_DIALOGS_SCHEMES_KORVANESCHEMEMENU_H
 
+#include "dialogs/schemes/scheme.h"
+
 #include <QMenu>
 
 class QAction;
@@ -8,8 +10,8 @@ class QAction;
 // The submenu of the engine's calculation schemes, the menu twin of
 // CKorvaneSchemeBox: "(&Unnamed Scheme)", "(&Default Scheme)", the stored
 // schemes and "(&More Schemes...)", numbered as the box numbers them. It
-// refills itself before it shows, checks the entry of the active molecule's
-// last applied scheme and reports a choice by id; the receiver applies it.
+// refills itself before it shows, checks the entry whose setup equals the
+// active molecule's and reports a choice by id; the receiver applies it.
 class CKorvaneSchemeMenu : public QMenu
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ protected slots:
 
 private:
     int m_checkedId = -1;
+    CKorvaneScheme m_defaultScheme;
+    CKorvaneScheme m_unnamedScheme;
 };
 
 #endif

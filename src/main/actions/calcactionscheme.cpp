@@ -41,6 +41,7 @@ void CCalcAction::ShowSchemeDialog()
         m_SchemeDialog = new CSchemeDialog(1, nullptr, "korvane_scheme_dialog",
                                            Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                                | Qt::WindowCloseButtonHint);
+        m_SchemeDialog->setWindowModality(Qt::ApplicationModal);
         connect(m_SchemeDialog.data(), &CSchemeDialog::DoneSignal, this, &CCalcAction::KorvaneSchemeDialogDoneSlot);
         m_SchemeDialog->setWindowTitle(QStringLiteral("Korvane Calculation Schemes"));
         m_SchemeDialog->Reload();

@@ -7,7 +7,7 @@
 #include "dialogs/common/tipsdialog.h"
 #include "dialogs/pdb/pdbeditors.h"
 #include "dialogs/preferences/prefdata.h"
-#include "dialogs/schemes/schemeswindow.h"
+#include "dialogs/schemes/schemedialog.h"
 #include "dialogs/setup/jobdialog.h"
 #include "dialogs/surfaces/dataplot3ddialog.h"
 #include "graphics/gl/glwidget.h"
@@ -268,7 +268,7 @@ void GApp::CleanUp()
         RGLWidget::CleanUp();
         CFileStreamViewer::SaveSettings();
         CCustomFragmentDialog::SaveCustomFragmentWindowGeometry();
-        SaveSchemesWindowGeometry();
+        CSchemeDialog::SaveGeometry();
         CDataPlot3dDialog::SaveGeometry();
         DestroyGlobalAppWindow();
         DeleteAppRegistry();

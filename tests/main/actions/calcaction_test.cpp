@@ -9,6 +9,7 @@
 #include "dialogs/schemes/korvaneschemebox.h"
 #include "dialogs/schemes/korvaneschememenu.h"
 #include "dialogs/schemes/schemedialog.h"
+#include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
 #include "dialogs/setup/jobdialog.h"
 #include "main/app/gapp.h"
@@ -21,7 +22,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -183,12 +183,14 @@ TEST_F(CalcActionSchemes, MoreSchemesInTheBoxOrTheMenuOpensTheSchemeWindowOnly)
     CKorvaneSchemeBox* box = Calc()->SchemeBox();
     ASSERT_EQ(box->count(), 5);
     EXPECT_EQ(box->itemText(box->indexOfId(more)), QStringLiteral("(More Schemes...)"));
+    const int shown = box->CurrentId();
+    const QString shownText = box->currentText();
     box->setCurrentIndex(box->indexOfId(more));
     emit box->activated(box->indexOfId(more));
     ASSERT_NE(Calc()->SchemeDialog(), nullptr);
     EXPECT_TRUE(Calc()->SchemeDialog()->isVisible());
     EXPECT_EQ(Calc()->SchemeDialog()->windowTitle(), QStringLiteral("Korvane Calculation Schemes"));
-    EXPECT_EQ(box->currentText(), QStringLiteral("(Unnamed Scheme)"));
+    EXPECT_EQ(box->currentText(), shownText);
     EXPECT_EQ(Job()->SchemeIndex(), -1);
     Calc()->SchemeDialog()->hide();
 
@@ -198,7 +200,7 @@ TEST_F(CalcActionSchemes, MoreSchemesInTheBoxOrTheMenuOpensTheSchemeWindowOnly)
     EXPECT_EQ(menu->EntryById(more)->text(), QStringLiteral("(&More Schemes...)"));
     menu->EntryById(more)->trigger();
     EXPECT_TRUE(Calc()->SchemeDialog()->isVisible());
-    EXPECT_EQ(menu->CheckedId(), 0);
+    EXPECT_EQ(menu->CheckedId(), shown);
     EXPECT_FALSE(menu->EntryById(more)->isChecked());
     EXPECT_EQ(Job()->SchemeIndex(), -1);
     EXPECT_TRUE(StoredLastUse() == QStringList({ QString(), QString() }));
@@ -208,6 +210,9 @@ struct StampCase
 {
     int id;
     int stamped; // the stored scheme that gets the date, -1 none
+    // The entry the box and menu then show: the molecule's own settings
+    // equal the defaults, which win over "(Unnamed Scheme)".
+    int shown;
 };
 
 class CalcActionStamps : public CalcActionSchemes, public ::testing::WithParamInterface<StampCase>
@@ -219,8 +224,8 @@ TEST_P(CalcActionStamps, OnlyAStoredSchemeGetsItsLastUseStored)
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     Calc()->KorvaneSchemeSlot(GetParam().id);
     EXPECT_EQ(Job()->SchemeIndex(), GetParam().id);
-    EXPECT_EQ(Calc()->SchemeBox()->CurrentId(), GetParam().id);
-    EXPECT_EQ(Calc()->SchemeMenu()->CheckedId(), GetParam().id);
+    EXPECT_EQ(Calc()->SchemeBox()->CurrentId(), GetParam().shown);
+    EXPECT_EQ(Calc()->SchemeMenu()->CheckedId(), GetParam().shown);
     const QStringList stamps = StoredLastUse();
     ASSERT_EQ(stamps.size(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -236,8 +241,8 @@ TEST_P(CalcActionStamps, OnlyAStoredSchemeGetsItsLastUseStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, CalcActionStamps,
-                         ::testing::Values(StampCase{ 0, -1 }, StampCase{ 1, -1 }, StampCase{ 2, 0 },
-                                           StampCase{ 3, 1 }));
+                         ::testing::Values(StampCase{ 0, -1, 1 }, StampCase{ 1, -1, 1 }, StampCase{ 2, 0, 2 },
+                                           StampCase{ 3, 1, 3 }));
 
 TEST_F(CalcActionSchemes, AStoredSchemeSetsTheJobAndABlankTitleKeepsTheMolecules)
 {
@@ -268,24 +273,27 @@ TEST_F(CalcActionSchemes, AStoredSchemeSetsTheJobAndABlankTitleKeepsTheMolecules
     EXPECT_EQ(Job()->SchemeIndex(), 3);
 }
 
-TEST_F(CalcActionSchemes, TheSchemeWindowListsTheSchemesAndOkAppliesTheSelectedOne)
+TEST_F(CalcActionSchemes, TheSchemeWindowShowsTheSchemesAndOkAppliesTheSelectedOne)
 {
     Calc()->SchemeDialogAction()->trigger();
     CSchemeDialog* window = Calc()->SchemeDialog();
     ASSERT_NE(window, nullptr);
-    QListWidget* list = window->SchemeList();
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("(Unnamed Scheme)"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("(Default Scheme)"));
-    EXPECT_EQ(list->item(3)->text(), QStringLiteral("freq"));
-    EXPECT_EQ(window->CurrentSchemeIndex(), 0);
+    EXPECT_TRUE(window->isModal());
+    ASSERT_NE(window->FirstGroup(), nullptr);
+    QStringList names;
+    for (int i = 0; i < window->FirstGroup()->childCount(); ++i)
+        names << window->FirstGroup()->child(i)->text(1);
+    EXPECT_EQ(names, (QStringList{ QStringLiteral("(Unnamed Scheme)"), QStringLiteral("(Default Scheme)"),
+                                   QStringLiteral("opt"), QStringLiteral("freq") }));
+    // The window opens on the box's entry.
+    EXPECT_EQ(window->CurrentSchemeIndex(), Calc()->SchemeBox()->currentIndex());
 
     window->findChild<QPushButton*>(QStringLiteral("cancel_button"))->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Job()->SchemeIndex(), -1);
 
     Calc()->SchemeDialogAction()->trigger();
-    list->item(2)->setSelected(true);
+    window->SetCurrentSchemeIndex(2);
     window->findChild<QPushButton*>(QStringLiteral("ok_button"))->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Job()->SchemeIndex(), 2);

@@ -1,5 +1,0 @@
-#include "dialogs/schemes/schemeswindow.h"
-
-void SaveSchemesWindowGeometry()
-{
-}
