@@ -1,5 +1,6 @@
 #include "dialogs/schemes/schemedialog.h"
 
+#include "dialogs/schemes/scheme.h"
 #include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
 #include "graphics/windows/viewctrl.h"
@@ -25,6 +26,9 @@ namespace {
 const char* const SchemeWindowGroup = "Schemes Window";
 const int SchemeWindowMinWidth = 600;
 const int SchemeWindowMinHeight = 300;
+// A row's place in the scheme boxes, which list the stored schemes in stored
+// order: the tree groups them, so its own order can differ.
+const int SchemeBoxRowRole = Qt::UserRole + 1;
 
 // The place of the editor last closed, shared by the editors of both
 // engines; -1 until known.
@@ -375,6 +379,8 @@ void CSchemeDialog::ResetTree()
     DefaultSchemeTexts(keywords, link0, title, additionalInput);
     m_defaultItem = CreateSchemeItem(m_mainGroup, m_unnamedItem, QString(), QStringLiteral("(Default Scheme)"),
                                      keywords, link0, title, additionalInput, QString());
+    m_unnamedItem->setData(0, SchemeBoxRowRole, 0);
+    m_defaultItem->setData(0, SchemeBoxRowRole, 1);
     for (CListViewSchemeItem* fixed : { m_unnamedItem, m_defaultItem })
         fixed->setFlags((fixed->flags() & ~Qt::ItemIsDragEnabled) | Qt::ItemIsDropEnabled);
     for (int column = 0; column < m_tree->columnCount(); ++column)
@@ -413,16 +419,23 @@ void CSchemeDialog::LoadSchemes()
         if (group != QLatin1String("Main"))
             CreateGroupItem(nullptr, LastGroup(), group);
 
+    int boxRow = 2;
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = schemeNames.at(i);
+        // The boxes list every stored scheme that has a display name.
+        const int row = boxRow;
+        if (!CScheme::DisplayNameOf(names.at(i)).isEmpty())
+            ++boxRow;
         // The placeholder only keeps its group; the fixed rows are never
         // stored.
         if (name == QLatin1String("(Empty)") || name.endsWith(QLatin1String("(Unnamed Scheme)"), Qt::CaseInsensitive)
             || name.endsWith(QLatin1String("(Default Scheme)"), Qt::CaseInsensitive))
             continue;
         CListViewSchemeGroupItem* group = FindGroup(groups.at(i));
-        CreateSchemeItem(group, LastScheme(group), QString(), name, keywords.value(i), link0s.value(i),
-                         titles.value(i), addInputs.value(i), lastUsed.value(i));
+        CListViewSchemeItem* item = CreateSchemeItem(group, LastScheme(group), QString(), name, keywords.value(i),
+                                                     link0s.value(i), titles.value(i), addInputs.value(i),
+                                                     lastUsed.value(i));
+        item->setData(0, SchemeBoxRowRole, row);
     }
 
     m_tree->resizeColumnToContents(0);
@@ -505,6 +518,18 @@ void CSchemeDialog::ShowWithSetupData(QObject* orlexData, CDuvarDialogData* korv
 
 // ---- the scheme index ----
 
+namespace {
+
+// The scheme's row in the scheme boxes; a row of the tree that no stored list
+// gave keeps its place in the tree.
+int SchemeDialogBoxRow(const QTreeWidgetItem* row, int position)
+{
+    const QVariant stored = row->data(0, SchemeBoxRowRole);
+    return stored.isValid() ? stored.toInt() : position;
+}
+
+} // namespace
+
 int CSchemeDialog::CurrentSchemeIndex() const
 {
     const int selectedSchemes = SelectedSchemeCount(nullptr);
@@ -512,10 +537,10 @@ int CSchemeDialog::CurrentSchemeIndex() const
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* group = m_tree->topLevelItem(i);
         if (group->isSelected() && selectedSchemes == 0 && group->childCount())
-            return position;
+            return SchemeDialogBoxRow(group->child(0), position);
         for (int j = 0; j < group->childCount(); ++j, ++position)
             if (group->child(j)->isSelected())
-                return position;
+                return SchemeDialogBoxRow(group->child(j), position);
     }
     return -1;
 }
@@ -538,9 +563,9 @@ void CSchemeDialog::SetCurrentSchemeIndex(int index)
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* group = m_tree->topLevelItem(i);
         for (int j = 0; j < group->childCount(); ++j, ++position) {
-            if (position != index)
-                continue;
             QTreeWidgetItem* row = group->child(j);
+            if (SchemeDialogBoxRow(row, position) != index)
+                continue;
             m_tree->clearSelection();
             m_tree->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
             row->setSelected(true);

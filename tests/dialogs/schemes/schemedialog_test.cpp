@@ -5,6 +5,8 @@
 #include "dialogs/schemes/schemedialog.h"
 
 #include "dialogs/common/helpdialog.h"
+#include "dialogs/schemes/korvaneschemebox.h"
+#include "dialogs/schemes/scheme.h"
 #include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
 #include "graphics/windows/viewctrl.h"
@@ -188,11 +190,43 @@ TEST_P(SchemeDialogIndex, ASelectedGroupStandsForItsFirstSchemeWhenNoSchemeIsSel
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, SchemeDialogIndex,
+    // Indices are the scheme boxes' rows, which count "G_/_(DEFAULT scheme)"
+    // although the tree does not show it.
     ::testing::Values(SchemeIndexCase{ {}, -1 }, SchemeIndexCase{ { QStringLiteral("main") }, 3 },
                       SchemeIndexCase{ { QStringLiteral("Solvent") }, -1 },
-                      SchemeIndexCase{ { QStringLiteral("Solvent"), QStringLiteral("A") }, 4 },
-                      SchemeIndexCase{ { QStringLiteral("main"), QStringLiteral("A/B") }, 4 },
+                      SchemeIndexCase{ { QStringLiteral("Solvent"), QStringLiteral("A") }, 5 },
+                      SchemeIndexCase{ { QStringLiteral("main"), QStringLiteral("A/B") }, 5 },
                       SchemeIndexCase{ { QStringLiteral("Main/Opt"), QStringLiteral("A/B") }, 2 }));
+
+// The window's callers take its index for a row of their scheme box, which
+// lists the stored schemes in stored order: a scheme chosen in the tree must
+// be that row, also where the tree's groups put the schemes in another order.
+TEST_F(SchemeDialogTest, TheIndexOfEveryChosenSchemeIsItsRowInTheSchemeBox)
+{
+    Store({ QStringLiteral("Opt"), QStringLiteral("Solvent_/_X"), QStringLiteral("Empty_/_(Empty)"),
+            QStringLiteral("G_/_(DEFAULT scheme)"), QStringLiteral("Freq") });
+    CDuvarDialogData setup;
+    CKorvaneSchemeBox box(nullptr);
+    box.LoadSchemes(&setup);
+    auto editor = Editor();
+    const QList<QPair<QString, QString>> chosen{ { QStringLiteral("Main"), QStringLiteral("Opt") },
+                                                 { QStringLiteral("Main"), QStringLiteral("Freq") },
+                                                 { QStringLiteral("Solvent"), QStringLiteral("X") } };
+    for (const auto& scheme : chosen) {
+        QTreeWidgetItem* group = editor->FindGroup(scheme.first);
+        ASSERT_NE(group, nullptr) << qPrintable(scheme.first);
+        QTreeWidgetItem* item = editor->FindScheme(scheme.second, group);
+        ASSERT_NE(item, nullptr) << qPrintable(scheme.second);
+        editor->SchemeTree()->clearSelection();
+        item->setSelected(true);
+        const int row = editor->CurrentSchemeIndex();
+        EXPECT_EQ(box.itemText(row), CScheme::DisplayNameOf(scheme.first + QStringLiteral("_/_") + scheme.second))
+            << qPrintable(scheme.second);
+        // And back: the box's row selects that scheme.
+        editor->SetCurrentSchemeIndex(row);
+        EXPECT_EQ(Selected(*editor), QList<QTreeWidgetItem*>{ item }) << qPrintable(scheme.second);
+    }
+}
 
 TEST_F(SchemeDialogTest, TheUnnamedSchemeIsOfferedOnlyWhenItIsTheIndex)
 {
@@ -209,12 +243,15 @@ TEST_F(SchemeDialogTest, TheUnnamedSchemeIsOfferedOnlyWhenItIsTheIndex)
     EXPECT_EQ(Selected(*editor), QList<QTreeWidgetItem*>{ editor->DefaultSchemeItem() });
     EXPECT_EQ(editor->CurrentSchemeIndex(), 1);
 
-    editor->SetCurrentSchemeIndex(4);
+    editor->SetCurrentSchemeIndex(5);
     EXPECT_EQ(Selected(*editor).size(), 1);
     EXPECT_EQ(Selected(*editor).value(0)->text(1), QStringLiteral("B"));
-    // Past the last scheme the selection stays.
-    editor->SetCurrentSchemeIndex(5);
-    EXPECT_EQ(editor->CurrentSchemeIndex(), 4);
+    // Past the last scheme, or on a row the tree does not show, the
+    // selection stays.
+    editor->SetCurrentSchemeIndex(6);
+    EXPECT_EQ(editor->CurrentSchemeIndex(), 5);
+    editor->SetCurrentSchemeIndex(4);
+    EXPECT_EQ(editor->CurrentSchemeIndex(), 5);
 }
 
 TEST_F(SchemeDialogTest, TheFixedRowsShowTheCallersSetupAndTheDefaults)
