@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -59,24 +60,27 @@ QByteArray RowsInCubicGroup(int rows)
     return text;
 }
 
-void BM_ReadCIFInCubicGroup(benchmark::State& state)
+// Reads the text, written once to a file of the name given, in every
+// iteration; a record that does not read, or that accepted() refuses, ends
+// the run with the error text.
+void ReadCifBench(benchmark::State& state, const char* fileName, const QByteArray& text,
+                  const std::function<bool(const CResultData&)>& accepted, const char* error)
 {
     PrepareBenchApplication();
-    const int rows = int(state.range(0));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("crafted.cif"));
+    const QString path = dir.filePath(QLatin1String(fileName));
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(RowsInCubicGroup(rows));
+        file.write(text);
     }
     int atoms = 0;
     for (auto _ : state) {
         auto reader = std::make_unique<CConnectionCIF>(
             path, CFileOpenInfo(path, CConnectionCIF::FileTypeCode, 0), false);
         CResultData* record = reader->GetResultData(1);
-        if (reader->TakeResultMessage() || !record) {
-            state.SkipWithError("the file did not read");
+        if (reader->TakeResultMessage() || !record || !accepted(*record)) {
+            state.SkipWithError(error);
             break;
         }
         atoms = record->atomList->Count();
@@ -85,7 +89,14 @@ void BM_ReadCIFInCubicGroup(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["atoms"] = atoms;
-    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReadCIFInCubicGroup(benchmark::State& state)
+{
+    ReadCifBench(
+        state, "crafted.cif", RowsInCubicGroup(int(state.range(0))), [](const CResultData&) { return true; },
+        "the file did not read");
 }
 BENCHMARK(BM_ReadCIFInCubicGroup)->Arg(50)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -145,32 +156,10 @@ QByteArray CifRowsWithUnmatchedOperators(int rows)
 
 void BM_ReadCIFWithUnmatchedOperators(benchmark::State& state)
 {
-    PrepareBenchApplication();
-    const int rows = int(state.range(0));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("shifted.cif"));
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(CifRowsWithUnmatchedOperators(rows));
-    }
-    int atoms = 0;
-    for (auto _ : state) {
-        auto reader = std::make_unique<CConnectionCIF>(
-            path, CFileOpenInfo(path, CConnectionCIF::FileTypeCode, 0), false);
-        CResultData* record = reader->GetResultData(1);
-        if (reader->TakeResultMessage() || !record || !record->pbcData
-            || record->pbcData->ActiveSpaceGroup(3) != 1) {
-            state.SkipWithError("the file did not read, or its operators matched a group");
-            break;
-        }
-        atoms = record->atomList->Count();
-        state.PauseTiming();
-        reader.reset();
-        state.ResumeTiming();
-    }
-    state.counters["atoms"] = atoms;
-    state.SetItemsProcessed(state.iterations() * rows);
+    ReadCifBench(
+        state, "shifted.cif", CifRowsWithUnmatchedOperators(int(state.range(0))),
+        [](const CResultData& record) { return record.pbcData && record.pbcData->ActiveSpaceGroup(3) == 1; },
+        "the file did not read, or its operators matched a group");
 }
 BENCHMARK(BM_ReadCIFWithUnmatchedOperators)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
 
