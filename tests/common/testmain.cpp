@@ -183,6 +183,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/machine")));
     // Nor makes fragment libraries in the user's data folder.
     qputenv("XDG_DATA_HOME", QFile::encodeName(settings.path() + QStringLiteral("/data")));
+    // Nor registers file types for the whole computer (tests may run as
+    // root); the system folders still follow for everything read there.
+    const QByteArray systemData = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(settings.path() + QStringLiteral("/system")) + ':'
+                                 + (systemData.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : systemData));
     QApplication app(argc, argv);
     UseCLocaleForNumbers();
     BuildMMTypeIndex();

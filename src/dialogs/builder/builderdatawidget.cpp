@@ -2,6 +2,7 @@
 
 #include "dialogs/builder/builderdata.h"
 #include "dialogs/common/helpdialog.h"
+#include "utils/widgets/groupbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ CBuilderDataWidget::CBuilderDataWidget(QWidget* parent, const QString& name, Qt:
 void CBuilderDataWidget::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* box = new QGroupBox(tr("<nobr>Fragment Placement Options:"), this);
+    auto* box = new RGroupBox(tr("<nobr>Fragment Placement Options:"), this);
     layout->addWidget(box);
     auto* boxLayout = new QVBoxLayout(box);
 

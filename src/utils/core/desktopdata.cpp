@@ -1,7 +1,16 @@
 #include "utils/core/desktopdata.h"
 
 #include "dialogs/preferences/prefdata.h"
+#include "icons/iconfactory.h"
 #include "main/app/appregistry.h"
+#include "main/app/gapp.h"
+#include "main/app/product.h"
+#include "platform/desktopassociations.h"
+#include "platform/useraccount.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 
 namespace {
 
@@ -25,6 +34,8 @@ const char* const KindTexts[AssociationTable::KindCount] = {
     "Crystallographic Information Files (*.cif)",
 };
 constexpr int FirstUnassociatedKind = 9;
+// The binary checkpoint kind: its own icon, and not a kind of plain text.
+constexpr int CheckpointKind = 6;
 
 const QString DesktopGroup = QStringLiteral("Desktop");
 
@@ -45,6 +56,43 @@ SharedTables& Shared()
 QString ScopeKey(int scope)
 {
     return QStringLiteral("File Extension Association - ") + ScopeName(scope);
+}
+
+std::vector<DesktopAssociations::FileKind> DesktopFileKinds()
+{
+    std::vector<DesktopAssociations::FileKind> kinds;
+    for (int kind = 0; kind < AssociationTable::KindCount; ++kind) {
+        DesktopAssociations::FileKind k;
+        k.kindName = FileKindText(kind, 1);
+        k.extension = FileKindText(kind, 2);
+        k.icon = kind == CheckpointKind ? 2 : 1;
+        k.plainText = kind != CheckpointKind;
+        kinds.push_back(k);
+    }
+    return kinds;
+}
+
+DesktopAssociations::Program DesktopProgram()
+{
+    DesktopAssociations::Program program;
+    program.name = AppNameAndVersion();
+    program.version = ProductVersion();
+    program.path = QDir::cleanPath(GApp::AppExeDir().trimmed() + QStringLiteral("/velorix"));
+    return program;
+}
+
+QByteArray DesktopIconPng(const char* name)
+{
+    IconFactory* factory = GlobalIconFactory();
+    if (!factory)
+        return QByteArray();
+    // Size code 2: the 32-pixel table, the size the type icons are filed under.
+    const QImage image = factory->findImage(2, QString::fromLatin1(name), IconFactory::Plain);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return QByteArray();
+    return png;
 }
 
 } // namespace
@@ -104,9 +152,8 @@ CDesktopData::CDesktopData(QObject* parent)
     SharedTables& shared = Shared();
     if (!shared.loaded) {
         m_Table = shared.tables[SavedTable] = shared.tables[PreviousTable] = shared.tables[DefaultTable];
-        shared.loaded = LoadRegData(true);
-        // The query finds the stored choices: read them first.
         QueryRegistry(true, QueriedTable);
+        shared.loaded = LoadRegData(true);
     } else if (!parent || !parent->inherits("CPrefData")) {
         // The preferences' own object does not follow itself.
         CPrefData* preferences = GlobalPrefData();
@@ -243,21 +290,41 @@ bool CDesktopData::SaveRegData(bool fromObject)
 
 bool CDesktopData::QueryRegistry(bool query, int target)
 {
-    // The desktop's registrations are not read or written yet, and every
-    // save of the choices applies them: what a query finds is the stored
-    // choice (after a restart too, when nothing was applied in this session).
     SharedTables& shared = Shared();
-    if (query)
-        shared.tables[QueriedTable] = shared.tables[SavedTable];
+    if (query) {
+        const auto kinds = DesktopFileKinds();
+        const auto program = DesktopProgram();
+        for (int scope = 0; scope < AssociationTable::ScopeCount; ++scope) {
+            const std::vector<bool> found = DesktopAssociations::Query(scope, kinds, program);
+            for (int kind = 0; kind < AssociationTable::KindCount; ++kind)
+                shared.tables[QueriedTable].values[scope][kind] = found[size_t(kind)] ? AssociationTable::AssociatedFlag : 0;
+        }
+    }
     SetTable(target, shared.tables[QueriedTable]);
     return true;
 }
 
 bool CDesktopData::ApplyAssociations(bool apply, int source)
 {
-    // The desktop's registrations are not written yet.
-    Q_UNUSED(apply)
-    Shared().tables[QueriedTable] = GetTable(source);
+    const AssociationTable wanted = GetTable(source);
+    if (apply) {
+        const auto kinds = DesktopFileKinds();
+        const auto program = DesktopProgram();
+        const QByteArray programIcon = DesktopIconPng("appvx");
+        const QByteArray documentIcon = DesktopIconPng("doc");
+        for (int scope = 0; scope < AssociationTable::ScopeCount; ++scope) {
+            // Everyone owns their own associations; the computer's are the
+            // super-user's.
+            if (scope == 1 && !IsUserAdministrator())
+                continue;
+            std::vector<bool> on;
+            for (int kind = 0; kind < AssociationTable::KindCount; ++kind)
+                on.push_back((wanted.values[scope][kind] & AssociationTable::AssociatedFlag) != 0);
+            // A failed write leaves the kinds as the next query finds them.
+            DesktopAssociations::Apply(scope, kinds, on, program, programIcon, documentIcon);
+        }
+    }
+    Shared().tables[QueriedTable] = wanted;
     return true;
 }
 

@@ -25,8 +25,8 @@ struct AssociationTable
 // The user's choice of desktop file associations, kept in the settings
 // group "Desktop", and the state last found on the desktop. One of the
 // preferences' sub-objects; the others follow its saves until changed.
-// Reading and writing the desktop's own registrations is not done yet: the
-// state found is the state last applied.
+// The desktop's own registrations are its freedesktop files (see
+// DesktopAssociations).
 class CDesktopData : public QObject
 {
     Q_OBJECT
@@ -65,9 +65,11 @@ public:
     // Stores the own table (fromObject) or the defaults, values equal to the
     // defaults deleted; emits regUpdated().
     bool SaveRegData(bool fromObject);
-    // Puts the desktop's state into the table of target.
+    // Puts the desktop's state (read anew with query, else the state last
+    // found or applied) into the table of target.
     bool QueryRegistry(bool query, int target);
-    // Makes the table of source the desktop's state.
+    // Makes the table of source the desktop's state (the computer's only for
+    // the super-user); the queried table becomes it.
     bool ApplyAssociations(bool apply, int source);
 
 public slots:

@@ -14,6 +14,7 @@
 #include "graphics/view/displaydata.h"
 #include "main/app/appregistry.h"
 #include "platform/registryhive.h"
+#include "platform/useraccount.h"
 #include "utils/core/desktopdata.h"
 
 #include "testsupport.h"
@@ -97,6 +98,10 @@ TEST_F(PrefDataTest, EmptyStoreGivesTheBuiltInValuesAndWritesNothing)
 
 TEST_F(PrefDataTest, SavingTheDefaultsLeavesNoValueInAnyGroup)
 {
+    // The preferences show what the desktop holds: let it hold the defaults.
+    OverrideUserAdministrator(1);
+    CDesktopData().ApplyAssociations(true, CDesktopData::DefaultTable);
+    OverrideUserAdministrator(-1);
     CPrefData preferences;
     preferences.record.m_MaxRecentFiles = 9;
     preferences.record.m_ShowBuilder = true;

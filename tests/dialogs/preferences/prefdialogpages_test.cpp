@@ -20,6 +20,7 @@
 #include "graphics/view/displaydata.h"
 #include "graphics/widgets/glperiodicdialog.h"
 #include "icons/iconfactory.h"
+#include "platform/useraccount.h"
 #include "testsupport.h"
 #include "utils/core/desktopdata.h"
 #include "utils/core/desktopdatawidget.h"
@@ -625,13 +626,15 @@ TEST_F(PrefPagesTest, SetupEditsThenCancelAreThrownAway)
 
 // ---- Desktop ----
 
-// The associations chosen in an earlier session: the page shows them, Cancel
-// goes back to them and OK keeps them stored.
-TEST_F(PrefPagesTest, StoredDesktopChoicesSurviveARestartCancelAndOk)
+// The associations made in an earlier session: the page shows what the
+// desktop holds, Cancel goes back to it and OK keeps the choice stored.
+TEST_F(PrefPagesTest, DesktopAssociationsSurviveARestartCancelAndOk)
 {
+    OverrideUserAdministrator(1);
     CDesktopData chosen;
     chosen.ClearFlags(0, 1, AssociationTable::AssociatedFlag, false);
     ASSERT_TRUE(chosen.SaveRegData(true));
+    ASSERT_TRUE(chosen.ApplyAssociations(true, CDesktopData::OwnTable));
     const QString userKey = QStringLiteral("Desktop/File Extension Association - User");
     const QStringList stored = { QStringLiteral("Korvane Input Files (*.kjf)") };
     ASSERT_EQ(m_store.ValueNames(userKey), stored);
@@ -655,6 +658,7 @@ TEST_F(PrefPagesTest, StoredDesktopChoicesSurviveARestartCancelAndOk)
     m_dialog->show();
     Ok();
     EXPECT_EQ(m_store.ValueNames(userKey), stored);
+    OverrideUserAdministrator(-1);
 }
 
 } // namespace

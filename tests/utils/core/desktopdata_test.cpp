@@ -1,13 +1,21 @@
 // Desktop associations as settings: the file-kind texts, the default table,
-// the group "Desktop" written without default values, and the tables kept
-// beside every object.
+// the group "Desktop" written without default values, the tables kept
+// beside every object, and the desktop's files written and read back.
 
 #include "utils/core/desktopdata.h"
 
+#include "platform/desktopassociations.h"
+#include "platform/useraccount.h"
+
 #include "testsupport.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,41 +90,84 @@ TEST_F(DesktopDataTest, OnlyChoicesOtherThanTheDefaultsAreStored)
     EXPECT_TRUE(m_store.ValueNames(QStringLiteral("Desktop/File Extension Association - Global")).isEmpty());
 }
 
-TEST_F(DesktopDataTest, AppliedTableIsWhatTheNextQueryFinds)
+// The desktop's files in folders of the test's own, with the cache tools
+// recorded instead of run.
+class DesktopDataFilesTest : public DesktopDataTest
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_data.isValid());
+        for (const char* name : { "XDG_DATA_HOME", "XDG_DATA_DIRS" }) {
+            m_saved.emplace_back(name, qgetenv(name));
+            qputenv(name, QFile::encodeName(m_data.filePath(QLatin1String(name))));
+        }
+        DesktopAssociations::SetToolRunner([this](const QString& tool, const QStringList&) { m_tools.append(tool); });
+    }
+    void TearDown() override
+    {
+        OverrideUserAdministrator(-1);
+        DesktopAssociations::SetToolRunner(nullptr);
+        DesktopDataTest::TearDown();
+        for (const auto& saved : m_saved)
+            qputenv(saved.first, saved.second);
+    }
+
+    QTemporaryDir m_data;
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    QStringList m_tools;
+};
+
+TEST_F(DesktopDataFilesTest, AppliedTableIsWhatTheNextQueryFinds)
+{
+    OverrideUserAdministrator(1);
     CDesktopData data;
     data.SetValue(0, 16, 2, false);
+    data.ClearFlags(1, 4, 2, false);
     QSignalSpy updated(&data, &CDesktopData::dataUpdated);
     ASSERT_TRUE(data.ApplyAssociations(true, CDesktopData::OwnTable));
     EXPECT_EQ(data.GetTable(CDesktopData::QueriedTable), data.GetTable(CDesktopData::OwnTable));
+    EXPECT_FALSE(m_tools.isEmpty());
+    const AssociationTable applied = data.GetTable(CDesktopData::OwnTable);
+
     data.ResetToDefaults();
-    ASSERT_TRUE(data.QueryRegistry(false, CDesktopData::OwnTable));
-    EXPECT_EQ(data.Value(0, 16), 2);
+    ASSERT_TRUE(data.QueryRegistry(true, CDesktopData::OwnTable));
+    EXPECT_EQ(data.GetTable(CDesktopData::OwnTable), applied);
     EXPECT_EQ(updated.count(), 2);
+
+    // Applying what was found writes nothing and runs no tool.
+    m_tools.clear();
+    ASSERT_TRUE(data.ApplyAssociations(true, CDesktopData::QueriedTable));
+    EXPECT_TRUE(m_tools.isEmpty());
     data.SetTable(7, AssociationTable()); // no such table
     EXPECT_EQ(data.GetTable(9), data.GetTable(CDesktopData::QueriedTable));
-    ASSERT_TRUE(data.ApplyAssociations(false, CDesktopData::DefaultTable));
 }
 
-// Nothing reads the desktop's registrations yet: a query finds the choices
-// stored last, so the preferences show (and save again) what a former
-// session chose instead of the defaults.
-TEST_F(DesktopDataTest, AQueryFindsTheStoredChoices)
+TEST_F(DesktopDataFilesTest, OnlyTheSuperUserChangesTheComputersAssociations)
 {
-    CDesktopData stored;
-    stored.ClearFlags(0, 1, 2, false);
-    stored.SetFlags(1, 12, 2, false);
-    ASSERT_TRUE(stored.SaveRegData(true));
+    OverrideUserAdministrator(0);
+    CDesktopData data;
+    AssociationTable none;
+    for (auto& scope : none.values)
+        for (int& value : scope)
+            value = 0;
+    data.SetTable(CDesktopData::OwnTable, none);
+    data.SetValue(1, 2, 2, false);
+    data.SetValue(0, 3, 2, false);
+    ASSERT_TRUE(data.ApplyAssociations(true, CDesktopData::OwnTable));
+    // The queried table becomes the applied one all the same.
+    EXPECT_EQ(data.GetTable(CDesktopData::QueriedTable), data.GetTable(CDesktopData::OwnTable));
 
-    CDesktopData shown;
-    shown.ResetToDefaults();
-    ASSERT_TRUE(shown.LoadRegData(false));
-    ASSERT_TRUE(shown.QueryRegistry(true, CDesktopData::OwnTable));
-    EXPECT_TRUE(shown == stored);
+    ASSERT_TRUE(data.QueryRegistry(true, CDesktopData::OwnTable));
+    for (int kind = 0; kind < 17; ++kind) {
+        EXPECT_EQ(data.Value(0, kind), kind == 3 ? 2 : 0) << kind;
+        EXPECT_EQ(data.Value(1, kind), 0) << kind;
+    }
     // Cancel in the preferences goes back to the state found.
-    shown.ResetToDefaults();
-    ASSERT_TRUE(shown.QueryRegistry(false, CDesktopData::OwnTable));
-    EXPECT_TRUE(shown == stored);
+    data.ResetToDefaults();
+    ASSERT_TRUE(data.QueryRegistry(false, CDesktopData::OwnTable));
+    EXPECT_EQ(data.Value(0, 3), 2);
+    EXPECT_EQ(data.Value(0, 0), 0);
 }
 
 } // namespace

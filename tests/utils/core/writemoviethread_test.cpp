@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -115,6 +116,17 @@ TEST_F(WriteMovieTest, GifHoldsTheFramesInOrderWithTheDelayAndLoopsForever)
     const int loop = bytes.indexOf("NETSCAPE2.0");
     ASSERT_GE(loop, 0);
     EXPECT_EQ(bytes.mid(loop + 11, 4), QByteArray("\x03\x01\x00\x00", 4));
+}
+
+// Names outside ASCII reach the image library as the file system spells them.
+TEST_F(WriteMovieTest, AccentedNamesAreReadAndWrittenAsGiven)
+{
+    const QString frame = QDir(m_dir.path()).filePath(QString::fromUtf8("\xc3\xa9\xe2\x82\xac.png"));
+    ASSERT_TRUE(QFile::copy(m_frames[2], frame));
+    const QString movie = QDir(m_dir.path()).filePath(QString::fromUtf8("\xc3\xa9t\xc3\xa9.gif"));
+    ASSERT_TRUE(CWriteMovieThread::WriteMovie(QStringList{ frame }, movie, 7, 23));
+    EXPECT_TRUE(QFileInfo(movie).isFile());
+    EXPECT_EQ(Colours(movie, "GIF"), QList<QRgb>{ 0x0000ffu });
 }
 
 TEST_F(WriteMovieTest, OneFrameGivesAOneImageFileWithTheDelay)
