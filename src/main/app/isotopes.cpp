@@ -184,7 +184,7 @@ int ElementCoreElectronCount(unsigned element)
     return core;
 }
 
-int SemiEmpiricalOrbitalCount(unsigned element, int model)
+int ValenceOrbitalCount(unsigned element, int model)
 {
     if (!IsTableElement(element))
         return 0;

@@ -68,8 +68,9 @@ int AtomicNumberFromSymbol(const QString& symbol);
 
 int RealElementNumber(unsigned element);
 int ElementCoreElectronCount(unsigned element);
-// Valence basis functions of the element in a semi-empirical model of the
-// second engine (model = position in that engine's model list).
-int SemiEmpiricalOrbitalCount(unsigned element, int model);
+// Valence atomic orbitals of the element in a semi-empirical model of the
+// second engine (model = position in that engine's model list): 1 for
+// hydrogen, 4 or 9 for the other elements 1..109, 0 outside.
+int ValenceOrbitalCount(unsigned element, int model);
 
 #endif

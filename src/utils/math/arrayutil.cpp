@@ -508,7 +508,7 @@ bool DoubleListHasNonPositive(const QList<double>& list)
     return std::any_of(list.cbegin(), list.cend(), [](double value) { return value <= 0; });
 }
 
-bool IntListHasConstantStep(const QList<int>& list, int step)
+bool IsIntListStep(const QList<int>& list, int step)
 {
     for (int i = 1; i < list.size(); ++i)
         if (static_cast<long long>(list[i]) - list[i - 1] != step)

@@ -100,7 +100,7 @@ bool IntListHasNonPositive(const QList<int>& list);
 // Some element 0 or below.
 bool DoubleListHasNonPositive(const QList<double>& list);
 // Every element exceeds its predecessor by step; true for fewer than two elements.
-bool IntListHasConstantStep(const QList<int>& list, int step);
+bool IsIntListStep(const QList<int>& list, int step);
 // out = the elements of a that occur in b, in a's order and with a's repeats.
 // out may be a or b itself.
 void IntersectIntLists(const QList<int>& a, const QList<int>& b, QList<int>& out);

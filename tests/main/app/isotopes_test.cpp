@@ -174,7 +174,7 @@ TEST(ElementHelpers, RealElementNumbers)
         EXPECT_EQ(RealElementNumber(z), 0) << z;
 }
 
-TEST(ElementHelpers, SemiEmpiricalOrbitalCounts)
+TEST(ElementHelpers, ValenceOrbitalCounts)
 {
     const struct
     {
@@ -183,9 +183,9 @@ TEST(ElementHelpers, SemiEmpiricalOrbitalCounts)
         int count;
     } cases[] = { { 17, 2, 9 }, { 17, 1, 4 }, { 29, 1, 9 }, { 6, 8, 4 }, { 1, 8, 1 }, { 1, 0, 1 },
                   { 26, 8, 9 }, { 26, 0, 4 }, { 53, 3, 9 }, { 34, 3, 4 }, { 79, 8, 9 }, { 80, 8, 4 },
-                  { 0, 1, 0 },  { 110, 1, 0 } };
+                  { 0, 1, 0 },  { 110, 1, 0 }, { 2, 0, 4 }, { 16, 0, 4 }, { 16, 1, 9 }, { 30, 8, 4 } };
     for (const auto& c : cases)
-        EXPECT_EQ(SemiEmpiricalOrbitalCount(c.element, c.model), c.count) << c.element << " model " << c.model;
+        EXPECT_EQ(ValenceOrbitalCount(c.element, c.model), c.count) << c.element << " model " << c.model;
 }
 
 } // namespace

@@ -303,7 +303,7 @@ TEST(IntListTests, DuplicatesNonPositiveAndConstantStep)
         {{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}, -1, false},
     };
     for (const auto& c : steps)
-        EXPECT_EQ(IntListHasConstantStep(c.list, c.step), c.expected) << c.list.size() << " elements";
+        EXPECT_EQ(IsIntListStep(c.list, c.step), c.expected) << c.list.size() << " elements";
 }
 
 TEST(ListIntersection, KeepsTheFirstListsOrderAndRepeats)

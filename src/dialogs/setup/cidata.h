@@ -1,0 +1,171 @@
+#ifndef VELORIX_DIALOGS_SETUP_CIDATA_H
+#define VELORIX_DIALOGS_SETUP_CIDATA_H
+
+#include "utils/text/parsedata.h"
+
+#include <QList>
+#include <QObject>
+
+class CMolecule;
+
+// True for an odd number other than zero.
+bool IsOdd(int n);
+
+// The configuration-interaction settings of one second-engine job: CI level,
+// the CI-active orbitals (a bracket around the Fermi level, a range or a
+// selection), micro-states, roots and the open-shell SCF before the CI. Every
+// orbital rule is checked against the bound molecule's electron and orbital
+// counts, and binding repairs what no longer fits; without a molecule the
+// counts take small fixed values and every molecule rule accepts. Owned by a
+// job description; the molecule is only watched.
+class CCIData : public QObject
+{
+    Q_OBJECT
+
+public:
+    CCIData();
+    CCIData(const CCIData& other);
+    ~CCIData() override;
+    // Every setting, then binds the source's molecule (which re-checks).
+    CCIData& operator=(const CCIData& other);
+    // Every setting and the molecule; not the parse data.
+    bool operator==(const CCIData& other) const;
+    bool operator!=(const CCIData& other) const { return !(*this == other); }
+
+    // The defaults; the molecule stays bound.
+    void Reset();
+
+    // The level word of a CI level 0..3; empty for any other.
+    static QString LevelWord(int level);
+
+    bool ChargeAndDipole() const { return m_ChargeAndDipole; }
+    bool DynamicPolarizability() const { return m_DynamicPolarizability; }
+    bool ESR() const { return m_ESR; }
+    int MaxMicroStates() const { return m_MaxMicroStates; }
+    int MaxMicroStatesMethod() const { return m_MaxMicroStatesMethod; }
+    int Level() const { return m_Level; }
+    int Bracket() const { return m_Bracket; }
+    int RangeLower() const { return m_RangeLower; }
+    int RangeUpper() const { return m_RangeUpper; }
+    const QList<int>& SelectedMOs() const { return m_SelectedMOs; }
+    int MOListType() const { return m_MOListType; }
+    int NumEigenStates() const { return m_NumEigenStates; }
+    int NumOpenElectrons() const { return m_NumOpenElectrons; }
+    int NumOpenMOs() const { return m_NumOpenMOs; }
+    CParseData& ParseData() { return m_ParseData; }
+    int ReclasFirst() const { return m_ReclasFirst; }
+    int ReclasLast() const { return m_ReclasLast; }
+    CMolecule* Molecule() const { return m_Molecule; }
+    int Root() const { return m_Root; }
+    int SCFCINumOccMOs() const { return m_SCFCINumOccMOs; }
+    int SCFCINumVirtMOs() const { return m_SCFCINumVirtMOs; }
+    double SCFCIOccupancyRatio() const { return m_SCFCIOccupancyRatio; }
+    int OpenRHFMethod() const { return m_OpenRHFMethod; }
+
+    // Counts from the bound molecule.
+    int NumValenceElectrons() const;
+    int NumClosedShellMOs() const;
+    int NumOccupiedMOs() const;
+    int NumVirtualMOs() const;
+    int NumMOs() const;
+    int LowestVirtualMO() const;
+    int NumCIActiveMOs() const;
+    int NumCIActiveClosedShellMOs() const;
+    int NumCIActiveElectrons() const;
+    int NumCIActiveOccupiedMOs() const;
+    int NumCIActiveVirtualMOs() const;
+
+    bool IsValidNumOpenElectrons(int n) const;
+    bool IsValidNumOpenMOs(int n) const;
+    bool IsValidBracket(int n) const;
+    bool IsValidRange(int lower, int upper) const;
+    bool IsValidRangeLower(int lower) const { return IsValidRange(lower, m_RangeUpper); }
+    bool IsValidRangeUpper(int upper) const { return IsValidRange(m_RangeLower, upper); }
+    bool IsValidSelection(const QList<int>& list) const;
+    bool IsValidReclas(int first, int last) const;
+    bool IsValidReclasFirst(int first) const { return IsValidReclas(first, m_ReclasLast); }
+    bool IsValidReclasLast(int last) const { return IsValidReclas(m_ReclasFirst, last); }
+    bool IsMOListTypeAllowed(int type) const;
+    static bool IsValidMaxMicroStates(int n) { return n >= 0; }
+    static bool IsValidLevel(int level) { return level != 4; }
+    static bool IsValidNumEigenStates(int n) { return n > 0; }
+    static bool IsValidRoot(int n) { return n > 0; }
+    static bool IsValidSCFCI(int, int, int, double) { return true; }
+
+    // Setters take a notify flag; an invalid value changes nothing, and
+    // those returning a result return false for it.
+    void SetChargeAndDipole(bool on, bool notify);
+    void SetDynamicPolarizability(bool on, bool notify);
+    void SetESR(bool on, bool notify);
+    void SetMaxMicroStates(int n, bool notify);
+    void SetMaxMicroStatesMethod(int method, bool notify);
+    void SetLevel(int level, bool notify);
+    void SetNumEigenStates(int n, bool notify);
+    void SetRoot(int n, bool notify);
+    bool SetNumOpenElectrons(int n, bool notify);
+    bool SetNumOpenMOs(int n, bool notify);
+    void SetOpenRHFMethod(int method, bool notify);
+    void SetSCFCINumOccMOs(int n, bool notify);
+    void SetSCFCINumVirtMOs(int n, bool notify);
+    void SetSCFCIOccupancyRatio(double ratio, bool notify);
+    bool SetBracket(int n, bool notify);
+    bool SetRangeLower(int lower, bool notify);
+    bool SetRangeUpper(int upper, bool notify);
+    bool SetSelectedMOs(const QList<int>& list, bool notify);
+    bool SetMOListType(int type, bool notify);
+    bool SetReclasFirst(int first, bool notify);
+    bool SetReclasLast(int last, bool notify);
+    // Binds the molecule and repairs every setting that no longer fits it.
+    // Never notifies.
+    void SetMolecule(CMolecule* molecule);
+
+    // CI settings are not kept in the settings store: both return false and
+    // change nothing.
+    bool ReadRegistry() { return false; }
+    bool WriteRegistry(const CCIData&) { return false; }
+
+public slots:
+    void MoleculeUpdatedSlot(CMolecule* molecule);
+    void MoleculeDestroyedSlot();
+
+signals:
+    void ChangedSignal();
+
+private:
+    void ResetSettings();
+    void CopySettings(const CCIData& other);
+    void ApplyMicroStatesDefault();
+    void SelectRange();
+    void Notify(bool notify);
+    // The second engine's job description of the molecule would give the
+    // charge and the model; in this configuration the molecule holds none,
+    // so the counts use charge 0 and model 0.
+    int JobCharge() const { return 0; }
+    int JobModel() const { return 0; }
+
+    bool m_ChargeAndDipole = false;
+    bool m_DynamicPolarizability = false;
+    bool m_ESR = false;
+    int m_MaxMicroStates = 1200;
+    int m_MaxMicroStatesMethod = 0;
+    int m_Level = 3;
+    int m_Bracket = 2;
+    int m_RangeLower = 0;
+    int m_RangeUpper = 0;
+    QList<int> m_SelectedMOs;
+    int m_MOListType = 0;
+    int m_NumEigenStates = 1;
+    int m_NumOpenElectrons = 0;
+    int m_NumOpenMOs = 0;
+    CParseData m_ParseData;
+    int m_ReclasFirst = 0;
+    int m_ReclasLast = 0;
+    CMolecule* m_Molecule = nullptr;
+    int m_Root = 1;
+    int m_SCFCINumOccMOs = 0;
+    int m_SCFCINumVirtMOs = 0;
+    double m_SCFCIOccupancyRatio = 0.0;
+    int m_OpenRHFMethod = 0;
+};
+
+#endif
