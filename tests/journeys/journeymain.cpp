@@ -20,6 +20,8 @@
 
 #include <cstdio>
 
+#include <dlfcn.h>
+
 int main(int argc, char** argv)
 {
     // The test options come off the command line first: the application
@@ -46,6 +48,13 @@ int main(int argc, char** argv)
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     SetModalAnswerHook(testsupport::AnswerUnasked);
+    // The GL loader unloads the software driver when its last screen goes,
+    // so that the driver's once-per-process allocations would be reported
+    // from an unknown module no leak suppression can name. Kept mapped, they
+    // stay attributed to the driver.
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"})
+        if (dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_LOCAL))
+            break;
 
     SetLibraryPaths();
     auto* application = new GApp(argc, argv);
