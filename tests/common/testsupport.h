@@ -13,6 +13,9 @@ class QDialog;
 
 namespace testsupport {
 
+// The answer outside every ScopedModalAnswers: "closed unanswered" (0).
+int AnswerUnasked(QDialog& dialog);
+
 // One modal dialog that a test run was asked to show.
 struct AskedQuestion
 {
