@@ -42,6 +42,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/user")));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(home.path() + QStringLiteral("/machine")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    // Saved preferences register file types for the whole computer when run
+    // as root: in the run's folder, with the system folders still read after.
+    const QByteArray systemData = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(home.path() + QStringLiteral("/system")) + ':'
+                                 + (systemData.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : systemData));
     // The single-instance lock and the run's sockets stay in the run's folder.
     const QString runtime = home.path() + QStringLiteral("/runtime");
     QDir().mkpath(runtime);
