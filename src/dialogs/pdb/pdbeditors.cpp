@@ -18,6 +18,8 @@
 #include "utils/widgets/spinbox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -81,6 +83,7 @@ void CPDBTableEditor::BuildLayout()
     connect(GlobalIconFactory(), &IconFactory::sizeChanged, this, &CPDBTableEditor::LoadIconsSlot);
     LoadIconsSlot();
     setCaption(QString());
+    UpdateEditMenuSlot();
 }
 
 void CPDBTableEditor::AddColumnAction(TAction* action)
@@ -115,8 +118,9 @@ void CPDBTableEditor::CreateActions()
     connect(m_CloseAction, &QAction::triggered, this, &CPDBTableEditor::CloseSlot);
     m_CopyAction = new TAction(QStringLiteral("Copy data in visible columns of selected rows to clipboard"),
                                QStringLiteral("&Copy Data"), QKeySequence(Qt::CTRL + Qt::Key_C), this, "copydata");
-    // Export, Print and Copy have no output yet.
-    for (TAction* output : { m_ExportAction, m_PrintAction, m_CopyAction })
+    connect(m_CopyAction, &QAction::triggered, this, &CPDBTableEditor::CopyDataSlot);
+    // Export and Print have no output yet.
+    for (TAction* output : { m_ExportAction, m_PrintAction })
         output->setEnabled(false);
     m_AscendingAction = new TAction(QStringLiteral("Ascending"), QStringLiteral("&Ascending"), QKeySequence(), this,
                                     "rowviewaction_sort_ascending");
@@ -144,9 +148,10 @@ void CPDBTableEditor::CreateMenuBar()
     m_MenuBar->addMenu(m_FileMenu)->setData(int(FileMenuId));
 
     m_EditMenu = new QMenu(QStringLiteral("&Edit"), this);
-    // Undo and Redo follow the molecule once the editor edits it.
-    PDBEditorMenuItem(m_EditMenu, QStringLiteral("&Undo"), UndoItem)->setEnabled(false);
-    PDBEditorMenuItem(m_EditMenu, QStringLiteral("&Redo"), RedoItem)->setEnabled(false);
+    connect(PDBEditorMenuItem(m_EditMenu, QStringLiteral("&Undo"), UndoItem), &QAction::triggered, this,
+            &CPDBTableEditor::UndoSlot);
+    connect(PDBEditorMenuItem(m_EditMenu, QStringLiteral("&Redo"), RedoItem), &QAction::triggered, this,
+            &CPDBTableEditor::RedoSlot);
     m_EditMenu->addSeparator();
     m_EditMenu->addAction(m_CopyAction);
     m_EditMenu->addSeparator();
@@ -154,6 +159,7 @@ void CPDBTableEditor::CreateMenuBar()
     QAction* deleteItem = m_EditMenu->addMenu(m_DeleteMenu);
     deleteItem->setData(int(DeleteItem));
     AddEditItems(m_EditMenu, m_DeleteMenu);
+    connect(m_EditMenu, &QMenu::aboutToShow, this, &CPDBTableEditor::UpdateEditMenuSlot);
     m_MenuBar->addMenu(m_EditMenu)->setData(int(EditMenuId));
 
     m_ViewMenu = new QMenu(QStringLiteral("&View"), this);
@@ -290,6 +296,8 @@ void CPDBTableEditor::CreateTable(QWidget* parent)
     m_Table->verticalHeader()->setDefaultSectionSize(m_RowHeight);
 
     connect(m_Table, &TTable::NeedTmpCellItem, this, &CPDBTableEditor::NeedTmpCellItemSlot);
+    connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CPDBTableEditor::UpdateEditMenuSlot);
     connect(m_Table, &TTable::ReturnPressed, this, &CPDBTableEditor::ReturnPressedSlot);
     connect(m_Table, QOverload<int, int>::of(&TTable::currentChanged), this,
             &CPDBTableEditor::CurrentCellChangedSlot);
@@ -441,6 +449,7 @@ void CPDBTableEditor::MoleculeUpdatedSlot()
     RebuildRowMap();
     SyncRows();
     ApplyColumnMenu(RemembersColumns());
+    UpdateEditMenuSlot();
 }
 
 bool CPDBTableEditor::RemembersColumns() const
@@ -477,6 +486,67 @@ void CPDBTableEditor::RefreshAll()
 {
     SyncRows();
     ApplyColumnMenu(RemembersColumns());
+    UpdateEditMenuSlot();
+}
+
+// ---- undo, the Edit menu and the clipboard ----
+
+void CPDBTableEditor::UndoSlot()
+{
+    // A tool that is modifying the molecule holds its atoms: undo would
+    // replace them under it.
+    if (m_Molecule && !m_Molecule->IsModifying())
+        m_Molecule->Undo();
+}
+
+void CPDBTableEditor::RedoSlot()
+{
+    if (m_Molecule && !m_Molecule->IsModifying())
+        m_Molecule->Redo();
+}
+
+void CPDBTableEditor::UpdateEditMenuSlot()
+{
+    if (!m_Built)
+        return;
+    const bool free = m_Molecule && !m_Molecule->IsModifying();
+    MenuItem(m_EditMenu, UndoItem)->setEnabled(free && m_Molecule->CanUndo());
+    MenuItem(m_EditMenu, RedoItem)->setEnabled(free && m_Molecule->CanRedo());
+    m_CopyAction->setEnabled(m_Table->selectionModel()->hasSelection());
+}
+
+void CPDBTableEditor::DataLines(QStringList& lines) const
+{
+    lines.clear();
+    const int rows = m_Table->numRows();
+    if (m_Table->FirstVisibleRow() < 0)
+        return;
+    std::vector<int> columns;
+    QStringList fields;
+    for (int col = 0; col < m_Table->numCols(); ++col) {
+        if (IsColumnShown(col)) {
+            columns.push_back(col);
+            fields << FrameColumn(col)->m_title;
+        }
+    }
+    lines << fields.join(QLatin1Char('\t'));
+    for (int row = 0; row < rows; ++row) {
+        if (m_Table->isRowHidden(row) || !m_Table->IsVisibleRowSelected(row))
+            continue;
+        fields.clear();
+        for (int col : columns)
+            fields << m_Table->CellText(row, col);
+        lines << fields.join(QLatin1Char('\t'));
+    }
+}
+
+void CPDBTableEditor::CopyDataSlot()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    QStringList lines;
+    DataLines(lines);
+    if (clipboard && !lines.isEmpty())
+        clipboard->setText(lines.join(QStringLiteral("\r\n")));
 }
 
 // ---- column views ----
@@ -685,6 +755,26 @@ void CPDBTableEditor::closeEvent(QCloseEvent* event)
     if (m_Table)
         m_Table->FinishEditing(true);
     QMainWindow::closeEvent(event);
+}
+
+void CPDBTableEditor::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (m_Molecule) {
+        if (CAtomList* list = m_Molecule->GetAtomList())
+            list->SetMarksActive(false, &m_EditorID);
+        m_Molecule->UpdateViews(false, false);
+    }
+}
+
+void CPDBTableEditor::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_Molecule) {
+        if (CAtomList* list = m_Molecule->GetAtomList())
+            list->SetMarksActive(true, &m_EditorID);
+        m_Molecule->UpdateViews(false, false);
+    }
 }
 
 void CPDBTableEditor::CloseSlot()

@@ -15,6 +15,7 @@ class CMolecule;
 class CPDBResidueAtomIndex;
 class QMenu;
 class QMenuBar;
+class QStringList;
 class QToolBar;
 class TAction;
 class TSpinBox;
@@ -83,6 +84,11 @@ public:
     static QAction* MenuItem(const QMenu* menu, int id);
     bool IsColumnShown(int col) const;
 
+    // Clears lines and fills them with the titles of the visible columns,
+    // then the cell texts of each selected visible row, tab-separated; stays
+    // empty when no row is visible.
+    void DataLines(QStringList& lines) const;
+
     // Sorts the selected visible rows (or all rows) by a column.
     void SortRows(int col, bool ascending, bool allRows);
 
@@ -105,6 +111,10 @@ public slots:
     void RowViewActionSlot_Sort_Descending();
     void ViewMenuActivatedSlot(int id);
     void ReturnPressedSlot(int row, int col);
+    void UndoSlot();
+    void RedoSlot();
+    void UpdateEditMenuSlot();
+    void CopyDataSlot();
 
 protected:
     CPDBTableEditor(QWidget* parent, const char* name, bool topLevel, const QString& title);
@@ -133,6 +143,9 @@ protected:
 
     void NeedTmpCellItemSlot(int row, int col, bool forEditing, QString* text) override;
     void closeEvent(QCloseEvent* event) override;
+    // A hidden editor's marks leave the views; showing brings them back.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Construction steps for the editor's constructor, which has its columns.
     void BuildLayout();

@@ -9,6 +9,7 @@
 #include "main/app/appregistry.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/atoms/atommarks.h"
 #include "rbuilder/molecule/molecule.h"
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbdata.h"
@@ -16,12 +17,15 @@
 #include "utils/widgets/action.h"
 #include "utils/widgets/spinbox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -349,6 +353,95 @@ TEST_F(PDBResidueEditorTest, CellsReadTheResiduesAndTheirProtonation)
     ASSERT_TRUE(peptide.Atoms()->GetPDBData().SetProtonationState(&peptide.molecule, 3, 2, 4));
     peptide.molecule.Update(false);
     EXPECT_EQ(table->CellText(2, 12), QStringLiteral("Yes/No"));
+}
+
+} // namespace
+
+// ---- clipboard, undo and marks ----
+
+namespace {
+
+struct PDBRECopyCase
+{
+    const char* name;
+    std::vector<int> columns;
+    std::vector<int> rows; // clicked, the later ones with Ctrl
+    const char* text;
+};
+
+class PDBRECopy : public PDBResidueEditorTest, public ::testing::WithParamInterface<PDBRECopyCase>
+{
+};
+
+TEST_P(PDBRECopy, CopiesTheVisibleColumnsOfTheSelectedRows)
+{
+    const PDBRECopyCase& c = GetParam();
+    PDBREPeptide peptide;
+    CPDBResidueEditor editor;
+    editor.SetMolecule(&peptide.molecule);
+    editor.show();
+    for (int col = 0; col < CPDBREColumn::ColumnCount; ++col) {
+        if (std::count(c.columns.begin(), c.columns.end(), col) == 0)
+            ClickMenu(editor.ColumnsMenu(), col);
+    }
+    for (size_t i = 0; i < c.rows.size(); ++i)
+        ClickCell(editor, c.rows[i], c.columns.front(), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    if (c.rows.empty())
+        editor.Table()->clearSelection();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_EQ(editor.CopyAction()->isEnabled(), !c.rows.empty());
+    if (c.rows.empty())
+        editor.CopyDataSlot();
+    else
+        editor.CopyAction()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QLatin1String(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PDBResidueEditor, PDBRECopy,
+    ::testing::Values(PDBRECopyCase{ "RowAndName", { 0, 5 }, { 0, 1 }, "Row\tResidue Name\r\n1\tGLY\r\n2\tLYS" },
+                      PDBRECopyCase{ "EmptyProtonationCell", { 5, 10 }, { 1 }, "Residue Name\tNT Protonated\r\nLYS\t" },
+                      PDBRECopyCase{ "NoSelection", { 0, 5 }, {}, "Row\tResidue Name" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PDBResidueEditorTest, UndoWaitsForAToolThatModifiesTheMolecule)
+{
+    PDBREPeptide peptide;
+    CPDBResidueEditor unbound;
+    EXPECT_FALSE(CPDBTableEditor::MenuItem(unbound.EditMenu(), CPDBTableEditor::UndoItem)->isEnabled());
+    CPDBResidueEditor editor;
+    editor.SetMolecule(&peptide.molecule);
+    const int atoms = peptide.Atoms()->Count();
+    peptide.Atoms()->RemoveAtomAt(atoms - 1, true);
+    peptide.molecule.Update(true);
+    QAction* undo = CPDBTableEditor::MenuItem(editor.EditMenu(), CPDBTableEditor::UndoItem);
+    ASSERT_TRUE(undo->isEnabled());
+    peptide.molecule.SetModifying(true, false, false);
+    editor.UpdateEditMenuSlot();
+    EXPECT_FALSE(undo->isEnabled());
+    editor.UndoSlot();
+    EXPECT_EQ(peptide.Atoms()->Count(), atoms - 1);
+    peptide.molecule.SetModifying(false, false, false);
+    editor.UpdateEditMenuSlot();
+    undo->trigger();
+    EXPECT_EQ(peptide.Atoms()->Count(), atoms);
+}
+
+TEST_F(PDBResidueEditorTest, MarksLeaveWithTheHiddenEditorAndComeBackWithIt)
+{
+    PDBREPeptide peptide;
+    CPDBResidueEditor editor;
+    editor.SetMolecule(&peptide.molecule);
+    editor.show();
+    CAtom* atom = peptide.Atoms()->AtomAt(0);
+    CAtomMarkMap marks = atom->GetMarks();
+    marks.SetHighlighted(true, editor.EditorID());
+    atom->SetMarks(marks);
+    for (bool shown : { false, true, false, true }) {
+        editor.setVisible(shown);
+        EXPECT_EQ(atom->GetMarks().IsMarkShown(editor.EditorID()), shown);
+        EXPECT_EQ(editor.Table()->CellText(0, 1), QStringLiteral("Yes"));
+    }
 }
 
 } // namespace
