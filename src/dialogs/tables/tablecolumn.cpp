@@ -96,3 +96,8 @@ void CTableColumn::SetWidthSampleByType()
     else
         m_widthSample = QStringLiteral("  ");
 }
+
+TBaseTableItem::EditType CTableColumn::ItemEditType() const
+{
+    return m_readOnly || !m_editable ? TBaseTableItem::Never : TBaseTableItem::WhenCurrent;
+}

@@ -1,6 +1,8 @@
 #ifndef VELORIX_DIALOGS_TABLES_TABLECOLUMN_H
 #define VELORIX_DIALOGS_TABLES_TABLECOLUMN_H
 
+#include "dialogs/tables/tableitems.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,9 @@ public:
 
     // The width sample that suits the data type.
     void SetWidthSampleByType();
+    // How the column's cell items are edited: never when read-only or not
+    // editable, else once the cell is current.
+    TBaseTableItem::EditType ItemEditType() const;
 
     unsigned m_dataType;
     int m_number;

@@ -2,6 +2,7 @@
 
 #include "dialogs/atomlist/atomlisteditor.h"
 #include "dialogs/cell/pbcdialog.h"
+#include "dialogs/pdb/pdbeditors.h"
 #include "dialogs/plots/nmrspectra.h"
 #include "dialogs/plots/viewpostool.h"
 #include "dialogs/plots/viewvibdata.h"
@@ -358,6 +359,8 @@ bool CGraphicView::CollectViewKeys(QList<BRUtil_UniqueID>& keys) const
     }
     if (const CNmrSpectra* nmr = NmrSpectra())
         keys.append(nmr->MarkID());
+    if (auto* residues = qobject_cast<CPDBResidueEditor*>(ToolWindow(PDBResidueWindow)))
+        keys.append(residues->EditorID());
     return !keys.isEmpty();
 }
 

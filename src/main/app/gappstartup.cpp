@@ -261,7 +261,7 @@ void GApp::CleanUp()
         GlobalConnCtrl()->WriteRecentFiles();
         GlobalViewCtrl()->CloseViews(nullptr);
         CAtomListEditor::SaveSettings();
-        SavePDBResidueEditorSettings();
+        CPDBResidueEditor::WriteSettings();
         SavePDBSecondaryStructureEditorSettings();
         CFlexnudgerDialog::WriteRegData();
         CGLViewWidget::DeleteSharedDefaults();

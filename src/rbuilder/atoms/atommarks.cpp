@@ -14,6 +14,12 @@ int CAtomMarkMap::Flags(const BRUtil_UniqueID& client) const
     return it == m_Marks.constEnd() ? 0 : it->m_Flags;
 }
 
+bool CAtomMarkMap::IsMarkShown(const BRUtil_UniqueID& client) const
+{
+    auto it = m_Marks.constFind(client);
+    return it != m_Marks.constEnd() && it->m_Active && (it->m_Flags & CAtomMark::MarkingFlags);
+}
+
 int CAtomMarkMap::DisplayState(const BRUtil_UniqueID& client) const
 {
     auto it = m_Marks.constFind(client);

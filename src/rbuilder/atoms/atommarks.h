@@ -80,6 +80,8 @@ public:
         return Flags(client) & CAtomMark::ExtraHighlighted;
     }
     bool IsMarked(const BRUtil_UniqueID& client) const { return Flags(client) & CAtomMark::MarkingFlags; }
+    // The client's marks count and one of them marks the atom.
+    bool IsMarkShown(const BRUtil_UniqueID& client) const;
 
     void SetHighlighted(bool on, const BRUtil_UniqueID& client) { SetFlag(CAtomMark::Highlighted, on, client); }
     void SetPickNumberShown(bool on, const BRUtil_UniqueID& client)
