@@ -49,14 +49,6 @@ int SchemeWindowStoredInt(const char* key, int least, int fallback)
     return ok && value >= least ? value : fallback;
 }
 
-QString SchemeLink0OnOneLine(QString link0)
-{
-    link0.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    link0.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    link0.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return link0;
-}
-
 } // namespace
 
 CSchemeDialog::CSchemeDialog(int engineKind, QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -80,11 +72,13 @@ CSchemeDialog::CSchemeDialog(int engineKind, QWidget* parent, const char* name, 
     ApplyStoredLook();
     LoadSchemes();
     // The tree's positions are the scheme boxes' only while it shows the
-    // stored lists.
+    // stored lists; a shown tree keeps the user's edits.
     if (m_engineKind == 1)
-        connect(GlobalPersistentData(), &CPersistentData::DuvarSchemesChanged, this, &CSchemeDialog::Reload);
+        connect(GlobalPersistentData(), &CPersistentData::DuvarSchemesChanged, this,
+                &CSchemeDialog::StoredSchemesChangedSlot);
     else
-        connect(GlobalPersistentData(), &CPersistentData::OrlexSchemesChanged, this, &CSchemeDialog::Reload);
+        connect(GlobalPersistentData(), &CPersistentData::OrlexSchemesChanged, this,
+                &CSchemeDialog::StoredSchemesChangedSlot);
 }
 
 CSchemeDialog::~CSchemeDialog()
@@ -134,6 +128,7 @@ void CSchemeDialog::BuildLayout()
                         index.isValid() ? index.column() : -1);
     });
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &CSchemeDialog::SelectionSlot);
+    connect(m_tree, &TListView::DragRequestedSignal, this, &CSchemeDialog::DragRequestedSlot);
     ResetTree();
 
     auto* bottom = new QHBoxLayout;
@@ -291,6 +286,8 @@ CListViewSchemeGroupItem* CSchemeDialog::CreateGroupItem(QTreeWidgetItem* parent
     row->setFlags(row->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     row->m_paintFocus = false;
     row->setExpanded(true);
+    connect(row, &TListItemBase::RenamedSignal, this, &CSchemeDialog::SchemeGroupRenamedSlot);
+    connect(row, &TListItemBase::DropRequestedSignal, this, &CSchemeDialog::DropRequestedSlot);
     return row;
 }
 
@@ -300,7 +297,7 @@ CListViewSchemeItem* CSchemeDialog::CreateSchemeItem(QTreeWidgetItem* group, QTr
                                                      const QString& title, const QString& additionalInput,
                                                      const QString& lastUsed)
 {
-    const QString oneLine = SchemeLink0OnOneLine(link0);
+    const QString oneLine = Link0OneLine(link0);
     CListViewSchemeItem* row = nullptr;
     if (m_engineKind == 1)
         row = group ? new CListViewSchemeItem(group, after, groupText, name, keywords, oneLine, title,
@@ -321,6 +318,8 @@ CListViewSchemeItem* CSchemeDialog::CreateSchemeItem(QTreeWidgetItem* group, QTr
     row->setFlags(row->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     row->m_schemeKind = m_engineKind;
     row->m_paintFocus = false;
+    connect(row, &TListItemBase::RenamedSignal, this, &CSchemeDialog::SchemeRenamedSlot);
+    connect(row, &TListItemBase::DropRequestedSignal, this, &CSchemeDialog::DropRequestedSlot);
     return row;
 }
 
@@ -452,7 +451,7 @@ void CSchemeDialog::SetFixedRowTexts(CListViewSchemeItem* row, const QString& ke
 {
     row->setText(2, keywords);
     if (m_engineKind == 1) {
-        row->setText(3, SchemeLink0OnOneLine(link0));
+        row->setText(3, Link0OneLine(link0));
         row->setText(4, title);
         row->setText(5, additionalInput);
     } else {
@@ -545,6 +544,16 @@ int CSchemeDialog::CurrentSchemeIndex() const
     return -1;
 }
 
+void CSchemeDialog::NumberStoredRows()
+{
+    int position = 0;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = m_tree->topLevelItem(i);
+        for (int j = 0; j < group->childCount(); ++j, ++position)
+            group->child(j)->setData(0, SchemeBoxRowRole, position);
+    }
+}
+
 void CSchemeDialog::SetCurrentSchemeIndex(int index)
 {
     index = qMax(index, 0);
@@ -575,6 +584,14 @@ void CSchemeDialog::SetCurrentSchemeIndex(int index)
     }
 }
 
+QString CSchemeDialog::Link0OneLine(QString link0)
+{
+    link0.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    link0.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    link0.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return link0;
+}
+
 // ---- closing ----
 
 void CSchemeDialog::closeEvent(QCloseEvent* event)
@@ -583,20 +600,10 @@ void CSchemeDialog::closeEvent(QCloseEvent* event)
     s_schemeWindowY = y();
     s_schemeWindowWidth = width();
     s_schemeWindowHeight = height();
-    QWidget::closeEvent(event);
-}
-
-void CSchemeDialog::OkaySlot()
-{
-    m_closeMode = 0;
-    close();
-    emit DoneSignal();
-}
-
-void CSchemeDialog::CancelSlot()
-{
-    m_closeMode = 1;
-    close();
+    if (CloseAllowed())
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }
 
 void CSchemeDialog::SaveGeometry()

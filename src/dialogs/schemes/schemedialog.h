@@ -74,6 +74,31 @@ public:
     // The context menu's entry with the id (submenus searched too).
     QAction* MenuAction(int id) const;
 
+    // ---- editing and saving ----
+    // With a flag: whether the tree, saved, would differ from the stored
+    // lists (last-used texts aside); nothing is written. Without: writes the
+    // tree into the stored lists; false when the store refused them.
+    bool SaveSchemes(bool* differs);
+    // Deletes the selected rows (fixed rows refused); with ask, a group with
+    // schemes is deleted only after a question. True when rows went.
+    bool DeleteSelected(bool ask);
+    // Delete one row and give the row to select next.
+    QTreeWidgetItem* DeleteSchemeItem(QTreeWidgetItem* row);
+    QTreeWidgetItem* DeleteGroupItem(QTreeWidgetItem* group);
+    void ReportFixedMainGroup();
+    void AdjustColumnWidth(int column);
+    // ---- schemes as text (files, clipboard, drag and drop) ----
+    // The selected groups and schemes as text; empty with nothing selected.
+    QString SchemeText() const;
+    // Merges the text's schemes into the tree, or replaces the tree with
+    // them; source names where the text came from in the messages.
+    void ReadSchemeText(const QString& text, bool merge, const QString& source);
+    void OpenSchemeFile(bool merge);
+
+    // The Link 0 column's one-line text as the stored lines, and back.
+    static QString Link0Lines(const QString& oneLine);
+    static QString Link0OneLine(QString link0);
+
     // What the callers asked for: how many shows, and the Korvane setup data
     // of the last one.
     int ShowRequests() const { return m_showRequests; }
@@ -87,6 +112,20 @@ public slots:
     void HelpSlot();
     void SchemeGroupToggledSlot() {}
     void SelectionSlot() {}
+    void NewSchemeGroupSlot();
+    void NewSchemeSlot();
+    void DeleteSlot();
+    void SchemeGroupRenamedSlot(QTreeWidgetItem* row, int column, const QString& oldText, const QString& newText);
+    void SchemeRenamedSlot(QTreeWidgetItem* row, int column, const QString& oldText, const QString& newText);
+    void OkaySlot();
+    void CancelSlot();
+    void SaveSlot();
+    void CopySlot();
+    void CutSlot();
+    void PasteMergeSlot();
+    void OpenMergeSlot();
+    void DragRequestedSlot();
+    void DropRequestedSlot(QTreeWidgetItem* row, const QString& text, bool move);
 
 signals:
     void DoneSignal();
@@ -95,13 +134,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void OkaySlot();
-    void CancelSlot();
+    // The engine's stored lists changed (another editor's save, a use
+    // stamp).
+    void StoredSchemesChangedSlot();
 
 private:
     void BuildLayout();
     void BuildContextMenu();
     void RunMenuChoice(int id);
+    void EnableMenuKeys();
     void ApplyStoredLook();
     void ChooseFont();
     void ChooseColor(bool text);
@@ -110,6 +151,14 @@ private:
     void UnnamedSchemeTexts(QString& keywords, QString& link0, QString& title, QString& additionalInput);
     void DefaultSchemeTexts(QString& keywords, QString& link0, QString& title, QString& additionalInput) const;
     void TakeActiveMoleculeSetup();
+    // The question and the save or reload of closing; false refuses the
+    // close.
+    bool CloseAllowed();
+    void SelectOnly(QTreeWidgetItem* row);
+    bool IsFixedRow(const QTreeWidgetItem* row) const;
+    // Rows' scheme box positions after a save: the stored order is the
+    // tree's now.
+    void NumberStoredRows();
     void SetFixedRowTexts(CListViewSchemeItem* row, const QString& keywords, const QString& link0,
                           const QString& title, const QString& additionalInput);
 
@@ -129,6 +178,10 @@ private:
     QColor m_defaultBaseColor;
     QColor m_defaultTextColor;
     bool m_menuRunning = false;
+    // Set while this editor writes its own lists, and while it closes after
+    // that write (the use stamp its caller makes arrives then).
+    bool m_savingLists = false;
+    bool m_closingAfterSave = false;
     int m_showRequests = 0;
 };
 

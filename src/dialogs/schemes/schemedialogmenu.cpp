@@ -4,14 +4,18 @@
 #include "dialogs/schemes/schemedialog.h"
 
 #include "dialogs/common/helpdialog.h"
+#include "dialogs/schemes/schemeitems.h"
 #include "main/app/appregistry.h"
 #include "utils/core/modalanswer.h"
 #include "utils/widgets/listview.h"
 #include "utils/widgets/popupmenu.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -170,11 +174,16 @@ void CSchemeDialog::BuildContextMenu()
     add(m_contextMenu, SchemeMenuShowGrid, QStringLiteral("Show Grid"), nullptr)->setCheckable(true);
     m_contextMenu->addSeparator();
     add(m_contextMenu, SchemeMenuHelp, QStringLiteral("Help"), nullptr);
-    // Editing and exchanging schemes are not offered yet: their entries
-    // stay off rather than do nothing.
-    for (int id = SchemeMenuNewGroup; id <= SchemeMenuDelete; ++id)
+    EnableMenuKeys();
+}
+
+void CSchemeDialog::EnableMenuKeys()
+{
+    // The keys act while the menu is closed; each command makes its own
+    // checks (Del with "Main" selected says why nothing goes).
+    for (int id = SchemeMenuNewGroup; id <= SchemeMenuHelp; ++id)
         if (QAction* action = MenuAction(id))
-            action->setEnabled(false);
+            action->setEnabled(true);
 }
 
 QAction* CSchemeDialog::MenuAction(int id) const
@@ -186,20 +195,77 @@ QAction* CSchemeDialog::MenuAction(int id) const
     return nullptr;
 }
 
-void CSchemeDialog::ContextMenuSlot(QTreeWidgetItem*, const QPoint& point, int)
+void CSchemeDialog::ContextMenuSlot(QTreeWidgetItem* row, const QPoint& point, int column)
 {
+    int groups = 0;
+    int selectedItems = 0;
+    CountItems(&groups, nullptr, nullptr, nullptr, nullptr, &selectedItems);
+    bool fixedSelected = false;
+    for (const QTreeWidgetItem* fixed : { static_cast<QTreeWidgetItem*>(m_mainGroup),
+                                          static_cast<QTreeWidgetItem*>(m_unnamedItem),
+                                          static_cast<QTreeWidgetItem*>(m_defaultItem) })
+        fixedSelected = fixedSelected || (fixed && fixed->isSelected());
+    auto* cell = dynamic_cast<TListItemBase*>(row);
+    const bool editable = cell && selectedItems == 1 && !(m_mainGroup && m_mainGroup->isSelected())
+                          && !IsFixedRow(row) && cell->renameEnabled(column);
+    const auto enable = [this](int id, bool on) { MenuAction(id)->setEnabled(on); };
+    enable(SchemeMenuNewScheme, groups > 0);
+    enable(SchemeMenuSaveFile, selectedItems > 0);
+    enable(SchemeMenuCopy, selectedItems > 0);
+    enable(SchemeMenuEditCell, editable);
+    enable(SchemeMenuCut, selectedItems > 0 && !fixedSelected);
+    enable(SchemeMenuDelete, selectedItems > 0 && !fixedSelected);
+    enable(SchemeMenuPaste, QApplication::clipboard()->text().contains(QLatin1String("_=_")));
     MenuAction(SchemeMenuShowGrid)->setChecked(m_tree->ShowGrid());
+    const QPointer<TListItemBase> menuRow(cell);
     // The chosen entry is run once, here, not also by its own signal.
     m_menuRunning = true;
     QAction* chosen = ExecPopupMenu(*m_contextMenu, point);
     m_menuRunning = false;
-    if (chosen && chosen->isEnabled())
-        RunMenuChoice(chosen->data().toInt());
+    const int id = chosen && chosen->isEnabled() ? chosen->data().toInt() : 0;
+    EnableMenuKeys();
+    if (id == SchemeMenuEditCell) {
+        if (menuRow && column >= 0)
+            menuRow->startRename(column);
+        return;
+    }
+    if (id)
+        RunMenuChoice(id);
 }
 
 void CSchemeDialog::RunMenuChoice(int id)
 {
     switch (id) {
+    case SchemeMenuNewGroup:
+        NewSchemeGroupSlot();
+        break;
+    case SchemeMenuNewScheme:
+        NewSchemeSlot();
+        break;
+    case SchemeMenuDelete:
+        DeleteSlot();
+        break;
+    case SchemeMenuOpenMerge:
+        OpenMergeSlot();
+        break;
+    case SchemeMenuOpenReplace:
+        OpenSchemeFile(false);
+        break;
+    case SchemeMenuSaveFile:
+        SaveSlot();
+        break;
+    case SchemeMenuCut:
+        CutSlot();
+        break;
+    case SchemeMenuCopy:
+        CopySlot();
+        break;
+    case SchemeMenuPasteMerge:
+        PasteMergeSlot();
+        break;
+    case SchemeMenuPasteReplace:
+        ReadSchemeText(QApplication::clipboard()->text(), false, QStringLiteral("Clipboard"));
+        break;
     case SchemeMenuFont:
         ChooseFont();
         break;

@@ -228,7 +228,10 @@ void TListView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    // The drag's data is the object this list made when the drag began.
+    m_dropFromThisList = event->source() == this || (m_dragObject && event->mimeData() == m_dragObject.data());
     row->dropped(event);
+    m_dropFromThisList = false;
     event->acceptProposedAction();
 }
 

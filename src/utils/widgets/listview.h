@@ -45,6 +45,8 @@ public:
     TListItemBase* RowOf(const QModelIndex& index) const;
     // Ends the recorded rename by the default rename action.
     void FinishPendingRename();
+    // While a row handles a drop: whether the drag began in this list.
+    bool DropFromThisList() const { return m_dropFromThisList; }
 
 signals:
     void DragRequestedSignal();
@@ -77,6 +79,7 @@ private:
     TListItemBase* m_dragTarget = nullptr;
     bool m_showGrid = false;
     bool m_endingRename = false;
+    bool m_dropFromThisList = false;
     RenameAction m_renameAction = Reject;
 };
 
