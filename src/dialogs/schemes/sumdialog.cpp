@@ -21,6 +21,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -210,20 +211,22 @@ bool CSumDialog::SpansRow(int row, int column) const
     return column == 0 && row < int(m_rowStretchable.size()) && !m_rowStretchable[std::size_t(row)];
 }
 
-int CSumDialog::PreferredCellWidth(int row, int column) const
+int CSumDialog::PreferredCellWidth(int row, int column, int available) const
 {
     const QTableWidgetItem* cell = m_table->item(row, column);
     if (!cell || cell->text().isEmpty())
         return 0;
-    const int width = QFontMetrics(cell->font()).horizontalAdvance(cell->text()) + SumDialogCellPadding(m_table);
+    // What the view itself asks for the cell, and the grid line beside it.
+    QStyleOptionViewItem option;
+    option.initFrom(m_table);
+    option.font = cell->font();
+    const QModelIndex index = m_table->model()->index(row, column);
+    const int width = m_table->itemDelegate()->sizeHint(option, index).width() + (m_table->showGrid() ? 1 : 0);
     const int span = m_table->columnSpan(row, column);
     if (span <= 1)
         return width;
-    // A wrapped text asks no more than the width it has now.
-    int spanWidth = 0;
-    for (int c = column; c < column + span && c < m_table->columnCount(); ++c)
-        spanWidth += m_table->columnWidth(c);
-    return std::min(width, spanWidth) / span;
+    // A wrapped text asks no more than the table's width.
+    return std::min(width, available) / span;
 }
 
 void CSumDialog::AdjustColumns(int width)
@@ -235,6 +238,7 @@ void CSumDialog::AdjustColumns(int width)
     if (columns < 1)
         return;
     m_adjusting = true;
+    const int available = width < 1 ? m_table->viewport()->width() : width;
     std::vector<int> preferred(std::size_t(columns), 0);
     for (int row = 0; row < m_table->rowCount(); ++row)
         for (int column = 0; column < columns; ++column) {
@@ -246,9 +250,9 @@ void CSumDialog::AdjustColumns(int width)
                     break;
                 }
             int& w = preferred[std::size_t(column)];
-            w = std::max(w, PreferredCellWidth(row, first));
+            w = std::max(w, PreferredCellWidth(row, first, available));
         }
-    int spare = width < 1 ? m_table->viewport()->width() : width;
+    int spare = available;
     for (int w : preferred)
         spare -= w;
     // The viewport has already given up the room of a shown scroll bar.

@@ -102,7 +102,9 @@ protected:
 private:
     // Whether the cell is a full-width row's, which ends its row.
     bool SpansRow(int row, int column) const;
-    int PreferredCellWidth(int row, int column) const;
+    // The width a cell asks of its column; a spanning cell asks a share of
+    // its text's width, at most a share of the available width.
+    int PreferredCellWidth(int row, int column, int available) const;
 
     bool m_layoutBuilt = false;
     bool m_adjusting = false;
