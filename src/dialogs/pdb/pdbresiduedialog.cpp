@@ -1,13 +1,21 @@
 #include "dialogs/pdb/pdbresiduedialog.h"
 
+#include "dialogs/common/filedialogsupport.h"
 #include "dialogs/pdb/selectdialog.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/pdb/pdbatomdata.h"
 #include "utils/core/messagebox.h"
 #include "utils/text/textlist.h"
 #include "utils/widgets/inputfield.h"
+#include "utils/widgets/sizegrip.h"
+#include "utils/widgets/widgetutil.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,6 +32,13 @@ QString PreparedEntry(const RInputField* field)
     return text == QLatin1String("*") ? QString() : text;
 }
 
+QFrame* PDBResidueLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    return line;
+}
+
 } // namespace
 
 CPDBResidueDialog::CPDBResidueDialog(CSelectDialog* tool)
@@ -34,31 +49,75 @@ CPDBResidueDialog::CPDBResidueDialog(CSelectDialog* tool)
     setModal(true);
     if (tool)
         setWindowIcon(tool->windowIcon());
+    // The first run offers the residue of the molecule's first atom.
+    const CMolecule* molecule = tool ? tool->Molecule() : nullptr;
+    const CAtomList* atoms = molecule ? molecule->GetAtomList() : nullptr;
+    if (atoms && atoms->HasPDBData() && atoms->FirstAtom()) {
+        const CPDBAtomData& first = atoms->FirstAtom()->GetPDBData();
+        m_CommittedChainIDText = first.ChainIDText();
+        m_CommittedResidueSymbolText = first.m_ResidueName;
+        m_CommittedResidueNumberText = QString::asprintf("%d", first.m_ResidueNumber);
+    }
     m_ChainIDText = m_CommittedChainIDText;
     m_ResidueSymbolText = m_CommittedResidueSymbolText;
+    m_ResidueNumberText = m_CommittedResidueNumberText;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
-    auto* form = new QFormLayout;
+    auto* heading = new QLabel(tr("Select PDB atoms belonging to:"), this);
+    QFont bold = heading->font();
+    bold.setWeight(75);
+    heading->setFont(bold);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    layout->addWidget(PDBResidueLine(this));
+
     m_ResidueSymbolField = new RInputField(m_ResidueSymbolText, this, 5, "Residue Symbol(s)");
     m_ChainIDField = new RInputField(m_ChainIDText, this, 5, "Chain ID(s)");
     m_ResidueNumberField = new RInputField(m_ResidueNumberText, this, 5, "Residue Number(s)");
-    form->addRow(QStringLiteral("Residue Symbol(s):  "), m_ResidueSymbolField);
-    form->addRow(QStringLiteral("Chain ID(s):  "), m_ChainIDField);
-    form->addRow(QStringLiteral("Residue Number(s):  "), m_ResidueNumberField);
+    m_ResidueSymbolLabel = new QLabel(tr("Residue Symbol(s):  "), this);
+    m_ChainIDLabel = new QLabel(tr("Chain ID(s):  "), this);
+    m_ResidueNumberLabel = new QLabel(tr("Residue Number(s):  "), this);
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QList<QWidget*> labels{m_ResidueSymbolLabel};
+    form->addRow(m_ResidueSymbolLabel, m_ResidueSymbolField);
+    for (RInputField* field : {m_ChainIDField, m_ResidueNumberField}) {
+        // "and" between two rows, centred under the fields.
+        auto* blank = new QLabel(QStringLiteral(" "), this);
+        auto* andRow = new QHBoxLayout;
+        andRow->addStretch(1);
+        andRow->addWidget(new QLabel(tr("and"), this));
+        andRow->addStretch(1);
+        form->addRow(blank, andRow);
+        QLabel* label = field == m_ChainIDField ? m_ChainIDLabel : m_ResidueNumberLabel;
+        form->addRow(label, field);
+        labels << blank << label;
+    }
+    EqualizeMinimumWidths(labels, true);
     layout->addLayout(form);
+    layout->addWidget(PDBResidueLine(this));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_OkButton = new QPushButton(QStringLiteral("&Ok"), this);
-    m_CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_OkButton = new QPushButton(tr("&Ok"), this);
+    m_CancelButton = new QPushButton(tr("&Cancel"), this);
+    m_HelpButton = new QPushButton(tr("&Help"), this);
     buttons->addWidget(m_OkButton);
     buttons->addWidget(m_CancelButton);
+    buttons->addWidget(m_HelpButton);
     buttons->addStretch();
+    buttons->addWidget(new CSizeGrip(this), 0, Qt::AlignBottom);
     layout->addLayout(buttons);
 
     connect(m_OkButton, &QPushButton::clicked, this, &CPDBResidueDialog::OkaySlot);
     connect(m_CancelButton, &QPushButton::clicked, this, &CPDBResidueDialog::CancelSlot);
+    connect(m_HelpButton, &QPushButton::clicked, this, &CPDBResidueDialog::HelpSlot);
+    connect(m_ChainIDField, &QLineEdit::returnPressed, this, &CPDBResidueDialog::ChainIDEditSlot);
+    connect(m_ResidueSymbolField, &QLineEdit::returnPressed, this, &CPDBResidueDialog::ResSymEditSlot);
+    connect(m_ResidueNumberField, &QLineEdit::returnPressed, this, &CPDBResidueDialog::ResNumEditSlot);
 }
 
 void CPDBResidueDialog::setCaption(const QString& prefix)
@@ -83,6 +142,24 @@ void CPDBResidueDialog::CancelSlot()
 {
     RestoreEntries();
     QDialog::reject();
+}
+
+void CPDBResidueDialog::ChainIDEditSlot()
+{
+}
+
+void CPDBResidueDialog::ResSymEditSlot()
+{
+}
+
+void CPDBResidueDialog::ResNumEditSlot()
+{
+}
+
+void CPDBResidueDialog::HelpSlot()
+{
+    // A modal dialog blocks the shared help window: it gets one of its own.
+    ShowHelpBeside(this, QStringLiteral("dialogs/pdbgroupselection"));
 }
 
 void CPDBResidueDialog::OkaySlot()

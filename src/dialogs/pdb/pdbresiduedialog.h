@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CSelectDialog;
+class QLabel;
 class QPushButton;
 class RInputField;
 
@@ -36,20 +37,32 @@ public:
     // Every show path of the toolkit, the modal run among them.
     void setVisible(bool visible) override;
 
+    QPushButton* HelpButton() const { return m_HelpButton; }
+
 public slots:
     // The caption becomes the prefix followed by "PDB Residue Selection".
     void setCaption(const QString& prefix);
     void reject() override;
     void CancelSlot();
+    // Return in a field: the dialog's default button answers it.
+    void ChainIDEditSlot();
+    // The help page, in a help window of the dialog's own.
+    void HelpSlot();
     void OkaySlot();
+    void ResSymEditSlot();
+    void ResNumEditSlot();
 
 private:
     QPushButton* m_CancelButton = nullptr;
     RInputField* m_ChainIDField = nullptr;
+    QLabel* m_ChainIDLabel = nullptr;
+    QPushButton* m_HelpButton = nullptr;
     QPushButton* m_OkButton = nullptr;
     CSelectDialog* m_Tool = nullptr;
     RInputField* m_ResidueSymbolField = nullptr;
+    QLabel* m_ResidueSymbolLabel = nullptr;
     RInputField* m_ResidueNumberField = nullptr;
+    QLabel* m_ResidueNumberLabel = nullptr;
     QStringList m_ChainIDList;
     QString m_ChainIDText;
     QString m_CommittedChainIDText;

@@ -6,8 +6,9 @@
 class CDuvarResultData;
 
 // The Korvane calculation summary: the summary window's rows made from the
-// engine's result record of the bound molecule. So far it lists the job
-// title, the file name and the file type.
+// engine's result record of the bound molecule: the job title, file name and
+// type, the job's kind, method, basis set, charge and spin, energy, gradient,
+// imaginary frequencies, dipole, point group and the CPU time.
 class CDuvarSumDialog : public CSumDialog
 {
     Q_OBJECT
@@ -20,7 +21,8 @@ public:
     CDuvarResultData* ResultData() const { return m_resultData; }
 
 public slots:
-    // The caption is the text followed by "Korvane Calculation Summary".
+    // The caption is the text followed by "Korvane Calculation Summary";
+    // the window group passes its common caption here by name.
     void setCaption(const QString& text);
 
 private:

@@ -1,9 +1,11 @@
 // The residue selection of the layer tool: reading the three entries, the
-// refusal of residue numbers that do not read, and the atoms the tool selects
-// from the combinations.
+// refusal of residue numbers that do not read, the atoms the tool selects
+// from the combinations, the first run's texts from the first atom, the texts
+// that come back after every way of leaving without OK, and its layout.
 
 #include "testsupport.h"
 
+#include "dialogs/common/helpdialog.h"
 #include "dialogs/pdb/pdbresiduedialog.h"
 #include "dialogs/pdb/selectdialog.h"
 #include "io/results/resultdata.h"
@@ -14,8 +16,11 @@
 #include "rbuilder/pdb/pdbdata.h"
 #include "utils/widgets/inputfield.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -124,7 +129,8 @@ TEST(ResidueEntries, SymbolsAreUpperCasedAndChainsSplit)
 }
 
 // Residues ALA 1 (chain A, atoms 1-2), GLY 2 (A, atom 3), LYS 3 (B, atom 4),
-// a lower-case ala 4 (B, atom 5) and HOH 5 (B, atom 6).
+// a lower-case ala 4 (B, atom 5), HOH 5 (B, atom 6), LYS 9 (A, atom 7), LYS 3
+// (C, atom 8) and HOH 6 (C, atom 9).
 class ResidueSelection : public ::testing::Test
 {
 protected:
@@ -139,10 +145,12 @@ protected:
             int number;
         };
         const Row rows[] = { { "ALA", 'A', 1 }, { "ALA", 'A', 1 }, { "GLY", 'A', 2 },
-                             { "LYS", 'B', 3 }, { "ala", 'B', 4 }, { "HOH", 'B', 5 } };
-        atoms->Reset(6);
+                             { "LYS", 'B', 3 }, { "ala", 'B', 4 }, { "HOH", 'B', 5 },
+                             { "LYS", 'A', 9 }, { "LYS", 'C', 3 }, { "HOH", 'C', 6 } };
+        const int count = int(sizeof(rows) / sizeof(rows[0]));
+        atoms->Reset(count);
         CPDBData residues;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < count; ++i) {
             CAtom* atom = atoms->AtomAt(i);
             atom->Set(6, 2.0 * i, 0, 0);
             atom->SetTag(i + 1);
@@ -194,28 +202,212 @@ protected:
     CSelectDialog* tool = nullptr;
 };
 
-TEST_F(ResidueSelection, CombinationsOfTheEntries)
+struct ResidueCombinationCase
 {
-    EXPECT_EQ(Run(QStringLiteral("ala gly"), QString(), QString()), (std::vector<int>{ 1, 2, 3 }));
-    EXPECT_EQ(Run(QStringLiteral("LYS"), QStringLiteral("A B"), QString()), (std::vector<int>{ 4 }));
-    EXPECT_EQ(Run(QString(), QStringLiteral("AB"), QStringLiteral("1-3")), (std::vector<int>{ 1, 2, 3 }));
-    EXPECT_EQ(Run(QStringLiteral("HOH"), QString(), QStringLiteral("0")), (std::vector<int>{ 6 }));
-    EXPECT_EQ(Run(QString(), QString(), QStringLiteral("0")), std::vector<int>{});
-    EXPECT_EQ(Run(QStringLiteral("*"), QStringLiteral(" * "), QString()), std::vector<int>{});
-    EXPECT_EQ(Run(QStringLiteral("ala"), QString(), QString(), false), std::vector<int>{});
+    const char* symbols;
+    const char* chains;
+    const char* numbers;
+    bool ok;
+    std::vector<int> selected;
+};
+
+class ResidueCombinations : public ResidueSelection, public ::testing::WithParamInterface<ResidueCombinationCase>
+{
+};
+
+TEST_P(ResidueCombinations, SelectTheMatchingAtoms)
+{
+    const ResidueCombinationCase& c = GetParam();
+    EXPECT_EQ(Run(QLatin1String(c.symbols), QLatin1String(c.chains), QLatin1String(c.numbers), c.ok), c.selected);
 }
 
-TEST_F(ResidueSelection, TheNextRunShowsTheEntriesOfTheLastOk)
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ResidueCombinations,
+    ::testing::Values(ResidueCombinationCase{ "ala gly", "", "", true, { 1, 2, 3 } },
+                      // Chains A and B, whatever the numbers; not chain C.
+                      ResidueCombinationCase{ "LYS", "A B", "", true, { 4, 7 } },
+                      ResidueCombinationCase{ "LYS", "AB", "", true, { 7 } },
+                      ResidueCombinationCase{ "", "AB", "1-3", true, { 1, 2, 3 } },
+                      ResidueCombinationCase{ "HOH", "", "0", true, { 6, 9 } },
+                      ResidueCombinationCase{ "", "", "0", true, {} },
+                      ResidueCombinationCase{ "*", " * ", "", true, {} },
+                      ResidueCombinationCase{ "ala", "", "", false, {} }));
+
+// The entries of the dialog while it runs from the tool.
+QStringList ResidueFieldTexts(QWidget* dialog)
 {
-    Run(QStringLiteral("gly"), QStringLiteral("A"), QStringLiteral("2"));
-    Run(QStringLiteral("lys"), QStringLiteral("B"), QStringLiteral("3"), false);
-    auto* dialog = tool->findChild<CPDBResidueDialog*>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("???? - PDB Residue Selection"));
-    dialog->RestoreEntries();
-    EXPECT_EQ(Field(dialog, "Residue Symbol(s)")->text(), QStringLiteral("gly"));
-    EXPECT_EQ(Field(dialog, "Chain ID(s)")->text(), QStringLiteral("A"));
-    EXPECT_EQ(Field(dialog, "Residue Number(s)")->text(), QStringLiteral("2"));
+    return { Field(dialog, "Residue Symbol(s)")->text(), Field(dialog, "Chain ID(s)")->text(),
+             Field(dialog, "Residue Number(s)")->text() };
 }
+
+// Replaces a field's text by typing, as a user would.
+void ResidueType(RInputField* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+void ResidueClick(QWidget& dialog, const char* text)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QLatin1String(text))
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs the dialog from the tool's button, shown, and hands it to act; the
+// other dialogs it asks (the warning) are recorded in answers.
+void ResidueRunShown(CSelectDialog* tool, ScopedModalAnswers& answers,
+                     const std::function<void(CPDBResidueDialog&)>& act)
+{
+    answers.SetInspector([&act](QDialog& shown) {
+        auto* dialog = qobject_cast<CPDBResidueDialog*>(&shown);
+        if (!dialog)
+            return;
+        dialog->show();
+        act(*dialog);
+    });
+    for (QPushButton* candidate : tool->findChildren<QPushButton*>()) {
+        if (candidate->text() == QLatin1String("Select PDB Residues..."))
+            QTest::mouseClick(candidate, Qt::LeftButton);
+    }
+}
+
+struct ResidueLeaveCase
+{
+    const char* name;
+    std::function<void(CPDBResidueDialog&)> leave;
+};
+
+class ResidueLeaving : public ResidueSelection, public ::testing::WithParamInterface<ResidueLeaveCase>
+{
+};
+
+TEST_P(ResidueLeaving, TheNextRunShowsTheTextsOfTheLastOk)
+{
+    ScopedModalAnswers answers;
+    ResidueRunShown(tool, answers, [](CPDBResidueDialog& dialog) {
+        ResidueType(Field(&dialog, "Residue Symbol(s)"), QStringLiteral("gly"));
+        ResidueType(Field(&dialog, "Chain ID(s)"), QStringLiteral("A"));
+        ResidueType(Field(&dialog, "Residue Number(s)"), QStringLiteral("2"));
+        ResidueClick(dialog, "&Ok");
+    });
+    ResidueRunShown(tool, answers, [](CPDBResidueDialog& dialog) {
+        EXPECT_EQ(ResidueFieldTexts(&dialog), (QStringList{ "gly", "A", "2" }));
+        ResidueType(Field(&dialog, "Residue Symbol(s)"), QStringLiteral("lys"));
+        ResidueType(Field(&dialog, "Chain ID(s)"), QStringLiteral("B"));
+        ResidueType(Field(&dialog, "Residue Number(s)"), QStringLiteral("3"));
+        GetParam().leave(dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    });
+    ResidueRunShown(tool, answers, [](CPDBResidueDialog& dialog) {
+        EXPECT_EQ(ResidueFieldTexts(&dialog), (QStringList{ "gly", "A", "2" }));
+        dialog.reject();
+    });
+    EXPECT_EQ(answers.Asked().size(), 3u) << "no warning";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ResidueLeaving,
+    ::testing::Values(ResidueLeaveCase{ "Cancel",
+                                        [](CPDBResidueDialog& dialog) { ResidueClick(dialog, "&Cancel"); } },
+                      // Escape in a field restores that field; on a button it leaves.
+                      ResidueLeaveCase{ "Escape",
+                                        [](CPDBResidueDialog& dialog) {
+                                            dialog.HelpButton()->setFocus();
+                                            QTest::keyClick(dialog.HelpButton(), Qt::Key_Escape);
+                                        } },
+                      ResidueLeaveCase{ "TitleBarClose", [](CPDBResidueDialog& dialog) { dialog.close(); } }),
+    [](const ::testing::TestParamInfo<ResidueLeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ResidueSelection, AResidueNumberThatDoesNotReadKeepsTheDialogOpen)
+{
+    ScopedModalAnswers answers;
+    ResidueRunShown(tool, answers, [](CPDBResidueDialog& dialog) {
+        ResidueType(Field(&dialog, "Residue Number(s)"), QStringLiteral("5-"));
+        ResidueClick(dialog, "&Ok");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Field(&dialog, "Residue Number(s)")->text(), QStringLiteral("5-"));
+        dialog.reject();
+    });
+    ASSERT_EQ(answers.Asked().size(), 2u);
+    EXPECT_EQ(answers.Asked()[1].caption, QStringLiteral("PDB Residue Selection:  Residue Number(s)"));
+    EXPECT_EQ(answers.Asked()[1].text, QString::fromLatin1(NumberWarning));
+}
+
+TEST_F(ResidueSelection, HelpAndTheLabelsOfTheRows)
+{
+    ScopedModalAnswers answers;
+    ResidueRunShown(tool, answers, [](CPDBResidueDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("???? - PDB Residue Selection"));
+        QTest::mouseClick(dialog.HelpButton(), Qt::LeftButton);
+        auto* help = dialog.findChild<CHelpDialog*>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->RequestedPage(), QStringLiteral("dialogs/pdbgroupselection"));
+        std::vector<int> widths;
+        QLabel* heading = nullptr;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().endsWith(QLatin1String(":  ")) || label->text() == QLatin1String(" "))
+                widths.push_back(label->minimumWidth());
+            if (label->text() == QLatin1String("Select PDB atoms belonging to:"))
+                heading = label;
+        }
+        EXPECT_EQ(widths.size(), 5u);
+        EXPECT_EQ(std::count(widths.begin(), widths.end(), widths.front()), 5);
+        EXPECT_GE(widths.front(), QFontMetrics(dialog.font()).horizontalAdvance(QStringLiteral("Residue Number(s):  ")));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_TRUE(heading->font().bold());
+        EXPECT_EQ(heading->alignment(), Qt::AlignCenter);
+        dialog.reject();
+    });
+}
+
+struct ResidueFirstAtomCase
+{
+    const char* name;
+    bool pdb;
+    QStringList texts;
+};
+
+class ResidueFirstAtom : public ::testing::TestWithParam<ResidueFirstAtomCase>
+{
+};
+
+TEST_P(ResidueFirstAtom, TheFirstRunOffersTheFirstAtomsResidue)
+{
+    CMolecule molecule;
+    molecule.SetResultData(new CResultData(), false, true);
+    CAtomList* atoms = molecule.GetAtomList();
+    atoms->Reset(2);
+    for (int i = 0; i < 2; ++i)
+        atoms->AtomAt(i)->Set(6, 1.5 * i, 0, 0);
+    if (GetParam().pdb) {
+        CPDBData residues;
+        for (int i = 0; i < 2; ++i) {
+            CPDBAtomData pdb;
+            pdb.m_ResidueName = QString::fromLatin1(i == 0 ? "ALA" : "GLY");
+            pdb.m_ChainID = i == 0 ? 'A' : 'B';
+            pdb.m_ResidueNumber = i == 0 ? 12 : 13;
+            atoms->AtomAt(i)->SetPDBData(pdb);
+            residues.AddResidue(QString::asprintf("%s %c%4d ", i == 0 ? "ALA" : "GLY", pdb.m_ChainID,
+                                                  pdb.m_ResidueNumber));
+        }
+        atoms->SetPDBData(residues);
+    }
+    molecule.OpenSelectDialog();
+    CPDBResidueDialog dialog(molecule.SelectDialog());
+    dialog.show();
+    EXPECT_EQ(ResidueFieldTexts(&dialog), GetParam().texts);
+    dialog.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Molecules, ResidueFirstAtom,
+                         ::testing::Values(ResidueFirstAtomCase{ "Residues", true, { "ALA", "A", "12" } },
+                                           ResidueFirstAtomCase{ "NoResidues", false, { "", "", "1" } }),
+                         [](const ::testing::TestParamInfo<ResidueFirstAtomCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -6,7 +6,7 @@
 // the last molecule of an SD file that lacks its end line is loaded too; a
 // log of a running job cut inside a coordinate table loads the steps before
 // it and says so on the status line; shieldings of a current log offer the
-// NMR spectrum.
+// NMR spectrum; a single point's log shows its summary.
 
 #include "calcactionsupport.h"
 #include "dialogs/common/selectfromlist.h"
@@ -14,6 +14,7 @@
 #include "dialogs/orbitals/modialog.h"
 #include "dialogs/orbitals/molist.h"
 #include "dialogs/orbitals/moview.h"
+#include "dialogs/schemes/duvarsumdialog.h"
 #include "io/results/duvarresultdata.h"
 #include "main/actions/editaction.h"
 #include "main/actions/resultaction.h"
@@ -24,7 +25,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -277,6 +280,42 @@ TEST_F(FileOpenReadersTest, ShieldingsOfACurrentLogOfferTheNMRSpectrum)
     testsupport::ScopedModalAnswers answers;
     ASSERT_NE(Open(ReadersFixture("io/klog/nmr-current.log")), nullptr);
     EXPECT_TRUE(ResultsEntryEnabled("NMR_action"));
+}
+
+TEST_F(FileOpenReadersTest, ASinglePointLogShowsItsSummaryBesideTheView)
+{
+    testsupport::ScopedModalAnswers answers;
+    CMolecule* molecule = Open(ReadersFixture("io/klog/sp.log"));
+    ASSERT_NE(molecule, nullptr);
+    ASSERT_TRUE(ResultsEntryEnabled("summary_action"));
+    GlobalAppWindow()->ResultAction()->Action("summary_action")->trigger();
+    CGraphicView* view = GlobalViewCtrl()->ActiveView();
+    auto* summary = qobject_cast<CDuvarSumDialog*>(view->ToolWindow(CGraphicView::SummaryWindow));
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(summary->isVisible());
+    EXPECT_TRUE(summary->windowTitle().endsWith(QLatin1String(" - Korvane Calculation Summary")))
+        << qPrintable(summary->windowTitle());
+    QStringList lines;
+    summary->SummaryLines(lines, false);
+    const QStringList expected{ QStringLiteral("Filename = ") + ReadersFixture("io/klog/sp.log"),
+                                "",
+                                "title line",
+                                "File Name = sp",
+                                "File Type = .log",
+                                "Calculation Type = SP",
+                                "Calculation Method = RHF",
+                                "Basis Set = STO-3G",
+                                "Charge = 0",
+                                "Spin = Singlet",
+                                "E(RHF) = -74.96290000 a.u.",
+                                "RMS Gradient Norm =  a.u.",
+                                "Imaginary Freq = ",
+                                "Dipole Moment = 2.5418 Debye",
+                                "Point Group = C02V",
+                                "Job cpu time:       0 days  0 hours  0 minutes  1.0 seconds." };
+    // Joined, so that a difference reads as text.
+    EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(summary->ViewFileButton()->isEnabled());
 }
 
 } // namespace

@@ -235,8 +235,8 @@ TEST_F(ResultActionTest, SummaryShowsTheFileRowsAndOkHidesIt)
     EXPECT_TRUE(summary->isVisible());
     EXPECT_TRUE(summary->windowTitle().endsWith(QLatin1String("Korvane Calculation Summary")));
     QTableWidget* table = summary->Table();
-    ASSERT_EQ(table->rowCount(), 3);
-    EXPECT_EQ(table->columnSpan(0, 0), 2);
+    ASSERT_EQ(table->rowCount(), 14);
+    EXPECT_EQ(table->columnSpan(0, 0), 3);
     EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("File Name"));
     EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("water"));
     EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("File Type"));

@@ -1,0 +1,69 @@
+// The "Split Across" dialog: its empty list of five rows with their check
+// boxes, its buttons and its help page.
+
+#include "dialogs/common/helpdialog.h"
+#include "dialogs/schemes/splitwidget.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SplitWidget, AnEmptyListOfFiveRowsToKeep)
+{
+    CSplitWidget dialog(nullptr, "split_widget", false, Qt::Dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Split Across"));
+    QTableWidget* table = dialog.findChild<QTableWidget*>(QStringLiteral("split_table"));
+    ASSERT_EQ(table, dialog.Table());
+    ASSERT_EQ(table->columnCount(), 6);
+    ASSERT_EQ(table->rowCount(), 5);
+    QStringList headings;
+    for (int column = 0; column < 6; ++column)
+        headings << (table->horizontalHeaderItem(column) ? table->horizontalHeaderItem(column)->text()
+                                                         : QString());
+    EXPECT_EQ(headings, (QStringList { "Keep", "File/Directory", "", "", "Disk Space", "Units" }));
+    for (int row = 0; row < 5; ++row) {
+        const QTableWidgetItem* keep = table->item(row, 0);
+        ASSERT_NE(keep, nullptr) << row;
+        EXPECT_TRUE(keep->flags() & Qt::ItemIsUserCheckable);
+        EXPECT_EQ(keep->checkState(), Qt::Unchecked);
+        EXPECT_TRUE(keep->text().isEmpty());
+        for (int column = 1; column < 6; ++column)
+            EXPECT_EQ(table->item(row, column), nullptr);
+    }
+    EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QStringList buttons;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        buttons << button->objectName() + QLatin1Char('=') + button->text();
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList { "cancel_button=&Cancel", "help_button=&Help", "okay_button=&Ok" }));
+}
+
+TEST(SplitWidget, OkCancelAndHelp)
+{
+    CSplitWidget dialog(nullptr, "split_widget", false, Qt::Dialog);
+    dialog.show();
+    QTest::mouseClick(dialog.HelpButton(), Qt::LeftButton);
+    EXPECT_EQ(GlobalHelpDialog()->RequestedPage(), QStringLiteral("dialogs/splitacross"));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // Run modally, its help window is its own.
+    CSplitWidget modal(nullptr, "split_widget", true, Qt::Dialog);
+    modal.show();
+    QTest::mouseClick(modal.HelpButton(), Qt::LeftButton);
+    auto* help = modal.findChild<CHelpDialog*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->RequestedPage(), QStringLiteral("dialogs/splitacross"));
+    modal.reject();
+}
+
+} // namespace
