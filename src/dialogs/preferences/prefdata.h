@@ -12,6 +12,7 @@ class CDisplayData;
 class CGraphicDefs;
 class CKDDManager;
 class CViewVibData;
+class CZDDManager;
 
 // The external job kinds; every per-job table of the preferences is indexed
 // by them. Kinds 0 to 3 belong to the switched-off second engine.
@@ -167,6 +168,9 @@ public:
     // The settings objects, children of this object; never null.
     CDisplayData* GetDisplayData() const { return m_DisplayData; }
     CKDDManager* GetKDDManager() const { return m_KDDManager; }
+    // The second engine's default setup manager: none while that engine is
+    // switched off.
+    CZDDManager* GetZDDManager() const { return m_ZDDManager; }
     CBuilderData* GetBuilderData() const { return m_BuilderData; }
     CDesktopData* GetDesktopData() const { return m_DesktopData; }
     CChargeData* GetChargeData() const { return m_ChargeData; }
@@ -196,6 +200,7 @@ private:
 
     CDisplayData* m_DisplayData = nullptr;
     CKDDManager* m_KDDManager = nullptr;
+    CZDDManager* m_ZDDManager = nullptr;
     CBuilderData* m_BuilderData = nullptr;
     CDesktopData* m_DesktopData = nullptr;
     CChargeData* m_ChargeData = nullptr;

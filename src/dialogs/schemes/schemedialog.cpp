@@ -3,6 +3,7 @@
 #include "dialogs/schemes/scheme.h"
 #include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
+#include "dialogs/setup/orlexdialogdata.h"
 #include "graphics/windows/viewctrl.h"
 #include "main/app/appicon.h"
 #include "main/app/appregistry.h"

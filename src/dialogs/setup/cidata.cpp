@@ -2,6 +2,7 @@
 
 #include "dialogs/orbitals/modata.h"
 #include "dialogs/orbitals/molist.h"
+#include "dialogs/setup/orlexdialogdata.h"
 #include "main/app/isotopes.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
@@ -261,9 +262,23 @@ bool CCIData::IsMOListTypeAllowed(int type) const
 void CCIData::Notify(bool notify)
 {
     // A change is announced by refreshing the molecule's second-engine job
-    // description; this configuration gives the molecule none, so nobody is
-    // told.
-    Q_UNUSED(notify);
+    // description; a molecule without one has nobody to tell.
+    if (!notify || !m_Molecule)
+        return;
+    if (COrlexDialogData* data = m_Molecule->GetOrlexDialogData())
+        data->Refresh(true, true);
+}
+
+int CCIData::JobCharge() const
+{
+    const COrlexDialogData* data = m_Molecule ? m_Molecule->GetOrlexDialogData() : nullptr;
+    return data ? data->Charge() : 0;
+}
+
+int CCIData::JobModel() const
+{
+    const COrlexDialogData* data = m_Molecule ? m_Molecule->GetOrlexDialogData() : nullptr;
+    return data ? data->Model() : 0;
 }
 
 void CCIData::ApplyMicroStatesDefault()

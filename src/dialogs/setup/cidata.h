@@ -137,11 +137,11 @@ private:
     void ApplyMicroStatesDefault();
     void SelectRange();
     void Notify(bool notify);
-    // The second engine's job description of the molecule would give the
-    // charge and the model; in this configuration the molecule holds none,
-    // so the counts use charge 0 and model 0.
-    int JobCharge() const { return 0; }
-    int JobModel() const { return 0; }
+    // Charge and model of the molecule's second-engine job description;
+    // without one (the program makes none while that engine is off) the
+    // counts use charge 0 and model 0.
+    int JobCharge() const;
+    int JobModel() const;
 
     bool m_ChargeAndDipole = false;
     bool m_DynamicPolarizability = false;

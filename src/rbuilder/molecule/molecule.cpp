@@ -6,6 +6,8 @@
 #include "dialogs/setup/duvardialogdata.h"
 #include "dialogs/setup/kddmanager.h"
 #include "dialogs/setup/keywordline.h"
+#include "dialogs/setup/orlexdialogdata.h"
+#include "dialogs/setup/zddmanager.h"
 #include "graphics/surfaces/contour.h"
 #include "graphics/surfaces/cube.h"
 #include "graphics/surfaces/surface.h"
@@ -63,6 +65,10 @@ CMolecule::~CMolecule()
     // Views and tool windows let go of the molecule while it is still whole.
     emit destroyed(this);
     disconnect();
+    // The second engine's descriptions go while the atoms they watch exist.
+    CZDDManager* manager = m_ZDDManager;
+    m_ZDDManager = nullptr;
+    delete manager;
     m_UndoList.clear();
     m_UndoIndex = -1;
     // The tool windows end hidden and unwatched; each is deleted below.
@@ -88,6 +94,32 @@ CMolecule::~CMolecule()
 CDuvarDialogData* CMolecule::GetDuvarDialogData() const
 {
     return m_KDDManager->ActiveData();
+}
+
+void CMolecule::SetZDDManager(CZDDManager* manager)
+{
+    if (manager == m_ZDDManager)
+        return;
+    CZDDManager* previous = m_ZDDManager;
+    m_ZDDManager = manager;
+    if (previous) {
+        previous->disconnect(this);
+        delete previous;
+    }
+    if (manager) {
+        manager->setParent(this);
+        manager->SetMolecule(this);
+        // Whoever deletes the manager leaves the molecule without one.
+        connect(manager, &QObject::destroyed, this, [this, manager] {
+            if (m_ZDDManager == manager)
+                m_ZDDManager = nullptr;
+        });
+    }
+}
+
+COrlexDialogData* CMolecule::GetOrlexDialogData() const
+{
+    return m_ZDDManager ? m_ZDDManager->ExistingActiveData() : nullptr;
 }
 
 void CMolecule::SetGroup(CMolGroup* group)

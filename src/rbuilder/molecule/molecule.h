@@ -24,6 +24,8 @@ class CError;
 class CFlexnudgerDialog;
 class CGraphicView;
 class CKDDManager;
+class COrlexDialogData;
+class CZDDManager;
 class CMOData;
 class CMODialog;
 class CMOList;
@@ -144,10 +146,14 @@ public:
     CShowHideGroup* GetWindowGroup() const { return m_WindowGroup; }
     // The active engine job description (made on first use).
     CDuvarDialogData* GetDuvarDialogData() const;
-    // The second engine's manager and description: always null while that
-    // engine is switched off.
-    QObject* GetZDDManager() const { return nullptr; }
-    QObject* GetOrlexDialogData() const { return nullptr; }
+    // The second engine's setup manager: none unless one was attached
+    // (nothing in the program attaches one while that engine is off).
+    CZDDManager* GetZDDManager() const { return m_ZDDManager; }
+    // Takes the manager as a child pointing back here; a previous one is
+    // deleted. Null detaches and deletes the current one.
+    void SetZDDManager(CZDDManager* manager);
+    // The active description the manager already holds; never makes one.
+    COrlexDialogData* GetOrlexDialogData() const;
     const CBondDistanceFactors& GetBondDistanceFactors() const { return m_BondDistanceFactors; }
     const BRUtil_UniqueID& ID() const { return m_ID; }
 
@@ -659,6 +665,7 @@ private:
     CModRedundant* m_ModRedundant = nullptr;  // child
     CShowHideGroup* m_WindowGroup = nullptr;  // child
     CKDDManager* m_KDDManager = nullptr;      // child
+    CZDDManager* m_ZDDManager = nullptr;      // child; not carried by copies
     QPointer<CDuvarJob> m_RunningJob;         // not owned
     std::unique_ptr<CResultData> m_ResultData;
     std::unique_ptr<CResultData> m_OrbitalSource;
