@@ -760,21 +760,22 @@ void CPDBTableEditor::closeEvent(QCloseEvent* event)
 void CPDBTableEditor::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
-    if (m_Molecule) {
-        if (CAtomList* list = m_Molecule->GetAtomList())
-            list->SetMarksActive(false, &m_EditorID);
-        m_Molecule->UpdateViews(false, false);
-    }
+    SetMarksShown(false);
 }
 
 void CPDBTableEditor::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_Molecule) {
-        if (CAtomList* list = m_Molecule->GetAtomList())
-            list->SetMarksActive(true, &m_EditorID);
-        m_Molecule->UpdateViews(false, false);
-    }
+    SetMarksShown(true);
+}
+
+void CPDBTableEditor::SetMarksShown(bool shown)
+{
+    if (!m_Molecule)
+        return;
+    if (CAtomList* list = m_Molecule->GetAtomList())
+        list->SetMarksActive(shown, &m_EditorID);
+    m_Molecule->UpdateViews(false, false);
 }
 
 void CPDBTableEditor::CloseSlot()

@@ -146,6 +146,7 @@ protected:
     // A hidden editor's marks leave the views; showing brings them back.
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void SetMarksShown(bool shown);
 
     // Construction steps for the editor's constructor, which has its columns.
     void BuildLayout();

@@ -404,6 +404,15 @@ void CCIData::SetSCFCIOccupancyRatio(double ratio, bool notify)
     Notify(notify);
 }
 
+void CCIData::RangeChanged(bool notify)
+{
+    m_ReclasFirst = 0;
+    m_ReclasLast = 0;
+    SelectRange();
+    ApplyMicroStatesDefault();
+    Notify(notify);
+}
+
 bool CCIData::SetBracket(int n, bool notify)
 {
     if (!IsValidBracket(n))
@@ -412,11 +421,7 @@ bool CCIData::SetBracket(int n, bool notify)
     const int occupied = NumOccupiedMOs();
     m_RangeLower = occupied - n / 2 + 1;
     m_RangeUpper = std::min(occupied + CIDataHalfUp(n), NumMOs());
-    m_ReclasFirst = 0;
-    m_ReclasLast = 0;
-    SelectRange();
-    ApplyMicroStatesDefault();
-    Notify(notify);
+    RangeChanged(notify);
     return true;
 }
 
@@ -425,11 +430,7 @@ bool CCIData::SetRangeLower(int lower, bool notify)
     if (!IsValidRangeLower(lower))
         return false;
     m_RangeLower = lower;
-    m_ReclasFirst = 0;
-    m_ReclasLast = 0;
-    SelectRange();
-    ApplyMicroStatesDefault();
-    Notify(notify);
+    RangeChanged(notify);
     return true;
 }
 
@@ -438,11 +439,7 @@ bool CCIData::SetRangeUpper(int upper, bool notify)
     if (!IsValidRangeUpper(upper))
         return false;
     m_RangeUpper = upper;
-    m_ReclasFirst = 0;
-    m_ReclasLast = 0;
-    SelectRange();
-    ApplyMicroStatesDefault();
-    Notify(notify);
+    RangeChanged(notify);
     return true;
 }
 

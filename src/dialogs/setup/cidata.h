@@ -136,6 +136,9 @@ private:
     void CopySettings(const CCIData& other);
     void ApplyMicroStatesDefault();
     void SelectRange();
+    // After the range changed: no reclassification, the range's orbitals
+    // selected, the default micro-states, then the notice.
+    void RangeChanged(bool notify);
     void Notify(bool notify);
     // Charge and model of the molecule's second-engine job description;
     // without one (the program makes none while that engine is off) the

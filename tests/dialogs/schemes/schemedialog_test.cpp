@@ -12,6 +12,7 @@
 #include "graphics/windows/viewctrl.h"
 #include "main/app/appregistry.h"
 #include "main/window/windowplacement.h"
+#include "schemetreesupport.h"
 #include "testsupport.h"
 #include "utils/core/persistentdata.h"
 #include "utils/widgets/listview.h"
@@ -25,6 +26,8 @@
 #include <memory>
 
 namespace {
+
+using namespace schemetreesupport;
 
 const QString SchemeWindowKeys = QStringLiteral("Schemes Window");
 
@@ -66,19 +69,6 @@ protected:
             used << QString();
         }
         ASSERT_TRUE(GlobalPersistentData()->SetDuvarSchemes(names, routes, link0s, titles, inputs, used, true));
-    }
-    // Group name, then the names of its schemes, for every group.
-    static QList<QStringList> Tree(const CSchemeDialog& editor)
-    {
-        QList<QStringList> groups;
-        TListView* tree = editor.SchemeTree();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QStringList group{ tree->topLevelItem(i)->text(0) };
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                group << tree->topLevelItem(i)->child(j)->text(1);
-            groups << group;
-        }
-        return groups;
     }
     static QList<QTreeWidgetItem*> Selected(const CSchemeDialog& editor)
     {

@@ -6,6 +6,7 @@
 #include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
 #include "graphics/windows/viewctrl.h"
+#include "schemetreesupport.h"
 #include "testsupport.h"
 #include "utils/core/persistentdata.h"
 #include "utils/widgets/listview.h"
@@ -24,6 +25,8 @@
 #include <memory>
 
 namespace {
+
+using namespace schemetreesupport;
 
 class SchemeEditingTest : public ::testing::Test
 {
@@ -61,41 +64,6 @@ protected:
             used << QStringLiteral("Mon Jan 4 10:00:00 2027");
         }
         ASSERT_TRUE(GlobalPersistentData()->SetDuvarSchemes(names, routes, link0s, titles, inputs, used, true));
-    }
-    static QList<QStringList> Tree(const CSchemeDialog& editor)
-    {
-        QList<QStringList> groups;
-        TListView* tree = editor.SchemeTree();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QStringList group{ tree->topLevelItem(i)->text(0) };
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                group << tree->topLevelItem(i)->child(j)->text(1);
-            groups << group;
-        }
-        return groups;
-    }
-    // "G" is a group row, "G/A" its scheme A.
-    static QTreeWidgetItem* Row(const CSchemeDialog& editor, const QString& path)
-    {
-        const QStringList parts = path.split(QLatin1Char('/'));
-        QTreeWidgetItem* group = editor.FindGroup(parts.at(0));
-        return group && parts.size() > 1 ? editor.FindScheme(parts.at(1), group) : group;
-    }
-    static QStringList SelectedPaths(const CSchemeDialog& editor)
-    {
-        QStringList paths;
-        for (QTreeWidgetItem* row : editor.SchemeTree()->selectedItems())
-            paths << (row->parent() ? row->parent()->text(0) + QLatin1Char('/') + row->text(1) : row->text(0));
-        return paths;
-    }
-    static void Select(CSchemeDialog& editor, const QStringList& paths)
-    {
-        editor.SchemeTree()->clearSelection();
-        for (const QString& path : paths) {
-            QTreeWidgetItem* row = Row(editor, path);
-            ASSERT_NE(row, nullptr) << qPrintable(path);
-            row->setSelected(true);
-        }
     }
     static QPoint Cell(const CSchemeDialog& editor, QTreeWidgetItem* row, int column)
     {

@@ -8,6 +8,7 @@
 #include "graphics/windows/viewctrl.h"
 #include "main/app/product.h"
 #include "platform/useraccount.h"
+#include "schemetreesupport.h"
 #include "testsupport.h"
 #include "utils/core/beep.h"
 #include "utils/core/modalanswer.h"
@@ -28,6 +29,8 @@
 #include <memory>
 
 namespace {
+
+using namespace schemetreesupport;
 
 const QString SchemeTextRoute = QStringLiteral("#p opt b3lyp/6-31g(d)");
 
@@ -71,40 +74,6 @@ protected:
         QApplication::setActiveWindow(editor.get());
         editor->SchemeTree()->setFocus();
         return editor;
-    }
-    static QList<QStringList> Tree(const CSchemeDialog& editor)
-    {
-        QList<QStringList> groups;
-        TListView* tree = editor.SchemeTree();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QStringList group{ tree->topLevelItem(i)->text(0) };
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                group << tree->topLevelItem(i)->child(j)->text(1);
-            groups << group;
-        }
-        return groups;
-    }
-    static QTreeWidgetItem* Row(const CSchemeDialog& editor, const QString& path)
-    {
-        const QStringList parts = path.split(QLatin1Char('/'));
-        QTreeWidgetItem* group = editor.FindGroup(parts.at(0));
-        return group && parts.size() > 1 ? editor.FindScheme(parts.at(1), group) : group;
-    }
-    static QStringList SelectedPaths(const CSchemeDialog& editor)
-    {
-        QStringList paths;
-        for (QTreeWidgetItem* row : editor.SchemeTree()->selectedItems())
-            paths << (row->parent() ? row->parent()->text(0) + QLatin1Char('/') + row->text(1) : row->text(0));
-        return paths;
-    }
-    static void Select(CSchemeDialog& editor, const QStringList& paths)
-    {
-        editor.SchemeTree()->clearSelection();
-        for (const QString& path : paths) {
-            QTreeWidgetItem* row = Row(editor, path);
-            ASSERT_NE(row, nullptr) << qPrintable(path);
-            row->setSelected(true);
-        }
     }
     static void Key(CSchemeDialog& editor, int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
