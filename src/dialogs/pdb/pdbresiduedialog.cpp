@@ -80,7 +80,9 @@ CPDBResidueDialog::CPDBResidueDialog(CSelectDialog* tool)
     m_ResidueNumberLabel = new QLabel(tr("Residue Number(s):  "), this);
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(10);
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    // The fields and the "and" rows take the width beside the labels alike,
+    // so each "and" stays centred under the fields.
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QList<QWidget*> labels{m_ResidueSymbolLabel};
     form->addRow(m_ResidueSymbolLabel, m_ResidueSymbolField);

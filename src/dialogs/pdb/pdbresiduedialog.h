@@ -44,7 +44,7 @@ public slots:
     void setCaption(const QString& prefix);
     void reject() override;
     void CancelSlot();
-    // Return in a field: the dialog's default button answers it.
+    // Return in a field only confirms that field's text.
     void ChainIDEditSlot();
     // The help page, in a help window of the dialog's own.
     void HelpSlot();

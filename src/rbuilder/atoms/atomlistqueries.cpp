@@ -350,7 +350,9 @@ bool CAtomList::MatchesResidue(const CAtom* atom, const QString& residueName, co
         return false;
     const CPDBAtomData& pdb = atom->GetPDBData();
     return (residueName.isEmpty() || residueName == pdb.m_ResidueName)
-           && (chainID.isEmpty() || chainID.at(0).toLatin1() == pdb.m_ChainID)
+           // By code, not toLatin1(): that gives 0 for any character beyond
+           // Latin-1, which would match every atom without a chain ID.
+           && (chainID.isEmpty() || chainID.at(0).unicode() == static_cast<unsigned char>(pdb.m_ChainID))
            && (residueNumber < 1 || residueNumber == pdb.m_ResidueNumber);
 }
 

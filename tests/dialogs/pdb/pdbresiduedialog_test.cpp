@@ -340,6 +340,7 @@ TEST_F(ResidueSelection, AResidueNumberThatDoesNotReadKeepsTheDialogOpen)
 TEST_F(ResidueSelection, HelpAndTheLabelsOfTheRows)
 {
     ScopedModalAnswers answers;
+    ASSERT_EQ(tool->windowTitle(), QStringLiteral("???? - Layer Selection Tool"));
     ResidueRunShown(tool, answers, [](CPDBResidueDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("???? - PDB Residue Selection"));
         QTest::mouseClick(dialog.HelpButton(), Qt::LeftButton);
@@ -360,6 +361,21 @@ TEST_F(ResidueSelection, HelpAndTheLabelsOfTheRows)
         ASSERT_NE(heading, nullptr);
         EXPECT_TRUE(heading->font().bold());
         EXPECT_EQ(heading->alignment(), Qt::AlignCenter);
+
+        // Each "and" sits centred under the three fields, which line up.
+        const QRect symbol = Field(&dialog, "Residue Symbol(s)")->geometry();
+        for (const char* other : { "Chain ID(s)", "Residue Number(s)" }) {
+            EXPECT_EQ(Field(&dialog, other)->geometry().left(), symbol.left()) << other;
+            EXPECT_EQ(Field(&dialog, other)->geometry().width(), symbol.width()) << other;
+        }
+        int ands = 0;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text() != QLatin1String("and"))
+                continue;
+            ++ands;
+            EXPECT_NEAR(label->geometry().center().x(), symbol.center().x(), 1);
+        }
+        EXPECT_EQ(ands, 2);
         dialog.reject();
     });
 }

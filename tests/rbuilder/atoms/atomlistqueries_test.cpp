@@ -300,6 +300,8 @@ TEST(AtomListQueries, ResidueMatchAndSymmetryOrigin)
     EXPECT_FALSE(list.MatchesResidue(atom, "ALA", "B", 0));
     EXPECT_FALSE(list.MatchesResidue(atom, "", "", 13));
     EXPECT_FALSE(list.MatchesResidue(nullptr, "ALA", "", 0));
+    // A chain entry beyond Latin-1 names no chain, not the atoms without one.
+    EXPECT_FALSE(list.MatchesResidue(list.AtomAt(1), "", QString(QChar(0x416)), 0));
 
     EXPECT_TRUE(list.IsFromSymmetryOperation(list.AtomAt(1), 0));
     CSymmetryOrigin origin;
