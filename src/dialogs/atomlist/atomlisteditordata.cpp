@@ -19,32 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QStringList>
-
-namespace {
-
-// Writes each line and a line break through a temporary file that replaces
-// the named one only when all of it was written: a full disk or a failed
-// rename leaves any earlier file as it was and is reported as a failure.
-bool WriteTextLines(const QString& name, const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toLatin1();
-        bytes += '\n';
-    }
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return CommitSaveFile(file);
-}
-
-} // namespace
 
 void CAtomListEditor::SelectedRowsText(QStringList& lines)
 {

@@ -1,6 +1,8 @@
 // The frame of the PDB table editors: construction, menus, tool bars, the
 // table, binding, the row map and its refresh, column views, go-to and
-// sorting. The editors' own columns and cells live in their files.
+// sorting. Marks and row selections are in pdbeditorsmarks.cpp, undo and the
+// table's text in pdbeditorsdata.cpp; the editors' own columns and cells
+// live in their files.
 
 #include "dialogs/pdb/pdbeditors.h"
 
@@ -18,7 +20,6 @@
 #include "utils/widgets/spinbox.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QFrame>
@@ -119,9 +120,8 @@ void CPDBTableEditor::CreateActions()
     m_CopyAction = new TAction(QStringLiteral("Copy data in visible columns of selected rows to clipboard"),
                                QStringLiteral("&Copy Data"), QKeySequence(Qt::CTRL + Qt::Key_C), this, "copydata");
     connect(m_CopyAction, &QAction::triggered, this, &CPDBTableEditor::CopyDataSlot);
-    // Export and Print have no output yet.
-    for (TAction* output : { m_ExportAction, m_PrintAction })
-        output->setEnabled(false);
+    connect(m_ExportAction, &QAction::triggered, this, &CPDBTableEditor::ExportDataSlot);
+    connect(m_PrintAction, &QAction::triggered, this, &CPDBTableEditor::PrintSlot);
     m_AscendingAction = new TAction(QStringLiteral("Ascending"), QStringLiteral("&Ascending"), QKeySequence(), this,
                                     "rowviewaction_sort_ascending");
     connect(m_AscendingAction, &QAction::triggered, this, &CPDBTableEditor::RowViewActionSlot_Sort_Ascending);
@@ -170,8 +170,6 @@ void CPDBTableEditor::CreateMenuBar()
     m_ViewMenu->addSeparator();
     PDBEditorMenuItem(m_ViewMenu, QStringLiteral("&Select Atoms of Hilighted Residues"), SelectHighlightedItem);
     PDBEditorMenuItem(m_ViewMenu, QStringLiteral("&Deselect Atoms of Hilighted Residues"), DeselectHighlightedItem);
-    for (int id : { CenterItem, SelectHighlightedItem, DeselectHighlightedItem })
-        MenuItem(m_ViewMenu, id)->setEnabled(false);
     connect(m_ViewMenu, &QMenu::triggered, this, [this](QAction* action) {
         // The slot sets the check itself.
         if (action->isCheckable())
@@ -185,16 +183,17 @@ void CPDBTableEditor::CreateMenuBar()
     m_SortMenu->addAction(m_AscendingAction);
     m_SortMenu->addAction(m_DescendingAction);
     m_RowsMenu->addMenu(m_SortMenu)->setData(int(SortSelectedItem));
-    for (int id : { SelectAllItem, InvertSelectionItem, SelectRowsOfSelectedAtomsItem,
-                    SelectAtomsOfSelectedRowsItem }) {
-        static const char* const texts[] = { "Select &All", "&Invert Selection", "Select Rows of Selected Atoms",
-                                             "Select Atoms of Selected Rows" };
-        const int at = id == SelectAllItem ? 0 : id == InvertSelectionItem ? 1 : id == SelectRowsOfSelectedAtomsItem ? 2 : 3;
-        if (at == 2)
-            m_RowsMenu->addSeparator();
-        // The row selection commands come with the exchange of selections.
-        PDBEditorMenuItem(m_RowsMenu, QLatin1String(texts[at]), id)->setEnabled(false);
-    }
+    connect(PDBEditorMenuItem(m_RowsMenu, QStringLiteral("Select &All"), SelectAllItem), &QAction::triggered, this,
+            &CPDBTableEditor::SelectAllSlot);
+    connect(PDBEditorMenuItem(m_RowsMenu, QStringLiteral("&Invert Selection"), InvertSelectionItem),
+            &QAction::triggered, this, &CPDBTableEditor::InvertSelectionSlot);
+    m_RowsMenu->addSeparator();
+    connect(PDBEditorMenuItem(m_RowsMenu, QStringLiteral("Select Rows of Selected Atoms"),
+                              SelectRowsOfSelectedAtomsItem),
+            &QAction::triggered, this, &CPDBTableEditor::SelectRowsOfGenerallySelectedAtoms);
+    connect(PDBEditorMenuItem(m_RowsMenu, QStringLiteral("Select Atoms of Selected Rows"),
+                              SelectAtomsOfSelectedRowsItem),
+            &QAction::triggered, this, &CPDBTableEditor::GenerallySelectAtomsOfSelectedRows);
     m_MenuBar->addMenu(m_RowsMenu)->setData(int(RowsMenuId));
 
     m_ColumnsMenu = new QMenu(QStringLiteral("&Columns"), this);
@@ -356,6 +355,23 @@ CTableColumn* CPDBTableEditor::HighlightColumn()
     return nullptr;
 }
 
+int CPDBTableEditor::HighlightColumnNumber() const
+{
+    return -1;
+}
+
+void CPDBTableEditor::ApplyExclusiveHighlighting()
+{
+}
+
+void CPDBTableEditor::ItemsOfAtom(const CAtom*, std::vector<int>&) const
+{
+}
+
+void CPDBTableEditor::AtomsOfItem(int, std::vector<CAtom*>&) const
+{
+}
+
 void CPDBTableEditor::MoleculeChanged()
 {
 }
@@ -378,8 +394,13 @@ void CPDBTableEditor::SetMolecule(CMolecule* molecule)
 {
     DisconnectMolecule();
     m_Molecule = molecule;
-    if (molecule)
+    if (molecule) {
         ConnectMolecule(molecule);
+        // Marks left inactive by an earlier hiding count again while the
+        // editor shows them.
+        if (m_Built)
+            SetMarksShown(isVisible());
+    }
     MoleculeUpdatedSlot();
 }
 
@@ -450,6 +471,7 @@ void CPDBTableEditor::MoleculeUpdatedSlot()
     SyncRows();
     ApplyColumnMenu(RemembersColumns());
     UpdateEditMenuSlot();
+    ApplyHighlightRules();
 }
 
 bool CPDBTableEditor::RemembersColumns() const
@@ -475,7 +497,7 @@ void CPDBTableEditor::SyncRows()
     if (n > 0 && (current < 0 || current >= n || m_Table->rowHeight(current) == 0)) {
         const int first = m_Table->FirstVisibleRow();
         int col = m_Table->currentColumn();
-        if (col == 1 || col < 0)
+        if (col == HighlightColumnNumber() || col < 0)
             col = 0;
         if (first >= 0)
             m_Table->setCurrentCell(first, col);
@@ -487,66 +509,6 @@ void CPDBTableEditor::RefreshAll()
     SyncRows();
     ApplyColumnMenu(RemembersColumns());
     UpdateEditMenuSlot();
-}
-
-// ---- undo, the Edit menu and the clipboard ----
-
-void CPDBTableEditor::UndoSlot()
-{
-    // A tool that is modifying the molecule holds its atoms: undo would
-    // replace them under it.
-    if (m_Molecule && !m_Molecule->IsModifying())
-        m_Molecule->Undo();
-}
-
-void CPDBTableEditor::RedoSlot()
-{
-    if (m_Molecule && !m_Molecule->IsModifying())
-        m_Molecule->Redo();
-}
-
-void CPDBTableEditor::UpdateEditMenuSlot()
-{
-    if (!m_Built)
-        return;
-    const bool free = m_Molecule && !m_Molecule->IsModifying();
-    MenuItem(m_EditMenu, UndoItem)->setEnabled(free && m_Molecule->CanUndo());
-    MenuItem(m_EditMenu, RedoItem)->setEnabled(free && m_Molecule->CanRedo());
-    m_CopyAction->setEnabled(m_Table->selectionModel()->hasSelection());
-}
-
-void CPDBTableEditor::DataLines(QStringList& lines) const
-{
-    lines.clear();
-    const int rows = m_Table->numRows();
-    if (m_Table->FirstVisibleRow() < 0)
-        return;
-    std::vector<int> columns;
-    QStringList fields;
-    for (int col = 0; col < m_Table->numCols(); ++col) {
-        if (IsColumnShown(col)) {
-            columns.push_back(col);
-            fields << FrameColumn(col)->m_title;
-        }
-    }
-    lines << fields.join(QLatin1Char('\t'));
-    for (int row = 0; row < rows; ++row) {
-        if (m_Table->isRowHidden(row) || !m_Table->IsVisibleRowSelected(row))
-            continue;
-        fields.clear();
-        for (int col : columns)
-            fields << m_Table->CellText(row, col);
-        lines << fields.join(QLatin1Char('\t'));
-    }
-}
-
-void CPDBTableEditor::CopyDataSlot()
-{
-    QClipboard* clipboard = QApplication::clipboard();
-    QStringList lines;
-    DataLines(lines);
-    if (clipboard && !lines.isEmpty())
-        clipboard->setText(lines.join(QStringLiteral("\r\n")));
 }
 
 // ---- column views ----
@@ -595,6 +557,7 @@ void CPDBTableEditor::SetColumnView(int mode)
         SetColumnChecks(nullptr);
     SyncRows();
     ApplyColumnMenu(RemembersColumns());
+    UpdateEditMenuSlot();
     if (m_ShownOnce)
         resize(sizeHint().width(), height());
 }
@@ -637,21 +600,11 @@ void CPDBTableEditor::ApplySharedSettings(bool firstEditor, bool columnsRead)
 void CPDBTableEditor::ApplyExclusiveOption()
 {
     CTableColumn* column = HighlightColumn();
-    if (!column)
+    const int col = HighlightColumnNumber();
+    if (!column || col < 0 || col >= m_Table->numCols())
         return;
     column->m_multiRowEdit = !MenuItem(m_ViewMenu, ExclusiveItem)->isChecked();
-    m_Table->SetColumn(1, *column);
-}
-
-void CPDBTableEditor::ViewMenuActivatedSlot(int id)
-{
-    if (id != ExclusiveItem)
-        return;
-    QAction* item = MenuItem(m_ViewMenu, ExclusiveItem);
-    item->setChecked(!item->isChecked());
-    if (bool* exclusive = SharedExclusiveOption())
-        *exclusive = item->isChecked();
-    ApplyExclusiveOption();
+    m_Table->SetColumn(col, *column);
 }
 
 // ---- rows ----
@@ -755,27 +708,6 @@ void CPDBTableEditor::closeEvent(QCloseEvent* event)
     if (m_Table)
         m_Table->FinishEditing(true);
     QMainWindow::closeEvent(event);
-}
-
-void CPDBTableEditor::hideEvent(QHideEvent* event)
-{
-    QMainWindow::hideEvent(event);
-    SetMarksShown(false);
-}
-
-void CPDBTableEditor::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    SetMarksShown(true);
-}
-
-void CPDBTableEditor::SetMarksShown(bool shown)
-{
-    if (!m_Molecule)
-        return;
-    if (CAtomList* list = m_Molecule->GetAtomList())
-        list->SetMarksActive(shown, &m_EditorID);
-    m_Molecule->UpdateViews(false, false);
 }
 
 void CPDBTableEditor::CloseSlot()

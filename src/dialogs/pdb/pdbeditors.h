@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CAtom;
 class CMolecule;
 class CPDBResidueAtomIndex;
 class QMenu;
@@ -92,6 +93,14 @@ public:
     // Sorts the selected visible rows (or all rows) by a column.
     void SortRows(int col, bool ascending, bool allRows);
 
+    // Keeps the highlight marks and the Highlight column in step with the
+    // Exclusive Highlighting option and redraws the views; after every
+    // refresh and mark edit.
+    void ApplyHighlightRules();
+    // The atoms of the bound molecule that carry any of this editor's mark
+    // flags, in atom order.
+    std::vector<CAtom*> MarkedAtoms() const;
+
     // The first show and every show pass here: the show/hide group shows
     // the editor as a plain widget.
     void setVisible(bool visible) override;
@@ -111,10 +120,16 @@ public slots:
     void RowViewActionSlot_Sort_Descending();
     void ViewMenuActivatedSlot(int id);
     void ReturnPressedSlot(int row, int col);
+    void SelectAllSlot();
+    void InvertSelectionSlot();
+    void SelectRowsOfGenerallySelectedAtoms();
+    void GenerallySelectAtomsOfSelectedRows();
     void UndoSlot();
     void RedoSlot();
     void UpdateEditMenuSlot();
     void CopyDataSlot();
+    void ExportDataSlot();
+    void PrintSlot();
 
 protected:
     CPDBTableEditor(QWidget* parent, const char* name, bool topLevel, const QString& title);
@@ -136,8 +151,16 @@ protected:
     // The editor's items of the Edit menu's "&Delete" submenu and after it.
     virtual void AddEditItems(QMenu* editMenu, QMenu* deleteMenu);
     // The descriptor of the column whose apply-to-selected-rows flag follows
-    // the Exclusive Highlighting option, or none.
+    // the Exclusive Highlighting option, or none; and its number (-1: none).
     virtual CTableColumn* HighlightColumn();
+    virtual int HighlightColumnNumber() const;
+    // With Exclusive Highlighting on: drops the highlights that the option
+    // no longer allows. The default keeps every highlight.
+    virtual void ApplyExclusiveHighlighting();
+    // The items an atom belongs to, appended to items.
+    virtual void ItemsOfAtom(const CAtom* atom, std::vector<int>& items) const;
+    // The atoms of an item, appended to atoms.
+    virtual void AtomsOfItem(int item, std::vector<CAtom*>& atoms) const;
     // The molecule changed or was bound: drop what the editor derived from it.
     virtual void MoleculeChanged();
 
@@ -173,6 +196,10 @@ private:
     void ConnectMolecule(CMolecule* molecule);
     void DisconnectMolecule();
     void RebuildRowMap();
+    // The bound molecule is the one the active view shows.
+    bool MoleculeInActiveView() const;
+    // Adds the rows to the selection, one range per run of consecutive rows.
+    void SelectRowRuns(const std::vector<int>& rows);
 
     QString m_Title;
     QMenuBar* m_MenuBar = nullptr;
@@ -252,6 +279,12 @@ protected:
     bool* SharedExclusiveOption() const override;
     void AddEditItems(QMenu* editMenu, QMenu* deleteMenu) override;
     CTableColumn* HighlightColumn() override;
+    int HighlightColumnNumber() const override;
+    // Only the residue of the first highlighted atom in atom order keeps
+    // this editor's marks.
+    void ApplyExclusiveHighlighting() override;
+    void ItemsOfAtom(const CAtom* atom, std::vector<int>& items) const override;
+    void AtomsOfItem(int item, std::vector<CAtom*>& atoms) const override;
     void MoleculeChanged() override;
     void NeedTmpCellItemSlot(int row, int col, bool forEditing, QString* text) override;
 

@@ -13,6 +13,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/atommarks.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbdata.h"
 #include "utils/widgets/action.h"
 
@@ -182,6 +183,50 @@ CTableColumn* CPDBResidueEditor::HighlightColumn()
     return &m_Columns[1];
 }
 
+int CPDBResidueEditor::HighlightColumnNumber() const
+{
+    return 1;
+}
+
+void CPDBResidueEditor::ApplyExclusiveHighlighting()
+{
+    CAtomList* list = Molecule()->GetAtomList();
+    const int count = list ? list->Count() : 0;
+    const BRUtil_UniqueID& id = EditorID();
+    bool met = false;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        CAtom* atom = list->AtomAt(i);
+        if (!atom->HasMarks() || !atom->GetMarks().HasFlags(id))
+            continue;
+        const int residue = atom->HasPDBData() ? atom->GetPDBData().m_ResidueIndex : 0;
+        if (met && residue != kept) {
+            CAtomMarkMap marks = atom->GetMarks();
+            marks.ClearFlags(id);
+            atom->SetMarks(marks);
+            continue;
+        }
+        if (atom->GetMarks().IsHighlighted(id)) {
+            met = true;
+            kept = residue;
+        }
+    }
+}
+
+void CPDBResidueEditor::ItemsOfAtom(const CAtom* atom, std::vector<int>& items) const
+{
+    if (atom && atom->HasPDBData() && atom->GetPDBData().m_ResidueIndex != 0)
+        items.push_back(atom->GetPDBData().m_ResidueIndex);
+}
+
+void CPDBResidueEditor::AtomsOfItem(int item, std::vector<CAtom*>& atoms) const
+{
+    if (const CPDBResidueAtomIndex* index = ResidueAtoms()) {
+        const std::vector<CAtom*>& ofResidue = index->Atoms(item);
+        atoms.insert(atoms.end(), ofResidue.begin(), ofResidue.end());
+    }
+}
+
 QString CPDBResidueEditor::HelpPage() const
 {
     return QStringLiteral("dialogs/pdbresidueeditor");
@@ -189,13 +234,13 @@ QString CPDBResidueEditor::HelpPage() const
 
 void CPDBResidueEditor::AddEditItems(QMenu* editMenu, QMenu* deleteMenu)
 {
-    // Deleting comes with the residue edits.
+    // Deleting comes with the residue edits; until then its items are off.
     QAction* selected = deleteMenu->addAction(QStringLiteral("&Selected Residues"));
     selected->setData(int(DeleteSelectedItem));
     QAction* hydrogens = deleteMenu->addAction(QStringLiteral("Hydrogens of Selected Residues"));
     hydrogens->setData(int(DeleteHydrogensItem));
-    if (QAction* deleteItem = MenuItem(editMenu, DeleteItem))
-        deleteItem->setEnabled(false);
+    for (QAction* item : { selected, hydrogens })
+        item->setEnabled(false);
     // No behaviour is defined for adding hydrogens to residues: the item is kept hidden.
     QAction* add = editMenu->addAction(QStringLiteral("Add &Hydrogens to Selected Residues"));
     add->setData(int(AddHydrogensItem));

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringList>
 #include <QUrl>
 
 #include <cerrno>
@@ -221,6 +222,23 @@ bool CommitSaveFile(QSaveFile& file)
     if (file.isOpen() && !file.flush())
         file.cancelWriting();
     return file.commit();
+}
+
+bool WriteTextLines(const QString& name, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toLatin1();
+        bytes += '\n';
+    }
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return CommitSaveFile(file);
 }
 
 bool IsTempFile(const QString& name)

@@ -6,6 +6,7 @@
 class QDir;
 class QFile;
 class QSaveFile;
+class QStringList;
 
 // File and path helpers through which the program tests, compares, copies and
 // names files and directories. Paths compare as the file system does: letter
@@ -56,6 +57,10 @@ bool CopyFileIfDifferent(const QString& source, const QString& destination);
 // way every save ends. False, with the old file kept and no temporary left,
 // when any write failed, including one still waiting in the file's buffer.
 bool CommitSaveFile(QSaveFile& file);
+// Writes each line (Latin-1) and a line break through a temporary file that
+// replaces the named one only when all of it was written: a full disk or a
+// failed rename leaves any earlier file as it was and is reported as false.
+bool WriteTextLines(const QString& name, const QStringList& lines);
 
 // Whether the file exists in the run's temporary directory.
 bool IsTempFile(const QString& name);

@@ -2,124 +2,22 @@
 // column settings and what lasts into the next run, the row map across
 // updates, go-to, the sort actions and sorting, and the cell texts.
 
-#include "dialogs/pdb/pdbeditors.h"
-#include "dialogs/tables/table.h"
-#include "io/formats/connectionpdb.h"
-#include "io/results/resultdata.h"
-#include "main/app/appregistry.h"
+#include "pdbresupport.h"
+
 #include "rbuilder/atoms/atom.h"
-#include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/atommarks.h"
-#include "rbuilder/molecule/molecule.h"
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbdata.h"
-#include "testsupport.h"
 #include "utils/widgets/action.h"
 #include "utils/widgets/spinbox.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QMenu>
 #include <QStatusBar>
-#include <QTest>
-#include <QToolBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
 #include <algorithm>
-#include <memory>
-#include <set>
 
 namespace {
 
-const QString PDBREGroup = QStringLiteral("PDB Residue Editor");
-const QString PDBREColumnsKey = QStringLiteral("Last Show Column");
-const QString PDBREHiliteKey = QStringLiteral("Last Hilite Options");
-
-// Residues: 1 GLY (amino terminus), 2 LYS, 3 HIP, 4 ALA (carboxyl
-// terminus), 5 and 6 HOH; read as opening the file does, which adds and
-// types the hydrogens.
-class PDBREPeptide
-{
-public:
-    PDBREPeptide()
-    {
-        const QString path = QStringLiteral(VELORIX_TEST_DATA_DIR "/dialogs/pdb/residues.pdb");
-        m_Reader = std::make_unique<CConnectionPDB_V2>(
-            path, CFileOpenInfo(path, CConnectionPDB_V2::FileTypeCode, CConnectionPDB_V2::StandardBonding));
-        if (CResultData* record = m_Reader->GetResultData(1))
-            molecule.SetResultData(record, false, true);
-    }
-    CAtomList* Atoms() const { return molecule.GetAtomList(); }
-
-private:
-    std::unique_ptr<CConnectionPDB_V2> m_Reader;
-
-public:
-    CMolecule molecule;
-};
-
-std::set<int> PDBREHidden(const CPDBResidueEditor& editor)
-{
-    std::set<int> hidden;
-    for (int col = 0; col < CPDBREColumn::ColumnCount; ++col) {
-        if (!editor.IsColumnShown(col))
-            hidden.insert(col);
-    }
-    return hidden;
-}
-
-std::vector<int> PDBRETags(const CPDBResidueEditor& editor)
-{
-    std::vector<int> residues;
-    for (int row = 0; row < editor.Table()->numRows(); ++row)
-        residues.push_back(editor.Table()->CellText(row, 3).toInt());
-    return residues;
-}
-
-// Each test starts as a run with an empty store and leaves no shared state.
-class PDBResidueEditorTest : public ::testing::Test
-{
-protected:
-    PDBResidueEditorTest()
-    {
-        CPDBResidueEditor::WriteSettings();
-        GlobalAppRegistry()->DeleteGroupValue(PDBREGroup, PDBREColumnsKey);
-        GlobalAppRegistry()->DeleteGroupValue(PDBREGroup, PDBREHiliteKey);
-    }
-    ~PDBResidueEditorTest() override { CPDBResidueEditor::WriteSettings(); }
-
-    static QString Stored(const QString& key)
-    {
-        QString value;
-        GlobalAppRegistry()->ReadGroupString(PDBREGroup, key, value);
-        return value;
-    }
-    // A click on a cell, with the modifiers a user holds.
-    static void ClickCell(CPDBResidueEditor& editor, int row, int col, Qt::KeyboardModifiers keys = Qt::NoModifier)
-    {
-        TTable* table = editor.Table();
-        const QRect cell = table->visualRect(table->model()->index(row, col));
-        ASSERT_TRUE(cell.isValid()) << row << ", " << col;
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, keys, cell.center());
-    }
-    static void ClickMenu(QMenu* menu, int id)
-    {
-        QAction* item = CPDBTableEditor::MenuItem(menu, id);
-        ASSERT_NE(item, nullptr) << id;
-        menu->popup(QPoint(0, 0));
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-        menu->hide();
-    }
-    static void ClickTool(CPDBResidueEditor& editor, QAction* action)
-    {
-        QWidget* button = editor.RowViewToolBar()->widgetForAction(action);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    testsupport::ScopedSettingsStore m_Store;
-    testsupport::ScopedMessageCapture m_Quiet;
-};
+using namespace pdbresupport;
 
 // ---- settings ----
 
@@ -353,95 +251,6 @@ TEST_F(PDBResidueEditorTest, CellsReadTheResiduesAndTheirProtonation)
     ASSERT_TRUE(peptide.Atoms()->GetPDBData().SetProtonationState(&peptide.molecule, 3, 2, 4));
     peptide.molecule.Update(false);
     EXPECT_EQ(table->CellText(2, 12), QStringLiteral("Yes/No"));
-}
-
-} // namespace
-
-// ---- clipboard, undo and marks ----
-
-namespace {
-
-struct PDBRECopyCase
-{
-    const char* name;
-    std::vector<int> columns;
-    std::vector<int> rows; // clicked, the later ones with Ctrl
-    const char* text;
-};
-
-class PDBRECopy : public PDBResidueEditorTest, public ::testing::WithParamInterface<PDBRECopyCase>
-{
-};
-
-TEST_P(PDBRECopy, CopiesTheVisibleColumnsOfTheSelectedRows)
-{
-    const PDBRECopyCase& c = GetParam();
-    PDBREPeptide peptide;
-    CPDBResidueEditor editor;
-    editor.SetMolecule(&peptide.molecule);
-    editor.show();
-    for (int col = 0; col < CPDBREColumn::ColumnCount; ++col) {
-        if (std::count(c.columns.begin(), c.columns.end(), col) == 0)
-            ClickMenu(editor.ColumnsMenu(), col);
-    }
-    for (size_t i = 0; i < c.rows.size(); ++i)
-        ClickCell(editor, c.rows[i], c.columns.front(), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
-    if (c.rows.empty())
-        editor.Table()->clearSelection();
-    QApplication::clipboard()->setText(QStringLiteral("before"));
-    EXPECT_EQ(editor.CopyAction()->isEnabled(), !c.rows.empty());
-    if (c.rows.empty())
-        editor.CopyDataSlot();
-    else
-        editor.CopyAction()->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), QLatin1String(c.text));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PDBResidueEditor, PDBRECopy,
-    ::testing::Values(PDBRECopyCase{ "RowAndName", { 0, 5 }, { 0, 1 }, "Row\tResidue Name\r\n1\tGLY\r\n2\tLYS" },
-                      PDBRECopyCase{ "EmptyProtonationCell", { 5, 10 }, { 1 }, "Residue Name\tNT Protonated\r\nLYS\t" },
-                      PDBRECopyCase{ "NoSelection", { 0, 5 }, {}, "Row\tResidue Name" }),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PDBResidueEditorTest, UndoWaitsForAToolThatModifiesTheMolecule)
-{
-    PDBREPeptide peptide;
-    CPDBResidueEditor unbound;
-    EXPECT_FALSE(CPDBTableEditor::MenuItem(unbound.EditMenu(), CPDBTableEditor::UndoItem)->isEnabled());
-    CPDBResidueEditor editor;
-    editor.SetMolecule(&peptide.molecule);
-    const int atoms = peptide.Atoms()->Count();
-    peptide.Atoms()->RemoveAtomAt(atoms - 1, true);
-    peptide.molecule.Update(true);
-    QAction* undo = CPDBTableEditor::MenuItem(editor.EditMenu(), CPDBTableEditor::UndoItem);
-    ASSERT_TRUE(undo->isEnabled());
-    peptide.molecule.SetModifying(true, false, false);
-    editor.UpdateEditMenuSlot();
-    EXPECT_FALSE(undo->isEnabled());
-    editor.UndoSlot();
-    EXPECT_EQ(peptide.Atoms()->Count(), atoms - 1);
-    peptide.molecule.SetModifying(false, false, false);
-    editor.UpdateEditMenuSlot();
-    undo->trigger();
-    EXPECT_EQ(peptide.Atoms()->Count(), atoms);
-}
-
-TEST_F(PDBResidueEditorTest, MarksLeaveWithTheHiddenEditorAndComeBackWithIt)
-{
-    PDBREPeptide peptide;
-    CPDBResidueEditor editor;
-    editor.SetMolecule(&peptide.molecule);
-    editor.show();
-    CAtom* atom = peptide.Atoms()->AtomAt(0);
-    CAtomMarkMap marks = atom->GetMarks();
-    marks.SetHighlighted(true, editor.EditorID());
-    atom->SetMarks(marks);
-    for (bool shown : { false, true, false, true }) {
-        editor.setVisible(shown);
-        EXPECT_EQ(atom->GetMarks().IsMarkShown(editor.EditorID()), shown);
-        EXPECT_EQ(editor.Table()->CellText(0, 1), QStringLiteral("Yes"));
-    }
 }
 
 } // namespace
