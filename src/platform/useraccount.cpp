@@ -29,7 +29,9 @@ void OverrideUserAdministrator(int answer)
 QString JoinUserAndComputerName(const QString& user, const QString& host, const QString& domain)
 {
     QString text = user;
-    for (const QString& part : { host, domain }) {
+    // The system calls a machine outside any domain "(none)".
+    const QString knownDomain = domain == QLatin1String("(none)") ? QString() : domain;
+    for (const QString& part : { host, knownDomain }) {
         if (part.isEmpty())
             continue;
         if (!text.isEmpty())
@@ -46,9 +48,8 @@ QString UserAndComputerName()
         user = QString::fromLocal8Bit(account->pw_name);
     if (user.isEmpty())
         user = qEnvironmentVariable("USER");
-    // The host's name is its first label; the rest of a dotted name is the
-    // domain.
-    const QString name = QSysInfo::machineHostName();
-    const int dot = name.indexOf(QLatin1Char('.'));
-    return JoinUserAndComputerName(user, dot < 0 ? name : name.left(dot), dot < 0 ? QString() : name.mid(dot + 1));
+    char domain[256] = {};
+    const QString domainName = getdomainname(domain, sizeof domain - 1) == 0 ? QString::fromLocal8Bit(domain)
+                                                                              : QString();
+    return JoinUserAndComputerName(user, QSysInfo::machineHostName(), domainName);
 }

@@ -10,8 +10,10 @@ bool IsUserAdministrator();
 // system again. For tests, which may run as the super-user.
 void OverrideUserAdministrator(int answer);
 
-// "user, host, domain" of the running program, for texts that say who made
-// them; a part that cannot be read is left out with its ", ".
+// "user, host, domain" of the running program (login name, host name and
+// network domain as the system gives them), for texts that say who made
+// them; a part that cannot be read, and the domain "(none)", is left out with
+// its ", ".
 QString UserAndComputerName();
 // The same text from given parts.
 QString JoinUserAndComputerName(const QString& user, const QString& host, const QString& domain);

@@ -107,6 +107,13 @@ QStringList TListView::mimeTypes() const
     return {QStringLiteral("text/plain")};
 }
 
+void TListView::startDrag(Qt::DropActions)
+{
+    // A drop taken as a move, here or in another program, would have the
+    // view remove the selected rows behind the owner's back, fixed rows too.
+    QTreeWidget::startDrag(Qt::CopyAction);
+}
+
 void TListView::SetDragText(const QString& text)
 {
     if (m_dragObject)
@@ -193,8 +200,15 @@ void TListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 
 void TListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    event->acceptProposedAction();
     dragMoveEvent(event);
+    // Text is taken in whatever row the drag enters over: a drag from this
+    // list starts on its own selected rows, and a refused enter would hide
+    // every later move and the drop from the list.
+    if (event->mimeData() && event->mimeData()->hasFormat(QStringLiteral("text/plain"))
+        && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
 }
 
 void TListView::dragMoveEvent(QDragMoveEvent* event)
@@ -207,10 +221,12 @@ void TListView::dragMoveEvent(QDragMoveEvent* event)
             row->dragEntered(ButtonStateFlags(event->mouseButtons(), event->keyboardModifiers()));
         m_dragTarget = row;
     }
-    if (row && row->acceptDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
+    if (row && row->acceptDrop(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 void TListView::dragLeaveEvent(QDragLeaveEvent*)
@@ -224,7 +240,9 @@ void TListView::dropEvent(QDropEvent* event)
 {
     TListItemBase* row = ItemAt(event->pos());
     m_dragTarget = nullptr;
-    if (!row || !row->acceptDrop(event->mimeData())) {
+    // The dropped text is always taken as a copy: a row that moves does so
+    // itself, and a source told "moved" would delete what it sent.
+    if (!row || !row->acceptDrop(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return;
     }
@@ -232,7 +250,8 @@ void TListView::dropEvent(QDropEvent* event)
     m_dropFromThisList = event->source() == this || (m_dragObject && event->mimeData() == m_dragObject.data());
     row->dropped(event);
     m_dropFromThisList = false;
-    event->acceptProposedAction();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void TListView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const

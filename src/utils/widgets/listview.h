@@ -54,6 +54,9 @@ signals:
 protected:
     QMimeData* mimeData(const QList<QTreeWidgetItem*> items) const override;
     QStringList mimeTypes() const override;
+    // Rows are offered for copying only: the owner moves rows itself when
+    // they land in this list.
+    void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

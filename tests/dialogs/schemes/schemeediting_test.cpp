@@ -13,6 +13,7 @@
 #include "utils/widgets/popupmenu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -391,6 +392,7 @@ TEST_F(SchemeEditingTest, AnOrlexEditorStoresItsOwnListsOnly)
                                                         { QStringLiteral("t") }, { QString() }, true));
     Store({ QStringLiteral("K_/_Opt") });
     auto editor = Shown(2);
+    auto hidden = std::make_unique<CSchemeDialog>(2, nullptr, "other_editor", Qt::Window);
     Type(*editor, Row(*editor, QStringLiteral("G/A")), 3, QStringLiteral("orlex title"));
     testsupport::ScopedModalAnswers answers({ QMessageBox::Yes });
     editor->close();
@@ -401,6 +403,8 @@ TEST_F(SchemeEditingTest, AnOrlexEditorStoresItsOwnListsOnly)
     EXPECT_EQ(lists->GetOrlexSchemeKeywords(false), QStringList{ QStringLiteral("pm3 1scf") });
     EXPECT_EQ(lists->GetOrlexSchemeTitles(false), QStringList{ QStringLiteral("orlex title") });
     EXPECT_EQ(lists->GetDuvarSchemeNames(false), QStringList{ QStringLiteral("K_/_Opt") });
+    // Another Orlex editor, hidden, follows its engine's lists.
+    EXPECT_EQ(Row(*hidden, QStringLiteral("G/A"))->text(3), QStringLiteral("orlex title"));
 
     // Its fixed-group message names its engine.
     Select(*editor, { QStringLiteral("Main") });
@@ -466,6 +470,31 @@ TEST_F(SchemeEditingTest, OnlyAHiddenOrClosingEditorFollowsNewerStoredLists)
     EXPECT_EQ(Row(*shown, QStringLiteral("G/B"))->text(6), QStringLiteral("Wed Jan 6 10:00:00 2027"));
     EXPECT_EQ(Row(*hidden, QStringLiteral("G/A"))->text(4), QStringLiteral("edited"));
     EXPECT_EQ(lists->GetDuvarSchemeTitles(false).value(0), QStringLiteral("edited"));
+}
+
+TEST_F(SchemeEditingTest, TheMenuOffersWhatTheSelectionAndTheClipboardAllow)
+{
+    Store({ QStringLiteral("G_/_A") });
+    auto editor = Shown();
+    QApplication::clipboard()->setText(QStringLiteral("no schemes here"));
+    editor->SchemeTree()->clearSelection();
+    QMap<int, bool> enabled = Menu(*editor, nullptr, -1, 0);
+    for (int id : { 6, 7, 8, 9, 10, 13 })
+        EXPECT_FALSE(enabled.value(id)) << id;
+    for (int id : { 1, 2, 3, 4, 5, 11, 12, 14, 15, 16, 17, 18 })
+        EXPECT_TRUE(enabled.value(id)) << id;
+
+    // Scheme text on the clipboard: Paste's Replace puts it in place of the
+    // tree, after the question.
+    QApplication::clipboard()->setText(QStringLiteral("H_/_B_=_#p sp_Link0__Title_t_AddInp__LastUsed_\n"));
+    Select(*editor, { QStringLiteral("G/A") });
+    testsupport::ScopedModalAnswers answers({ QMessageBox::Yes });
+    enabled = Menu(*editor, Row(*editor, QStringLiteral("G/A")), 1, 12);
+    for (int id : { 6, 7, 8, 9, 10, 13 })
+        EXPECT_TRUE(enabled.value(id)) << id;
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Replacing Scheme Data"));
+    EXPECT_EQ(Tree(*editor).mid(1), (QList<QStringList>{ { QStringLiteral("H"), QStringLiteral("B") } }));
 }
 
 TEST_F(SchemeEditingTest, EditCellOpensTheCellsEditorFromTheMenu)

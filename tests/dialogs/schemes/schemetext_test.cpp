@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
@@ -294,6 +295,40 @@ TEST_F(SchemeTextTest, FilesAreWrittenAndReadThroughTheFileDialogs)
     EXPECT_EQ(QDir::currentPath(), QFileInfo(m_dir.path()).canonicalFilePath());
 }
 
+TEST_F(SchemeTextTest, FilesThatCannotBeWrittenOrOpenedAreReportedAndChangeNothing)
+{
+    Store({ QStringLiteral("G_/_A") });
+    auto editor = Shown();
+    Select(*editor, { QStringLiteral("G") });
+    // A folder where the file should be can be neither replaced nor read.
+    const QString folder = m_dir.filePath(QStringLiteral("taken.txt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    testsupport::ScopedModalAnswers restoreHook;
+    QStringList boxes;
+    SetModalAnswerHook([&](QDialog& shown) -> int {
+        if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
+            if (shown.windowTitle() != QLatin1String("Warning"))
+                boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
+            return QMessageBox::Yes;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(&shown)) {
+            files->selectFile(folder);
+            return QDialog::Accepted;
+        }
+        return 0;
+    });
+    Key(*editor, Qt::Key_S);
+    const QList<QStringList> before = Tree(*editor);
+    editor->OpenSchemeFile(true);
+    EXPECT_EQ(boxes, (QStringList{ QStringLiteral("File Exists: File already exists.  Overwrite it?"),
+                                   QStringLiteral("Can't Write File: ") + folder + QStringLiteral(" can't be written."),
+                                   QStringLiteral("Opening Text File: The following file could not be opened:\n\n     ")
+                                       + folder }));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(Tree(*editor), before);
+}
+
 struct SchemeTextReadCase
 {
     const char* text;
@@ -395,7 +430,7 @@ TEST_F(SchemeTextTest, DropsMoveOnlyRowsDraggedInThisTree)
                                                            QStringLiteral("A") } }));
     EXPECT_EQ(SelectedPaths(*editor), QStringList{ QStringLiteral("H/A") });
 
-    // The same text from elsewhere is a copy; the selection stays.
+    // The same text from elsewhere is a copy: the selected H/A stays.
     auto outside = std::make_unique<QMimeData>();
     outside->setText(own->text());
     Drop(*editor, Row(*editor, QStringLiteral("G/B")), outside.get());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -63,9 +64,10 @@ TEST_P(ListViewDrop, ButtonsThatStartedTheDragDecide)
     const QPoint at = CellCentre(second, 0);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, c.buttons, c.modifiers);
     QApplication::sendEvent(list.viewport(), &enter);
-    EXPECT_EQ(enter.isAccepted(), c.accepted);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, c.buttons, c.modifiers);
     QApplication::sendEvent(list.viewport(), &drop);
+    EXPECT_EQ(drop.isAccepted(), c.accepted);
     ASSERT_EQ(drops.count(), c.accepted ? 1 : 0);
     if (c.accepted) {
         EXPECT_EQ(drops.at(0).at(1).toString(), QStringLiteral("payload"));
@@ -79,6 +81,68 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ListViewDrop,
                                            DropCase{Qt::LeftButton, Qt::ControlModifier, true, false},
                                            DropCase{Qt::MiddleButton, Qt::NoModifier, false, false},
                                            DropCase{Qt::LeftButton, Qt::ShiftModifier, false, false}));
+
+TEST_F(ListViewTest, ADropIsTakenAsACopyAndRefusedWhenTheSourceCanOnlyMoveIt)
+{
+    // A source told "moved" deletes what it sent; the row copies it.
+    QSignalSpy drops(second, &TListItemBase::DropRequestedSignal);
+    QMimeData data;
+    data.setText(QStringLiteral("payload"));
+    const QPoint at = CellCentre(second, 0);
+    for (const Qt::DropActions actions : { Qt::DropActions(Qt::CopyAction | Qt::MoveAction),
+                                           Qt::DropActions(Qt::MoveAction) }) {
+        const bool copies = actions & Qt::CopyAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &enter);
+        EXPECT_EQ(enter.isAccepted(), copies);
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &drop);
+        EXPECT_EQ(drop.isAccepted(), copies);
+        if (copies) {
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        }
+    }
+    EXPECT_EQ(drops.count(), 1);
+}
+
+TEST_F(ListViewTest, ADragEnteringOverASelectedRowCanBeDroppedOnAnother)
+{
+    // As a drag of the list's own selection does.
+    first->setSelected(true);
+    QSignalSpy drops(second, &TListItemBase::DropRequestedSignal);
+    QMimeData data;
+    data.setText(QStringLiteral("row a"));
+    QDragEnterEvent enter(CellCentre(first, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent overFirst(CellCentre(first, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &overFirst);
+    EXPECT_FALSE(overFirst.isAccepted());
+    QDragMoveEvent overSecond(CellCentre(second, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &overSecond);
+    EXPECT_TRUE(overSecond.isAccepted());
+    QDropEvent drop(CellCentre(second, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &drop);
+    ASSERT_EQ(drops.count(), 1);
+    EXPECT_EQ(drops.at(0).at(1).toString(), QStringLiteral("row a"));
+}
+
+TEST(ListViewDragTest, RowsAreOfferedForCopyingOnly)
+{
+    // A move taken elsewhere would have the view remove the rows itself.
+    struct DraggingList : TListView
+    {
+        using TListView::startDrag;
+    } list;
+    auto* row = new TListViewItem(&list, nullptr, { QStringLiteral("a") });
+    list.show();
+    row->setSelected(true);
+    list.startDrag(Qt::CopyAction | Qt::MoveAction);
+    auto* drag = list.findChild<QDrag*>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->supportedActions(), Qt::DropActions(Qt::CopyAction));
+    EXPECT_EQ(list.topLevelItemCount(), 1);
+}
 
 TEST_F(ListViewTest, ASelectedRowOrNonTextNeverTakesADrop)
 {
