@@ -1,4 +1,5 @@
-// The user and computer names that exported files carry.
+// The user and computer names that exported files carry, and how the text
+// joins them.
 
 #include "platform/useraccount.h"
 
@@ -19,6 +20,13 @@ TEST(UserAndComputerNameTest, NamesTheLoginAndTheHostButNoUnknownDomain)
     // The host's first label; the rest of a dotted name is the domain.
     EXPECT_TRUE(text.contains(QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QLatin1String("(none)"))) << qPrintable(text);
+}
+
+TEST(UserAndComputerNameTest, EmptyPartsAreLeftOutWithTheirSeparator)
+{
+    EXPECT_EQ(JoinUserAndComputerName("ann", "lab7", "example.org"), QStringLiteral("ann, lab7, example.org"));
+    EXPECT_EQ(JoinUserAndComputerName("ann", "", "example.org"), QStringLiteral("ann, example.org"));
+    EXPECT_EQ(JoinUserAndComputerName("", "lab7", ""), QStringLiteral("lab7"));
 }
 
 } // namespace
