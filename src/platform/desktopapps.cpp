@@ -57,32 +57,6 @@ QStringList AssociationDirectories()
     return directories;
 }
 
-// The value of key in the group of a key file ("[group]", "key=value"
-// lines); empty when absent.
-QString KeyFileValue(const QString& fileName, const QString& group, const QString& key)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    bool inGroup = false;
-    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == header;
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && line.left(equals).trimmed() == key)
-            return line.mid(equals + 1).trimmed();
-    }
-    return QString();
-}
-
 // The desktop entries named for plain text, in the desktop's order: the
 // defaults of every association list, then the applications that declare
 // the type.
@@ -97,13 +71,13 @@ QStringList PlainTextEntries()
     }
     QStringList entries;
     for (const QString& list : lists)
-        entries += KeyFileValue(list, QStringLiteral("Default Applications"), PlainText)
+        entries += DesktopApps::KeyFileValue(list, QStringLiteral("Default Applications"), PlainText)
                        .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QStringList caches{DataHome() + QStringLiteral("/applications/mimeinfo.cache")};
     for (const QString& directory : DataDirectories())
         caches.append(directory + QStringLiteral("/applications/mimeinfo.cache"));
     for (const QString& cache : caches)
-        entries += KeyFileValue(cache, QStringLiteral("MIME Cache"), PlainText)
+        entries += DesktopApps::KeyFileValue(cache, QStringLiteral("MIME Cache"), PlainText)
                        .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return entries;
 }
@@ -177,6 +151,55 @@ QStringList SplitEntryCommand(const QString& command)
     return kept;
 }
 
+QString KeyFileValue(const QString& fileName, const QString& group, const QString& key)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    bool inGroup = false;
+    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == header;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && line.left(equals).trimmed() == key)
+            return line.mid(equals + 1).trimmed();
+    }
+    return QString();
+}
+
+QString UnescapeEntryValue(const QString& value)
+{
+    QString text;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        switch (next.unicode()) {
+        case 's': text += QLatin1Char(' '); break;
+        case 'n': text += QLatin1Char('\n'); break;
+        case 't': text += QLatin1Char('\t'); break;
+        case 'r': text += QLatin1Char('\r'); break;
+        case '\\': text += QLatin1Char('\\'); break;
+        default: // the command's quoting escapes, read by SplitEntryCommand
+            text += c;
+            text += next;
+            break;
+        }
+    }
+    return text;
+}
+
 bool DefaultTextEditor(QString& program, QStringList& arguments)
 {
     program.clear();
@@ -189,8 +212,8 @@ bool DefaultTextEditor(QString& program, QStringList& arguments)
         // A terminal editor started without a terminal ends at once, unseen.
         if (KeyFileValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Terminal")) == QLatin1String("true"))
             continue;
-        QStringList words =
-            SplitEntryCommand(KeyFileValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
+        QStringList words = SplitEntryCommand(
+            UnescapeEntryValue(KeyFileValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Exec"))));
         if (words.isEmpty())
             continue;
         const QString path = ExecutablePath(words.takeFirst());

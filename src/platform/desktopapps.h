@@ -22,8 +22,16 @@ bool DefaultTextEditor(QString& program, QStringList& arguments);
 
 // The words of a desktop entry's command: double quotes group, a backslash in
 // quotes takes the next character literally, "%%" is a percent sign and the
-// other field codes ("%f", "%U" ...) are dropped.
+// other field codes ("%f", "%U" ...) are dropped. The command is the value
+// after UnescapeEntryValue.
 QStringList SplitEntryCommand(const QString& command);
+
+// The value of key in the group of a key file ("[group]", "key=value" lines:
+// desktop entries, association lists) as written there; empty when absent.
+QString KeyFileValue(const QString& fileName, const QString& group, const QString& key);
+// A desktop entry's string value with its escapes ("\s", "\n", "\t", "\r",
+// "\\") resolved; other backslashes are kept for the command's quoting.
+QString UnescapeEntryValue(const QString& value);
 
 } // namespace DesktopApps
 

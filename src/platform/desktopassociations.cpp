@@ -1,5 +1,6 @@
 #include "platform/desktopassociations.h"
 
+#include "platform/desktopapps.h"
 #include "utils/text/fileutil.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -25,10 +27,12 @@ DesktopAssociations::ToolRunner& AssociationToolRunner()
     return runner;
 }
 
+// A folder named by the environment; a relative one is no folder at all
+// (files would land wherever the program was started).
 QString AssociationEnvironment(const char* name, const QString& fallback)
 {
     const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
+    return value.isEmpty() || QDir::isRelativePath(value) ? fallback : value;
 }
 
 QString AssociationIconFile(int scope, int icon)
@@ -51,7 +55,7 @@ bool AssociationWriteFile(const QString& path, const QByteArray& content, bool& 
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !CommitSaveFile(file))
         return false;
     changed = true;
     return true;
@@ -215,71 +219,17 @@ QByteArray AssociationKeyFileContent(const AssociationKeyFile& file)
     return file.lines.isEmpty() ? QByteArray() : (file.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-// The string escapes of desktop entry values ("\s", "\n", "\t", "\r", "\\").
-QString AssociationUnescapeValue(const QString& value)
+QString AssociationEntryValue(const QString& entryFile, const QString& key)
 {
-    QString text;
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            text += c;
-            continue;
-        }
-        const QChar next = value.at(++i);
-        switch (next.toLatin1()) {
-        case 's': text += QLatin1Char(' '); break;
-        case 'n': text += QLatin1Char('\n'); break;
-        case 't': text += QLatin1Char('\t'); break;
-        case 'r': text += QLatin1Char('\r'); break;
-        case '\\': text += QLatin1Char('\\'); break;
-        default: text += c; text += next; break; // the quoting rule's escapes
-        }
-    }
-    return text;
-}
-
-// The words of a command: double quotes group and a backslash in quotes
-// takes the next character; "%%" is a percent sign.
-QString AssociationFirstWord(const QString& command)
-{
-    QString word;
-    bool quoted = false;
-    bool started = false;
-    for (int i = 0; i < command.size(); ++i) {
-        const QChar c = command.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"'))
-                quoted = false;
-            else if (c == QLatin1Char('\\') && i + 1 < command.size())
-                word += command.at(++i);
-            else
-                word += c;
-        } else if (c.isSpace()) {
-            if (started)
-                break;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-            started = true;
-        } else {
-            word += c;
-            started = true;
-        }
-    }
-    return word.replace(QStringLiteral("%%"), QStringLiteral("%"));
-}
-
-QString AssociationEntryValue(const AssociationKeyFile& entry, const QString& key)
-{
-    const int line = entry.Find(QStringLiteral("Desktop Entry"), key);
-    return line < 0 ? QString() : entry.lines[line].mid(entry.lines[line].indexOf(QLatin1Char('=')) + 1).trimmed();
+    return DesktopApps::KeyFileValue(entryFile, QStringLiteral("Desktop Entry"), key);
 }
 
 // Whether the scope's entry exists and starts a program other than ours.
-bool AssociationEntryIsForeign(const AssociationKeyFile& entry, const DesktopAssociations::Program& program)
+bool AssociationEntryIsForeign(const QString& entryFile, const DesktopAssociations::Program& program)
 {
-    if (entry.lines.isEmpty())
+    if (!QFileInfo(entryFile).isFile())
         return false;
-    const QString started = DesktopAssociations::ExecProgram(AssociationEntryValue(entry, QStringLiteral("Exec")));
+    const QString started = DesktopAssociations::ExecProgram(AssociationEntryValue(entryFile, QStringLiteral("Exec")));
     return !started.isEmpty() && !SameFile(started, program.path);
 }
 
@@ -303,6 +253,82 @@ void AssociationRunTools(const QString& folder, bool package, bool entry)
         run(QStringLiteral("update-desktop-database"), { folder + QStringLiteral("/applications") });
 }
 
+struct AssociationChanges
+{
+    bool package = false;
+    bool entry = false;
+};
+
+// Whether another version's package is in the scope's folder.
+bool AssociationOtherPackages(int scope, const DesktopAssociations::Program& program)
+{
+    const QFileInfo ours(DesktopAssociations::PackageFile(scope, program));
+    const QStringList packages = ours.dir().entryList(QStringList{ QStringLiteral("velorix-*.xml") }, QDir::Files);
+    return packages.size() > (packages.contains(ours.fileName()) ? 1 : 0);
+}
+
+// Makes the scope's package, entry and (for the user) mimeapps.list say
+// exactly the wanted kinds; none wanted removes the package and the entry.
+// False when a file could not be written or removed.
+bool AssociationWriteScope(int scope, const std::vector<DesktopAssociations::FileKind>& kinds,
+                           const std::vector<bool>& wanted, const DesktopAssociations::Program& program,
+                           AssociationChanges& changes)
+{
+    QStringList types;
+    QStringList wantedTypes;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const QString type = DesktopAssociations::MimeType(kinds[i].kindName);
+        if (!types.contains(type))
+            types.append(type);
+        if (wanted[i] && !wantedTypes.contains(type))
+            wantedTypes.append(type);
+    }
+
+    bool ok = true;
+    const QString packageFile = DesktopAssociations::PackageFile(scope, program);
+    const QString entryFile = DesktopAssociations::EntryFile(scope, program);
+    if (!wantedTypes.isEmpty()) {
+        ok = AssociationWriteFile(packageFile, AssociationPackage(kinds, wanted), changes.package);
+        AssociationKeyFile entry;
+        entry.lines = QStringList{ QStringLiteral("[Desktop Entry]"),
+                                   QStringLiteral("Type=Application"),
+                                   QStringLiteral("Name=") + program.name,
+                                   QStringLiteral("Exec=") + DesktopAssociations::EntryExec(program.path),
+                                   QStringLiteral("MimeType=") + wantedTypes.join(QLatin1Char(';')) + QLatin1Char(';'),
+                                   QStringLiteral("NoDisplay=true"),
+                                   QStringLiteral("Terminal=false") };
+        ok = ok && AssociationWriteFile(entryFile, AssociationKeyFileContent(entry), changes.entry);
+        if (!ok)
+            return false; // taken back by the caller
+    } else {
+        ok &= AssociationRemoveFile(packageFile, changes.package);
+        ok &= AssociationRemoveFile(entryFile, changes.entry);
+    }
+    if (scope != 0)
+        return ok;
+
+    // The user's choices: every line but our types' is kept as it was.
+    AssociationKeyFile choices = AssociationReadKeyFile(DesktopAssociations::MimeAppsFile());
+    const QByteArray before = AssociationKeyFileContent(choices);
+    const QString id = DesktopAssociations::EntryId(0, program);
+    for (const QString& type : types) {
+        for (const QString& group : { AssociationDefaultGroup, AssociationAddedGroup }) {
+            QStringList entries = choices.Entries(group, type);
+            entries.removeAll(id);
+            if (wantedTypes.contains(type))
+                entries.prepend(id);
+            choices.SetEntries(group, type, entries);
+        }
+    }
+    const QByteArray after = AssociationKeyFileContent(choices);
+    if (after == before)
+        return ok;
+    bool changed = false;
+    ok &= after.isEmpty() ? AssociationRemoveFile(DesktopAssociations::MimeAppsFile(), changed)
+                          : AssociationWriteFile(DesktopAssociations::MimeAppsFile(), after, changed);
+    return ok;
+}
+
 } // namespace
 
 namespace DesktopAssociations {
@@ -314,9 +340,12 @@ QString MimeType(const QString& kindName)
 
 QString DataFolder(int scope)
 {
-    if (scope == 1)
-        return AssociationEnvironment("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))
-            .section(QLatin1Char(':'), 0, 0, QString::SectionSkipEmpty);
+    if (scope == 1) {
+        for (const QString& folder : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            if (!QDir::isRelativePath(folder))
+                return folder;
+        return QStringLiteral("/usr/local/share");
+    }
     return AssociationEnvironment("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
 }
 
@@ -325,14 +354,17 @@ QString PackageFile(int scope, const Program& program)
     return DataFolder(scope) + QStringLiteral("/mime/packages/velorix-") + program.version + QStringLiteral(".xml");
 }
 
-QString EntryId(const Program& program)
+QString EntryId(int scope, const Program& program)
 {
-    return QStringLiteral("velorix-") + program.version + QStringLiteral(".desktop");
+    // The desktop takes an entry of the user's folder in place of one of the
+    // same name in the computer's: the computer's needs a name of its own.
+    return QStringLiteral("velorix-") + program.version + (scope == 1 ? QStringLiteral("-system") : QString())
+           + QStringLiteral(".desktop");
 }
 
 QString EntryFile(int scope, const Program& program)
 {
-    return DataFolder(scope) + QStringLiteral("/applications/") + EntryId(program);
+    return DataFolder(scope) + QStringLiteral("/applications/") + EntryId(scope, program);
 }
 
 QString MimeAppsFile()
@@ -361,35 +393,36 @@ QString EntryExec(const QString& programPath)
 
 QString ExecProgram(const QString& execValue)
 {
-    return AssociationFirstWord(AssociationUnescapeValue(execValue));
+    return DesktopApps::SplitEntryCommand(DesktopApps::UnescapeEntryValue(execValue)).value(0);
 }
 
 std::vector<bool> Query(int scope, const std::vector<FileKind>& kinds, const Program& program)
 {
     std::vector<bool> found(kinds.size(), false);
+    const QString entryFile = EntryFile(scope, program);
     const auto types = AssociationPackageTypes(PackageFile(scope, program));
-    const AssociationKeyFile entry = AssociationReadKeyFile(EntryFile(scope, program));
-    if (types.empty() || entry.lines.isEmpty())
+    if (types.empty() || !QFileInfo(entryFile).isFile())
         return found;
-    const QString started = ExecProgram(AssociationEntryValue(entry, QStringLiteral("Exec")));
+    const QString started = ExecProgram(AssociationEntryValue(entryFile, QStringLiteral("Exec")));
     if (started.isEmpty() || !SameFile(started, program.path))
         return found;
     const QStringList listed =
-        AssociationEntryValue(entry, QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const AssociationKeyFile choices = scope == 0 ? AssociationReadKeyFile(MimeAppsFile()) : AssociationKeyFile();
-    const QString id = EntryId(program);
+        AssociationEntryValue(entryFile, QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QString id = EntryId(0, program);
+    const auto chosen = [](const QString& group, const QString& type) {
+        return DesktopApps::KeyFileValue(MimeAppsFile(), group, type).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    };
     for (size_t i = 0; i < kinds.size(); ++i) {
         const QString type = MimeType(kinds[i].kindName);
         const auto defined = types.find(type);
         if (defined == types.end() || !defined->second.count(QLatin1Char('*') + kinds[i].extension)
             || !listed.contains(type))
             continue;
-        if (scope == 0) {
-            const QStringList defaults = choices.Entries(AssociationDefaultGroup, type);
-            if (defaults.isEmpty() || defaults.first() != id
-                || !choices.Entries(AssociationAddedGroup, type).contains(id))
-                continue;
-        }
+        // The user's default is the first entry of the list.
+        if (scope == 0
+            && (chosen(AssociationDefaultGroup, type).value(0) != id
+                || !chosen(AssociationAddedGroup, type).contains(id)))
+            continue;
         found[i] = true;
     }
     return found;
@@ -398,74 +431,33 @@ std::vector<bool> Query(int scope, const std::vector<FileKind>& kinds, const Pro
 bool Apply(int scope, const std::vector<FileKind>& kinds, const std::vector<bool>& wanted, const Program& program,
            const QByteArray& icon1, const QByteArray& icon2)
 {
-    const QString folder = DataFolder(scope);
-    if (folder.isEmpty())
+    if (DataFolder(scope).isEmpty())
         return false;
-    bool any = false;
-    QStringList types;
-    QStringList wantedTypes;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        const QString type = MimeType(kinds[i].kindName);
-        if (!types.contains(type))
-            types.append(type);
-        if (wanted[i] && !wantedTypes.contains(type))
-            wantedTypes.append(type);
-        any = any || wanted[i];
-    }
-    const AssociationKeyFile current = AssociationReadKeyFile(EntryFile(scope, program));
+    const bool any = std::find(wanted.begin(), wanted.end(), true) != wanted.end();
     // Another copy's registrations are its own: nothing wanted leaves them.
-    if (!any && AssociationEntryIsForeign(current, program))
+    if (!any && AssociationEntryIsForeign(EntryFile(scope, program), program))
         return true;
 
-    bool ok = true;
-    bool packageChanged = false;
-    bool entryChanged = false;
-    bool iconChanged = false;
-    if (any) {
-        ok &= AssociationWriteFile(PackageFile(scope, program), AssociationPackage(kinds, wanted), packageChanged);
-        AssociationKeyFile entry;
-        entry.lines = QStringList{ QStringLiteral("[Desktop Entry]"),
-                                   QStringLiteral("Type=Application"),
-                                   QStringLiteral("Name=") + program.name,
-                                   QStringLiteral("Exec=") + EntryExec(program.path),
-                                   QStringLiteral("MimeType=") + wantedTypes.join(QLatin1Char(';')) + QLatin1Char(';'),
-                                   QStringLiteral("NoDisplay=true"),
-                                   QStringLiteral("Terminal=false") };
-        ok &= AssociationWriteFile(EntryFile(scope, program), AssociationKeyFileContent(entry), entryChanged);
-        if (!icon1.isEmpty())
-            ok &= AssociationWriteFile(AssociationIconFile(scope, 1), icon1, iconChanged);
-        if (!icon2.isEmpty())
-            ok &= AssociationWriteFile(AssociationIconFile(scope, 2), icon2, iconChanged);
-    } else {
-        ok &= AssociationRemoveFile(PackageFile(scope, program), packageChanged);
-        ok &= AssociationRemoveFile(EntryFile(scope, program), entryChanged);
-        ok &= AssociationRemoveFile(AssociationIconFile(scope, 1), iconChanged);
-        ok &= AssociationRemoveFile(AssociationIconFile(scope, 2), iconChanged);
-    }
+    AssociationChanges changes;
+    bool ok = AssociationWriteScope(scope, kinds, wanted, program, changes);
+    // A registration only partly made is taken back whole, so that the
+    // desktop neither offers an entry that is missing nor types files that
+    // nothing opens.
+    if (!ok && any && !AssociationEntryIsForeign(EntryFile(scope, program), program))
+        AssociationWriteScope(scope, kinds, std::vector<bool>(kinds.size(), false), program, changes);
+    const bool registered = ok && any;
 
-    if (scope == 0) {
-        // The user's choices: every line but our types' is kept as it was.
-        AssociationKeyFile choices = AssociationReadKeyFile(MimeAppsFile());
-        const QByteArray before = AssociationKeyFileContent(choices);
-        const QString id = EntryId(program);
-        for (const QString& type : types) {
-            for (const QString& group : { AssociationDefaultGroup, AssociationAddedGroup }) {
-                QStringList entries = choices.Entries(group, type);
-                entries.removeAll(id);
-                if (wantedTypes.contains(type))
-                    entries.prepend(id);
-                choices.SetEntries(group, type, entries);
-            }
-        }
-        const QByteArray after = AssociationKeyFileContent(choices);
-        if (after != before) {
-            bool changed = false;
-            ok &= after.isEmpty() ? AssociationRemoveFile(MimeAppsFile(), changed)
-                                  : AssociationWriteFile(MimeAppsFile(), after, changed);
-        }
+    // Every version's package shows these icons: they go with the last one.
+    bool iconChanged = false;
+    for (int icon = 1; icon <= 2; ++icon) {
+        const QByteArray& image = icon == 1 ? icon1 : icon2;
+        if (registered && !image.isEmpty())
+            ok &= AssociationWriteFile(AssociationIconFile(scope, icon), image, iconChanged);
+        else if (!registered && !AssociationOtherPackages(scope, program))
+            ok &= AssociationRemoveFile(AssociationIconFile(scope, icon), iconChanged);
     }
-    if (packageChanged || entryChanged)
-        AssociationRunTools(folder, packageChanged, entryChanged);
+    if (changes.package || changes.entry)
+        AssociationRunTools(DataFolder(scope), changes.package, changes.entry);
     return ok;
 }
 

@@ -12,10 +12,11 @@
 // file the desktop opens with this program, kept in the freedesktop files.
 // Scope 0 (the user) lives under $XDG_DATA_HOME with its choices in
 // $XDG_CONFIG_HOME/mimeapps.list; scope 1 (the computer) under the first
-// folder of $XDG_DATA_DIRS. Per program version there is one MIME package
-// ("mime/packages/velorix-<version>.xml", a type per kind name with a glob
-// per extension) and one desktop entry ("applications/velorix-<version>.desktop")
-// whose command starts the program with the file.
+// folder of $XDG_DATA_DIRS. Per program version and scope there is one MIME
+// package ("mime/packages/velorix-<version>.xml", a type per kind name with a
+// glob per extension) and one desktop entry ("applications/velorix-<version>.desktop",
+// the computer's "velorix-<version>-system.desktop") whose command starts the
+// program with the file.
 namespace DesktopAssociations {
 
 struct FileKind
@@ -38,7 +39,8 @@ struct Program
 QString MimeType(const QString& kindName);
 QString DataFolder(int scope);
 QString PackageFile(int scope, const Program& program);
-QString EntryId(const Program& program);
+// The entry's desktop file name in the scope.
+QString EntryId(int scope, const Program& program);
 QString EntryFile(int scope, const Program& program);
 QString MimeAppsFile();
 
@@ -58,8 +60,10 @@ std::vector<bool> Query(int scope, const std::vector<FileKind>& kinds, const Pro
 // program. A file is written (atomically) only when its content changes and
 // the desktop's caches are updated only then. With no kind wanted the files
 // are removed, unless the entry starts another copy of the program, which
-// keeps its registrations. The icons are PNG images (empty: none written).
-// False when a file could not be written or removed.
+// keeps its registrations; so is a registration that could not be written
+// whole. The icons are PNG images (empty: none written), kept while another
+// version's package shows them. False when a file could not be written or
+// removed.
 bool Apply(int scope, const std::vector<FileKind>& kinds, const std::vector<bool>& wanted, const Program& program,
            const QByteArray& icon1, const QByteArray& icon2);
 

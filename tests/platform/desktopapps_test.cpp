@@ -103,6 +103,23 @@ TEST_F(DefaultTextEditorTest, AnApplicationThatDeclaresPlainTextServesWithoutADe
     EXPECT_TRUE(arguments.isEmpty());
 }
 
+// A backslash in the program's path is written twice for the quotes and
+// that twice again for the key file.
+TEST_F(DefaultTextEditorTest, TheEntrysEscapesAreUndoneBeforeItsQuotes)
+{
+    const QString editor = Program(QStringLiteral("back\\slash/plainedit"));
+    QString written = editor;
+    written.replace(QLatin1Char('\\'), QStringLiteral("\\\\\\\\"));
+    Write(QStringLiteral("XDG_CONFIG_HOME/mimeapps.list"), "[Default Applications]\ntext/plain=text.desktop\n");
+    Write(QStringLiteral("XDG_DATA_HOME/applications/text.desktop"),
+          "[Desktop Entry]\nExec=\"" + written.toUtf8() + "\" --line\\s1 %f\n");
+    QString program;
+    QStringList arguments;
+    ASSERT_TRUE(DesktopApps::DefaultTextEditor(program, arguments));
+    EXPECT_EQ(program, editor);
+    EXPECT_EQ(arguments, QStringList({QStringLiteral("--line"), QStringLiteral("1")}));
+}
+
 TEST_F(DefaultTextEditorTest, NoneWithoutAnEntryForPlainText)
 {
     Write(QStringLiteral("XDG_CONFIG_HOME/mimeapps.list"), "[Default Applications]\ntext/html=web.desktop\n");

@@ -1,4 +1,5 @@
-// The user and computer names that exported files carry.
+// The user and computer names that exported files carry, and how the text
+// joins them.
 
 #include "platform/useraccount.h"
 

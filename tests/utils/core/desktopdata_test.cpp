@@ -9,11 +9,13 @@
 
 #include "testsupport.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -143,25 +145,46 @@ TEST_F(DesktopDataFilesTest, AppliedTableIsWhatTheNextQueryFinds)
     EXPECT_EQ(data.GetTable(9), data.GetTable(CDesktopData::QueriedTable));
 }
 
+// Every file below a folder with its content.
+std::map<QString, QByteArray> FolderFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files[file.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    }
+    return files;
+}
+
 TEST_F(DesktopDataFilesTest, OnlyTheSuperUserChangesTheComputersAssociations)
 {
-    OverrideUserAdministrator(0);
-    CDesktopData data;
     AssociationTable none;
     for (auto& scope : none.values)
         for (int& value : scope)
             value = 0;
+    OverrideUserAdministrator(1);
+    CDesktopData data;
+    data.SetTable(CDesktopData::OwnTable, none);
+    data.SetValue(1, 7, 2, false);
+    ASSERT_TRUE(data.ApplyAssociations(true, CDesktopData::OwnTable));
+    const QString computer = m_data.filePath(QStringLiteral("XDG_DATA_DIRS"));
+    const auto before = FolderFiles(computer);
+    ASSERT_FALSE(before.empty());
+
+    OverrideUserAdministrator(0);
     data.SetTable(CDesktopData::OwnTable, none);
     data.SetValue(1, 2, 2, false);
     data.SetValue(0, 3, 2, false);
     ASSERT_TRUE(data.ApplyAssociations(true, CDesktopData::OwnTable));
     // The queried table becomes the applied one all the same.
     EXPECT_EQ(data.GetTable(CDesktopData::QueriedTable), data.GetTable(CDesktopData::OwnTable));
+    EXPECT_EQ(FolderFiles(computer), before);
 
     ASSERT_TRUE(data.QueryRegistry(true, CDesktopData::OwnTable));
     for (int kind = 0; kind < 17; ++kind) {
         EXPECT_EQ(data.Value(0, kind), kind == 3 ? 2 : 0) << kind;
-        EXPECT_EQ(data.Value(1, kind), 0) << kind;
+        EXPECT_EQ(data.Value(1, kind), kind == 7 ? 2 : 0) << kind;
     }
     // Cancel in the preferences goes back to the state found.
     data.ResetToDefaults();
