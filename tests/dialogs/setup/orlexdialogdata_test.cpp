@@ -9,6 +9,7 @@
 #include "dialogs/setup/zddmanager.h"
 
 #include "../../rbuilder/atomlistsupport.h"
+#include "dialogs/orbitals/molist.h"
 #include "main/app/appregistry.h"
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
@@ -322,6 +323,52 @@ TEST_F(OrlexRxn, AGridAtomDeletedLeavesThePathOnTheOtherFlag)
     EXPECT_EQ(data.m_reactionPath.CoordinateType(), 1);
     EXPECT_NEAR(data.m_reactionPath.StartValue(), 0.96, 1e-9);
 }
+
+struct OrlexOrbitalCase
+{
+    const char* name;
+    int engine;
+    int alphaOccupied, betaOccupied; // betaOccupied -1: one doubly occupied list
+    int wavefunctionBefore;
+    int charge, wavefunction, spin0, spin1, electrons;
+};
+
+class OrlexOrbitals : public OrlexRxn, public ::testing::WithParamInterface<OrlexOrbitalCase>
+{
+};
+
+TEST_P(OrlexOrbitals, SecondEngineOrbitalsSetChargeSpinAndWavefunction)
+{
+    const OrlexOrbitalCase& c = GetParam();
+    CMOList alpha(7, c.engine);
+    CMOList beta(7, c.engine);
+    for (int i = 0; i < c.alphaOccupied; ++i)
+        alpha.SetOccupation(i, c.betaOccupied < 0 ? CMOList::Double : CMOList::Single);
+    for (int i = 0; i < c.betaOccupied; ++i)
+        beta.SetOccupation(i, CMOList::Single);
+    molecule.SetMODataFromSource(&alpha, c.betaOccupied < 0 ? nullptr : &beta);
+
+    COrlexDialogData data;
+    data.SetMolecule(&molecule);
+    data.m_wavefunction = c.wavefunctionBefore;
+    data.m_spin0 = 3;
+    data.m_spin1 = 3;
+    EXPECT_EQ(data.TakeFromOrbitals(), c.electrons);
+    EXPECT_EQ(data.m_charge, c.charge);
+    EXPECT_EQ(data.m_wavefunction, c.wavefunction);
+    EXPECT_EQ(data.m_spin0, c.spin0);
+    EXPECT_EQ(data.m_spin1, c.spin1);
+}
+
+// Water: 10 electrons when neutral.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrlexOrbitals,
+    ::testing::Values(OrlexOrbitalCase{ "Restricted", 2, 4, -1, 1, 2, 0, 0, 3, 8 },
+                      OrlexOrbitalCase{ "RestrictedKeepsCI", 2, 5, -1, 2, 0, 2, 0, 3, 10 },
+                      OrlexOrbitalCase{ "Unrestricted", 2, 6, 3, 0, 1, 1, 3, 1, 9 },
+                      // The first engine's orbitals give the electron count only.
+                      OrlexOrbitalCase{ "FirstEngine", 1, 4, -1, 1, 0, 1, 3, 3, 8 }),
+    [](const ::testing::TestParamInfo<OrlexOrbitalCase>& info) { return std::string(info.param.name); });
 
 class OrlexManager : public ::testing::Test
 {
