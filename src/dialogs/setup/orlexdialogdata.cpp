@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -168,6 +169,16 @@ bool OrlexWriteField(CAppRegistry* store, const OrlexStoredField& f, const COrle
     return store->WriteDouble(key, value.StepSize(), standard.StepSize());
 }
 
+// A stored number; "nan" and "inf" are none, whatever the text reader takes.
+bool OrlexReadFiniteDouble(CAppRegistry* store, const QString& key, double& value)
+{
+    double read = value;
+    if (!store->ReadDouble(key, &read, nullptr) || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
 // A missing text takes its default; any other missing or malformed value
 // leaves the field as it was.
 void OrlexReadField(CAppRegistry* store, const OrlexStoredField& f, COrlexDialogData& target,
@@ -181,18 +192,23 @@ void OrlexReadField(CAppRegistry* store, const OrlexStoredField& f, COrlexDialog
     } else if (f.flag) {
         store->ReadBool(key, &(target.*f.flag), nullptr);
     } else if (f.real) {
-        store->ReadDouble(key, &(target.*f.real), nullptr);
+        OrlexReadFiniteDouble(store, key, target.*f.real);
     } else if (f.solventProperty >= 0) {
-        store->ReadDouble(key, &target.m_solventProperties[f.solventProperty], nullptr);
+        OrlexReadFiniteDouble(store, key, target.m_solventProperties[f.solventProperty]);
     } else {
         CRCData& record = OrlexCoordinateRecord(target, f.rcRecord);
         if (f.rcStepCount) {
+            // The group keeps the step size beside the count and leaves it
+            // out when it is the default: reading the count keeps the step
+            // size rather than spread the old range over the new count. An
+            // unusable count is refused.
             int steps = record.NumSteps();
-            if (store->ReadInt(key, &steps, nullptr))
-                record.SetNumSteps(steps, false);
+            const double size = record.StepSize();
+            if (store->ReadInt(key, &steps, nullptr) && record.SetNumSteps(steps, false))
+                record.SetStepSize(size, false);
         } else {
             double size = record.StepSize();
-            if (store->ReadDouble(key, &size, nullptr))
+            if (OrlexReadFiniteDouble(store, key, size))
                 record.SetStepSize(size, false);
         }
     }
@@ -412,10 +428,12 @@ void COrlexDialogData::CopyFrom(const COrlexDialogData& other)
     m_ircThermo = other.m_ircThermo;
     m_model = other.m_model;
     m_wavefunction = other.m_wavefunction;
+    // The assignment binds the source's molecule. A bound description keeps
+    // its CI settings on its own molecule; an unbound one keeps the source's
+    // binding, since binding none would reset the settings just copied.
     m_ciData = other.m_ciData;
-    // The assignment binds the source's molecule; the CI settings stay with
-    // this description's own (or none), as every other binding does.
-    m_ciData.SetMolecule(Molecule());
+    if (Molecule())
+        m_ciData.SetMolecule(Molecule());
     m_timeOption = other.m_timeOption;
     m_timeValue = other.m_timeValue;
     m_timeUnits = other.m_timeUnits;
@@ -694,12 +712,21 @@ bool COrlexDialogData::SaveRegData(bool current)
         store->CloseAllKeys();
         return false;
     }
-    for (const OrlexStoredField& field : OrlexStoredFields)
-        OrlexWriteField(store, field, source, *s_orlexDefaultsRecord);
+    // A value that did not reach the store is named, and the save is not
+    // reported as done.
+    bool written = true;
+    for (const OrlexStoredField& field : OrlexStoredFields) {
+        if (!OrlexWriteField(store, field, source, *s_orlexDefaultsRecord)) {
+            qWarning("COrlexDialogData::SaveRegData - \"%s\" could not be stored", field.key);
+            written = false;
+        }
+    }
     store->CloseToRoot();
     store->CloseAllKeys();
+    // The run's records did change, so their followers hear of it even when
+    // a value could not be written.
     emit regUpdated();
-    return true;
+    return written;
 }
 
 bool COrlexDialogData::LoadRegData(bool fromRegistry)

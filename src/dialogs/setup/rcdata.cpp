@@ -222,7 +222,7 @@ void CRCData::SetStepSize(double value, bool notify)
 
 bool CRCData::SetNumSteps(int n, bool notify)
 {
-    if (n < 1)
+    if (n < 1 || n > MaximumSteps)
         return false;
     if (m_Centred) {
         const double current = CurrentValue();

@@ -43,9 +43,12 @@ public:
     void SetStartValue(double value, bool notify);
     void SetEndValue(double value, bool notify);
     void SetStepSize(double value, bool notify);
-    // False, changing nothing, for n below 1 or for a centred start that
-    // would leave the coordinate's range.
+    // False, changing nothing, for n below 1 or above MaximumSteps, or for a
+    // centred start that would leave the coordinate's range.
     bool SetNumSteps(int n, bool notify);
+    // The editor's limit, also held against counts from stored settings and
+    // files: each step is one more value kept and written.
+    static constexpr int MaximumSteps = 1000000;
     // List 0 (equally spaced, the parameters follow it) or 1 (specified).
     void SetValues(int index, const QList<double>& values, bool notify);
     // Values read back from a "$$ rxnpath" block: equally spaced ones become

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -28,11 +27,13 @@ QString RCWidgetNumber(double value)
     return QString::number(value, 'g', 7);
 }
 
-// A number typed in a field, in the C locale; "nan" and "inf" are none.
+// A number typed in a field, in the C locale; "nan" and "inf" are none, and
+// so is "1,500": read with digit groups it would be a thousand times what a
+// decimal comma meant.
 bool RCWidgetReadNumber(const QString& text, double& value)
 {
     bool ok = false;
-    value = QLocale::c().toDouble(text.trimmed(), &ok);
+    value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value);
 }
 
@@ -108,8 +109,8 @@ void CRCWidget::BuildWidgets()
     };
     m_numStepsField = makeField(QStringLiteral("10"), QStringLiteral(", # of Steps"));
     const QByteArray stepsValidatorName = (prefix + QStringLiteral(", # of Steps, Validator")).toUtf8();
-    m_numStepsField->setValidator(
-        new RIntValidator(m_numStepsField, 1, 1000000, true, true, stepsValidatorName.constData()));
+    m_numStepsField->setValidator(new RIntValidator(m_numStepsField, 1, CRCData::MaximumSteps, true, true,
+                                                    stepsValidatorName.constData()));
     m_stepSizeField = makeField(QStringLiteral("0.05"), QStringLiteral(", Step Size"));
     m_stepSizeField->setValidator(new RDoubleValidator(m_stepSizeField, -1000000.0, 1000000.0, 0, false, true));
     m_startValueField = makeField(QStringLiteral("1.0"), QStringLiteral(", Start Value"));
@@ -298,7 +299,9 @@ void CRCWidget::ValuesEditorSlot()
     if (m_stepMethodCombo->currentIndex() != 1)
         return;
     QList<double> values;
-    bool accepted = StringToDoubleList(m_valuesEditor->toPlainText(), values, ListSeparators);
+    // An emptied editor is no list: leaving it must not wipe the values.
+    bool accepted
+        = StringToDoubleList(m_valuesEditor->toPlainText(), values, ListSeparators) && !values.isEmpty();
     for (int i = 0; accepted && i < values.size(); ++i)
         accepted = ValueInRange(values[i]);
     if (accepted)

@@ -1,13 +1,15 @@
 // The second engine's job description and its per-molecule manager: the
-// illegal-call boxes, the stored group "Orlex Dialog" and how descriptions
-// follow a new save, spin indices and filled-in fields, equality and copies,
-// reaction coordinates that follow the "Rxn" flags (also when the flagged
-// atom is deleted), and the manager that makes, copies and hands out the
-// molecule's descriptions.
+// illegal-call boxes, the stored group "Orlex Dialog" (what another run left
+// there, a save that cannot reach it) and how descriptions follow a new
+// save, spin indices and filled-in fields, equality and copies, reaction
+// coordinates that follow the "Rxn" flags (also when a flagged atom is
+// deleted), and the manager that makes, copies and hands out the molecule's
+// descriptions, whose charge and model the CI counts take.
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/zddmanager.h"
 
 #include "../../rbuilder/atomlistsupport.h"
+#include "dialogs/orbitals/molist.h"
 #include "main/app/appregistry.h"
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -111,6 +114,73 @@ TEST_F(OrlexStore, OnlyUntouchedDescriptionsFollowANewSave)
     EXPECT_TRUE(untouched.IsEqual(COrlexDialogData::RegistryRecord()));
     EXPECT_EQ(ownTitle.m_model, 0);
     EXPECT_EQ(ownTitle.m_title, QStringLiteral("my job"));
+}
+
+// A group written by an earlier run, read under a decimal-comma desktop: the
+// numbers as stored, a step count beside a step size left out as the
+// default, and values no description can take.
+class OrlexStoredByAnotherRun : public testsupport::GermanDesktopTest
+{
+protected:
+    void TearDown() override
+    {
+        COrlexDialogData().SaveRegData(false);
+        COrlexDialogData().SaveRegData(false);
+        testsupport::GermanDesktopTest::TearDown();
+    }
+
+    testsupport::ScopedSettingsStore m_store;
+};
+
+TEST_F(OrlexStoredByAnotherRun, ReadsTheNumbersAsStoredAndRefusesUnusableOnes)
+{
+    CAppRegistry* store = GlobalAppRegistry();
+    ASSERT_TRUE(store->OpenGroup(OrlexTestGroup, true));
+    EXPECT_TRUE(
+        store->WriteString(QStringLiteral("RMS Gradient Norm Tolerance"), QStringLiteral("2.5E-01"), {}));
+    EXPECT_TRUE(store->WriteInt(QStringLiteral("Number of Reaction Path Steps"), 20, 10));
+    EXPECT_TRUE(store->WriteString(QStringLiteral("Reaction Grid Step Size 1"), QStringLiteral("nan"), {}));
+    EXPECT_TRUE(store->WriteInt(QStringLiteral("Number of Reaction Grid Steps 2"), 2000000000, 10));
+    EXPECT_TRUE(store->WriteString(QStringLiteral("Solvent Dielectric"), QStringLiteral("inf"), {}));
+    store->CloseAllKeys();
+
+    COrlexDialogData data;
+    ASSERT_TRUE(data.LoadRegData(true));
+    EXPECT_EQ(data.m_gnorm, 0.25);
+    EXPECT_EQ(data.m_reactionPath.NumSteps(), 20);
+    EXPECT_DOUBLE_EQ(data.m_reactionPath.StepSize(), 0.1) << "the stored (default) step size";
+    EXPECT_DOUBLE_EQ(data.m_reactionGrid[0].StepSize(), 0.1);
+    EXPECT_EQ(data.m_reactionGrid[1].NumSteps(), 10);
+    EXPECT_EQ(data.m_reactionGrid[1].Values(0).size(), 11);
+    EXPECT_EQ(data.m_cosmoDielectric, 78.355);
+    EXPECT_TRUE(data.IsEqual(COrlexDialogData::RegistryRecord()));
+}
+
+TEST_F(OrlexStore, ASaveThatCannotReachTheStoreFailsAndNamesTheValue)
+{
+    COrlexDialogData data;
+    data.LoadRegData(false);
+    data.m_model = 7;
+    data.m_reactionPath.SetNumSteps(5, false);
+    // A config folder that nobody, not even the superuser, can write.
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/proc/velorix-unwritable");
+    bool saved = true;
+    testsupport::ScopedMessageCapture messages;
+    {
+        QSignalSpy announced(&data, &COrlexDialogData::regUpdated);
+        saved = data.SaveRegData(true);
+        EXPECT_EQ(announced.count(), 1);
+    }
+    qputenv("XDG_CONFIG_HOME", previous);
+
+    EXPECT_FALSE(saved);
+    for (const char* key : { "Semi-Empirical Model", "Number of Reaction Path Steps" }) {
+        const QString warning = QStringLiteral("COrlexDialogData::SaveRegData - \"%1\" could not be stored");
+        EXPECT_TRUE(messages.Contains(warning.arg(QLatin1String(key)))) << key;
+    }
+    // The run's record took the new settings all the same.
+    EXPECT_TRUE(COrlexDialogData::RegistryRecord().IsEqual(data));
 }
 
 struct OrlexSpinCase
@@ -233,6 +303,73 @@ TEST_F(OrlexRxn, DeletingTheFlaggedAtomThenRefreshingForgetsIt)
     EXPECT_EQ(data.m_electronCount, molecule.ElectronCount());
 }
 
+TEST_F(OrlexRxn, AGridAtomDeletedLeavesThePathOnTheOtherFlag)
+{
+    // Measured coordinates: the Z-matrix rows tie each hydrogen to the oxygen.
+    ASSERT_EQ(molecule.GetAtomList()->UpdateInternalCoordinateData(true, 0, -1, 180.0, false), nullptr);
+    Atom(1)->SetOptFlags(-1, 0, 0);
+    Atom(2)->SetOptFlags(-1, 0, 0);
+    COrlexDialogData data;
+    data.SetMolecule(&molecule);
+    ASSERT_EQ(data.m_reactionGrid[1].Atom(), Atom(2));
+    EXPECT_NEAR(data.m_reactionGrid[1].CurrentValue(), std::hypot(0.24, 0.93), 1e-9);
+
+    testsupport::ScopedFreedMemoryFill fill;
+    molecule.DeleteAtom(Atom(2), false);
+    data.Refresh(true, true);
+    EXPECT_EQ(data.m_reactionGrid[0].Atom(), nullptr);
+    EXPECT_EQ(data.m_reactionGrid[1].Atom(), nullptr);
+    ASSERT_EQ(data.m_reactionPath.Atom(), Atom(1));
+    EXPECT_EQ(data.m_reactionPath.CoordinateType(), 1);
+    EXPECT_NEAR(data.m_reactionPath.StartValue(), 0.96, 1e-9);
+}
+
+struct OrlexOrbitalCase
+{
+    const char* name;
+    int engine;
+    int alphaOccupied, betaOccupied; // betaOccupied -1: one doubly occupied list
+    int wavefunctionBefore;
+    int charge, wavefunction, spin0, spin1, electrons;
+};
+
+class OrlexOrbitals : public OrlexRxn, public ::testing::WithParamInterface<OrlexOrbitalCase>
+{
+};
+
+TEST_P(OrlexOrbitals, SecondEngineOrbitalsSetChargeSpinAndWavefunction)
+{
+    const OrlexOrbitalCase& c = GetParam();
+    CMOList alpha(7, c.engine);
+    CMOList beta(7, c.engine);
+    for (int i = 0; i < c.alphaOccupied; ++i)
+        alpha.SetOccupation(i, c.betaOccupied < 0 ? CMOList::Double : CMOList::Single);
+    for (int i = 0; i < c.betaOccupied; ++i)
+        beta.SetOccupation(i, CMOList::Single);
+    molecule.SetMODataFromSource(&alpha, c.betaOccupied < 0 ? nullptr : &beta);
+
+    COrlexDialogData data;
+    data.SetMolecule(&molecule);
+    data.m_wavefunction = c.wavefunctionBefore;
+    data.m_spin0 = 3;
+    data.m_spin1 = 3;
+    EXPECT_EQ(data.TakeFromOrbitals(), c.electrons);
+    EXPECT_EQ(data.m_charge, c.charge);
+    EXPECT_EQ(data.m_wavefunction, c.wavefunction);
+    EXPECT_EQ(data.m_spin0, c.spin0);
+    EXPECT_EQ(data.m_spin1, c.spin1);
+}
+
+// Water: 10 electrons when neutral.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrlexOrbitals,
+    ::testing::Values(OrlexOrbitalCase{ "Restricted", 2, 4, -1, 1, 2, 0, 0, 3, 8 },
+                      OrlexOrbitalCase{ "RestrictedKeepsCI", 2, 5, -1, 2, 0, 2, 0, 3, 10 },
+                      OrlexOrbitalCase{ "Unrestricted", 2, 6, 3, 0, 1, 1, 3, 1, 9 },
+                      // The first engine's orbitals give the electron count only.
+                      OrlexOrbitalCase{ "FirstEngine", 1, 4, -1, 1, 0, 1, 3, 3, 8 }),
+    [](const ::testing::TestParamInfo<OrlexOrbitalCase>& info) { return std::string(info.param.name); });
+
 class OrlexManager : public ::testing::Test
 {
 protected:
@@ -307,8 +444,65 @@ TEST_F(OrlexManager, TheMoleculeHandsOutOnlyADescriptionItsManagerHolds)
     active->m_ciData.SetLevel(1, false);
     EXPECT_EQ(refreshed.count(), 1);
 
+    // Copies of the molecule do not take the manager.
+    CMolecule copy;
+    copy.CopyFrom(molecule.get(), CMolecule::StructureCopyFlags | CMolecule::CopyJobDescription);
+    EXPECT_EQ(copy.GetZDDManager(), nullptr);
+
     molecule.reset();
     EXPECT_TRUE(manager.isNull());
+}
+
+TEST_F(OrlexManager, CICountsTakeTheDescriptionsModelOnceItExists)
+{
+    CMolecule molecule;
+    testatomlist::Fill(*molecule.GetAtomList(), { { 1, 0, 0, 0 }, { 17, 1.27, 0, 0 } });
+    molecule.RecountElectrons();
+    auto* manager = new CZDDManager;
+    molecule.SetZDDManager(manager);
+    CCIData watcher;
+    watcher.SetMolecule(&molecule);
+    // 8 valence electrons in 4 MOs; AM1 gives chlorine s and p only.
+    EXPECT_EQ(watcher.NumOccupiedMOs(), 4);
+    EXPECT_EQ(watcher.NumVirtualMOs(), 1);
+    watcher.SetLevel(2, true);
+    EXPECT_EQ(manager->ExistingActiveData(), nullptr) << "a notice never makes a description";
+
+    // SAM1/d adds chlorine's d orbitals.
+    manager->ActiveData()->SetModel(2, false);
+    EXPECT_EQ(watcher.NumVirtualMOs(), 6);
+}
+
+TEST_F(OrlexManager, CopiesOfABoundDescriptionKeepItsCISettings)
+{
+    CMolecule molecule;
+    testatomlist::Fill(*molecule.GetAtomList(), { { 6, 0, 0, 0.6 }, { 6, 0, 0, -0.6 }, { 1, 0, 0, 1.66 },
+                                                  { 1, 0, 0, -1.66 } });
+    molecule.RecountElectrons();
+    auto* manager = new CZDDManager;
+    molecule.SetZDDManager(manager);
+    COrlexDialogData* active = manager->ActiveData();
+    ASSERT_TRUE(active->m_ciData.SetSelectedMOs({ 3, 5, 6, 8 }, false));
+    active->m_ciData.SetLevel(1, false);
+
+    const COrlexDialogData copy(*active);
+    EXPECT_EQ(copy.m_ciData.SelectedMOs(), QList<int>({ 3, 5, 6, 8 }));
+    EXPECT_EQ(copy.m_ciData.Level(), 1);
+    EXPECT_TRUE(copy.IsEqual(*active));
+
+    // A description of another molecule takes the settings onto its own.
+    CMolecule other;
+    testatomlist::Fill(*other.GetAtomList(), { { 6, 0, 0, 0.6 }, { 6, 0, 0, -0.6 }, { 1, 0, 0, 1.66 },
+                                               { 1, 0, 0, -1.66 } });
+    other.RecountElectrons();
+    COrlexDialogData theirs;
+    theirs.SetMolecule(&other);
+    theirs.CopyFrom(*active);
+    EXPECT_EQ(theirs.m_ciData.Molecule(), &other);
+    EXPECT_EQ(theirs.m_ciData.SelectedMOs(), QList<int>({ 3, 5, 6, 8 }));
+    // The saved description is bound too, and so equal to its copy.
+    manager->Commit();
+    EXPECT_FALSE(manager->IsModified());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -183,7 +184,7 @@ TEST(RCData, UnusableStepCountsChangeNothing)
 {
     CRCData data;
     const CRCData before(data);
-    for (int n : {0, -3}) {
+    for (int n : {0, -3, CRCData::MaximumSteps + 1, std::numeric_limits<int>::max()}) {
         EXPECT_FALSE(data.SetNumSteps(n, false)) << n;
         EXPECT_TRUE(data == before) << n;
     }

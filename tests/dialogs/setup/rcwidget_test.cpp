@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RCFieldCase{"EndNotANumber", 1, 0, "nan", false},
                       RCFieldCase{"StartInfinite", 1, 1, "inf", false},
                       RCFieldCase{"EndNoWord", 1, 0, "long", false},
+                      // Digit groups would read a decimal comma as a thousand.
+                      RCFieldCase{"EndDigitGroups", 1, 0, "1,500", false},
                       RCFieldCase{"AngleStepBeyond180", 2, 2, "10", false},
                       RCFieldCase{"AngleStepDown", 2, 2, "-10", true},
                       RCFieldCase{"ZeroStep", 2, 2, "0", false},
@@ -200,6 +202,12 @@ TEST_F(RCWidgetTest, TypedListIsTakenOnReturnAndOnLeavingIt)
 
     TypeList(QStringLiteral("1.2 nan"));
     QTest::keyClick(editor.ValuesEditor(), Qt::Key_Return);
+    EXPECT_EQ(editor.Data().Values(1), QList<double>({1.1, 1.3}));
+    EXPECT_EQ(editor.ValuesEditor()->toPlainText(), QStringLiteral("1.1  1.3"));
+
+    // Emptying the editor and leaving it keeps the values.
+    TypeList(QStringLiteral("  "));
+    editor.StepMethodCombo()->setFocus();
     EXPECT_EQ(editor.Data().Values(1), QList<double>({1.1, 1.3}));
     EXPECT_EQ(editor.ValuesEditor()->toPlainText(), QStringLiteral("1.1  1.3"));
 }
