@@ -6,12 +6,15 @@
 #include "utils/widgets/hebox.h"
 #include "utils/widgets/sizegrip.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,9 +104,37 @@ void CSplitWidget::SetupTable()
         keep->setCheckState(Qt::Unchecked);
         m_table->setItem(row, 0, keep);
     }
+    // Stretchable columns keep their fitted widths and share the spare width
+    // equally; the user does not resize them. (Qt's own stretching would make
+    // all six equal and cut the wider headings.)
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FitColumns();
+    m_table->viewport()->installEventFilter(this);
+}
+
+void CSplitWidget::FitColumns()
+{
     m_table->resizeColumnsToContents();
-    // Every column takes its share of a wider window.
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_fittedWidths.clear();
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        m_fittedWidths.push_back(m_table->columnWidth(column));
+}
+
+void CSplitWidget::SpreadColumns()
+{
+    int spare = m_table->viewport()->width();
+    for (int width : m_fittedWidths)
+        spare -= width;
+    const int extra = m_fittedWidths.empty() ? 0 : std::max(spare / int(m_fittedWidths.size()), 0);
+    for (std::size_t column = 0; column < m_fittedWidths.size(); ++column)
+        m_table->setColumnWidth(int(column), m_fittedWidths[column] + extra);
+}
+
+bool CSplitWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        SpreadColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CSplitWidget::setVisible(bool visible)
@@ -111,6 +142,18 @@ void CSplitWidget::setVisible(bool visible)
     if (visible)
         BuildLayout();
     QDialog::setVisible(visible);
+    if (visible && !m_sizedToColumns) {
+        // Measured as shown, the columns and headings; the first showing
+        // widens the dialog until all of them fit.
+        m_sizedToColumns = true;
+        FitColumns();
+        int lacking = -m_table->viewport()->width();
+        for (int width : m_fittedWidths)
+            lacking += width;
+        if (lacking > 0)
+            resize(width() + lacking, height());
+        SpreadColumns();
+    }
 }
 
 void CSplitWidget::OkaySlot()

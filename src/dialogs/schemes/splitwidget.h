@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QPushButton;
 class QTableWidget;
 
@@ -29,15 +31,24 @@ public slots:
     void CancelSlot();
     void HelpSlot();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SetupTable();
+    // Fits every column to its heading and cells, and keeps those widths.
+    void FitColumns();
+    // Gives every column its fitted width and an equal share of the spare.
+    void SpreadColumns();
 
     int m_margin = 5;
     bool m_layoutBuilt = false;
+    bool m_sizedToColumns = false;
     QTableWidget* m_table = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_helpButton = nullptr;
+    std::vector<int> m_fittedWidths;
 };
 
 #endif

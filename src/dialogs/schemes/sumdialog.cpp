@@ -222,11 +222,47 @@ int CSumDialog::PreferredCellWidth(int row, int column, int available) const
     option.font = cell->font();
     const QModelIndex index = m_table->model()->index(row, column);
     const int width = m_table->itemDelegate()->sizeHint(option, index).width() + (m_table->showGrid() ? 1 : 0);
-    const int span = m_table->columnSpan(row, column);
-    if (span <= 1)
-        return width;
     // A wrapped text asks no more than the table's width.
-    return std::min(width, available) / span;
+    return m_table->columnSpan(row, column) > 1 ? std::min(width, std::max(available, 0)) : width;
+}
+
+std::vector<int> CSumDialog::PreferredColumnWidths(int available) const
+{
+    const int columns = std::min(m_table->columnCount(), 3);
+    std::vector<int> preferred(std::size_t(std::max(columns, 0)), 0);
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        for (int column = 0; column < columns; ++column)
+            if (m_table->columnSpan(row, column) == 1) {
+                int& w = preferred[std::size_t(column)];
+                w = std::max(w, PreferredCellWidth(row, column, available));
+            }
+    // A spanning cell adds, in equal shares, only what its columns lack: a
+    // third of a long title asked of each column would push the narrow ones
+    // out of a table that has room for every cell.
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        for (int column = 0; column < columns;) {
+            const int span = std::min(m_table->columnSpan(row, column), columns - column);
+            if (span > 1) {
+                int covered = 0;
+                for (int c = column; c < column + span; ++c)
+                    covered += preferred[std::size_t(c)];
+                const int lacking = PreferredCellWidth(row, column, available) - covered;
+                for (int c = 0; lacking > 0 && c < span; ++c)
+                    preferred[std::size_t(column + c)] += lacking / span + (c < lacking % span ? 1 : 0);
+            }
+            column += std::max(span, 1);
+        }
+    return preferred;
+}
+
+int CSumDialog::FullWidthRowHeight(int row, int width) const
+{
+    const QTableWidgetItem* cell = m_table->item(row, 0);
+    const int padding = SumDialogCellPadding(m_table);
+    const QRect text = QFontMetrics(cell ? cell->font() : m_table->font())
+                           .boundingRect(QRect(0, 0, std::max(width - padding, 1), 100000),
+                                         Qt::AlignCenter | Qt::TextWordWrap, cell ? cell->text() : QString());
+    return std::max(text.height() + padding, m_table->verticalHeader()->minimumSectionSize());
 }
 
 void CSumDialog::AdjustColumns(int width)
@@ -239,19 +275,7 @@ void CSumDialog::AdjustColumns(int width)
         return;
     m_adjusting = true;
     const int available = width < 1 ? m_table->viewport()->width() : width;
-    std::vector<int> preferred(std::size_t(columns), 0);
-    for (int row = 0; row < m_table->rowCount(); ++row)
-        for (int column = 0; column < columns; ++column) {
-            // A spanning cell counts for every column it covers.
-            int first = column;
-            for (int c = 0; c <= column; ++c)
-                if (c + m_table->columnSpan(row, c) > column && m_table->columnSpan(row, c) > 1) {
-                    first = c;
-                    break;
-                }
-            int& w = preferred[std::size_t(column)];
-            w = std::max(w, PreferredCellWidth(row, first, available));
-        }
+    const std::vector<int> preferred = PreferredColumnWidths(available);
     int spare = available;
     for (int w : preferred)
         spare -= w;
@@ -265,15 +289,10 @@ void CSumDialog::AdjustColumns(int width)
     for (int row = 0; row < m_table->rowCount(); ++row) {
         if (row >= int(m_rowStretchable.size()) || m_rowStretchable[std::size_t(row)])
             continue;
-        const QTableWidgetItem* cell = m_table->item(row, 0);
         int spanWidth = 0;
         for (int c = 0; c < m_table->columnSpan(row, 0); ++c)
             spanWidth += m_table->columnWidth(c);
-        const int padding = SumDialogCellPadding(m_table);
-        const QRect text = QFontMetrics(cell ? cell->font() : m_table->font())
-                               .boundingRect(QRect(0, 0, std::max(spanWidth - padding, 1), 100000),
-                                             Qt::AlignCenter | Qt::TextWordWrap, cell ? cell->text() : QString());
-        m_table->setRowHeight(row, std::max(text.height() + padding, m_table->verticalHeader()->minimumSectionSize()));
+        m_table->setRowHeight(row, FullWidthRowHeight(row, spanWidth));
     }
     m_adjusting = false;
 }
@@ -286,10 +305,17 @@ QSize CSumDialog::sizeHint() const
     const int frame = m_table->frameWidth();
     const int okHeight = m_okButton->sizeHint().height();
     const int okWidth = m_okButton->sizeHint().width();
+    // What the cells need, not the columns' present widths: before the first
+    // showing those are still the table's defaults. A full-width text wraps
+    // within the width the other rows need.
+    int contentsWidth = 0;
+    for (int w : PreferredColumnWidths(0))
+        contentsWidth += w;
     int contentsHeight = 0;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const bool stretchable = row >= int(m_rowStretchable.size()) || m_rowStretchable[std::size_t(row)];
-        contentsHeight += stretchable ? m_table->verticalHeader()->defaultSectionSize() : m_table->rowHeight(row);
+        contentsHeight += stretchable ? m_table->verticalHeader()->defaultSectionSize()
+                                      : FullWidthRowHeight(row, contentsWidth);
     }
     const int firstRow = m_table->rowCount() > 0 ? m_table->verticalHeader()->defaultSectionSize() : 20;
     const int headerHeight = m_table->horizontalHeader()->isHidden() ? 0 : m_table->horizontalHeader()->height();
@@ -297,7 +323,7 @@ QSize CSumDialog::sizeHint() const
     const int headerWidth = m_table->verticalHeader()->isHidden() ? 0 : m_table->verticalHeader()->width();
     const int buttonsWidth = 3 * okWidth + 4 * m_margin + m_sizeGrip->sizeHint().width();
     const int width = m_table->verticalScrollBar()->sizeHint().width() + 2 * (frame + m_margin) + headerWidth
-                      + std::max(m_table->horizontalHeader()->length(), buttonsWidth);
+                      + std::max(contentsWidth, buttonsWidth);
     return QSize(width, height);
 }
 

@@ -102,9 +102,14 @@ protected:
 private:
     // Whether the cell is a full-width row's, which ends its row.
     bool SpansRow(int row, int column) const;
-    // The width a cell asks of its column; a spanning cell asks a share of
-    // its text's width, at most a share of the available width.
+    // The width a cell asks; a spanning cell's wrapped text asks at most
+    // the available width.
     int PreferredCellWidth(int row, int column, int available) const;
+    // Per column, its widest single-column cell; a spanning cell that is
+    // still wider than its columns adds the difference in equal shares.
+    std::vector<int> PreferredColumnWidths(int available) const;
+    // The height a full-width row needs for its text wrapped in the width.
+    int FullWidthRowHeight(int row, int width) const;
 
     bool m_layoutBuilt = false;
     bool m_adjusting = false;

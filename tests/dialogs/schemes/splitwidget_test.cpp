@@ -4,11 +4,13 @@
 #include "dialogs/common/helpdialog.h"
 #include "dialogs/schemes/splitwidget.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,37 @@ TEST(SplitWidget, AnEmptyListOfFiveRowsToKeep)
         buttons << button->objectName() + QLatin1Char('=') + button->text();
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList { "cancel_button=&Cancel", "help_button=&Help", "okay_button=&Ok" }));
+}
+
+// Each column keeps the width its heading needs; a wider window gives every
+// column the same share of the extra width.
+TEST(SplitWidget, TheColumnsShowTheirHeadingsAndShareTheSpareWidth)
+{
+    CSplitWidget dialog(nullptr, "split_widget", false, Qt::Dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::processEvents();
+    const QTableWidget& table = *dialog.Table();
+    const auto widths = [&table] {
+        std::vector<int> w;
+        for (int column = 0; column < table.columnCount(); ++column)
+            w.push_back(table.columnWidth(column));
+        return w;
+    };
+    const std::vector<int> first = widths();
+    int total = 0;
+    for (int column = 0; column < 6; ++column) {
+        EXPECT_GE(first[std::size_t(column)], table.horizontalHeader()->sectionSizeHint(column)) << column;
+        total += first[std::size_t(column)];
+    }
+    EXPECT_LE(total, table.viewport()->width());
+
+    dialog.resize(dialog.width() + 120, dialog.height());
+    QApplication::processEvents();
+    const std::vector<int> wider = widths();
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(wider[std::size_t(column)] - first[std::size_t(column)], wider[0] - first[0]) << column;
+    EXPECT_NEAR(wider[0] - first[0], 20, 1);
 }
 
 TEST(SplitWidget, OkCancelAndHelp)

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -387,6 +388,40 @@ TEST_F(SumDialogTest, ResizingSpreadsTheSpareWidthEquallyAndKeepsEveryCellWhole)
         }
 }
 
+// Opened at the size it asks for, the window shows every row and every cell
+// whole, however wide the texts are against the table's default columns.
+TEST_F(SumDialogTest, AtItsSizeHintEveryCellShowsWhole)
+{
+    CDuvarResultData* record = SumDialogWaterRecord();
+    record->title = QStringLiteral("formaldehyde radical cation, frequencies at the minimum of the doublet surface");
+    record->method = QStringLiteral("CCSD(T,FULL)-F12b");
+    Dialog().SetMolecule(Bound(record, PathOf(QStringLiteral("h2co_cation_frequencies_at_the_minimum.log"))));
+    // As the view places it.
+    Dialog().resize(Dialog().sizeHint());
+    Dialog().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
+    QApplication::processEvents();
+    const QTableWidget& table = Table();
+    EXPECT_FALSE(table.verticalScrollBar()->isVisible()) << "every row shows";
+    int total = 0;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        total += table.columnWidth(column);
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QTableWidgetItem* cell = table.item(row, column);
+            if (cell && table.columnSpan(row, column) == 1) {
+                EXPECT_GT(table.columnWidth(column), QFontMetrics(cell->font()).horizontalAdvance(cell->text()))
+                    << qPrintable(cell->text());
+            }
+        }
+    }
+    EXPECT_LE(total, table.viewport()->width()) << "no column runs out of the table";
+    // The long title wraps within that width and its row is tall enough.
+    const QRect title = QFontMetrics(table.item(0, 0)->font())
+                            .boundingRect(QRect(0, 0, total, 1000), Qt::TextWordWrap, table.item(0, 0)->text());
+    EXPECT_GT(title.height(), QFontMetrics(table.item(0, 0)->font()).height());
+    EXPECT_GE(table.rowHeight(0), title.height());
+}
+
 TEST_F(SumDialogTest, ViewFileOpensTheRecordsFileInTheEditor)
 {
     const QString log = PathOf(QStringLiteral("run (1).log"));
@@ -424,6 +459,84 @@ TEST_F(SumDialogTest, ViewFileOpensTheRecordsFileInTheEditor)
     const QList<QByteArray> lines = SumDialogFileText(record).split('\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[1], "<" + QFile::encodeName(log) + ">") << "the path as one argument";
+}
+
+// A summary of whatever cells the test sets; it makes them from no record.
+class SumDialogCells : public CSumDialog
+{
+public:
+    struct Cell
+    {
+        int row;
+        int code;
+        const char* text;
+    };
+
+    SumDialogCells()
+        : CSumDialog(nullptr, "cells_sum_dialog")
+    {
+    }
+
+    std::vector<Cell> cells;
+
+    void SetResultData() override {}
+    void BuildSummary() override
+    {
+        std::vector<std::unique_ptr<CSummaryItem>> items;
+        for (const Cell& cell : cells)
+            items.push_back(std::make_unique<CSummaryItem>(
+                cell.row, cell.code, QLatin1String(cell.text), this, "summary_data"));
+        SetItems(std::move(items));
+    }
+};
+
+// Item sets the table cannot show (no row, no column, more than three) leave
+// the table of the last summary in place.
+TEST(SumDialogItemSets, ASetTheTableCannotShowLeavesTheLastOne)
+{
+    using Cells = std::vector<SumDialogCells::Cell>;
+    const std::vector<std::pair<const char*, Cells>> refused = {
+        { "none", {} },
+        { "full-width only", { { 0, -1, "title" }, { 1, -1, "footer" } } },
+        { "a fourth column", { { 0, 0, "label" }, { 0, 3, "beyond" } } },
+    };
+    CMolecule molecule;
+    for (const auto& c : refused) {
+        SumDialogCells dialog;
+        dialog.cells = { { 0, -1, "title" }, { 1, 0, "Charge" }, { 1, 1, "0" } };
+        dialog.SetMolecule(&molecule);
+        dialog.cells = c.second;
+        dialog.SetMolecule(&molecule);
+        const QTableWidget& table = *dialog.Table();
+        ASSERT_EQ(table.rowCount(), 2) << c.first;
+        ASSERT_EQ(table.columnCount(), 2) << c.first;
+        EXPECT_EQ(SumDialogRowTexts(table, 0), (QStringList { "title", "" })) << c.first;
+        EXPECT_EQ(table.columnSpan(0, 0), 2) << c.first;
+        EXPECT_EQ(SumDialogRowTexts(table, 1), (QStringList { "Charge", "0" })) << c.first;
+    }
+}
+
+// Shown before its first summary, the window has no columns to share its
+// width among; it shows, resizes and takes a summary later all the same.
+TEST(SumDialogItemSets, AWindowShownBeforeItsFirstSummary)
+{
+    SumDialogCells dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.Table()->columnCount(), 0);
+    dialog.resize(400, 300);
+    QApplication::processEvents();
+    dialog.AdjustColumns(200);
+
+    dialog.cells = { { 0, 0, "Charge" }, { 0, 1, "0" } };
+    CDuvarResultData* record = SumDialogWaterRecord();
+    CMolecule molecule;
+    molecule.SetResultData(record, false, true);
+    dialog.SetMolecule(&molecule);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Table()->columnCount(), 2);
+    EXPECT_GE(dialog.Table()->columnWidth(0) + dialog.Table()->columnWidth(1),
+              dialog.Table()->viewport()->width() - 1);
 }
 
 TEST_F(SumDialogTest, TheCaptionFollowsTheWindowGroup)

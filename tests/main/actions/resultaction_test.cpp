@@ -246,6 +246,16 @@ TEST_F(ResultActionTest, SummaryShowsTheFileRowsAndOkHidesIt)
     summary->OkButton()->click();
     EXPECT_FALSE(summary->isVisible());
     EXPECT_FALSE(GlobalViewCtrl()->ResultsShowing(molecule));
+    // The close button only hides it too; the view keeps the window.
+    view->ShowSummary();
+    ASSERT_TRUE(GlobalViewCtrl()->ResultsShowing(molecule));
+    QPointer<CDuvarSumDialog> watched = summary;
+    EXPECT_TRUE(summary->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(watched);
+    EXPECT_FALSE(summary->isVisible());
+    EXPECT_FALSE(GlobalViewCtrl()->ResultsShowing(molecule));
+    EXPECT_EQ(view->ToolWindow(CGraphicView::SummaryWindow), summary);
     // A modified molecule's summary hides; it does not come back by itself
     // once the user has closed it.
     view->ShowSummary();
