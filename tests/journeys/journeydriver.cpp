@@ -75,10 +75,34 @@ std::vector<const QwtPlotCurve*> JourneyCurves(QWidget* window, QwtPlotCurve::Cu
     return curves;
 }
 
+// The journey that runs, for the failure watcher.
+JourneyTest* RunningJourney = nullptr;
+
 } // namespace
+
+class JourneyTest::FailureWatcher : public ::testing::EmptyTestEventListener
+{
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        JourneyTest* journey = RunningJourney;
+        if (!result.failed() || !journey || !journey->m_pictures.isEmpty())
+            return;
+        journey->m_pictures = journey->TakePictures();
+    }
+};
+
+void JourneyTest::WatchForFailures()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailureWatcher);
+}
 
 void JourneyTest::SetUp()
 {
+    RunningJourney = this;
+    // Named now: while a failure is reported, the test's details are locked.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_pictureName = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
+    m_pictureName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_NE(ExistingAppWindow(), nullptr) << "the program's main window is not up";
     SetModalAnswerHook([this](QDialog& dialog) { return Answer(dialog); });
@@ -88,11 +112,16 @@ void JourneyTest::SetUp()
 void JourneyTest::TearDown()
 {
     if (HasFailure()) {
-        const QStringList pictures = TakePictures();
-        ADD_FAILURE() << "What the user saw: " << qPrintable(pictures.join(QStringLiteral(", ")))
+        // The watcher has taken the pictures at the first failure; without
+        // it they show the end of the journey.
+        if (m_pictures.isEmpty())
+            m_pictures = TakePictures();
+        RunningJourney = nullptr;
+        ADD_FAILURE() << "What the user saw: " << qPrintable(m_pictures.join(QStringLiteral(", ")))
                       << (m_boxes.isEmpty() ? "" : "; boxes shown: ")
                       << qPrintable(m_boxes.join(QStringLiteral(" | ")));
     }
+    RunningJourney = nullptr;
     GlobalViewCtrl()->CloseViews(nullptr);
     CMolGroupCtrl* groups = GlobalMolGroupCtrl();
     while (!groups->Groups().isEmpty())
@@ -123,9 +152,7 @@ int JourneyTest::Answer(QDialog& dialog)
 
 QStringList JourneyTest::TakePictures() const
 {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString base = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
-    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    const QString& base = m_pictureName;
     // Loading files moves the current directory: the folder was fixed at the start.
     const QString folder = qEnvironmentVariable("VELORIX_JOURNEY_PICTURES");
     QDir().mkpath(folder);

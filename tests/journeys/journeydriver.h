@@ -27,6 +27,10 @@ class QWidget;
 class JourneyTest : public ::testing::Test
 {
 public:
+    // Takes the pictures at a journey's first failure, while the screen
+    // still shows what went wrong; the journeys' main installs it once.
+    static void WatchForFailures();
+
     void SetUp() override;
     void TearDown() override;
 
@@ -77,9 +81,16 @@ public:
     QStringList m_boxes;
 
 private:
+    class FailureWatcher;
+
     int Answer(QDialog& dialog);
     // Saves the pictures; their names.
     QStringList TakePictures() const;
+
+    // The pictures' names start with the test's; those of the first
+    // failure, once taken.
+    QString m_pictureName;
+    QStringList m_pictures;
 
     QTemporaryDir m_dir;
     QString m_openName;

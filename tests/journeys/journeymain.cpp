@@ -3,6 +3,8 @@
 // window), in settings, data and runtime folders of its own, with every
 // modal question answered by the journey that runs.
 
+#include "journeydriver.h"
+
 #include "dialogs/common/splash.h"
 #include "dialogs/images/jp2imagehandler.h"
 #include "main/app/gapp.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     // The test options come off the command line first: the application
     // object would queue what is left as files to open.
     ::testing::InitGoogleTest(&argc, argv);
+    JourneyTest::WatchForFailures();
     // A failed journey's pictures go beside the test output: the folder the
     // run starts in (the last run's pictures go first), unless one is given.
     if (qEnvironmentVariableIsEmpty("VELORIX_JOURNEY_PICTURES")) {

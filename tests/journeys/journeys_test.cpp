@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                         { "1-2", "1-6", "2-3", "2-8", "3-10", "3-4", "4-5", "4-7", "5-11", "5-6", "6-12", "8-13",
                           "8-14", "8-9", "9-15" },
                         StructureResults },
-        OpenedFileCase{ "PDBWithCell", "io/pdb/crystal.pdb", { 11 }, {}, StructureResults },
+        // Methanol's bonds from its CONECT records, the water's from distances.
+        OpenedFileCase{ "PDBWithCell", "journeys/cell-methanol.pdb", { 6, 8, 1, 1, 1, 1, 8, 1, 1 },
+                        { "1-2", "1-3", "1-4", "1-5", "2-6", "7-8", "7-9" }, StructureResults },
         // Sodium chloride's conventional cell: four ions of each kind.
         OpenedFileCase{ "CIF", "io/cif/nacl.cif", { 11, 17, 11, 11, 11, 17, 17, 17 },
                         { "1-8", "2-5", "3-6", "4-7" }, StructureResults },
@@ -197,7 +199,7 @@ void SaveAsKeepsTheMolecule(Journeys& user)
     ASSERT_NE(view, nullptr);
     const std::vector<int> elements = user.Elements(view->Molecule());
     ASSERT_EQ(user.Bonds(view->Molecule()), EtherBonds);
-    for (const char* name : { "ether.mol2", "ether.kjf" }) {
+    for (const char* name : { "ether.sdf", "ether.mol2", "ether.kjf" }) {
         SCOPED_TRACE(name);
         user.ActivateView(view);
         const QString file = user.Save(QLatin1String(name));
@@ -264,6 +266,17 @@ void NMRShieldings(Journeys& user)
     EXPECT_EQ(peaks, (QStringList{ "2-H 31", "3-H 32", "1-O 328" }));
 }
 
+// The text a view draws beside an atom: reached through a derived class,
+// as it is the view's own.
+struct JourneyAtomLabels : CGLViewWidget
+{
+    static QString Of(const CGLViewWidget* view, const CAtom* atom)
+    {
+        QString (CGLViewWidget::*text)(const CAtom*, int) const = &JourneyAtomLabels::AtomLabelText;
+        return (view->*text)(atom, -1);
+    }
+};
+
 void MullikenCharges(Journeys& user)
 {
     CGraphicView* view = user.Open(QStringLiteral("io/klog/freq-current.log"));
@@ -275,11 +288,20 @@ void MullikenCharges(Journeys& user)
     auto* kind = charges->findChild<TComboBox*>(QStringLiteral("charge_type"));
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->currentText(), QStringLiteral("Mulliken"));
+    // Show Numbers puts each atom's charge in its label in the view.
+    QCheckBox* numbers = nullptr;
+    for (QCheckBox* box : charges->findChildren<QCheckBox*>())
+        if (box->text() == QLatin1String("Show Numbers"))
+            numbers = box;
+    ASSERT_TRUE(numbers && numbers->isEnabled());
+    if (!numbers->isChecked())
+        QTest::mouseClick(numbers, Qt::LeftButton, Qt::NoModifier, QPoint(4, numbers->height() / 2));
+    ASSERT_TRUE(numbers->isChecked());
     const CAtomList* atoms = view->Molecule()->GetAtomList();
-    std::vector<double> values;
+    QStringList labels;
     for (int i = 0; i < atoms->Count(); ++i)
-        values.push_back(atoms->AtomAt(i)->GetMMData().Charge(0));
-    EXPECT_EQ(values, (std::vector<double>{ -0.366, 0.183, 0.183 }));
+        labels << JourneyAtomLabels::Of(view->CurrentGLView(), atoms->AtomAt(i));
+    EXPECT_EQ(labels, (QStringList{ "(-0.366)", "(0.183)", "(0.183)" }));
 }
 
 void InquireAtoms(Journeys& user)

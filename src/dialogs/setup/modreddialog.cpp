@@ -64,7 +64,10 @@ void CModRedDialog::BuildWidgets()
     mainLayout->setContentsMargins(m_spacing, m_spacing, m_spacing, m_spacing);
     mainLayout->setSpacing(m_spacing);
 
-    m_mainWindow = new QMainWindow(this, Qt::Widget);
+    // A main window always makes itself a window of its own: made a child
+    // again, so that the list and its tool bar show inside the editor.
+    m_mainWindow = new QMainWindow(this);
+    m_mainWindow->setWindowFlags(Qt::Widget);
     m_mainWindow->setObjectName(QStringLiteral("main_window"));
     mainLayout->addWidget(m_mainWindow, 100);
     m_table = new CModRedTableView(m_mainWindow, "ModRedTable");

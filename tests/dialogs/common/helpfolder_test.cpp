@@ -108,8 +108,12 @@ TEST_P(HelpFolderKeyTest, KeyLeadsToItsPageAndAnchor)
     EXPECT_EQ(page.file, QLatin1String(GetParam().key) + QStringLiteral(".htm"));
     const QByteArray text = HelpFolderRead(Help() + QLatin1Char('/') + page.file);
     ASSERT_FALSE(text.isEmpty()) << qPrintable(page.file);
-    // The window's caption is the page's title.
-    EXPECT_TRUE(text.contains("<title>") && text.contains("<h1>")) << qPrintable(page.file);
+    // The window's caption is the page's title and its heading.
+    const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>.*<h1>([^<]+)</h1>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch named = title.match(QString::fromLatin1(text));
+    ASSERT_TRUE(named.hasMatch()) << qPrintable(page.file);
+    EXPECT_EQ(named.captured(1), named.captured(2)) << qPrintable(page.file);
     if (!page.anchor.isEmpty()) {
         EXPECT_TRUE(HelpFolderHasAnchor(text, page.anchor)) << qPrintable(page.anchor);
     }
@@ -255,8 +259,10 @@ TEST_F(HelpFolderTest, IndexTabListsEveryIndexWord)
         else if (inIndex && !line.isEmpty() && !line.startsWith(QLatin1Char('#')))
             expected << line.toLower();
     }
-    ASSERT_FALSE(expected.isEmpty());
     expected.removeDuplicates();
+    // Enough terms to look things up by, few enough to read down the list.
+    EXPECT_GE(expected.size(), 100);
+    EXPECT_LE(expected.size(), 200);
 
     CHelpDialog window(QStringLiteral("introduction"), nullptr);
     ASSERT_NE(window.Tabs()->indexOf(window.IndexPage()), -1);

@@ -129,6 +129,17 @@ TEST_F(ModRedDialogTest, CaptionFlagsAndHelp)
     EXPECT_EQ(GlobalHelpDialog()->RequestedPage(), "dialogs/redundantcoordinateeditor");
 }
 
+TEST_F(ModRedDialogTest, TheListAndItsToolsShowInsideTheEditor)
+{
+    Attach();
+    dialog->show();
+    EXPECT_EQ(dialog->Table()->window(), dialog);
+    EXPECT_TRUE(dialog->Table()->isVisible());
+    EXPECT_TRUE(Child<QAbstractButton>("new")->isVisible());
+    EXPECT_GE(dialog->Table()->height(), dialog->Table()->minimumSizeHint().height());
+    dialog->hide();
+}
+
 TEST_F(ModRedDialogTest, EmptyListThenAddInsertAndDelete)
 {
     Attach();
