@@ -89,6 +89,10 @@ public:
     virtual CError* ParseAtomTypeAndCharge(const char* typeText, CAtom* atom, bool* hasMMCharges);
     virtual void CopyAtomListData(CAtomList* newList, CAtomList* oldList);
     virtual bool IsEndOfGeometry(const QString& line);
+    // IsEndOfGeometry of a line as read (Latin-1 bytes). The geometry passes
+    // ask it of every atom line; a reader that can answer from the bytes
+    // overrides it and saves a text copy of each.
+    virtual bool IsEndOfGeometryLine(const char* line);
     virtual int MapAtomicNumber(int number);
     virtual void FixAtomSymbol(char* symbol);
     // The parameter part of an atom field: fills the PDB record (and its

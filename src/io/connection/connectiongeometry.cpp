@@ -140,6 +140,11 @@ bool CConnection::IsEndOfGeometry(const QString&)
     return true;
 }
 
+bool CConnection::IsEndOfGeometryLine(const char* line)
+{
+    return IsEndOfGeometry(QString::fromLatin1(line));
+}
+
 int CConnection::MapAtomicNumber(int number)
 {
     return number;
@@ -216,7 +221,7 @@ CError* CConnection::ScanGeometry(int* atomCount, int* kind)
                 break;
             if (IsCommentLine(line))
                 continue;
-            if (IsEndOfGeometry(QString::fromLatin1(line)))
+            if (IsEndOfGeometryLine(line))
                 break;
             if (*kind == Undetermined) {
                 const int found = ClassifyGeoLine(line);
@@ -266,7 +271,7 @@ CError* CConnection::LoadGeo(int kind, CAtomList* list, bool value1, bool value2
             }
             if (IsCommentLine(line))
                 continue;
-            if (IsEndOfGeometry(QString::fromLatin1(line)))
+            if (IsEndOfGeometryLine(line))
                 break;
             NormalizeKeywordSeparators(line, '\'');
         }

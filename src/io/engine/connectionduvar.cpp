@@ -16,7 +16,9 @@
 
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -87,34 +89,122 @@ int CConnectionDuvar::MapAtomicNumber(int number)
     }
 }
 
+namespace {
+
+char AsciiLowerByte(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// Whether the n bytes before end, in any case, are the lower-case marker.
+bool EndsWithMarker(const char* begin, const char* end, const char* marker, std::size_t n)
+{
+    if (std::size_t(end - begin) < n)
+        return false;
+    const char* p = end - n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (AsciiLowerByte(p[i]) != marker[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether the n ASCII bytes hold a marker that ends a geometry block, in any
+// case: each marker ends in ':', 'k' or '-', so only at those bytes is
+// anything compared.
+bool HasGeometryEndMarker(const char* line, std::size_t n)
+{
+    const char* const end = line + n;
+    for (const char* p = line; p < end; ++p) {
+        const char c = AsciiLowerByte(*p);
+        if (c == ':') {
+            if (EndsWithMarker(line, p + 1, "variables:", 10) || EndsWithMarker(line, p + 1, "variable:", 9)
+                || EndsWithMarker(line, p + 1, "constants:", 10) || EndsWithMarker(line, p + 1, "constant:", 9))
+                return true;
+        } else if (c == 'k') {
+            if (EndsWithMarker(line, p + 1, "leave link", 10))
+                return true;
+        } else if (c == '-') {
+            if (EndsWithMarker(line, p + 1, "----------", 10))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Of n bytes, sixteen at a time: whether all are ASCII, and whether any may
+// end a marker of HasGeometryEndMarker (with the case bit set, ':', 'k' or
+// '-'; a few other bytes give the same and are sorted out there). Every atom
+// line of a block passes here several times; most have neither.
+struct LineBytes
+{
+    bool ascii = true;
+    bool markerEnd = false;
+};
+
+LineBytes ClassifyLineBytes(const char* line, std::size_t n)
+{
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    Bytes high = {};
+    Bytes candidates = {};
+    const auto add = [&](Bytes chunk) {
+        high |= chunk;
+        const Bytes folded = chunk | 0x20;
+        candidates |= reinterpret_cast<Bytes>((folded == ':') | (folded == 'k') | (folded == '-'));
+    };
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
+        Bytes chunk;
+        std::memcpy(&chunk, line + i, sizeof chunk);
+        add(chunk);
+    }
+    if (i < n) {
+        Bytes chunk = {}; // zero bytes are neither
+        std::memcpy(&chunk, line + i, n - i);
+        add(chunk);
+    }
+    const auto any = [](Bytes bytes, std::uint64_t bits) {
+        std::uint64_t words[2];
+        std::memcpy(words, &bytes, sizeof words);
+        return ((words[0] | words[1]) & bits) != 0;
+    };
+    LineBytes result;
+    result.ascii = !any(high, 0x8080808080808080ULL);
+    result.markerEnd = any(candidates, ~0ULL);
+    return result;
+}
+
+} // namespace
+
 bool CConnectionDuvar::IsEndOfGeometry(const QString& line)
 {
-    static const char* const markers[] = { "Variables:", "Variable:", "Leave Link", "Constants:", "Constant:" };
-    // Every atom line of a block passes here: plain ASCII lines are tested on
-    // a lower-case copy, which costs far less than case-blind QString searches.
-    char lower[LineBufferSize];
+    // Plain ASCII lines are tested on their bytes, which costs far less than
+    // case-blind QString searches.
+    char bytes[LineBufferSize];
     const int length = line.size();
     bool ascii = length < LineBufferSize;
     for (int i = 0; ascii && i < length; ++i) {
         const ushort c = line.at(i).unicode();
         ascii = c != 0 && c < 0x80;
-        lower[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        bytes[i] = char(c);
     }
-    if (ascii) {
-        lower[length] = '\0';
-        static const char* const lowerMarkers[] = { "variables:", "variable:", "leave link", "constants:",
-                                                    "constant:",  "----------" };
-        for (const char* marker : lowerMarkers) {
-            if (std::strstr(lower, marker))
-                return true;
-        }
-        return false;
-    }
+    if (ascii)
+        return HasGeometryEndMarker(bytes, std::size_t(length));
+    static const char* const markers[] = { "Variables:", "Variable:", "Leave Link", "Constants:", "Constant:" };
     for (const char* marker : markers) {
         if (line.contains(QLatin1String(marker), Qt::CaseInsensitive))
             return true;
     }
     return line.contains(QLatin1String("----------"));
+}
+
+bool CConnectionDuvar::IsEndOfGeometryLine(const char* line)
+{
+    const std::size_t length = std::strlen(line);
+    const LineBytes bytes = ClassifyLineBytes(line, length);
+    if (!bytes.ascii || length >= std::size_t(LineBufferSize))
+        return IsEndOfGeometry(QString::fromLatin1(line));
+    return bytes.markerEnd && HasGeometryEndMarker(line, length);
 }
 
 namespace {
@@ -147,7 +237,11 @@ double CConnectionDuvar::ParseAtomParameters(const char* field, int atomNumber, 
 {
     *success = true;
     double mass = HUGE_VAL;
-    if (const char* iso = FindNoCase(field, "iso=")) {
+    // Every parameter is key=value: most fields (a bare symbol or number)
+    // have none to look for.
+    const bool keyed = std::strchr(field, '=') != nullptr;
+    const auto keyAt = [field, keyed](const char* key) { return keyed ? FindNoCase(field, key) : nullptr; };
+    if (const char* iso = keyAt("iso=")) {
         const std::string value = ParameterValue(iso + 4);
         int whole = 0;
         if (!ScanDouble(value.c_str(), &mass)) {
@@ -160,10 +254,10 @@ double CConnectionDuvar::ParseAtomParameters(const char* field, int atomNumber, 
 
     if (fragmentNumber) {
         *fragmentNumber = -1;
-        const char* fragment = FindNoCase(field, "fragment=");
+        const char* fragment = keyAt("fragment=");
         const char* value = fragment ? fragment + 9 : nullptr;
         if (!fragment) {
-            if (const char* frag = FindNoCase(field, "frag="))
+            if (const char* frag = keyAt("frag="))
                 value = frag + 5;
         }
         int n = 0;
@@ -172,9 +266,9 @@ double CConnectionDuvar::ParseAtomParameters(const char* field, int atomNumber, 
     }
 
     if (list && pdb && *success) {
-        const char* atomName = FindNoCase(field, "pdbname=");
-        const char* residueName = FindNoCase(field, "resname=");
-        const char* residueNumber = FindNoCase(field, "resnum=");
+        const char* atomName = keyAt("pdbname=");
+        const char* residueName = keyAt("resname=");
+        const char* residueNumber = keyAt("resnum=");
         if (atomName || residueName || residueNumber) {
             *success = false;
             int number = 0;

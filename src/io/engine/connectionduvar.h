@@ -49,6 +49,7 @@ public:
     CError* ParseAtomTypeAndCharge(const char* typeText, CAtom* atom, bool* hasMMCharges) override;
     void CopyAtomListData(CAtomList* newList, CAtomList* oldList) override;
     bool IsEndOfGeometry(const QString& line) override;
+    bool IsEndOfGeometryLine(const char* line) override;
     int MapAtomicNumber(int number) override;
     void FixAtomSymbol(char* symbol) override;
     double ParseAtomParameters(const char* field, int atomNumber, CAtomList* list, CPDBAtomData* pdb,

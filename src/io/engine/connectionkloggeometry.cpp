@@ -47,7 +47,8 @@ const char* const RotatoryHeadings[] = {
 // alternative of a rule that has several): a line with none of them matches
 // no rule, so the loop skips its tests. A rule added to the loop adds one;
 // of a rule that needs several texts, a long one (the shortest marker sets
-// how far the search may skip at a time).
+// how far the search may skip at a time, and one of fewer than four
+// characters would keep it from testing many positions at once).
 const std::vector<const char*> RuleMarkers = {
     "Symbolic Z-matrix:", "orientation:", "Incident light (cm**-1):", "NorSel:", "AtmSel:", "FndNMo:",
     "and normal coordinates:", "SCF Done:", "Energy=", "Counterpoise: doing", "ONIOM: restoring gridpoint",
@@ -385,7 +386,7 @@ bool CConnectionKLOG::CoordinateTableComplete(const JFile::Position& marker)
         if (SkipBlankLines(&atEnd)) {
             while (!complete && ReadLine(LineBufferSize, line, &atEnd)) {
                 TrimRight(line);
-                complete = line[0] == '\0' || IsEndOfGeometry(QString::fromLatin1(line));
+                complete = line[0] == '\0' || IsEndOfGeometryLine(line);
             }
         }
     }

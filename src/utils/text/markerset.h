@@ -10,12 +10,19 @@
 // A fixed set of text markers that a line reader tests every line against:
 // one pass over the line says whether any of them occurs in it, so that the
 // reader's ordered rule tests run only on the few lines that can match one.
-// The pass skips ahead by up to the shortest marker's length at a time, so
-// longer markers make it faster.
+// Where the processor has AVX2 and the markers of two characters or more
+// have four or more, the pass tests 32 positions at a time; elsewhere it
+// skips ahead by up to the shortest marker's length at a time, so longer
+// markers make it faster.
 class CMarkerSet
 {
 public:
     explicit CMarkerSet(const std::vector<const char*>& markers);
+
+    // Whether the vector search may be used where the processor has it
+    // (default true): with false every set searches as a processor without
+    // it does, which lets tests compare the two.
+    static void AllowVectorSearch(bool allowed);
 
     // True when one of the markers occurs in the zero-terminated line (as
     // strstr would find it).
@@ -38,8 +45,15 @@ private:
     {
         return std::size_t(static_cast<unsigned char>(at[0])) << 8 | static_cast<unsigned char>(at[1]);
     }
-    // FindIn for the markers of two characters or more.
+    // FindIn for the markers of two characters or more: the vector search
+    // where the processor has it and the markers suit it, else the portable
+    // one.
     const char* FindLongMarker(const char* begin, const char* end, std::size_t* length) const;
+    const char* FindLongMarkerPortable(const char* begin, const char* end, std::size_t* length) const;
+    const char* FindLongMarkerVector(const char* begin, const char* end, std::size_t* length) const;
+    // Builds the bucket tables of the vector search (none for markers too
+    // short for it).
+    void PrepareVectorSearch();
     // The length of the shortest marker that starts at start without running
     // past end, of those whose window ends in the pair of slot; 0 for none.
     std::size_t MarkerAt(const char* start, const char* end, std::size_t slot) const;
@@ -59,8 +73,26 @@ private:
         std::size_t index = 0;
     };
     std::array<std::vector<Candidate>, TableSize> m_Candidates;
+    // Of the candidates, the length of the shortest marker that starts at
+    // start without running past end, if shorter than shortest (0: none
+    // yet); else shortest.
+    std::size_t ShortestAt(const std::vector<Candidate>& candidates, const char* start, const char* end,
+                           std::size_t shortest) const;
     std::size_t m_Window = 0;
     std::size_t m_Longest = 0;
+
+    // The vector search: each marker falls into one of eight buckets (a bit
+    // of a byte). For each of the first VectorPrefix characters of a marker,
+    // the tables give by the character's low and by its high four bits the
+    // buckets of the markers that have such a character there; a position
+    // where the text's next characters pass all of them for some bucket is
+    // tested against that bucket's markers.
+    static constexpr int VectorPrefix = 4;
+    static constexpr int BucketCount = 8;
+    std::array<std::array<unsigned char, 16>, VectorPrefix> m_LowNibbles {};
+    std::array<std::array<unsigned char, 16>, VectorPrefix> m_HighNibbles {};
+    std::array<std::vector<Candidate>, BucketCount> m_Buckets;
+    bool m_Vector = false;
     std::string m_SingleCharacters;
     bool m_Always = false; // the empty marker is in every line
 };

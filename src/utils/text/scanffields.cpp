@@ -1,8 +1,10 @@
 #include "utils/text/scanffields.h"
 
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -27,17 +29,54 @@ bool IsAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The double nearest to a decimal of at most 15 digits, fractionDigits of
+// them after the point, without the general conversion: the digits as an
+// integer and the power of ten are both exact doubles, so one division
+// rounds the quotient once, to the same double as a correctly rounding
+// conversion (from_chars, sscanf) gives. The numbers of atom lines are such
+// decimals. False for others, and where doubles are computed in a wider
+// precision and then rounded again.
+bool ExactDecimal(std::uint64_t mantissa, int digits, int fractionDigits, bool negative, double* value)
+{
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    static constexpr double powers[] = { 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    if (digits > 15)
+        return false;
+    const double magnitude = double(mantissa) / powers[fractionDigits];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+#else
+    (void)mantissa;
+    (void)digits;
+    (void)fractionDigits;
+    (void)negative;
+    (void)value;
+    return false;
+#endif
+}
+
 } // namespace
 
 CScanfFields::CScanfFields(const char* line)
     : m_At(line ? line : "")
 {
-    const char* point = std::localeconv()->decimal_point;
-    m_DecimalPoint = point && point[0] == '.' && point[1] == '\0';
+}
+
+bool CScanfFields::DecimalPoint()
+{
+    if (m_DecimalPoint < 0) {
+        const char* point = std::localeconv()->decimal_point;
+        m_DecimalPoint = point && point[0] == '.' && point[1] == '\0';
+    }
+    return m_DecimalPoint != 0;
 }
 
 void CScanfFields::SkipSpace()
 {
+    // Runs of blanks first: the columns of atom lines are padded with them.
+    while (*m_At == ' ')
+        ++m_At;
     while (*m_At != '\0' && IsSpace(*m_At))
         ++m_At;
 }
@@ -75,7 +114,7 @@ CScanfFields::Result CScanfFields::Word(char* buffer, std::size_t size)
 
 CScanfFields::Result CScanfFields::Decimal(double* value)
 {
-    if (!m_DecimalPoint)
+    if (!DecimalPoint())
         return Unsure;
     SkipSpace();
     const char* p = m_At;
@@ -85,12 +124,20 @@ CScanfFields::Result CScanfFields::Decimal(double* value)
     // "inf", "nan", or hexadecimal after a leading 0: other forms of sscanf's.
     if (IsAsciiLetter(*p))
         return Unsure;
+    const bool negative = *number == '-';
     int digits = 0;
-    for (; IsAsciiDigit(*p); ++p)
-        ++digits;
+    int fractionDigits = 0;
+    std::uint64_t mantissa = 0; // of the first 19 digits
+    for (; IsAsciiDigit(*p); ++p) {
+        if (++digits <= 19)
+            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    }
     if (*p == '.') {
-        for (++p; IsAsciiDigit(*p); ++p)
-            ++digits;
+        for (++p; IsAsciiDigit(*p); ++p) {
+            if (++digits <= 19)
+                mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+            ++fractionDigits;
+        }
     }
     if (digits == 0)
         return Failed;
@@ -98,10 +145,12 @@ CScanfFields::Result CScanfFields::Decimal(double* value)
     if (IsAsciiLetter(*p))
         return Unsure;
     double result = 0.0;
-    const auto [end, status] = std::from_chars(number, p, result, std::chars_format::general);
-    // Out of range: sscanf's value then depends on its own rules.
-    if (status != std::errc() || end != p)
-        return Unsure;
+    if (!ExactDecimal(mantissa, digits, fractionDigits, negative, &result)) {
+        const auto [end, status] = std::from_chars(number, p, result, std::chars_format::general);
+        // Out of range: sscanf's value then depends on its own rules.
+        if (status != std::errc() || end != p)
+            return Unsure;
+    }
     *value = result;
     m_At = p;
     return Read;

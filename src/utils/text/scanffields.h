@@ -30,8 +30,12 @@ public:
 private:
     void SkipSpace();
 
+    // Whether the numeric locale writes "." as sscanf reads it here; asked
+    // of the locale once, by the first Decimal.
+    bool DecimalPoint();
+
     const char* m_At;
-    bool m_DecimalPoint; // the numeric locale writes "." as sscanf reads it here
+    signed char m_DecimalPoint = -1; // -1 not asked yet
 };
 
 #endif

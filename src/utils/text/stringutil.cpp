@@ -233,6 +233,16 @@ const char* FindOutsideQuotes(const char* s, const char* pattern, char quote)
 
 const char* FindNoCase(const char* s, const char* pattern)
 {
+    // A character of the pattern that is no letter matches only itself: a
+    // text without it holds no match (most keys end in "=", most fields
+    // have none).
+    for (const char* c = pattern; *c; ++c) {
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) {
+            if (!std::strchr(s, *c))
+                return nullptr;
+            break;
+        }
+    }
     if (const char* exact = std::strstr(s, pattern))
         return exact;
     const std::size_t length = std::strlen(pattern);
@@ -471,6 +481,9 @@ void BlankFirstToken(char* s, char quote)
 
 void NormalizeKeywordSeparators(char* s, char quote)
 {
+    // Only a blank inside parentheses or a comma outside them changes.
+    if (!std::strpbrk(s, "(,"))
+        return;
     int depth = 0;
     bool inside = false;
     for (char* p = s; *p; ++p) {

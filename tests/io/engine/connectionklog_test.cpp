@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -508,6 +510,52 @@ INSTANTIATE_TEST_SUITE_P(
                     CutTableCase{ "inside_an_atom_line", "      3          1           0        0.000000   -0.7" },
                     CutTableCase{ "before_the_closing_line", "-0.760000   -0.470000\n" }),
     [](const testing::TestParamInfo<CutTableCase>& info) { return std::string(info.param.name); });
+
+// Lines made of the markers that end a geometry table (in any mix of case,
+// whole or cut short), atom-line text, line ends and Latin-1 letters, of
+// every length: the line as read ends the table exactly when a case-blind
+// text search finds a marker in it.
+TEST(ConnectionKLOG, GeometryEndsWhereACaseBlindSearchFindsAMarker)
+{
+    LogResult r = ReadLog(LogFixture("sp.log"));
+    ASSERT_EQ(r.message, nullptr);
+    const std::vector<std::string> markers = { "Variables:", "Variable:", "Leave Link", "Constants:", "Constant:",
+                                               "----------" };
+    const std::vector<std::string> noise = { " ", "      ", "1", "6", "0", "-1.250000", "0.000000", "-", "---------",
+        ":", "k", "K", "Link", "Leave", "Variable", "Constant", "s:", "\r\n", "\n", "\t", "\xe9", "\xb5", "\xff", "\x80" };
+    const auto byTextSearch = [&markers](const QString& line) {
+        for (const std::string& marker : markers) {
+            if (line.contains(QLatin1String(marker.c_str()), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    std::mt19937 random(146);
+    int ends = 0;
+    for (int trial = 0; trial < 40000; ++trial) {
+        std::string line;
+        const int pieces = int(random() % 24);
+        for (int k = 0; k < pieces; ++k) {
+            if (random() % 8 == 0) {
+                std::string marker = markers[random() % markers.size()];
+                marker.resize(marker.size() - (random() % 3 == 0 ? random() % marker.size() : 0));
+                for (char& c : marker)
+                    c = char(random() % 2 ? std::toupper(static_cast<unsigned char>(c))
+                                          : std::tolower(static_cast<unsigned char>(c)));
+                line += marker;
+            } else {
+                line += noise[random() % noise.size()];
+            }
+        }
+        line.resize(std::min<std::size_t>(line.size(), CConnection::LineBufferSize - 1));
+        const bool expected = byTextSearch(QString::fromLatin1(line.c_str()));
+        ends += expected;
+        ASSERT_EQ(r.reader->IsEndOfGeometryLine(line.c_str()), expected) << '"' << line << '"';
+        ASSERT_EQ(r.reader->IsEndOfGeometry(QString::fromLatin1(line.c_str())), expected) << '"' << line << '"';
+    }
+    EXPECT_GT(ends, 4000); // both answers were met often
+    EXPECT_LT(ends, 36000);
+}
 
 TEST(ConnectionKLOG, TableClosedByTheLastLineOfTheFileIsWhole)
 {

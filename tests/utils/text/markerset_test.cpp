@@ -60,17 +60,34 @@ TEST(MarkerSet, FindsWhatTestingEveryMarkerFinds)
 
 // Over long texts, in any part of them, the search finds the first place
 // where a marker starts and ends inside the part, single characters
-// included, and the shortest marker there; zero bytes are text like any
-// other.
-TEST(MarkerSet, FindInGivesTheFirstOccurrenceInsideTheRange)
+// included, and the shortest marker there; zero bytes and bytes above 127
+// are text like any other. The processor's vector search (for sets whose
+// markers are long enough) and the portable one give the same.
+class MarkerSetSearch : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override { CMarkerSet::AllowVectorSearch(GetParam()); }
+    void TearDown() override { CMarkerSet::AllowVectorSearch(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(VectorAndPortable, MarkerSetSearch, ::testing::Bool());
+
+TEST_P(MarkerSetSearch, FindInGivesTheFirstOccurrenceInsideTheRange)
 {
     const std::vector<std::vector<const char*>> sets = {
         { "Entering Link 1", "GradGradGrad", "TRJ-TRJ-TRJ", "Variable", "\\", "|" },
         { "SCF Done:", "Energy=", "orientation:", "MaxIt= ", "%" },
         { "ab", "abc", "bca" },
+        // More markers than buckets, many beginning alike.
+        { "Symbolic Z-matrix:", "orientation:", "NorSel:", "AtmSel:", "FndNMo:", "SCF Done:", "Energy=",
+          "EUMP2 =", "MaxIt= ", "Total Energy, E(", "Total atomic charges:", "Dipole moment (Debye):", "DE(Corr)=",
+          "primitive", "alpha electrons", "beta electrons", "Mulliken charges:", "Mulliken atomic charges:",
+          "APT charges:", "Magnetic properties", "magnetic shielding", "<0|del|b>", "1/2[<0|del|b>",
+          "Normal termination", "Error termination via", "Error termination in", "Kjob Termination", "Cycl", "\xe9t\xe9s" },
     };
     const std::vector<std::string> noise = { " ", "  ", "Cycle", "E=", "-1139.25", "Grad", "Varia", "ble", "Done",
-        ":", "\n", "a", "b", "c", "orient", "ation", "=", std::string(1, '\0'), "GradGrad", "Entering Link" };
+        ":", "\n", "a", "b", "c", "orient", "ation", "=", std::string(1, '\0'), "GradGrad", "Entering Link",
+        "Mulliken", "Total ", "Error termination", "\xe9", "t\xe9", "\xff\x80", "Energy", "SCF", "<0|" };
     std::mt19937 random(8110);
     for (const auto& markers : sets) {
         const CMarkerSet found(markers);

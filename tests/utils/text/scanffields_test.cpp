@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -146,4 +147,49 @@ TEST(ScanfFields, LeavesExponentsAndNamedNumbersToSscanf)
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
+}
+
+// Plain decimals of every length up to 19 digits, with the point anywhere,
+// leading and trailing zeros and either sign: the reader's value is the
+// double a full conversion gives, to the last bit (the short ones take a
+// quicker way there than the long ones).
+TEST(ScanfFields, ReadsDecimalsToTheDoubleAFullConversionGives)
+{
+    std::mt19937_64 random(146);
+    const char signs[] = { '\0', '-', '+' };
+    int read = 0;
+    for (int trial = 0; trial < 300000; ++trial) {
+        const int digits = 1 + int(random() % 19);
+        std::string text;
+        if (const char sign = signs[random() % 3])
+            text += sign;
+        const int point = int(random() % std::uint64_t(digits + 1)); // digits before the point
+        const int style = int(random() % 4);
+        for (int i = 0; i < digits; ++i) {
+            if (i == point)
+                text += '.';
+            // Some numbers are mostly zeros or nines, next to powers of ten.
+            const char digit = style == 0 ? '0' + char(random() % 10 < 8 ? 0 : random() % 10)
+                : style == 1              ? '0' + char(random() % 10 < 8 ? 9 : random() % 10)
+                                          : '0' + char(random() % 10);
+            text += digit;
+        }
+        if (point == digits)
+            text += random() % 2 ? "." : "";
+        double expected = 0.0;
+        const char* from = text[0] == '+' ? text.c_str() + 1 : text.c_str();
+        const auto converted = std::from_chars(from, text.c_str() + text.size(), expected);
+        ASSERT_EQ(converted.ec, std::errc()) << text;
+        double bySscanf = 0.0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%lf", &bySscanf), 1) << text;
+        ASSERT_EQ(std::memcmp(&expected, &bySscanf, sizeof(double)), 0) << text;
+
+        CScanfFields fields(text.c_str());
+        double value = 0.0;
+        ASSERT_EQ(fields.Decimal(&value), CScanfFields::Read) << text;
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof(double)), 0)
+            << text << ": " << value << " vs " << expected;
+        ++read;
+    }
+    EXPECT_EQ(read, 300000);
 }

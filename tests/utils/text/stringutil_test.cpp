@@ -194,6 +194,28 @@ TEST(FindNoCase, PrefersAnExactMatch)
     EXPECT_EQ(FindNoCase("xyz", "ab"), nullptr);
 }
 
+// Keys are found in any case, but only where the signs in them stand as
+// they are: no case turns another character into "=".
+TEST(FindNoCase, MatchesLettersInAnyCaseAndOtherCharactersAsTheyAre)
+{
+    struct Case
+    {
+        const char* text;
+        const char* pattern;
+        int at; // -1: none
+    };
+    const Case cases[] = {
+        { "C-CT-0.25(ISO=13)", "iso=", 10 }, { "C(Iso=13)", "iso=", 2 },  { "C(Iso 13)", "iso=", -1 },
+        { "C(iso13=)", "iso=", -1 },         { "N(FRAG=2)", "frag=", 2 }, { "N(Fragment=2)", "frag=", -1 },
+        { "6", "pdbname=", -1 },             { "", "iso=", -1 },          { "Cl", "", 0 },
+        { "x1=Y", "1=y", 1 },
+    };
+    for (const Case& c : cases) {
+        const char* found = FindNoCase(c.text, c.pattern);
+        EXPECT_EQ(found ? int(found - c.text) : -1, c.at) << c.text << " / " << c.pattern;
+    }
+}
+
 TEST(LineTests, ClassifyTheFirstCharacters)
 {
     EXPECT_TRUE(IsBlank(nullptr));
