@@ -3,9 +3,12 @@
 // (Residue Name), by a two-group key (Highlight) and by a protonation state
 // (R Protonated). Cells and keys read the residues' atoms from one index
 // made per refresh, so none of these scans the atom list per residue.
+// The same structure holds 1 000 helices of 10 residues each, for the
+// secondary-structure editor: binding, sorting by Init Residue ID and by
+// Highlight, and deleting 100 helices with their residues and atoms.
 
 #include "../../benchapp.h"
-#include "dialogs/pdb/pdbeditors.h"
+#include "dialogs/pdb/pdbsseditor.h"
 #include "dialogs/tables/table.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
@@ -20,17 +23,19 @@ namespace {
 
 constexpr int PDBREBenchResidues = 10000;
 constexpr int PDBREBenchAtomsPerResidue = 10;
+constexpr int PDBREBenchResiduesPerHelix = 10;
 
 std::unique_ptr<CMolecule> PDBREBenchMolecule()
 {
     static const char* const names[4] = { "LYS", "ALA", "HIS", "ASP" };
+    auto nameOf = [](int r) { return names[(r * 7) % 4]; };
     auto molecule = std::make_unique<CMolecule>();
     CAtomList& atoms = *molecule->GetAtomList();
     atoms.Reset(PDBREBenchResidues * PDBREBenchAtomsPerResidue);
     CPDBData data;
     for (int r = 0; r < PDBREBenchResidues; ++r) {
         // Names in no order along the chain.
-        const char* name = names[(r * 7) % 4];
+        const char* name = nameOf(r);
         data.AppendResidue(QString::asprintf("%s %c%4d ", name, 'A' + (r / 1000) % 26, r % 1000 + 1));
         for (int k = 0; k < PDBREBenchAtomsPerResidue; ++k) {
             const int i = r * PDBREBenchAtomsPerResidue + k;
@@ -41,8 +46,20 @@ std::unique_ptr<CMolecule> PDBREBenchMolecule()
             pdb.m_ResidueName = QLatin1String(name);
             pdb.m_ResidueNumber = r % 1000 + 1;
             pdb.m_AtomName = QStringLiteral(" C%1 ").arg(k);
+            pdb.m_ChainID = char('A' + (r / 1000) % 26);
+            pdb.AddStructureItem(r / PDBREBenchResiduesPerHelix + 1);
             atom->SetPDBData(pdb);
         }
+    }
+    // Helices in residue order, each on one chain.
+    for (int first = 0; first < PDBREBenchResidues; first += PDBREBenchResiduesPerHelix) {
+        const int last = first + PDBREBenchResiduesPerHelix - 1;
+        const char chain = char('A' + (first / 1000) % 26);
+        data.AddHelixFromPDB(QString::asprintf("HELIX  %3d %3d %s %c %4d  %s %c %4d  1%30s %5d",
+                                               first / PDBREBenchResiduesPerHelix % 999 + 1,
+                                               first / PDBREBenchResiduesPerHelix % 1000, nameOf(first), chain,
+                                               first % 1000 + 1, nameOf(last), chain, last % 1000 + 1, "",
+                                               PDBREBenchResiduesPerHelix));
     }
     atoms.RenumberTags();
     atoms.SetPDBData(data);
@@ -120,5 +137,72 @@ void BM_PDBResidueEditorSortBySidechainProtonation(benchmark::State& state)
     PDBREBenchSortAll(state, 12);
 }
 BENCHMARK(BM_PDBResidueEditorSortBySidechainProtonation)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// ---- the secondary-structure editor over the same structure ----
+
+void BM_PDBSecondaryStructureEditorBind(benchmark::State& state)
+{
+    PrepareBenchApplication();
+    std::unique_ptr<CMolecule> molecule = PDBREBenchMolecule();
+    CPDBSecondaryStructureEditor editor;
+    for (auto _ : state) {
+        editor.SetMolecule(molecule.get());
+        editor.SetMolecule(nullptr);
+    }
+    editor.SetMolecule(molecule.get());
+    state.SetLabel(std::to_string(editor.RowMap().size()) + " rows");
+}
+BENCHMARK(BM_PDBSecondaryStructureEditorBind)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void PDBSSEBenchSortAll(benchmark::State& state, int col)
+{
+    PrepareBenchApplication();
+    std::unique_ptr<CMolecule> molecule = PDBREBenchMolecule();
+    CPDBSecondaryStructureEditor editor;
+    editor.SetMolecule(molecule.get());
+    bool ascending = false;
+    for (auto _ : state) {
+        editor.SortRows(col, ascending, true);
+        ascending = !ascending;
+    }
+    state.SetLabel(std::to_string(editor.RowMap().size()) + " rows");
+}
+
+void BM_PDBSecondaryStructureEditorSortByInitResidue(benchmark::State& state)
+{
+    PDBSSEBenchSortAll(state, 8);
+}
+BENCHMARK(BM_PDBSecondaryStructureEditorSortByInitResidue)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_PDBSecondaryStructureEditorSortByHighlight(benchmark::State& state)
+{
+    PDBSSEBenchSortAll(state, 3);
+}
+BENCHMARK(BM_PDBSecondaryStructureEditorSortByHighlight)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// 100 helices spread over the chains, their residues and atoms, one undo step.
+void BM_PDBSecondaryStructureEditorDelete100(benchmark::State& state)
+{
+    PrepareBenchApplication();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CMolecule> molecule = PDBREBenchMolecule();
+        CPDBSecondaryStructureEditor editor;
+        editor.SetMolecule(molecule.get());
+        for (int row = 0; row < 1000; row += 10) {
+            int first = row, last = row;
+            editor.Table()->AddRowRangeSelection(first, last);
+        }
+        state.ResumeTiming();
+        editor.DeleteSelectedSecondaryStructuresSlot();
+        state.PauseTiming();
+        const int rows = int(editor.RowMap().size());
+        editor.SetMolecule(nullptr);
+        molecule.reset();
+        state.ResumeTiming();
+        state.SetLabel(std::to_string(rows) + " rows left");
+    }
+}
+BENCHMARK(BM_PDBSecondaryStructureEditorDelete100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -742,15 +742,3 @@ void CPDBTableEditor::LoadIconsSlot()
         }
     }
 }
-
-// ---- the secondary-structure editor's frame ----
-
-CPDBSecondaryStructureEditor::CPDBSecondaryStructureEditor(QWidget* parent, const char* name, bool topLevel)
-    : CPDBTableEditor(parent, name, topLevel, QStringLiteral("PDB Secondary Structure Editor"))
-{
-    BuildLayout();
-}
-
-void SavePDBSecondaryStructureEditorSettings()
-{
-}

@@ -299,18 +299,4 @@ private:
     mutable int m_IndexedCount = -1;
 };
 
-// One row per chain, helix, sheet strand or turn of the molecule's PDB data.
-class CPDBSecondaryStructureEditor : public CPDBTableEditor
-{
-    Q_OBJECT
-
-public:
-    explicit CPDBSecondaryStructureEditor(QWidget* parent = nullptr, const char* name = nullptr,
-                                          bool topLevel = true);
-};
-
-// Store the PDB secondary-structure editors' recorded highlight option and
-// shown columns; nothing to store until that editor has them.
-void SavePDBSecondaryStructureEditorSettings();
-
 #endif

@@ -49,11 +49,11 @@ void CPDBTableEditor::UpdateEditMenuSlot()
     MenuItem(m_EditMenu, UndoItem)->setEnabled(free && m_Molecule->CanUndo());
     MenuItem(m_EditMenu, RedoItem)->setEnabled(free && m_Molecule->CanRedo());
     m_CopyAction->setEnabled(m_Table->selectionModel()->hasSelection());
-    const CAtomList* list = m_Molecule ? m_Molecule->GetAtomList() : nullptr;
-    const bool residues = list && list->HasPDBData() && list->GetPDBData().ResidueCount() > 0;
+    // The editor's items: residues, or secondary-structure items.
+    const bool items = ItemCount() > 0;
     for (int id : { DeleteItem, AddHydrogensItem }) {
         if (QAction* item = MenuItem(m_EditMenu, id))
-            item->setEnabled(residues);
+            item->setEnabled(items);
     }
 }
 

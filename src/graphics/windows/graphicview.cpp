@@ -2,7 +2,7 @@
 
 #include "dialogs/atomlist/atomlisteditor.h"
 #include "dialogs/cell/pbcdialog.h"
-#include "dialogs/pdb/pdbeditors.h"
+#include "dialogs/pdb/pdbsseditor.h"
 #include "dialogs/plots/nmrspectra.h"
 #include "dialogs/plots/viewpostool.h"
 #include "dialogs/plots/viewvibdata.h"
@@ -361,6 +361,8 @@ bool CGraphicView::CollectViewKeys(QList<BRUtil_UniqueID>& keys) const
         keys.append(nmr->MarkID());
     if (auto* residues = qobject_cast<CPDBResidueEditor*>(ToolWindow(PDBResidueWindow)))
         keys.append(residues->EditorID());
+    if (auto* structures = qobject_cast<CPDBSecondaryStructureEditor*>(ToolWindow(PDBSecondaryStructureWindow)))
+        keys.append(structures->EditorID());
     return !keys.isEmpty();
 }
 

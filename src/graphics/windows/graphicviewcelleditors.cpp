@@ -4,7 +4,7 @@
 #include "graphics/windows/graphicview.h"
 
 #include "dialogs/cell/pbcdialog.h"
-#include "dialogs/pdb/pdbeditors.h"
+#include "dialogs/pdb/pdbsseditor.h"
 #include "rbuilder/molecule/molecule.h"
 
 void CGraphicView::ShowPBCDialog()

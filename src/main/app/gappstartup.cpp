@@ -5,7 +5,7 @@
 #include "dialogs/builder/flexnudgerdialog.h"
 #include "dialogs/common/splash.h"
 #include "dialogs/common/tipsdialog.h"
-#include "dialogs/pdb/pdbeditors.h"
+#include "dialogs/pdb/pdbsseditor.h"
 #include "dialogs/preferences/prefdata.h"
 #include "dialogs/schemes/schemedialog.h"
 #include "dialogs/setup/jobdialog.h"
@@ -262,7 +262,7 @@ void GApp::CleanUp()
         GlobalViewCtrl()->CloseViews(nullptr);
         CAtomListEditor::SaveSettings();
         CPDBResidueEditor::WriteSettings();
-        SavePDBSecondaryStructureEditorSettings();
+        CPDBSecondaryStructureEditor::WriteSettings();
         CFlexnudgerDialog::WriteRegData();
         CGLViewWidget::DeleteSharedDefaults();
         RGLWidget::CleanUp();

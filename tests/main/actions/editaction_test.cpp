@@ -12,7 +12,7 @@
 #include "dialogs/builder/customfragmentdialog.h"
 #include "dialogs/builder/fragment.h"
 #include "dialogs/cell/pbcdialog.h"
-#include "dialogs/pdb/pdbeditors.h"
+#include "dialogs/pdb/pdbsseditor.h"
 #include "dialogs/preferences/prefdata.h"
 #include "graphics/view/glviewwidget.h"
 #include "main/actions/builderaction.h"
@@ -666,6 +666,11 @@ TEST_F(EditActionTest, EditorEntriesOpenTheViewsWindowsBoundToItsMolecule)
     EXPECT_EQ(cell->Molecule(), window->Molecule());
     EXPECT_EQ(residues->Molecule(), window->Molecule());
     EXPECT_EQ(structure->Molecule(), window->Molecule());
+    // The views draw the marks of both PDB editors, the residue editor's first.
+    QList<BRUtil_UniqueID> keys;
+    EXPECT_TRUE(window->CollectViewKeys(keys));
+    ASSERT_GE(keys.size(), 2);
+    EXPECT_EQ(keys.mid(keys.size() - 2), (QList<BRUtil_UniqueID>{residues->EditorID(), structure->EditorID()}));
 
     cell->OkayButton()->click();
     EXPECT_FALSE(cell->isVisible());
