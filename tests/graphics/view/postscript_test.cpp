@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -47,7 +48,7 @@ struct EpsAtom
     double x, y, z;
 };
 
-void FillMolecule(CMolecule& molecule, const std::vector<EpsAtom>& atoms,
+void FillEpsMolecule(CMolecule& molecule, const std::vector<EpsAtom>& atoms,
                   const std::vector<std::array<int, 3>>& bonds)
 {
     CAtomList list;
@@ -60,7 +61,7 @@ void FillMolecule(CMolecule& molecule, const std::vector<EpsAtom>& atoms,
     molecule.SetModified(false, false);
 }
 
-QStringList ReadLines(const QString& name)
+QStringList ReadEpsLines(const QString& name)
 {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
@@ -68,7 +69,7 @@ QStringList ReadLines(const QString& name)
     return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
 }
 
-int CountStarting(const QStringList& lines, const QString& start)
+int CountEpsLinesStarting(const QStringList& lines, const QString& start)
 {
     int n = 0;
     for (const QString& line : lines)
@@ -76,7 +77,7 @@ int CountStarting(const QStringList& lines, const QString& start)
     return n;
 }
 
-int IndexStarting(const QStringList& lines, const QString& start, int from = 0)
+int IndexOfEpsLineStarting(const QStringList& lines, const QString& start, int from = 0)
 {
     for (int i = from; i < lines.size(); ++i) {
         if (lines[i].startsWith(start))
@@ -119,7 +120,7 @@ protected:
 
     void Show(const std::vector<EpsAtom>& atoms, const std::vector<std::array<int, 3>>& bonds = {}, int style = 0)
     {
-        FillMolecule(m_molecule, atoms, bonds);
+        FillEpsMolecule(m_molecule, atoms, bonds);
         m_view = std::make_unique<CGLViewWidget>();
         m_view->resize(300, 300);
         m_view->GetDisplayData()->m_HighStyle = style;
@@ -140,7 +141,7 @@ protected:
             *asked = answers.Asked();
         else
             EXPECT_TRUE(answers.Asked().empty());
-        return ReadLines(name);
+        return ReadEpsLines(name);
     }
 
     QTemporaryDir m_dir;
@@ -150,8 +151,8 @@ protected:
     testsupport::ScopedMessageCapture m_messages;
 };
 
-const std::vector<EpsAtom> Water = {{8, 0.0, 0.0, 0.0}, {1, 0.76, 0.59, 0.0}, {1, -0.76, 0.59, 0.0}};
-const std::vector<std::array<int, 3>> WaterBonds = {{0, 1, CBond::Single}, {0, 2, CBond::Single}};
+const std::vector<EpsAtom> EpsWater = {{8, 0.0, 0.0, 0.0}, {1, 0.76, 0.59, 0.0}, {1, -0.76, 0.59, 0.0}};
+const std::vector<std::array<int, 3>> EpsWaterBonds = {{0, 1, CBond::Single}, {0, 2, CBond::Single}};
 
 class EpsViewWindow : public testviews::ViewWindows
 {
@@ -162,7 +163,7 @@ protected:
 TEST_F(EpsViewWindow, BallAndStickWaterHasTheFileLayoutAndRendersInGhostscript)
 {
     CMolGroup* group = Group(1);
-    FillMolecule(*group->MoleculeAt(0), Water, WaterBonds);
+    FillEpsMolecule(*group->MoleculeAt(0), EpsWater, EpsWaterBonds);
     CGraphicView* window = Open(group);
     ASSERT_TRUE(window);
     CGLViewWidget* view = window->CurrentGLView();
@@ -179,7 +180,7 @@ TEST_F(EpsViewWindow, BallAndStickWaterHasTheFileLayoutAndRendersInGhostscript)
         CPrintDialog::DoEPS(view, name, true);
         EXPECT_TRUE(answers.Asked().empty());
     }
-    const QStringList lines = ReadLines(name);
+    const QStringList lines = ReadEpsLines(name);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0"));
     for (const QString& expected :
@@ -188,9 +189,9 @@ TEST_F(EpsViewWindow, BallAndStickWaterHasTheFileLayoutAndRendersInGhostscript)
           QStringLiteral("/borderWidthOffset {  0.100 inch } def"), QStringLiteral("showpage"),
           QStringLiteral("%%Trailer"), QStringLiteral("%%EOF")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Atom ")), 3);
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Bond ")), 2);
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("colorBallStick ")), 2);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Atom ")), 3);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Bond ")), 2);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("colorBallStick ")), 2);
 
     const QImage image = RenderWithGhostscript(name, QDir(m_dir.path()).filePath(QStringLiteral("water.png")));
     ASSERT_FALSE(image.isNull()) << "Ghostscript (scripts/setup installs it) did not render the file";
@@ -204,34 +205,34 @@ TEST_F(EpsViewWindow, BallAndStickWaterHasTheFileLayoutAndRendersInGhostscript)
     EXPECT_TRUE(red);
 }
 
-struct TitleCase
+struct EpsTitleCase
 {
     const char* caption;
     const char* titleLine;
 };
 
-class EpsTitle : public EpsOutput, public ::testing::WithParamInterface<TitleCase>
+class EpsTitle : public EpsOutput, public ::testing::WithParamInterface<EpsTitleCase>
 {
 };
 
 // Captions hold Linux paths, and a file name may hold a line break.
 TEST_P(EpsTitle, TitleIsTheCaptionsFileNameOnOneLine)
 {
-    Show(Water, WaterBonds);
+    Show(EpsWater, EpsWaterBonds);
     m_view->setWindowTitle(QString::fromUtf8(GetParam().caption));
     const QStringList lines = Write();
     EXPECT_TRUE(lines.contains(QString::fromUtf8(GetParam().titleLine)));
-    const int page = IndexStarting(lines, QStringLiteral("%%Page: ("));
+    const int page = IndexOfEpsLineStarting(lines, QStringLiteral("%%Page: ("));
     ASSERT_GE(page, 0);
     EXPECT_TRUE(lines[page].endsWith(QStringLiteral(")  1")));
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%%Title: ")), 1);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%%Title: ")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, EpsTitle,
-    ::testing::Values(TitleCase{"G1:M1:V1 - runs/a\\water (opt).log", "%%Title: water opt.log"},
-                      TitleCase{"G1:M1:V1 - /home/u/runs/water.log", "%%Title: water.log"},
-                      TitleCase{"G1:M1:V1 - /tmp/odd\nname\r(2).log", "%%Title: odd name 2.log"}));
+    ::testing::Values(EpsTitleCase{"G1:M1:V1 - runs/a\\water (opt).log", "%%Title: water opt.log"},
+                      EpsTitleCase{"G1:M1:V1 - /home/u/runs/water.log", "%%Title: water.log"},
+                      EpsTitleCase{"G1:M1:V1 - /tmp/odd\nname\r(2).log", "%%Title: odd name 2.log"}));
 
 TEST_F(EpsOutput, GreyOutputWhiteBackgroundAndAChargeLabel)
 {
@@ -252,7 +253,7 @@ TEST_F(EpsOutput, GreyOutputWhiteBackgroundAndAChargeLabel)
     const QStringList grey = Write(false);
     EXPECT_TRUE(grey.contains(QStringLiteral("/colorRed {  0.299  0.299  0.299 } def")));
     EXPECT_TRUE(grey.contains(QStringLiteral("/PrintBackground 0 def")));
-    const int label = IndexStarting(grey, QStringLiteral("(12C(0.500))  "));
+    const int label = IndexOfEpsLineStarting(grey, QStringLiteral("(12C(0.500))  "));
     ASSERT_GE(label, 0);
     EXPECT_TRUE(grey[label].endsWith(QStringLiteral("inch AtomFont atomFontHeight drawCenteredText")));
     EXPECT_EQ(grey[label - 1], QStringLiteral("%Symbol For Atom 12"));
@@ -264,22 +265,22 @@ TEST_F(EpsOutput, GreyOutputWhiteBackgroundAndAChargeLabel)
 }
 
 // How each failure is set up; the view and the file name may be changed.
-enum class EpsFailure { NoName, TwoViews, MissingFolder, ViewClosedMeanwhile };
+enum class EpsFailure { NoName, TwoViews, MissingFolder, TargetIsAFolder, ViewClosedMeanwhile };
 
-struct ErrorCase
+struct EpsErrorCase
 {
     EpsFailure failure;
     const char* text;
 };
 
-class EpsErrors : public EpsOutput, public ::testing::WithParamInterface<ErrorCase>
+class EpsErrors : public EpsOutput, public ::testing::WithParamInterface<EpsErrorCase>
 {
 };
 
 TEST_P(EpsErrors, ReportedInAnErrorBoxAndAnExistingFileStaysWhole)
 {
-    Show(Water, WaterBonds);
-    const ErrorCase& c = GetParam();
+    Show(EpsWater, EpsWaterBonds);
+    const EpsErrorCase& c = GetParam();
     QString name = Path("old.eps");
     {
         QFile old(name);
@@ -305,6 +306,13 @@ TEST_P(EpsErrors, ReportedInAnErrorBoxAndAnExistingFileStaysWhole)
         name = Path("missing/out.eps");
         CPrintDialog::DoEPS(m_view.get(), name, true);
         break;
+    case EpsFailure::TargetIsAFolder:
+        // The new file is complete, but it cannot take the folder's place.
+        name = Path("folder.eps");
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.eps")));
+        CPrintDialog::DoEPS(m_view.get(), name, true);
+        EXPECT_TRUE(QFileInfo(name).isDir());
+        break;
     case EpsFailure::ViewClosedMeanwhile:
         QTimer::singleShot(0, [this] { m_view.reset(); });
         CPrintDialog::DoEPS(m_view.get(), name, true);
@@ -314,23 +322,24 @@ TEST_P(EpsErrors, ReportedInAnErrorBoxAndAnExistingFileStaysWhole)
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Error"));
     QString expected = QString::fromUtf8(c.text);
-    if (c.failure == EpsFailure::MissingFolder)
+    if (c.failure == EpsFailure::MissingFolder || c.failure == EpsFailure::TargetIsAFolder)
         expected += name;
     EXPECT_EQ(answers.Asked()[0].text, QStringLiteral("CPrintDialog::WritePS()\n") + expected);
-    EXPECT_EQ(ReadLines(Path("old.eps")), QStringList({QStringLiteral("old contents"), QString()}));
+    EXPECT_EQ(ReadEpsLines(Path("old.eps")), QStringList({QStringLiteral("old contents"), QString()}));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("old.eps")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, EpsErrors,
-                         ::testing::Values(ErrorCase{EpsFailure::NoName, "No filename was given"},
-                                           ErrorCase{EpsFailure::TwoViews, "Illegal number of pages:  2"},
-                                           ErrorCase{EpsFailure::MissingFolder, "Failed to create file:  "},
-                                           ErrorCase{EpsFailure::ViewClosedMeanwhile,
+                         ::testing::Values(EpsErrorCase{EpsFailure::NoName, "No filename was given"},
+                                           EpsErrorCase{EpsFailure::TwoViews, "Illegal number of pages:  2"},
+                                           EpsErrorCase{EpsFailure::MissingFolder, "Failed to create file:  "},
+                                           EpsErrorCase{EpsFailure::TargetIsAFolder, "Failed to create file:  "},
+                                           EpsErrorCase{EpsFailure::ViewClosedMeanwhile,
                                                      "Bad Call.  Missing GraphicView"}));
 
 TEST_F(EpsOutput, APeriodicCellWarnsAndTheFileIsWritten)
 {
-    Show(Water, WaterBonds);
+    Show(EpsWater, EpsWaterBonds);
     m_molecule.GetPBCData()->SetLatticeDimension(1, false);
     std::vector<testsupport::AskedQuestion> asked;
     const QStringList lines = Write(true, &asked);
@@ -349,10 +358,10 @@ TEST_F(EpsOutput, NoAtomsGiveTheFallbackBox)
     // with the margins and the header above.
     EXPECT_TRUE(lines.contains(QStringLiteral("%%BoundingBox: 21 85 590 706")));
     EXPECT_TRUE(m_messages.Contains(QStringLiteral("No Atoms found in CPostscript::SetPageDimensions")));
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Atom ")), 0);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Atom ")), 0);
 }
 
-struct BondCase
+struct EpsBondCase
 {
     const char* name;
     int style;
@@ -363,20 +372,20 @@ struct BondCase
     int solidLines, dashedLines;
 };
 
-class EpsBonds : public EpsOutput, public ::testing::WithParamInterface<BondCase>
+class EpsBonds : public EpsOutput, public ::testing::WithParamInterface<EpsBondCase>
 {
 };
 
 TEST_P(EpsBonds, LinesByStyleAndType)
 {
-    const BondCase& c = GetParam();
+    const EpsBondCase& c = GetParam();
     if (c.distance > 0.0)
         Show({{6, 0.0, 0.0, 0.0}, {6, c.distance, 0.0, 0.0}}, {{0, 1, c.bondType}}, c.style);
     else
         Show({{6, 0.0, 0.0, 0.0}}, {}, c.style);
     const QStringList lines = Write();
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Atom ")), c.atoms);
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Bond ")), c.bonds);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Atom ")), c.atoms);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Bond ")), c.bonds);
     int wire = 0, solid = 0, dashed = 0;
     for (const QString& line : lines) {
         wire += line.endsWith(QStringLiteral(" drawWireAtom")) ? 1 : 0;
@@ -392,19 +401,19 @@ TEST_P(EpsBonds, LinesByStyleAndType)
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, EpsBonds,
-    ::testing::Values(BondCase{"WireLoneAtom", 3, 0, 0.0, 1, 0, 1, "colorWireFrame ", 0, 0},
-                      BondCase{"WireSingle", 3, CBond::Single, 1.5, 0, 1, 0, "colorWireFrame ", 1, 0},
-                      BondCase{"WireDouble", 3, CBond::Double, 1.5, 0, 1, 0, "colorWireFrame ", 2, 0},
-                      BondCase{"WireTriple", 3, CBond::Triple, 1.5, 0, 1, 0, "colorWireFrame ", 3, 0},
-                      BondCase{"WireAromatic", 3, CBond::Aromatic, 1.5, 0, 1, 0, "colorWireFrame ", 1, 1},
-                      BondCase{"WireWeakTriple", 3, CBond::WeakTriple, 1.5, 0, 1, 0, "colorWireFrame ", 0, 3},
-                      BondCase{"BallTypeWeakAromatic", 1, CBond::WeakAromatic, 1.5, 2, 1, 0, "colorBallBond ", 0, 0},
-                      BondCase{"BallTypeDouble", 1, CBond::Double, 1.5, 2, 1, 0, "colorBallBond ", 2, 0},
-                      BondCase{"BallTypeAromatic", 1, CBond::Aromatic, 1.5, 2, 1, 0, "colorBallBond ", 1, 1},
-                      BondCase{"BallStick", 0, CBond::Single, 1.5, 2, 1, 0, "colorBallStick ", 1, 0},
-                      BondCase{"BallStickOverlapping", 0, CBond::Single, 0.2, 2, 0, 0, "colorBallStick ", 0, 0},
-                      BondCase{"Tube", 2, CBond::Single, 1.5, 2, 1, 0, "colorTube ", 1, 0}),
-    [](const ::testing::TestParamInfo<BondCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(EpsBondCase{"WireLoneAtom", 3, 0, 0.0, 1, 0, 1, "colorWireFrame ", 0, 0},
+                      EpsBondCase{"WireSingle", 3, CBond::Single, 1.5, 0, 1, 0, "colorWireFrame ", 1, 0},
+                      EpsBondCase{"WireDouble", 3, CBond::Double, 1.5, 0, 1, 0, "colorWireFrame ", 2, 0},
+                      EpsBondCase{"WireTriple", 3, CBond::Triple, 1.5, 0, 1, 0, "colorWireFrame ", 3, 0},
+                      EpsBondCase{"WireAromatic", 3, CBond::Aromatic, 1.5, 0, 1, 0, "colorWireFrame ", 1, 1},
+                      EpsBondCase{"WireWeakTriple", 3, CBond::WeakTriple, 1.5, 0, 1, 0, "colorWireFrame ", 0, 3},
+                      EpsBondCase{"BallTypeWeakAromatic", 1, CBond::WeakAromatic, 1.5, 2, 1, 0, "colorBallBond ", 0, 0},
+                      EpsBondCase{"BallTypeDouble", 1, CBond::Double, 1.5, 2, 1, 0, "colorBallBond ", 2, 0},
+                      EpsBondCase{"BallTypeAromatic", 1, CBond::Aromatic, 1.5, 2, 1, 0, "colorBallBond ", 1, 1},
+                      EpsBondCase{"BallStick", 0, CBond::Single, 1.5, 2, 1, 0, "colorBallStick ", 1, 0},
+                      EpsBondCase{"BallStickOverlapping", 0, CBond::Single, 0.2, 2, 0, 0, "colorBallStick ", 0, 0},
+                      EpsBondCase{"Tube", 2, CBond::Single, 1.5, 2, 1, 0, "colorTube ", 1, 0}),
+    [](const ::testing::TestParamInfo<EpsBondCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EpsOutput, AtomsAtEqualDepthComeFirstThenTheirBondThenTheirLabels)
 {
@@ -413,12 +422,12 @@ TEST_F(EpsOutput, AtomsAtEqualDepthComeFirstThenTheirBondThenTheirLabels)
     const QStringList lines = Write();
     std::vector<int> at;
     for (const char* start : {"%Atom 1", "%Atom 2", "%Bond 1 2", "%Symbol For Atom 1", "%Symbol For Atom 2"})
-        at.push_back(IndexStarting(lines, QLatin1String(start)));
+        at.push_back(IndexOfEpsLineStarting(lines, QLatin1String(start)));
     for (size_t i = 0; i < at.size(); ++i)
         EXPECT_GE(at[i], 0) << i;
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
     // Written farthest first: a second carbon behind goes before both.
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Atom ")), 2);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Atom ")), 2);
 }
 
 class EpsVectors : public EpsOutput
@@ -449,9 +458,9 @@ TEST_F(EpsVectors, AVectorShorterThanItsHeadDrawsNoArrow)
     const double d[3] = {0.05, 0.0, 0.0}; // 0.05 x 15 x 0.1 = 0.075 < 0.1
     ShowDisplaced(d, 15);
     const QStringList lines = Write();
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("colorVibVector ")), 0);
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Atom Vibration Vector")), 0);
-    EXPECT_EQ(CountStarting(lines, QStringLiteral("%Atom 1")), 1);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("colorVibVector ")), 0);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Atom Vibration Vector")), 0);
+    EXPECT_EQ(CountEpsLinesStarting(lines, QStringLiteral("%Atom 1")), 1);
 }
 
 TEST_F(EpsVectors, AVectorPointingAtTheViewerShowsItsHeadEndOn)
@@ -467,8 +476,8 @@ TEST_F(EpsVectors, AVectorPointingAtTheViewerShowsItsHeadEndOn)
     for (int k = 0; k < 3; ++k)
         m_columns[k][1] = d[k];
     const QStringList lines = Write();
-    const int atom = IndexStarting(lines, QStringLiteral("%Atom 1"));
-    const int vector = IndexStarting(lines, QStringLiteral("%Atom Vibration Vector 1"));
+    const int atom = IndexOfEpsLineStarting(lines, QStringLiteral("%Atom 1"));
+    const int vector = IndexOfEpsLineStarting(lines, QStringLiteral("%Atom Vibration Vector 1"));
     ASSERT_GE(atom, 0);
     ASSERT_GT(vector, atom); // its tip is nearer than the atom
     ASSERT_LT(vector + 3, lines.size());
@@ -480,7 +489,7 @@ TEST_F(EpsVectors, AVectorPointingAtTheViewerShowsItsHeadEndOn)
     EXPECT_TRUE(lines[vector + 3].endsWith(QStringLiteral("1.0 drawSimpleCircle")));
 }
 
-std::vector<int> SelectionSortOrder(std::vector<double> depths)
+std::vector<int> EpsSelectionSortOrder(std::vector<double> depths)
 {
     std::vector<int> order(depths.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -506,7 +515,7 @@ TEST(EpsDepthOrder, IsTheSelectionSortsOrderTiesIncluded)
         std::vector<double> depths(static_cast<size_t>(n));
         for (double& z : depths)
             z = double(random() % unsigned(levels)) / levels;
-        EXPECT_EQ(CPostscript::DepthOrder(depths), SelectionSortOrder(depths)) << "round " << round;
+        EXPECT_EQ(CPostscript::DepthOrder(depths), EpsSelectionSortOrder(depths)) << "round " << round;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "main/groups/molgroup.h"
 #include "main/groups/molgroupctrl.h"
 #include "main/window/appwindow.h"
+#include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
 #include "utils/core/modalanswer.h"
@@ -498,6 +499,23 @@ TEST_F(ViewOutputTest, SaveImageRefusesAnUnknownTypeAndAsksBeforeOverwriting)
     const int factor = GlobalPrefData()->record.m_ImageCaptureResolution;
     EXPECT_EQ(saved.size(), viewSize * factor);
     EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
+}
+
+TEST_F(ViewOutputTest, SaveImageWritesVectorOutputOfTheShownMolecule)
+{
+    ScopedModalAnswers restore;
+    int asked = 0;
+    SetModalAnswerHook([&](QDialog& dialog) {
+        ++asked;
+        return AnswerSaveImage(dialog, QStringLiteral("Vector Image Files (*.eps* *.ps)"), QStringLiteral("picture"));
+    });
+    m_files.SaveImage(m_view);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Written(), QStringList({QStringLiteral("picture.eps")}));
+    const QByteArray text = Head(Path("picture.eps"), 1 << 20);
+    EXPECT_TRUE(text.startsWith("%!PS-Adobe-3.0 EPSF-3.0\n"));
+    EXPECT_EQ(text.count("\n%Atom "), m_view->Molecule()->GetAtomList()->Count());
+    EXPECT_TRUE(text.endsWith("%%Trailer\n%%EOF\n"));
 }
 
 // ---- Printing
