@@ -50,7 +50,7 @@ public:
     // found in O(n log n).
     static std::vector<int> DepthOrder(const std::vector<double>& depths);
 
-    // The bond-type codes and line kinds of DrawLine.
+    // The kinds of line DrawLine writes, each with its colour and width.
     enum LineKind {
         BallBondLine = 0,
         BallStickLine = 1,
