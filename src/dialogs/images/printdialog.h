@@ -65,6 +65,8 @@ public:
     static void DoPNG(CGLViewWidget* view, const QString& fileName, int resolution, bool colour);
     static void DoJP2(CGLViewWidget* view, const QString& fileName, int resolution, bool colour);
     static void DoGIF(CGLViewWidget* view, const QString& fileName, int resolution, bool colour);
+    // Vector output of what the view shows; nothing is captured.
+    static void DoEPS(CGLViewWidget* view, const QString& fileName, bool colour);
 
     // Writes a bottom-up pixel array (3 samples per pixel in colour, 1 in
     // grey) as a JPEG file of the quality (0 to 100); an error or null.

@@ -2,15 +2,21 @@
 
 #include "dialogs/images/jp2imagehandler.h"
 #include "graphics/view/glviewwidget.h"
+#include "graphics/view/postscript.h"
+#include "main/window/appwindow.h"
+#include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/molecule/molecule.h"
 #include "utils/core/error.h"
 #include "utils/core/writemoviethread.h"
 #include "utils/text/filetype.h"
 #include "utils/text/fileutil.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QPointer>
 
 #include <cerrno>
 #include <csetjmp>
@@ -369,4 +375,21 @@ void CPrintDialog::DoJP2(CGLViewWidget* view, const QString& fileName, int resol
 void CPrintDialog::DoGIF(CGLViewWidget* view, const QString& fileName, int resolution, bool colour)
 {
     CaptureAndWriteImage(view, fileName, resolution, colour, WriteGIF, "CPrintDialog::DoGIF()");
+}
+
+void CPrintDialog::DoEPS(CGLViewWidget* view, const QString& fileName, bool colour)
+{
+    // Events run below, in which the view may close: the writer then finds
+    // no view instead of a deleted one.
+    const QPointer<CGLViewWidget> guarded(view);
+    CPostscript writer(fileName);
+    const CMolecule* molecule = view ? view->Molecule() : nullptr;
+    const bool large = molecule && molecule->GetAtomList() && molecule->GetAtomList()->Count() > 500;
+    if (large && ExistingAppWindow())
+        ExistingAppWindow()->StatusMessage(QStringLiteral("Writing EPS file ..."));
+    QCoreApplication::processEvents();
+    writer.AddView(guarded.data());
+    writer.WritePS(colour);
+    if (large && ExistingAppWindow())
+        ExistingAppWindow()->StatusMessage(QString());
 }

@@ -90,7 +90,8 @@ void CFileAction::SaveImage(CGLViewWidget* target)
     case PNGImageFileType: CPrintDialog::DoPNG(view, name, resolution, colour); break;
     case JPEG2000ImageFileType: CPrintDialog::DoJP2(view, name, resolution, colour); break;
     case GIFImageFileType: CPrintDialog::DoGIF(view, name, resolution, colour); break;
-    default: break; // vector output comes with its own writer
+    case EPSImageFileType: CPrintDialog::DoEPS(view, name, colour); break;
+    default: break;
     }
 }
 

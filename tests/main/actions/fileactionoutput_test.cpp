@@ -9,6 +9,7 @@
 
 #include "../../graphics/viewsupport.h"
 #include "../../rbuilder/resultsupport.h"
+#include "dialogs/images/printdialog.h"
 #include "dialogs/images/saveimagehook.h"
 #include "dialogs/preferences/prefdata.h"
 #include "graphics/view/glviewwidget.h"
@@ -19,6 +20,8 @@
 #include "main/groups/molgroup.h"
 #include "main/groups/molgroupctrl.h"
 #include "main/window/appwindow.h"
+#include "rbuilder/atoms/atom.h"
+#include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/molecule/molecule.h"
 #include "testsupport.h"
 #include "utils/core/modalanswer.h"
@@ -42,6 +45,8 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -500,6 +505,23 @@ TEST_F(ViewOutputTest, SaveImageRefusesAnUnknownTypeAndAsksBeforeOverwriting)
     EXPECT_EQ(m_view->CaptureKindValue(), RGLWidget::NoCapture);
 }
 
+TEST_F(ViewOutputTest, SaveImageWritesVectorOutputOfTheShownMolecule)
+{
+    ScopedModalAnswers restore;
+    int asked = 0;
+    SetModalAnswerHook([&](QDialog& dialog) {
+        ++asked;
+        return AnswerSaveImage(dialog, QStringLiteral("Vector Image Files (*.eps* *.ps)"), QStringLiteral("picture"));
+    });
+    m_files.SaveImage(m_view);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Written(), QStringList({QStringLiteral("picture.eps")}));
+    const QByteArray text = Head(Path("picture.eps"), 1 << 20);
+    EXPECT_TRUE(text.startsWith("%!PS-Adobe-3.0 EPSF-3.0\n"));
+    EXPECT_EQ(text.count("\n%Atom "), m_view->Molecule()->GetAtomList()->Count());
+    EXPECT_TRUE(text.endsWith("%%Trailer\n%%EOF\n"));
+}
+
 // ---- Printing
 
 TEST_F(ViewOutputTest, PrintCapturesAtTheLimitedMagnificationOntoOnePdfPage)
@@ -642,6 +664,29 @@ TEST_F(MainWindowOutputTest, APreviewsMenuPrintsAndSavesImagesOfItsOwnView)
         QApplication::sendEvent(m_view, &event);
         QCoreApplication::sendPostedEvents(m_view, 0); // the menu's closing
         EXPECT_EQ(dialogs.shown, QStringList{QLatin1String(route.second)});
+    }
+}
+
+TEST_F(MainWindowOutputTest, TheStatusBarTellsOfAnEpsWriteOfMoreThan500Atoms)
+{
+    AppWindow* app = GlobalAppWindow();
+    ASSERT_NE(app, nullptr);
+    for (const int atoms : {500, 501}) {
+        SCOPED_TRACE(atoms);
+        CAtomList list;
+        for (int i = 0; i < atoms; ++i)
+            list.AddAtom(new CAtom(6, 1.5 * (i % 25), 1.5 * (i / 25), 0.0), false, false);
+        m_view->Molecule()->AssignAtomList(&list, false);
+        QSignalSpy messages(app->statusBar(), &QStatusBar::messageChanged);
+        CPrintDialog::DoEPS(m_view, Path(QStringLiteral("many.eps")), true);
+        QStringList shown;
+        for (const QList<QVariant>& message : messages)
+            shown << message.at(0).toString();
+        if (atoms > 500)
+            EXPECT_EQ(shown, QStringList({QStringLiteral("Writing EPS file ..."), QString()}));
+        else
+            EXPECT_TRUE(shown.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("many.eps"))));
     }
 }
 
