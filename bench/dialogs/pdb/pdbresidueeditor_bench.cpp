@@ -1,8 +1,9 @@
 // The PDB residue editor over 10 000 residues of 10 atoms each: binding,
 // a refresh, painting a screen of cells and sorting every row by a text key
 // (Residue Name), by a two-group key (Highlight) and by a protonation state
-// (R Protonated). Cells and keys read the residues' atoms from one index
-// made per refresh, so none of these scans the atom list per residue.
+// (R Protonated), and deleting half of the residues. Cells and keys read the
+// residues' atoms from one index made per refresh, so none of these scans the
+// atom list per residue.
 
 #include "../../benchapp.h"
 #include "dialogs/pdb/pdbeditors.h"
@@ -13,6 +14,8 @@
 #include "rbuilder/pdb/pdbatomdata.h"
 #include "rbuilder/pdb/pdbdata.h"
 
+#include <QAction>
+#include <QMenu>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -21,7 +24,9 @@ namespace {
 constexpr int PDBREBenchResidues = 10000;
 constexpr int PDBREBenchAtomsPerResidue = 10;
 
-std::unique_ptr<CMolecule> PDBREBenchMolecule()
+// With helices, every tenth residue starts one of five residues, and its
+// atoms list the helix's item number.
+std::unique_ptr<CMolecule> PDBREBenchMolecule(bool helices = false)
 {
     static const char* const names[4] = { "LYS", "ALA", "HIS", "ASP" };
     auto molecule = std::make_unique<CMolecule>();
@@ -41,8 +46,17 @@ std::unique_ptr<CMolecule> PDBREBenchMolecule()
             pdb.m_ResidueName = QLatin1String(name);
             pdb.m_ResidueNumber = r % 1000 + 1;
             pdb.m_AtomName = QStringLiteral(" C%1 ").arg(k);
+            pdb.m_ChainID = char('A' + (r / 1000) % 26);
+            if (helices && r % 10 < 5)
+                pdb.AddStructureItem(r / 10 + 1);
             atom->SetPDBData(pdb);
         }
+    }
+    for (int r = 0; helices && r < PDBREBenchResidues; r += 10) {
+        const char chain = char('A' + (r / 1000) % 26);
+        data.AddHelixFromPDB(QString::asprintf("HELIX  %3d %3d %s %c %4d  %s %c %4d  1%36d", (r / 10) % 999 + 1,
+                                               (r / 10) % 1000, names[(r * 7) % 4], chain, r % 1000 + 1,
+                                               names[((r + 4) * 7) % 4], chain, r % 1000 + 5, 5));
     }
     atoms.RenumberTags();
     atoms.SetPDBData(data);
@@ -120,5 +134,41 @@ void BM_PDBResidueEditorSortBySidechainProtonation(benchmark::State& state)
     PDBREBenchSortAll(state, 12);
 }
 BENCHMARK(BM_PDBResidueEditorSortBySidechainProtonation)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Deleting half of the residues (5 000 of 10 000, 50 000 of 100 000 atoms,
+// taking half of the 1 000 helices): the atoms' residue indexes and item
+// lists follow all removals in one pass over the atoms.
+void BM_PDBResidueEditorDeleteHalfTheResidues(benchmark::State& state)
+{
+    PrepareBenchApplication();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CMolecule> molecule = PDBREBenchMolecule(true);
+        CPDBResidueEditor editor;
+        editor.SetMolecule(molecule.get());
+        // In every 20 residues the last five of the first ten and the first
+        // and last four of the second ten: half of the helices lose residues.
+        for (int row = 0; row < PDBREBenchResidues; ++row) {
+            const int k = row % 20;
+            if (k < 10 ? k >= 5 : (k == 10 || k >= 16)) {
+                int first = row, last = row;
+                editor.Table()->AddRowRangeSelection(first, last);
+            }
+        }
+        QAction* remove = CPDBTableEditor::MenuItem(
+            CPDBTableEditor::MenuItem(editor.EditMenu(), CPDBTableEditor::DeleteItem)->menu(),
+            CPDBTableEditor::DeleteSelectedItem);
+        state.ResumeTiming();
+        remove->trigger();
+        state.PauseTiming();
+        state.SetLabel(std::to_string(molecule->GetAtomList()->Count()) + " atoms, "
+                       + std::to_string(molecule->GetAtomList()->GetPDBData().SecondaryStructureCount())
+                       + " helices left");
+        editor.SetMolecule(nullptr);
+        molecule.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PDBResidueEditorDeleteHalfTheResidues)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
