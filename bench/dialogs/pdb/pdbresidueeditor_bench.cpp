@@ -1,7 +1,7 @@
 // The PDB residue editor over 10 000 residues of 10 atoms each: binding,
 // a refresh, painting a screen of cells and sorting every row by a text key
 // (Residue Name), by a two-group key (Highlight) and by a protonation state
-// (R Protonated). Cells and keys read the residues' atoms from one index
+// (R Protonated), and deleting half of the residues. Cells and keys read the residues' atoms from one index
 // made per refresh, so none of these scans the atom list per residue.
 // The same structure holds 1 000 helices of 10 residues each, for the
 // secondary-structure editor: binding, sorting by Init Residue ID and by
@@ -204,5 +204,41 @@ void BM_PDBSecondaryStructureEditorDelete100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PDBSecondaryStructureEditorDelete100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Deleting half of the residues (5 000 of 10 000, 50 000 of 100 000 atoms,
+// each of the 1 000 helices losing some): the atoms' residue indexes and item
+// lists follow all removals in one pass over the atoms.
+void BM_PDBResidueEditorDeleteHalfTheResidues(benchmark::State& state)
+{
+    PrepareBenchApplication();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CMolecule> molecule = PDBREBenchMolecule();
+        CPDBResidueEditor editor;
+        editor.SetMolecule(molecule.get());
+        // In every 20 residues the last five of the first ten and the first
+        // and last four of the second ten.
+        for (int row = 0; row < PDBREBenchResidues; ++row) {
+            const int k = row % 20;
+            if (k < 10 ? k >= 5 : (k == 10 || k >= 16)) {
+                int first = row, last = row;
+                editor.Table()->AddRowRangeSelection(first, last);
+            }
+        }
+        QAction* remove = CPDBTableEditor::MenuItem(
+            CPDBTableEditor::MenuItem(editor.EditMenu(), CPDBTableEditor::DeleteItem)->menu(),
+            CPDBTableEditor::DeleteSelectedItem);
+        state.ResumeTiming();
+        remove->trigger();
+        state.PauseTiming();
+        state.SetLabel(std::to_string(molecule->GetAtomList()->Count()) + " atoms, "
+                       + std::to_string(molecule->GetAtomList()->GetPDBData().SecondaryStructureCount())
+                       + " helices left");
+        editor.SetMolecule(nullptr);
+        molecule.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PDBResidueEditorDeleteHalfTheResidues)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

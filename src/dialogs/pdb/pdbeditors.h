@@ -253,7 +253,18 @@ public:
     static const bool* SharedExclusiveHighlighting();
     static const bool* SharedColumns();
 
+    // A pick of an atom of the residue in a view: -1 when the residue has no
+    // row, 0 when its row is hidden, 1 when its highlight was toggled as a
+    // click on its Highlight cell would.
+    int ToggleResidueHighlight(int residue);
+
 public slots:
+    // Applies the value of an edited or clicked cell.
+    void CellUpdatedSlot(int row, int col);
+    void CellClickedSlot(int row, int col, int button);
+    void ValueChangedSlot(int row, int col);
+    void DeleteSelectedResiduesSlot();
+    void DeleteHydrogensOfSelectedResiduesSlot();
     void AddHydrogensToSelectedResiduesSlot();
     void ColumnViewActionSlot_Row();
     void ColumnViewActionSlot_Hilite();
@@ -292,6 +303,12 @@ private:
     static void AllocateSettings();
     void ReadSettings();
     QString CellText(int residue, int row, int col) const;
+    // The refusal text of an edit that changes the molecule, or empty.
+    QString RefusalText() const;
+    // The residues of the selected visible rows, in row order, each once.
+    std::vector<int> SelectedResidues() const;
+    // Removes atoms from the molecule's list, clearing it when they are all of it.
+    void RemoveMoleculeAtoms(const std::vector<CAtom*>& atoms);
 
     QList<CPDBREColumn> m_Columns;
     mutable std::unique_ptr<CPDBResidueAtomIndex> m_ResidueAtoms;

@@ -9,6 +9,7 @@
 #include "rbuilder/pdb/pdbdata.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -229,4 +230,101 @@ bool CPDBREColumn::Sort(bool ascending, bool allRows, CPDBResidueEditor* editor,
         }
     }
     return changed;
+}
+
+int CPDBREColumn::ApplyEdit(int residue, const QVariant& value, bool allRows, CPDBResidueEditor* editor,
+                            const std::vector<int>& rowMap, const QVariant& option1, const QVariant& option2,
+                            const QVariant& option3) const
+{
+    Q_UNUSED(option3);
+    TTable* table = editor ? editor->Table() : nullptr;
+    CMolecule* molecule = editor ? editor->Molecule() : nullptr;
+    CAtomList* list = molecule ? molecule->GetAtomList() : nullptr;
+    if (!table || !list || m_columnId == 0 || int(rowMap.size()) != table->numRows() || residue == 0
+        || !value.isValid())
+        return 0;
+    if (option2.isValid() && option2.type() != QVariant::Bool)
+        return 0;
+    const bool two = option2.isValid() && option2.toBool();
+
+    // Collected before the first change: a protonation change updates the
+    // molecule between hydrogens, which refreshes the table and its selection.
+    std::vector<int> residues{ residue };
+    if (m_multiRowEdit) {
+        for (int row = 0; row < int(rowMap.size()); ++row) {
+            const int other = rowMap[size_t(row)];
+            if (other != 0 && other != residue && (allRows || table->IsVisibleRowSelected(row)))
+                residues.push_back(other);
+        }
+    }
+    const int n = int(residues.size());
+    const BRUtil_UniqueID id = editor->EditorID();
+    std::vector<CAtom*> atoms;
+    auto setMarks = [&](int r, auto change) {
+        list->GetPDBData().AtomsOfResidue(r, list, atoms);
+        for (CAtom* atom : atoms) {
+            CAtomMarkMap marks = atom->HasMarks() ? atom->GetMarks() : CAtomMarkMap();
+            change(marks);
+            atom->SetMarks(marks);
+        }
+        return !atoms.empty();
+    };
+
+    switch (m_columnId) {
+    case 1: {
+        if (value.type() != QVariant::Bool || option1.type() != QVariant::Bool)
+            return 0;
+        const bool on = value.toBool();
+        const bool exclusive = option1.toBool();
+        if (exclusive)
+            list->ClearMarkFlags(id);
+        for (int r : residues) {
+            const bool marked = setMarks(r, [&](CAtomMarkMap& marks) { marks.SetHighlighted(on, id); });
+            if (exclusive && marked)
+                break;
+        }
+        return n;
+    }
+    case 2: {
+        if (value.type() != QVariant::Int)
+            return 0;
+        const int state = value.toInt();
+        for (int r : residues)
+            setMarks(r, [&](CAtomMarkMap& marks) { marks.SetDisplayState(state, id); });
+        return n;
+    }
+    case 10:
+    case 11:
+    case 12: {
+        if (value.type() != QVariant::Int)
+            return 0;
+        int state = value.toInt();
+        if (m_columnId == 12 && two) {
+            if (state < 1 || state > 3)
+                return 0;
+            state += 2;
+        } else if (state != 1 && state != 2) {
+            return 0;
+        }
+        const int part = m_columnId - 9;
+        const QPointer<CMolecule> guarded(molecule);
+        CPDBData copy = list->GetPDBData();
+        int skipped = 0;
+        for (int r : residues) {
+            if (!guarded)
+                return 0;
+            if (m_columnId == 12 && copy.IsHistidine(r - 1) != two) {
+                ++skipped;
+                continue;
+            }
+            copy.SetProtonationState(guarded.data(), part, r - 1, state);
+        }
+        if (!guarded)
+            return 0;
+        guarded->GetAtomList()->SetPDBData(copy);
+        return n - skipped;
+    }
+    default:
+        return n;
+    }
 }

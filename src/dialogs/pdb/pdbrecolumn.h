@@ -3,6 +3,8 @@
 
 #include "dialogs/tables/tablecolumn.h"
 
+#include <QVariant>
+
 #include <vector>
 
 class CPDBResidueEditor;
@@ -36,6 +38,14 @@ public:
     // other rows keep theirs. True when the order changed (for the two-group
     // columns: when the second group is not empty).
     virtual bool Sort(bool ascending, bool allRows, CPDBResidueEditor* editor, std::vector<int>& rowMap) const;
+    // Gives the residue (and, for a column that applies edits to selected
+    // rows, the residues of the selected visible rows, or of all rows) this
+    // column's new value; the number of residues given it, 0 for none.
+    // option1: the Exclusive Highlighting option (Highlight); option2: the
+    // residue has two side-chain sites (R Protonated); option3 is unused.
+    virtual int ApplyEdit(int residue, const QVariant& value, bool allRows, CPDBResidueEditor* editor,
+                          const std::vector<int>& rowMap, const QVariant& option1, const QVariant& option2,
+                          const QVariant& option3) const;
 
     int m_ChangesMolecule = 0;
 };

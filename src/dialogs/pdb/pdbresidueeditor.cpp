@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -78,6 +79,10 @@ CPDBResidueEditor::CPDBResidueEditor(QWidget* parent, const char* name, bool top
         AddColumnAction(action);
     }
     BuildLayout();
+    connect(Table(), &TTable::cellUpdated, this, &CPDBResidueEditor::CellUpdatedSlot);
+    connect(Table(), &TTable::valueChanged, this, &CPDBResidueEditor::ValueChangedSlot);
+    connect(Table(), &TTable::clicked, this,
+            [this](int row, int col, int button, const QPoint&) { CellClickedSlot(row, col, button); });
     ReadSettings();
     setWindowIcon(QIcon(AppIcon(3)));
     setCaption(QString());
@@ -234,13 +239,12 @@ QString CPDBResidueEditor::HelpPage() const
 
 void CPDBResidueEditor::AddEditItems(QMenu* editMenu, QMenu* deleteMenu)
 {
-    // Deleting comes with the residue edits; until then its items are off.
     QAction* selected = deleteMenu->addAction(QStringLiteral("&Selected Residues"));
     selected->setData(int(DeleteSelectedItem));
+    connect(selected, &QAction::triggered, this, &CPDBResidueEditor::DeleteSelectedResiduesSlot);
     QAction* hydrogens = deleteMenu->addAction(QStringLiteral("Hydrogens of Selected Residues"));
     hydrogens->setData(int(DeleteHydrogensItem));
-    for (QAction* item : { selected, hydrogens })
-        item->setEnabled(false);
+    connect(hydrogens, &QAction::triggered, this, &CPDBResidueEditor::DeleteHydrogensOfSelectedResiduesSlot);
     // No behaviour is defined for adding hydrogens to residues: the item is kept hidden.
     QAction* add = editMenu->addAction(QStringLiteral("Add &Hydrogens to Selected Residues"));
     add->setData(int(AddHydrogensItem));
@@ -333,7 +337,6 @@ QString CPDBResidueEditor::CellText(int residue, int row, int col) const
 
 void CPDBResidueEditor::NeedTmpCellItemSlot(int row, int col, bool forEditing, QString* text)
 {
-    Q_UNUSED(forEditing);
     TTable* table = Table();
     const int residue = ItemOfRow(row);
     if (!table || row < 0 || row >= table->numRows() || col < 0 || col >= CPDBREColumn::ColumnCount
@@ -350,12 +353,33 @@ void CPDBResidueEditor::NeedTmpCellItemSlot(int row, int col, bool forEditing, Q
         return;
     }
     const CPDBREColumn& column = m_Columns[col];
-    // The drop-downs of Display and the protonation columns come with their
-    // edits; until then their cells are not edited.
-    const TBaseTableItem::EditType editType =
-        column.m_cellKind == 3 ? TBaseTableItem::Never : column.ItemEditType();
+    TBaseTableItem::EditType editType = column.ItemEditType();
     TBaseTableItem* item = nullptr;
-    if (col == 1) {
+    // The drop-down's choices and current entry; none for a cell that is
+    // not edited in one.
+    QStringList choices;
+    int current = -1;
+    if (col == 2) {
+        choices = column.m_choices;
+        current = cell == QLatin1String("Hide") ? 1 : 0;
+    } else if (col >= 10) {
+        const CPDBData& data = Molecule()->GetAtomList()->GetPDBData();
+        const int state = data.ProtonationState(*ResidueAtoms(), col - 9, residue - 1);
+        const bool two = col == 12 && data.IsHistidine(residue - 1);
+        if (state == 0) {
+            // Not applicable: nothing to choose.
+            editType = TBaseTableItem::Never;
+        } else {
+            choices = (two ? column.m_secondList : column.m_choices).mid(1);
+            current = two ? state - 3 : state - 1;
+        }
+    }
+    if (forEditing && !choices.isEmpty() && column.m_editable && editType == TBaseTableItem::WhenCurrent) {
+        auto* combo = new TComboTableItem(table, choices, false);
+        combo->setCurrentItem(std::max(current, 0));
+        combo->SyncText();
+        item = combo;
+    } else if (col == 1) {
         const bool on = cell == QLatin1String("Yes");
         const QPixmap ball = GlobalIconFactory()->findPixmap(
             -1, on ? QStringLiteral("ball-aqua_10") : QStringLiteral("ball-gray_10"), IconFactory::Plain);

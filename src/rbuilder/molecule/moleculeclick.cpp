@@ -6,12 +6,14 @@
 #include "dialogs/atomlist/atomselectionwidget.h"
 #include "dialogs/atomlist/connectioneditor.h"
 #include "dialogs/cell/pbcdialog.h"
+#include "dialogs/pdb/pdbeditors.h"
 #include "dialogs/plots/nmrspectra.h"
 #include "graphics/view/glviewwidget.h"
 #include "graphics/windows/graphicview.h"
 #include "main/groups/molgroup.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "rbuilder/pdb/pdbatomdata.h"
 
 #include <memory>
 #include <vector>
@@ -55,9 +57,9 @@ bool ConnectionEditorClick(CMolecule& molecule, double x, double y, double z, in
 bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphicView* view, bool fragmentFlag)
 {
     if (view && clickKind == PointAtAtomClick) {
-        // The click only points the view's atom tables and spectra at the
-        // atom: the open atom list editor toggles the atom's highlight in its
-        // row. It is used whether or not an atom was hit.
+        // The click only points the view's atom tables, residue table and
+        // spectra at the atom: the open atom list and residue editors toggle
+        // the highlight of its row. It is used whether or not an atom was hit.
         CAtom* atom = PickAtom(x, y, z, view).atom;
         auto* editor = qobject_cast<CAtomListEditor*>(view->ToolWindow(CGraphicView::AtomListWindow));
         if (atom && editor && editor->isVisible())
@@ -70,6 +72,9 @@ bool CMolecule::HandleClick(double x, double y, double z, int clickKind, CGraphi
         CNmrSpectra* nmr = view->NmrSpectra();
         if (atom && nmr && nmr->isVisible())
             nmr->AtomPicked(atom);
+        auto* residues = qobject_cast<CPDBResidueEditor*>(view->ToolWindow(CGraphicView::PDBResidueWindow));
+        if (atom && atom->HasPDBData() && residues && residues->isVisible())
+            residues->ToggleResidueHighlight(atom->GetPDBData().m_ResidueIndex);
         return true;
     }
     switch (CurrentActionMode()) {

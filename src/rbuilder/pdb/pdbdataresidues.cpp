@@ -15,6 +15,11 @@ bool HasCharacter(char c)
     return c != 0 && c != ' ';
 }
 
+// The names-only template records of water and of the two ions.
+constexpr int WaterTemplateRecord = 31;
+constexpr int SodiumTemplateRecord = 32;
+constexpr int ChlorideTemplateRecord = 33;
+
 // The kind of a residue from the residue-template code of its first atom:
 // record number (code / 100) and variant (code % 100).
 int ResidueKindFromTemplate(int code)
@@ -23,10 +28,13 @@ int ResidueKindFromTemplate(int code)
         return 0;
     const int record = code / 100;
     const int variant = code % 100;
-    if (record <= 32)
-        return variant <= 3 ? variant + 1 : 0;
-    if (record == 33)
+    // Water is its own kind; an ion is neither an amino acid nor water.
+    if (record == WaterTemplateRecord)
         return 9;
+    if (record == SodiumTemplateRecord || record == ChlorideTemplateRecord)
+        return 0;
+    if (record <= ChlorideTemplateRecord)
+        return variant <= 3 ? variant + 1 : 0;
     return variant <= 7 ? variant % 4 + 5 : 0;
 }
 

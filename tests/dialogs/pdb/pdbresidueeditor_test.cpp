@@ -195,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Sort Selected Rows - Ascending by Residue Name",
                                           "&Descending by Residue Name" }));
 
-// Kinds: GLY amino-terminal (2), ALA carboxyl-terminal (3), the others
-// (the waters too) central (1). Equal kinds keep ascending residue indexes in
-// both directions; the kind names would put GLY and ALA first.
+// Kinds: GLY amino-terminal (2), ALA carboxyl-terminal (3), LYS and HIP
+// central (1), the waters water (9). Equal kinds keep ascending residue
+// indexes in both directions; the kind names would put GLY and ALA first.
 TEST_F(PDBResidueEditorTest, SortingByTypeFollowsTheKindNumbers)
 {
     PDBREPeptide peptide;
@@ -206,14 +206,15 @@ TEST_F(PDBResidueEditorTest, SortingByTypeFollowsTheKindNumbers)
     editor.show();
     ASSERT_EQ(editor.Table()->CellText(0, 9), QStringLiteral("Amino-Terminal AA"));
     ASSERT_EQ(editor.Table()->CellText(3, 9), QStringLiteral("Carboxyl-Terminal AA"));
-    ASSERT_EQ(editor.Table()->CellText(5, 9), QStringLiteral("Central AA"));
+    ASSERT_EQ(editor.Table()->CellText(1, 9), QStringLiteral("Central AA"));
+    ASSERT_EQ(editor.Table()->CellText(5, 9), QStringLiteral("Water"));
     const struct
     {
         QAction* action;
         std::vector<int> rows;
-    } sorts[] = { { editor.AscendingAction(), { 2, 3, 5, 6, 1, 4 } },
-                  { editor.DescendingAction(), { 4, 1, 2, 3, 5, 6 } },
-                  { editor.AscendingAction(), { 2, 3, 5, 6, 1, 4 } } };
+    } sorts[] = { { editor.AscendingAction(), { 2, 3, 1, 4, 5, 6 } },
+                  { editor.DescendingAction(), { 5, 6, 4, 1, 2, 3 } },
+                  { editor.AscendingAction(), { 2, 3, 1, 4, 5, 6 } } };
     for (const auto& sort : sorts) {
         ClickCell(editor, 0, 9);
         ClickCell(editor, 5, 9, Qt::ShiftModifier);

@@ -9,6 +9,7 @@
 #include "rbuilder/pdb/pdbresiduetypes.h"
 
 #include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 using testatomlist::Bond;
@@ -171,7 +172,7 @@ protected:
         Bond(list, 3, 5);
         Bond(list, 2, 6);
         list.AtomAt(0)->SetResidueTemplateCode(2);   // amino-acid record 0, C-terminal
-        list.AtomAt(6)->SetResidueTemplateCode(3300); // record 33
+        list.AtomAt(6)->SetResidueTemplateCode(3100); // record 31, water
     }
     CPDBData data;
     CAtomList list;
@@ -215,6 +216,19 @@ TEST_F(ResidueAtoms, KindsFromTheFirstAtomsTemplate)
     list.AtomAt(6)->SetResidueTemplateCode(3406); // nucleotide, variant 6: 5' end
     data.UpdateResidueKinds(&list);
     EXPECT_EQ(data.ResidueKind(1), 7);
+}
+
+// Water reads "Water"; the names-only ion records are neither water nor
+// amino acids, the caps keep the amino-acid kinds.
+TEST_F(ResidueAtoms, KindsOfTheNamesOnlyRecords)
+{
+    const std::pair<int, int> cases[] = { { 2900, 1 }, { 3000, 1 }, { 3100, 9 }, { 3101, 9 }, { 3200, 0 },
+                                          { 3300, 0 }, { 3303, 0 } };
+    for (const auto& [code, kind] : cases) {
+        list.AtomAt(6)->SetResidueTemplateCode(code);
+        data.UpdateResidueKinds(&list);
+        EXPECT_EQ(data.ResidueKind(1), kind) << code;
+    }
 }
 
 TEST_F(ResidueAtoms, PrimesInAtomNames)
