@@ -146,6 +146,28 @@ bool StringToIntList(const QString& text, QList<int>& values, const QStringList&
     return true;
 }
 
+bool ReadBoundedIntList(const QString& text, const QStringList& separators, int high, long long maxCount,
+                        QList<int>& values)
+{
+    values.clear();
+    std::vector<std::pair<int, int>> spans;
+    if (!ReadIntListSpans(text, separators, spans))
+        return false;
+    long long count = 0;
+    for (const auto& span : spans) {
+        count += static_cast<long long>(span.second) - span.first + 1;
+        if (span.second > high || count > maxCount)
+            return false;
+    }
+    QList<int> read;
+    for (const auto& span : spans) {
+        for (long long value = span.first; value <= span.second; ++value)
+            read.append(static_cast<int>(value));
+    }
+    values = read;
+    return true;
+}
+
 bool StringToIntVector(const QString& text, std::vector<int>& values,
                        const QStringList& separators)
 {

@@ -44,6 +44,12 @@ struct IntListExtent
 bool ReadIntListExtent(const QString& text, const QStringList& separators, IntListExtent& extent);
 bool StringToIntVector(const QString& text, std::vector<int>& values,
                        const QStringList& separators);
+// As StringToIntList, but false, with values empty, when any value lies above
+// high or the list holds more than maxCount values (repeats counted). Both are
+// checked before any range is expanded, so a typed "1-2000000000" is refused
+// at once and costs nothing.
+bool ReadBoundedIntList(const QString& text, const QStringList& separators, int high, long long maxCount,
+                        QList<int>& values);
 // As StringToIntList without ranges, every field read as a finite number.
 bool StringToDoubleList(const QString& text, QList<double>& values,
                         const QStringList& separators);

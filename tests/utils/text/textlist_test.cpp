@@ -120,6 +120,38 @@ INSTANTIATE_TEST_SUITE_P(Table, IntListExtentTest,
                                            ExtentCase{"0-2147483647", true, 2147483648LL, 0, 2147483647},
                                            ExtentCase{"1,x", false, 0, 0, 0}));
 
+struct BoundedListCase
+{
+    const char* text;
+    int high;
+    long long maxCount;
+    bool ok;
+    QList<int> values;
+};
+
+class BoundedIntListTest : public ::testing::TestWithParam<BoundedListCase>
+{
+};
+
+TEST_P(BoundedIntListTest, RefusesValuesAboveTheBoundOrTooManyBeforeExpanding)
+{
+    const BoundedListCase& c = GetParam();
+    QList<int> values{99};
+    EXPECT_EQ(ReadBoundedIntList(QString::fromLatin1(c.text), ListSeparators, c.high, c.maxCount, values), c.ok);
+    EXPECT_EQ(values, c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoundedIntListTest,
+    ::testing::Values(BoundedListCase{"8, 5-3", 8, 10, true, {8, 3, 4, 5}},
+                      BoundedListCase{"8, 3-5", 7, 10, false, {}},
+                      BoundedListCase{"1-2000000000", 10, 10, false, {}},
+                      BoundedListCase{"2 1-2147483647", 2147483647, 1000, false, {}},
+                      BoundedListCase{"1-3 1-3", 3, 5, false, {}},
+                      BoundedListCase{"1-3 1-2", 3, 5, true, {1, 2, 3, 1, 2}},
+                      BoundedListCase{"", 3, 5, true, {}},
+                      BoundedListCase{"1 x", 3, 5, false, {}}));
+
 TEST(StringToIntList, NeedsAtLeastOneSeparator)
 {
     QList<int> list{1};
