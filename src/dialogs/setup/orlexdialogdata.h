@@ -103,6 +103,8 @@ public:
                          bool emitSignals);
     // The "$$ rxnpath" and "$$ reclas" blocks after an input file's molecule.
     void ReadExtraSections(const QString& text);
+    // Expands abbreviated keywords in place; quoted text is left as it is.
+    static void ExpandAbbreviations(QString& line);
     static QString SolventName(int index);
     static int SolventIndex(const char* name);
 

@@ -184,3 +184,40 @@ TEST(OrlexExtraSections, PathValuesUpToTheEndLine)
 }
 
 } // namespace
+
+namespace {
+
+struct AbbreviationCase
+{
+    const char* line;
+    const char* expanded;
+};
+
+class OrlexAbbreviations : public ::testing::TestWithParam<AbbreviationCase>
+{
+};
+
+TEST_P(OrlexAbbreviations, ExpandToTheFullWords)
+{
+    QString line = QString::fromLatin1(GetParam().line);
+    COrlexDialogData::ExpandAbbreviations(line);
+    EXPECT_EQ(line.simplified().toStdString(), GetParam().expanded) << GetParam().line;
+}
+
+const AbbreviationCase AbbreviationCases[] = {
+    { "sing anne", "singlet anneal" },
+    { "cycles=50", "optmax=50" },
+    { "eps=4.5", "dielec=4.5" },
+    { "optilr", "optil optir" },
+    { "am1 prec", "am1" },
+    { "tsanneal ganneal", "tsanneal ganneal" },
+    { "marluscf bonds pi thermo", "marluscf thermo" },
+    { "marlune thermo", "marlune" },
+    // Quoted names are not keywords: nothing inside them is rewritten.
+    { "sm5.2 solvnt='quinoline'", "sm5.2 solvnt='quinoline'" },
+    { "solvnt='tripropylamine' trip", "solvnt='tripropylamine' triplet" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, OrlexAbbreviations, ::testing::ValuesIn(AbbreviationCases));
+
+} // namespace
