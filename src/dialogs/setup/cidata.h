@@ -119,6 +119,23 @@ public:
     // Never notifies.
     void SetMolecule(CMolecule* molecule);
 
+    // ---- keyword-line words and the "$$ reclas" block ----
+
+    // The CI words of the second engine's keyword line.
+    QString KeywordText() const;
+    // The block that renumbers the selected MOs into one contiguous range;
+    // empty when the selection needs none.
+    QString ReclasText(bool withHeader) const;
+
+    // Takes the selection from the MO numbers of a "$$ reclas" block; false,
+    // changing nothing, for numbers that do not fit the parsed range and
+    // reclassification bounds.
+    bool SetReclasList(const QList<int>& numbers);
+    // The MO numbers of a list text ("3,5-8"), none past the bound
+    // molecule's MOs (a million without one); false, with values empty, for
+    // a text that cannot be read or reaches further.
+    bool ReadMOList(const QString& text, QList<int>& values) const;
+
     // CI settings are not kept in the settings store: both return false and
     // change nothing.
     bool ReadRegistry() { return false; }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class CMolecule;
+class JFile;
 
 // The job description of the second (semi-empirical) engine: job type and
 // its options, model and wavefunction, charge and spin, solvation, limits,
@@ -65,6 +66,47 @@ public:
     bool NeedsReactionCoordinates() const { return m_jobType == 4 || m_jobType == 9; }
     QString ChargeMultText() const;
     bool DiffersFromRegistry() const;
+
+    // ---- the keyword line ----
+
+    // The line, at most 511 characters, into m_keywordString; a longer one
+    // is refused whole and leaves it empty. The template form (schemes)
+    // leaves out the molecule's spin and charge and marks a reaction path.
+    void BuildKeywords(bool templateForm);
+    QString SpinAndChargeKeywords() const;
+    // The built line without surrounding blanks, wrapped at 75 columns.
+    QString KeywordLine(bool wrap, bool templateForm);
+    virtual void RouteAndTitle(QString& route, QString& title);
+    // The keyword line and title of the stored defaults.
+    static void DefaultScheme(QString& keywords, QString& title);
+    // Copies for the input-data writer; null pointers are skipped.
+    void GetJobText(QString* keywords, QString* title, QString* comment, int* charge, int* multiplicity);
+    QString ModelKeyword() const;
+    // Whether a word of text names a model, in any letter case.
+    static bool HasModelKeyword(const QString& text);
+    // The extra-data blocks that follow the molecule in an input-data file.
+    void WriteExtraSections(JFile& file);
+
+    // ---- reading a keyword line ----
+
+    void BuildParseEntries();
+    // Reads a line into settings prepared by SetDefaults; words no setting
+    // covers become the additional keywords. A line longer than 511
+    // characters is not read: it is kept whole as additional keywords.
+    void ParseKeywords(const char* line);
+    void FinishParse();
+    // True when word was a solvnt= word (a warning box for a name not in
+    // the solvent list, or for one that is ambiguous).
+    bool CheckSolventKeyword(const char* word);
+    void SetFromKeywordLine(const char* keywords, const char* title, const char* comment, const char* extra);
+    void LoadKeywordLine(const char* keywords, const char* title, const char* comment, const char* extra,
+                         bool emitSignals);
+    // The "$$ rxnpath" and "$$ reclas" blocks after an input file's molecule.
+    void ReadExtraSections(const QString& text);
+    // Expands abbreviated keywords in place; quoted text is left as it is.
+    static void ExpandAbbreviations(QString& line);
+    static QString SolventName(int index);
+    static int SolventIndex(const char* name);
 
     void EmitChanged();
     void EmitMOsChanged() { emit dataForMOsChanged(); }
