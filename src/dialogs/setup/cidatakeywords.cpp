@@ -119,5 +119,7 @@ bool CCIData::SetReclasList(const QList<int>& numbers)
 bool CCIData::ReadMOList(const QString& text, QList<int>& values) const
 {
     constexpr int MaximumMOsWithoutMolecule = 1000000;
-    return ReadBoundedIntList(text, ListSeparators, m_Molecule ? NumMOs() : MaximumMOsWithoutMolecule, values);
+    // The count is capped too: repeated ranges could otherwise expand without limit.
+    return ReadBoundedIntList(text, ListSeparators, m_Molecule ? NumMOs() : MaximumMOsWithoutMolecule,
+                              MaximumMOsWithoutMolecule, values);
 }

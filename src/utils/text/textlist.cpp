@@ -540,15 +540,3 @@ bool ReadIntListSpans(const QString& text, const QStringList& separators, std::v
     return true;
 }
 
-bool ReadBoundedIntList(const QString& text, const QStringList& separators, int maximum, QList<int>& values)
-{
-    values.clear();
-    std::vector<std::pair<int, int>> spans;
-    if (!ReadIntListSpans(text, separators, spans))
-        return false;
-    for (const auto& [low, high] : spans) {
-        if (std::max(low, high) > maximum)
-            return false;
-    }
-    return StringToIntList(text, values, separators);
-}

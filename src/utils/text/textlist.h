@@ -42,10 +42,6 @@ struct IntListExtent
     int last = 0;
 };
 bool ReadIntListExtent(const QString& text, const QStringList& separators, IntListExtent& extent);
-// StringToIntList for a list whose numbers may not exceed maximum: false,
-// with values empty and before anything is expanded, when a number or a
-// range's end lies beyond it.
-bool ReadBoundedIntList(const QString& text, const QStringList& separators, int maximum, QList<int>& values);
 bool StringToIntVector(const QString& text, std::vector<int>& values,
                        const QStringList& separators);
 // As StringToIntList, but false, with values empty, when any value lies above
