@@ -2,15 +2,14 @@
 // "$$ reclas" block of its input's extra data.
 
 #include "dialogs/setup/cidata.h"
-
 #include "dialogs/setup/orlexkeywordtables.h"
 #include "utils/text/textlist.h"
 
 #include <algorithm>
 
-using OrlexKeywords::CIFormat;
-using OrlexKeywords::Fill;
-using OrlexKeywords::Number;
+// Qualified through a short alias, not pulled into the file's scope: the
+// library compiles several files to a unit.
+namespace K = OrlexKeywords;
 
 namespace {
 
@@ -26,12 +25,13 @@ QString CCIData::KeywordText() const
     // The CI-active MOs being exactly the open-shell ones, the engine's own
     // open-shell treatment defines the CI: no level word at all.
     const bool rangeIsOpenShell = open > 0 && m_RangeLower == closed + 1 && m_RangeUpper == closed + open;
-    const QByteArray range = Fill(CIFormat("ci_range"), { Number(m_RangeLower), Number(m_RangeUpper) });
+    const QByteArray range
+        = K::Fill(K::CIFormat("ci_range"), { K::Number(m_RangeLower), K::Number(m_RangeUpper) });
     if (m_MOListType == 0) {
         if (open == 1 && m_Bracket == 1)
             text.clear();
         else
-            text += Fill(CIFormat("ci_bracket"), { Number(m_Bracket) });
+            text += K::Fill(K::CIFormat("ci_bracket"), { K::Number(m_Bracket) });
     } else if (m_MOListType == 1) {
         if (rangeIsOpenShell)
             text.clear();
@@ -44,27 +44,31 @@ QString CCIData::KeywordText() const
         } else {
             text += range;
             if (reclas)
-                text += ' ' + Fill(CIFormat("ci_reclas"), { Number(m_ReclasFirst), Number(m_ReclasLast) });
+                text += ' '
+                    + K::Fill(
+                        K::CIFormat("ci_reclas"), { K::Number(m_ReclasFirst), K::Number(m_ReclasLast) });
         }
     }
     const auto append = [&text](const QByteArray& word) { text += ' ' + word; };
     if (m_ChargeAndDipole)
-        append(CIFormat("ci_cidip"));
+        append(K::CIFormat("ci_cidip"));
     if (m_DynamicPolarizability)
-        append(CIFormat("ci_dynpol"));
+        append(K::CIFormat("ci_dynpol"));
     if (m_ESR)
-        append(CIFormat("ci_esr"));
+        append(K::CIFormat("ci_esr"));
     if (m_Root > 1)
-        append(Fill(CIFormat("ci_root"), { Number(m_Root) }));
+        append(K::Fill(K::CIFormat("ci_root"), { K::Number(m_Root) }));
     if (m_NumEigenStates > 1)
-        append(Fill(CIFormat("ci_cistate"), { Number(m_NumEigenStates) }));
+        append(K::Fill(K::CIFormat("ci_cistate"), { K::Number(m_NumEigenStates) }));
     if (m_MaxMicroStates != 1200)
-        append(m_MaxMicroStates <= 0 ? QByteArray("cimax=all") : Fill(CIFormat("ci_cimax"), { Number(m_MaxMicroStates) }));
+        append(m_MaxMicroStates <= 0 ? QByteArray("cimax=all")
+                                     : K::Fill(K::CIFormat("ci_cimax"), { K::Number(m_MaxMicroStates) }));
     if (m_OpenRHFMethod == 1 && m_NumOpenElectrons > 0 && m_NumOpenMOs > 0)
-        append(Fill(CIFormat("ci_open"), { Number(m_NumOpenElectrons), Number(m_NumOpenMOs) }));
+        append(K::Fill(K::CIFormat("ci_open"), { K::Number(m_NumOpenElectrons), K::Number(m_NumOpenMOs) }));
     if (m_OpenRHFMethod == 2 && m_NumOpenElectrons > 0)
-        append(Fill(CIFormat("ci_scfci"), { Number(m_NumOpenElectrons), Number(m_SCFCINumOccMOs),
-                                            Number(m_SCFCINumVirtMOs), Number(m_SCFCIOccupancyRatio) }));
+        append(K::Fill(K::CIFormat("ci_scfci"),
+            { K::Number(m_NumOpenElectrons), K::Number(m_SCFCINumOccMOs), K::Number(m_SCFCINumVirtMOs),
+                K::Number(m_SCFCIOccupancyRatio) }));
     return QString::fromLatin1(text);
 }
 
@@ -75,7 +79,8 @@ QString CCIData::ReclasText(bool withHeader) const
         return QString();
     QList<int> selected = m_SelectedMOs;
     std::sort(selected.begin(), selected.end());
-    const auto isSelected = [&selected](int mo) { return std::binary_search(selected.begin(), selected.end(), mo); };
+    const auto isSelected
+        = [&selected](int mo) { return std::binary_search(selected.begin(), selected.end(), mo); };
     const int closed = NumClosedShellMOs();
     const int occupied = NumOccupiedMOs();
     QList<int> order;
@@ -98,7 +103,8 @@ QString CCIData::ReclasText(bool withHeader) const
 
 bool CCIData::SetReclasList(const QList<int>& numbers)
 {
-    if (numbers.isEmpty() || !IsValidRange(m_RangeLower, m_RangeUpper) || !IsValidReclas(m_ReclasFirst, m_ReclasLast))
+    if (numbers.isEmpty() || !IsValidRange(m_RangeLower, m_RangeUpper)
+        || !IsValidReclas(m_ReclasFirst, m_ReclasLast))
         return false;
     const auto [smallest, largest] = std::minmax_element(numbers.begin(), numbers.end());
     if (*smallest != m_ReclasFirst || *largest != m_ReclasLast)
@@ -121,5 +127,5 @@ bool CCIData::ReadMOList(const QString& text, QList<int>& values) const
     constexpr int MaximumMOsWithoutMolecule = 1000000;
     // The count is capped too: repeated ranges could otherwise expand without limit.
     return ReadBoundedIntList(text, ListSeparators, m_Molecule ? NumMOs() : MaximumMOsWithoutMolecule,
-                              MaximumMOsWithoutMolecule, values);
+        MaximumMOsWithoutMolecule, values);
 }
