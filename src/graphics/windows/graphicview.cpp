@@ -1,4 +1,5 @@
 #include "graphics/windows/graphicview.h"
+#include "graphics/windows/glmgview.h"
 
 #include "dialogs/atomlist/atomlisteditor.h"
 #include "dialogs/cell/pbcdialog.h"
@@ -331,11 +332,15 @@ void CGraphicView::viewVibDataDestroyedSlot()
 
 CGLViewWidget* CGraphicView::CurrentGLView() const
 {
+    if (m_MultiView && m_TGLMGView)
+        return m_TGLMGView->ActiveGLView();
     return m_GLView;
 }
 
-CGLViewWidget* CGraphicView::FindGLView(CMolecule*) const
+CGLViewWidget* CGraphicView::FindGLView(CMolecule* molecule) const
 {
+    if (m_MultiView && m_TGLMGView)
+        return m_TGLMGView->FindGLView(molecule);
     return m_GLView;
 }
 

@@ -85,6 +85,7 @@ private:
 // (caption, activation, window events, geometry, drops),
 // graphicviewsurfacemap.cpp and graphicviewtools.cpp (tool and result
 // windows).
+class TGLMGView;
 class CGraphicView : public QMainWindow
 {
     Q_OBJECT
@@ -129,6 +130,10 @@ public:
     CMolGroup* MolGroup() const;
     void SetReferenceMolecule(int n);
     bool MultiView() const { return m_MultiView; }
+    // The tiled multi-view, once multi-view was switched on.
+    TGLMGView* MultiViewWidget() const { return m_TGLMGView; }
+    void CreateMultiView();
+    QMenu* MultiViewMenu() const { return m_MultiViewMenu; }
     bool Animating() const { return m_Timer != nullptr; }
     TTimer* AnimationTimer() const { return m_Timer; }
     QToolBar* MoleculeToolBar() const { return m_MoleculeToolBar; }
@@ -376,6 +381,8 @@ private:
     QPointer<QWidget> m_RememberedWindow;
     QRect m_ArrangedGeometry;
     bool m_MultiView = false;
+    TGLMGView* m_TGLMGView = nullptr;
+    QMenu* m_MultiViewMenu = nullptr;
     int m_DragState = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "graphics/windows/graphicview.h"
+#include "graphics/windows/glmgview.h"
 
 #include "graphics/view/displaydata.h"
 #include "graphics/view/glviewwidget.h"
@@ -81,8 +82,6 @@ void CGraphicView::CreateMoleculeToolBar()
     m_MultiViewButton->setIcon(icons->makeIconSet(IconFactory::ToolUse, IconFactory::ToolUse,
                                                   QStringLiteral("multigeo"), QStringLiteral("singlegeo")));
     connect(m_MultiViewButton, &QToolButton::toggled, this, [this](bool on) { enableMultiView(on ? 2 : 0); });
-    // Tiled views do not exist yet: the button stays off and disabled.
-    m_MultiViewButton->setEnabled(false);
     m_MoleculeToolBar->addWidget(m_MultiViewButton);
     // Shown only while the group has more than one molecule.
     m_MoleculeToolBar->hide();
@@ -185,6 +184,8 @@ void CGraphicView::SetMolecule(CMolecule* molecule)
             window->UpdateActions();
     }
     m_GLView->SetMolecule(molecule);
+    if (m_MultiView && m_TGLMGView && !m_Timer)
+        m_TGLMGView->SetMolecule(molecule, true);
     if (molecule)
         molecule->UpdateStereochemistry(false);
     m_ShowHideGroup->setCaption(CaptionPrefix());
@@ -223,6 +224,8 @@ void CGraphicView::SetMolGroup(CMolGroup* group)
     }
     MolGroupUpdatedSlot();
     FollowMultiGeomPlots(true);
+    if (m_TGLMGView)
+        m_TGLMGView->SetMolGroup(group);
     FollowScanGridPlot(true);
     m_ShowHideGroup->setCaption(CaptionPrefix());
     m_ShowHideGroup->setIcon(WindowIcon());
@@ -259,6 +262,8 @@ void CGraphicView::MolGroupUpdatedSlot()
         if (group)
             SetMolecule(group->MoleculeAt(0));
     }
+    if (m_TGLMGView)
+        m_TGLMGView->SyncTilesWithGroup();
 }
 
 void CGraphicView::SetMolNum(int n)
@@ -281,6 +286,8 @@ void CGraphicView::SetReferenceMolecule(int n)
 {
     CMolecule* reference = m_Group ? m_Group->MoleculeAt(n - 1) : nullptr;
     m_GLView->SetReferenceMolecule(n > 0 ? reference : nullptr);
+    if (m_TGLMGView)
+        m_TGLMGView->SetReferenceMolecule(n > 0 ? reference : nullptr);
 }
 
 // ---- Animation
@@ -336,16 +343,54 @@ void CGraphicView::RunSlot()
 
 // ---- Multi-view
 
+void CGraphicView::CreateMultiView()
+{
+    if (m_TGLMGView)
+        return;
+    m_TGLMGView = new TGLMGView(m_ChargeData, m_DisplayData, m_ViewVibData, m_Stack);
+    m_Stack->insertWidget(1, m_TGLMGView);
+    m_TGLMGView->SetMolGroup(m_Group.data());
+    if (m_Molecule)
+        m_TGLMGView->SetMolecule(m_Molecule.data(), m_MultiView);
+    if (m_MultiViewButton) {
+        m_MultiViewMenu = m_TGLMGView->CreateMenu(m_MultiViewButton);
+        m_MultiViewButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
 void CGraphicView::enableMultiView(int state)
 {
     if (state != 0) {
-        // The tiled multi-view does not exist yet: the window stays single.
-        if (m_MultiViewButton)
-            Quietly(m_MultiViewButton, [](QToolButton* button) { button->setChecked(false); });
+        m_MessageLabel->setText(QString());
+        m_MultiView = true;
+        CreateMultiView();
+        if (!m_TGLMGView) {
+            qWarning("ASSERT: \"m_pTGLMGView != 0\" in src/graphics/graphicview (552)");
+            return;
+        }
+        const bool look = m_GLView->active;
+        m_GLView->SetActive(false);
+        if (m_RunButton)
+            m_RunButton->setEnabled(false);
+        if (m_MultiViewButton) {
+            Quietly(m_MultiViewButton, [](QToolButton* button) { button->setChecked(true); });
+            m_MultiViewButton->setMenu(m_MultiViewMenu);
+        }
+        StopAnimation();
+        m_Stack->setCurrentIndex(1);
+        if (m_TGLMGView->CurrentMolecule() != m_Molecule.data())
+            m_TGLMGView->SetMolecule(m_Molecule.data(), true);
+        m_TGLMGView->SetActive(look);
         return;
     }
     const bool changed = m_MultiView;
     m_MultiView = false;
+    const bool look = m_TGLMGView && m_TGLMGView->IsActive();
+    if (changed) {
+        m_GLView->SetActive(look);
+        if (m_TGLMGView)
+            m_TGLMGView->SetActive(false);
+    }
     if (m_RunButton)
         m_RunButton->setEnabled(true);
     if (m_MultiViewButton) {

@@ -1,4 +1,5 @@
 #include "graphics/windows/graphicview.h"
+#include "graphics/windows/glmgview.h"
 
 #include "dialogs/plots/viewpostool.h"
 #include "dialogs/preferences/prefdata.h"
@@ -65,7 +66,10 @@ void CGraphicView::SetActive(bool on)
     if (on)
         m_RememberedWindow = QApplication::activeWindow();
     m_ShowHideGroup->RaiseSlaves();
-    m_GLView->SetActive(on);
+    if (m_MultiView && m_TGLMGView)
+        m_TGLMGView->SetActive(on);
+    else
+        m_GLView->SetActive(on);
     if (!on)
         return;
     if (!isActiveWindow())

@@ -1,6 +1,8 @@
 #include "graphics/windows/syncview.h"
 
 #include "graphics/view/glviewwidget.h"
+#include "graphics/windows/glmgview.h"
+#include "graphics/windows/graphicview.h"
 #include "main/window/appwindow.h"
 
 #include <QKeyEvent>
@@ -88,6 +90,15 @@ bool CSyncView::eventFilter(QObject* watched, QEvent* event)
     if (index < 0)
         return false;
     CGLViewWidget* source = m_Views[index];
+    if (TGLMGView* tiled = TiledViewOf(source)) {
+        // A tile's input reaches the other tiles of its window only.
+        const bool accepted = event->isAccepted();
+        m_Relaying = true;
+        tiled->RelayEventToTiles(source, event);
+        m_Relaying = false;
+        event->setAccepted(accepted);
+        return false;
+    }
     // A replayed input may close a window: the targets are watched, and each
     // is asked again whether it is still registered.
     QList<QPointer<CGLViewWidget>> targets;
@@ -105,32 +116,53 @@ bool CSyncView::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-template <typename Operation>
-void CSyncView::ForEachView(Operation operation)
+TGLMGView* CSyncView::TiledViewOf(const CGLViewWidget* view)
 {
+    CGraphicView* window = view ? view->GraphicView() : nullptr;
+    return window && window->MultiView() ? window->MultiViewWidget() : nullptr;
+}
+
+template <typename Operation, typename TiledOperation>
+void CSyncView::ForEachView(Operation operation, TiledOperation tiledOperation)
+{
+    // A window's single view and its active tile may both be registered:
+    // each tiled view runs its operation once per call, not once per view.
+    QList<TGLMGView*> done;
     // An operation may close a window and so shorten the list.
-    for (int i = 0; i < m_Views.size(); ++i)
+    for (int i = 0; i < m_Views.size(); ++i) {
+        if (TGLMGView* tiled = TiledViewOf(m_Views[i])) {
+            if (!done.contains(tiled)) {
+                done.append(tiled);
+                tiledOperation(tiled);
+            }
+            continue;
+        }
         operation(m_Views[i]);
+    }
 }
 
 void CSyncView::Rotate(const double* axis, double angle, bool aboutCentre)
 {
-    ForEachView([&](CGLViewWidget* view) { view->Rotate(axis, angle, aboutCentre); });
+    ForEachView([&](CGLViewWidget* view) { view->Rotate(axis, angle, aboutCentre); },
+                [&](TGLMGView* tiled) { tiled->RotateAll(axis, angle, aboutCentre); });
 }
 
 void CSyncView::TranslateZoom(const double* vector, bool windowUnits)
 {
-    ForEachView([&](CGLViewWidget* view) { view->TranslateZoom(vector, windowUnits); });
+    ForEachView([&](CGLViewWidget* view) { view->TranslateZoom(vector, windowUnits); },
+                [&](TGLMGView* tiled) { tiled->TranslateZoomAll(vector, windowUnits); });
 }
 
 void CSyncView::CentreMolecule(bool horizontal, bool vertical, bool fit)
 {
-    ForEachView([&](CGLViewWidget* view) { view->CentreMolecule(horizontal, vertical, fit); });
+    ForEachView([&](CGLViewWidget* view) { view->CentreMolecule(horizontal, vertical, fit); },
+                [&](TGLMGView* tiled) { tiled->CentreAll(horizontal, vertical, fit); });
 }
 
 void CSyncView::ViewAlong(const double* direction)
 {
-    ForEachView([&](CGLViewWidget* view) { view->ViewAlong(direction); });
+    ForEachView([&](CGLViewWidget* view) { view->ViewAlong(direction); },
+                [&](TGLMGView* tiled) { tiled->ViewAlongAll(direction); });
 }
 
 CSyncView* GlobalSyncView()

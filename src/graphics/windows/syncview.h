@@ -5,6 +5,7 @@
 #include <QObject>
 
 class CGLViewWidget;
+class TGLMGView;
 
 // The program's synchronised GL views: registered views move together. As
 // their event filter it replays the mouse, wheel and arrow-key input of one
@@ -41,8 +42,10 @@ private slots:
     void glviewDestroyedSlot();
 
 private:
-    template <typename Operation>
-    void ForEachView(Operation operation);
+    template <typename Operation, typename TiledOperation>
+    void ForEachView(Operation operation, TiledOperation tiledOperation);
+    // The tiled view of the view's window while it shows multi-view.
+    static TGLMGView* TiledViewOf(const CGLViewWidget* view);
 
     static bool IsRelayedKind(const QEvent* event);
 
