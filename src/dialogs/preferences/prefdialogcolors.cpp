@@ -9,6 +9,7 @@
 #include "dialogs/surfaces/surfacecolordialog.h"
 #include "graphics/view/displaydata.h"
 #include "graphics/widgets/glperiodicdialog.h"
+#include "graphics/widgets/glperiodictable.h"
 #include "icons/iconfactory.h"
 #include "main/app/appicon.h"
 #include "utils/core/modalanswer.h"
@@ -227,5 +228,7 @@ void CPrefDialog::elementColorSlot()
     float colour[4];
     PassBackgroundColor(colour);
     m_ElementColorDialog->SetBackgroundColor(colour[0], colour[1], colour[2], colour[3]);
+    m_ElementPicker->Table()->SetGraphicDefs(m_WorkingCopy->GetGraphicDefs());
+    m_ElementPicker->Table()->SetBackgroundColor(colour[0], colour[1], colour[2], colour[3]);
     m_ElementPicker->show();
 }

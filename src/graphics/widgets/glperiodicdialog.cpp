@@ -1,9 +1,11 @@
 #include "graphics/widgets/glperiodicdialog.h"
 
+#include "graphics/widgets/glperiodictable.h"
 #include "rbuilder/atoms/element.h"
 
 #include <QBoxLayout>
-#include <QListWidget>
+#include <QFrame>
+#include <QStatusBar>
 
 CGLPeriodicDialog::CGLPeriodicDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -13,17 +15,37 @@ CGLPeriodicDialog::CGLPeriodicDialog(QWidget* parent, const char* name, bool mod
     setModal(modal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_List = new QListWidget(this);
-    m_List->setObjectName(QStringLiteral("periodic_table"));
-    for (int z = 1; z <= LastElement; ++z) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(ElementRecord(z).symbol), m_List);
-        item->setData(Qt::UserRole, z);
-    }
-    layout->addWidget(m_List, 1);
-    connect(m_List, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { elementSelectedSlot(item->data(Qt::UserRole).toInt()); });
-    connect(m_List, &QListWidget::itemActivated, this,
-        [this](QListWidgetItem* item) { elementSelectedSlot(item->data(Qt::UserRole).toInt()); });
+    layout->setSpacing(0);
+    m_Frame = new QFrame(this);
+    m_Frame->setObjectName(QStringLiteral("periodic_table_frame"));
+    m_Frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_Frame->setLineWidth(1);
+    auto* frameLayout = new QVBoxLayout(m_Frame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    m_Table = new CGLPeriodicTable(m_Frame, "periodic_table");
+    frameLayout->addWidget(m_Table, 1);
+    layout->addWidget(m_Frame, 1);
+    m_StatusBar = new QStatusBar(this);
+    m_StatusBar->setObjectName(QStringLiteral("statusbar for element"));
+    layout->addWidget(m_StatusBar);
+    connect(m_Table, &CGLPeriodicTable::mouseOnElement, this, &CGLPeriodicDialog::setMessageSlot);
+    connect(m_Table, &CGLPeriodicTable::elementSelected, this, &CGLPeriodicDialog::elementSelectedSlot);
+}
+
+void CGLPeriodicDialog::show()
+{
+    QDialog::show();
+    m_Table->show();
+    m_StatusBar->show();
+}
+
+void CGLPeriodicDialog::setMessageSlot(int atomicNumber)
+{
+    m_StatusBar->setSizeGripEnabled(true);
+    if (atomicNumber >= 1 && atomicNumber <= 115)
+        m_StatusBar->showMessage(QString::fromLatin1(ElementRecord(atomicNumber).name));
+    else
+        m_StatusBar->clearMessage();
 }
 
 void CGLPeriodicDialog::elementSelectedSlot(int atomicNumber)

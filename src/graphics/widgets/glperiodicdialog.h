@@ -3,24 +3,29 @@
 
 #include <QDialog>
 
-class QListWidget;
+class CGLPeriodicTable;
+class QFrame;
+class QStatusBar;
 
-// The element picker of the element colour editor: the elements 1 to 115,
-// one per row by symbol; picking one announces its atomic number. The drawn
-// periodic table is not built yet, so the picker is a plain list.
+// The element picker of the element colour editor: the drawn periodic table
+// with a status bar naming the element under the pointer; a click announces
+// the element's atomic number. Owned by the preferences dialog.
 class CGLPeriodicDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    static constexpr int LastElement = 115;
-
     CGLPeriodicDialog(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
         Qt::WindowFlags flags = {});
 
-    QListWidget* ElementList() const { return m_List; }
+    // Shows the dialog with its table and status bar.
+    void show();
+
+    CGLPeriodicTable* Table() const { return m_Table; }
+    QStatusBar* StatusBar() const { return m_StatusBar; }
 
 public slots:
+    void setMessageSlot(int atomicNumber);
     void elementSelectedSlot(int atomicNumber);
     void CloseSlot();
 
@@ -28,7 +33,9 @@ signals:
     void elementSelected(int atomicNumber);
 
 private:
-    QListWidget* m_List = nullptr;
+    QFrame* m_Frame = nullptr;
+    CGLPeriodicTable* m_Table = nullptr;
+    QStatusBar* m_StatusBar = nullptr;
 };
 
 #endif

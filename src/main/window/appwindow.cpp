@@ -79,6 +79,7 @@ AppWindow::AppWindow(Qt::WindowFlags flags)
     font.setWeight(75);
     statusBar()->setFont(font);
     m_FragmentBox = new CFragmentViewBox(this, "fragment_box");
+    m_FragmentBox->SetBuilderAction(m_BuilderAction);
     m_FragmentBox->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     setCentralWidget(m_FragmentBox);
     connect(GlobalPrefData(), &CPrefData::dataUpdated, this, &AppWindow::LoadPrefs);

@@ -19,6 +19,7 @@
 #include "dialogs/surfaces/surfacecolordialog.h"
 #include "graphics/view/displaydata.h"
 #include "graphics/widgets/glperiodicdialog.h"
+#include "graphics/widgets/glperiodictable.h"
 #include "icons/iconfactory.h"
 #include "platform/useraccount.h"
 #include "testsupport.h"
@@ -342,12 +343,11 @@ TEST_F(PrefPagesTest, ThePickedElementOpensItsColoursAndThePickerClosesWithThePr
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->windowTitle(), QStringLiteral("Color PeriodicTable"));
-    QListWidget* list = picker->ElementList();
-    ASSERT_EQ(list->count(), 115);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("H"));
-    QListWidgetItem* carbon = list->item(5);
-    ASSERT_EQ(carbon->text(), QStringLiteral("C"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(carbon).center());
+    // The table is bound to the working copy's colours; its own picking is
+    // checked on a GL display, so here it announces carbon as a click does.
+    CGLPeriodicTable* table = picker->Table();
+    EXPECT_NE(table->GraphicDefs(), nullptr);
+    emit table->elementSelected(6);
     auto* elements = m_dialog->findChild<ElementColorDialog*>(QStringLiteral("element color dialog - prefs"));
     ASSERT_NE(elements, nullptr);
     EXPECT_TRUE(elements->isVisible());

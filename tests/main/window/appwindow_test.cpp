@@ -305,7 +305,7 @@ TEST_F(AppWindowTest, TheToolBarMenuListsTheBarsThenLineUpAndDefault)
     QStringList texts;
     for (QAction* action : menu->actions())
         texts.append(action->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("Molecule"), QStringLiteral("Coordinates"), QStringLiteral("View"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Positioning Tools"), QString(),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Builder"), QStringLiteral("File"), QStringLiteral("Molecule"), QStringLiteral("Coordinates"), QStringLiteral("View"), QStringLiteral("Calculate"), QStringLiteral("Windows"), QStringLiteral("Fragment View - Positioning Tools"), QStringLiteral("Positioning Tools"), QString(),
                                   QStringLiteral("Line Up"), QStringLiteral("Default")}));
     EXPECT_TRUE(menu->actions().first()->isCheckable());
 
