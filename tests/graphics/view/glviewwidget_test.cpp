@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -28,14 +29,19 @@ public:
     using CGLViewWidget::AtomLabelText;
     using CGLViewWidget::ClearColor;
     int captureFrames = 0;
+    // The tiles a capture drew, numbered from 1: an expose that the window
+    // system delivers while a capture runs adds a frame, never a tile.
+    std::set<int> capturedTiles;
     int DynamicSteps() const { return dynamicSteps; }
     double DynamicAmplitude() const { return dynamicAmplitude; }
 
 protected:
     void paintGL() override
     {
-        if (capturing)
+        if (capturing) {
             ++captureFrames;
+            capturedTiles.insert(tileIndex);
+        }
         CGLViewWidget::paintGL();
     }
 };
@@ -313,7 +319,8 @@ TEST_F(GLView, ScaledCaptureRendersEveryTileIntoOnePicture)
     const QImage image = view->GrabImage(3, true, false, false);
     view->SetCaptureKind(RGLWidget::NoCapture);
     ASSERT_EQ(image.size(), QSize(3 * 240, 3 * 160));
-    EXPECT_EQ(view->captureFrames, 9);
+    EXPECT_EQ(view->capturedTiles, (std::set<int>{ 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_GE(view->captureFrames, 9);
     EXPECT_EQ(view->LastCaptureSteps(), 11);
     EXPECT_FALSE(view->capturing);
     EXPECT_EQ(view->tileCount, 1);
