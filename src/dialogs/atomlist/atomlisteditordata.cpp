@@ -65,30 +65,9 @@ void CAtomListEditor::CopyDataSlot()
 
 void CAtomListEditor::ExportDataSlot()
 {
-    CheckCurrentDirectory(true, false);
-    QFileDialog dialog(this, QStringLiteral("Specify a Text File To Export Data To"), QDir::currentPath(),
-                       QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
-    dialog.setObjectName(QStringLiteral("export_data_dialog"));
-    PrepareFileDialog(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The overwrite question comes below, once the extension is settled.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QPointer<CAtomListEditor> alive(this);
-    const bool chosen = ExecModal(dialog) == QDialog::Accepted;
-    QString name = chosen ? dialog.selectedFiles().value(0).trimmed() : QString();
-    if (!alive || name.isEmpty() || !FileDirectoryExists(name))
-        return;
-    const QString directory = QFileInfo(name).absolutePath();
-    if (DirectoryExists(directory, false))
-        QDir::setCurrent(directory);
-    if (QFileInfo(name).suffix().trimmed().isEmpty())
-        ChangeFileExtension(name, QStringLiteral(".txt"));
-    if (FileExists(name)
-        && report_warning_mb(QStringLiteral("File Exists"), QStringLiteral("File already exists.  Overwrite it?"), 2)
-               != MessageBoxYes)
-        return;
-    if (!alive)
+    const QString name = AskExportTextFileName(this);
+    if (!alive || name.isEmpty())
         return;
     QStringList lines;
     SelectedRowsText(lines);

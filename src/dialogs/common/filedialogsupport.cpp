@@ -3,7 +3,15 @@
 #include "dialogs/common/helpdialog.h"
 #include "main/window/appwindow.h"
 
+#include "utils/core/messagebox.h"
+#include "utils/core/modalanswer.h"
+#include "utils/text/filetype.h"
+#include "utils/text/fileutil.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
 #include <QGridLayout>
 
 QString JoinFilterPairs(const QStringList& pairs)
@@ -72,4 +80,32 @@ void ShowHelpBeside(QWidget* modalParent, const QString& page)
 {
     auto* help = new CHelpDialog(modalParent, QStringLiteral("introduction"), nullptr);
     help->ShowPage(page, true, true);
+}
+
+QString AskExportTextFileName(QWidget* parent)
+{
+    CheckCurrentDirectory(true, false);
+    QFileDialog dialog(parent, QStringLiteral("Specify a Text File To Export Data To"), QDir::currentPath(),
+                       QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+    dialog.setObjectName(QStringLiteral("export_data_dialog"));
+    PrepareFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The overwrite question comes below, once the extension is settled.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QPointer<QWidget> alive(parent);
+    const bool chosen = ExecModal(dialog) == QDialog::Accepted;
+    QString name = chosen ? dialog.selectedFiles().value(0).trimmed() : QString();
+    if (!alive || name.isEmpty() || !FileDirectoryExists(name))
+        return QString();
+    const QString directory = QFileInfo(name).absolutePath();
+    if (DirectoryExists(directory, false))
+        QDir::setCurrent(directory);
+    if (QFileInfo(name).suffix().trimmed().isEmpty())
+        ChangeFileExtension(name, QStringLiteral(".txt"));
+    if (FileExists(name)
+        && report_warning_mb(QStringLiteral("File Exists"), QStringLiteral("File already exists.  Overwrite it?"), 2)
+               != MessageBoxYes)
+        return QString();
+    return alive ? name : QString();
 }

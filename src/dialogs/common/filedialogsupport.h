@@ -35,6 +35,11 @@ int ChosenFilter(const QFileDialog& dialog, const QStringList& pairs, QString* p
 // not carry our controls), application modal, under the main window when
 // there is one.
 void PrepareFileDialog(QFileDialog& dialog);
+// Asks for a text file to export table data to: ".txt" added to a name
+// without extension, an existing file only after the overwrite question.
+// Empty when the user cancels, declines, names a missing folder, or parent
+// goes while the dialog runs.
+QString AskExportTextFileName(QWidget* parent);
 // Puts a panel of controls in a row of its own below the dialog's file list.
 void AddPanelRow(QFileDialog& dialog, QWidget* panel);
 
