@@ -21,7 +21,7 @@
 namespace {
 
 // Acetylene: 10 valence electrons in 5 occupied MOs, 5 virtual MOs.
-void FillAcetylene(CMolecule& molecule)
+void CIKeywordsFillAcetylene(CMolecule& molecule)
 {
     testatomlist::Fill(*molecule.GetAtomList(),
                        { { 6, 0, 0, 0.6 }, { 6, 0, 0, -0.6 }, { 1, 0, 0, 1.66 }, { 1, 0, 0, -1.66 } });
@@ -33,7 +33,7 @@ class CIKeywordsAcetylene : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FillAcetylene(molecule);
+        CIKeywordsFillAcetylene(molecule);
         data.SetMolecule(&molecule);
     }
 
@@ -41,14 +41,15 @@ protected:
     CCIData data;
 };
 
-struct WrittenCase
+struct CIKeywordsWrittenCase
 {
     const char* name;
     std::function<void(CCIData&)> set;
     const char* text;
 };
 
-class CIKeywordsWritten : public CIKeywordsAcetylene, public ::testing::WithParamInterface<WrittenCase>
+class CIKeywordsWritten : public CIKeywordsAcetylene,
+                          public ::testing::WithParamInterface<CIKeywordsWrittenCase>
 {
 };
 
@@ -58,7 +59,7 @@ TEST_P(CIKeywordsWritten, GiveTheWords)
     EXPECT_EQ(data.KeywordText().toStdString(), GetParam().text);
 }
 
-const WrittenCase WrittenCases[] = {
+const CIKeywordsWrittenCase CIKeywordsWrittenCases[] = {
     { "Defaults", [](CCIData&) {}, "c.i.=2" },
     { "LevelRangeRootStates",
       [](CCIData& d) {
@@ -78,7 +79,6 @@ const WrittenCase WrittenCases[] = {
       [](CCIData& d) {
           d.SetOpenRHFMethod(1, false);
           ASSERT_TRUE(d.SetNumOpenElectrons(2, false));
-          d.SetMolecule(d.Molecule());
           ASSERT_TRUE(d.SetMOListType(1, false));
           ASSERT_TRUE(d.SetRangeLower(5, false));
           ASSERT_TRUE(d.SetRangeUpper(6, false));
@@ -86,10 +86,10 @@ const WrittenCase WrittenCases[] = {
       " open(2,2)" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, CIKeywordsWritten, ::testing::ValuesIn(WrittenCases),
+INSTANTIATE_TEST_SUITE_P(Settings, CIKeywordsWritten, ::testing::ValuesIn(CIKeywordsWrittenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct ParseCase
+struct CIKeywordsParseCase
 {
     const char* name;
     const char* line;
@@ -99,14 +99,14 @@ struct ParseCase
     std::function<void(const CCIData&)> check;
 };
 
-class CIKeywordsParse : public ::testing::TestWithParam<ParseCase>
+class CIKeywordsParse : public ::testing::TestWithParam<CIKeywordsParseCase>
 {
 };
 
 TEST_P(CIKeywordsParse, ReadsTheWordsAndLeavesTheOthers)
 {
     CMolecule molecule;
-    FillAcetylene(molecule);
+    CIKeywordsFillAcetylene(molecule);
     CCIData data;
     if (GetParam().bound)
         data.SetMolecule(&molecule);
@@ -119,7 +119,7 @@ TEST_P(CIKeywordsParse, ReadsTheWordsAndLeavesTheOthers)
     GetParam().check(data);
 }
 
-const ParseCase ParseCases[] = {
+const CIKeywordsParseCase CIKeywordsParseCases[] = {
     { "OpenShellSCF", "scfci(2,1,1,0.5)", false, false, "",
       [](const CCIData& d) {
           EXPECT_EQ(d.OpenRHFMethod(), 2);
@@ -207,7 +207,7 @@ const ParseCase ParseCases[] = {
       } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, CIKeywordsParse, ::testing::ValuesIn(ParseCases),
+INSTANTIATE_TEST_SUITE_P(Lines, CIKeywordsParse, ::testing::ValuesIn(CIKeywordsParseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CIKeywordsParseLong, ALineTooLongIsNotRead)
@@ -252,7 +252,7 @@ TEST(CIKeywordsJob, ASelectionGoesThroughTheLineAndTheExtraDataAndBack)
 {
     testsupport::ScopedModalAnswers answers;
     CMolecule molecule;
-    FillAcetylene(molecule);
+    CIKeywordsFillAcetylene(molecule);
     COrlexDialogData written;
     written.Reset(false);
     written.SetMolecule(&molecule);

@@ -20,7 +20,7 @@ namespace {
 
 // The captions of the boxes the check showed; the engine being off shows
 // boxes of its own, which do not count here.
-QStringList ValidationBoxes(const testsupport::ScopedModalAnswers& answers)
+QStringList OrlexValidationBoxes(const testsupport::ScopedModalAnswers& answers)
 {
     static const QStringList captions = { QStringLiteral("Keyword Line Error"), QStringLiteral("Job Type Error"),
                                           QStringLiteral("Reaction Path Error"),
@@ -33,13 +33,13 @@ QStringList ValidationBoxes(const testsupport::ScopedModalAnswers& answers)
     return shown;
 }
 
-void FillWater(CMolecule& molecule)
+void OrlexValidateFillWater(CMolecule& molecule)
 {
     testatomlist::Fill(*molecule.GetAtomList(), { { 8, 0, 0, 0 }, { 1, 0.96, 0, 0 }, { 1, -0.24, 0.93, 0 } });
     molecule.RecountElectrons();
 }
 
-struct ValidateCase
+struct OrlexValidateCase
 {
     const char* name;
     int jobType;
@@ -50,15 +50,15 @@ struct ValidateCase
     const char* box; // the caption shown, empty for none
 };
 
-class OrlexValidate : public ::testing::TestWithParam<ValidateCase>
+class OrlexValidate : public ::testing::TestWithParam<OrlexValidateCase>
 {
 };
 
 TEST_P(OrlexValidate, RefusesWhatDoesNotFitTheMolecule)
 {
-    const ValidateCase& c = GetParam();
+    const OrlexValidateCase& c = GetParam();
     CMolecule molecule;
-    FillWater(molecule);
+    OrlexValidateFillWater(molecule);
     molecule.GetAtomList()->AtomAt(2)->SetOptFlags(c.rxnFlags > 0 ? -1 : 0, c.rxnFlags > 1 ? -1 : 0, 0);
     COrlexDialogData data;
     data.Reset(false);
@@ -68,10 +68,10 @@ TEST_P(OrlexValidate, RefusesWhatDoesNotFitTheMolecule)
     testsupport::ScopedModalAnswers answers(c.answers);
     EXPECT_EQ(data.ValidateJobType(c.interactive), c.valid);
     const QStringList expected = *c.box ? QStringList{ QLatin1String(c.box) } : QStringList();
-    EXPECT_EQ(ValidationBoxes(answers), expected);
+    EXPECT_EQ(OrlexValidationBoxes(answers), expected);
 }
 
-const ValidateCase ValidateCases[] = {
+const OrlexValidateCase OrlexValidateCases[] = {
     { "EnergyWithRxnFlag", 0, 1, false, {}, false, "Job Type Error" },
     { "EnergyWithRxnFlagOk", 0, 1, true, { QMessageBox::Ok }, true, "Job Type Error" },
     { "EnergyWithRxnFlagCancel", 0, 1, true, { QMessageBox::Cancel }, false, "Job Type Error" },
@@ -87,17 +87,17 @@ const ValidateCase ValidateCases[] = {
     { "ChainOutsideAGroup", 8, 0, true, { QMessageBox::Ok }, false, "Chain Error" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Jobs, OrlexValidate, ::testing::ValuesIn(ValidateCases),
+INSTANTIATE_TEST_SUITE_P(Jobs, OrlexValidate, ::testing::ValuesIn(OrlexValidateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct ChainCase
+struct OrlexValidateChainCase
 {
     const char* name;
     std::vector<std::vector<int>> molecules;
     bool valid;
 };
 
-class OrlexValidateChain : public ::testing::TestWithParam<ChainCase>
+class OrlexValidateChain : public ::testing::TestWithParam<OrlexValidateChainCase>
 {
 };
 
@@ -117,25 +117,25 @@ TEST_P(OrlexValidateChain, NeedsTwoGeometriesOfOneAtomOrder)
         data.m_jobType = 8;
         testsupport::ScopedModalAnswers answers;
         EXPECT_EQ(data.ValidateJobType(false), GetParam().valid);
-        EXPECT_EQ(ValidationBoxes(answers).contains(QStringLiteral("Chain Error")), !GetParam().valid);
+        EXPECT_EQ(OrlexValidationBoxes(answers).contains(QStringLiteral("Chain Error")), !GetParam().valid);
         data.SetMolecule(nullptr);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-const ChainCase ChainCases[] = {
+const OrlexValidateChainCase OrlexValidateChainCases[] = {
     { "TwoAlike", { { 8, 1, 1 }, { 8, 1, 1 } }, true },
     { "One", { { 8, 1, 1 } }, false },
     { "OtherOrder", { { 8, 1, 1 }, { 1, 8, 1 } }, false },
 };
 
-INSTANTIATE_TEST_SUITE_P(Groups, OrlexValidateChain, ::testing::ValuesIn(ChainCases),
+INSTANTIATE_TEST_SUITE_P(Groups, OrlexValidateChain, ::testing::ValuesIn(OrlexValidateChainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OrlexValidateLine, ALineTooLongIsRefusedBeforeTheJobType)
 {
     CMolecule molecule;
-    FillWater(molecule);
+    OrlexValidateFillWater(molecule);
     molecule.GetAtomList()->AtomAt(2)->SetOptFlags(-1, 0, 0);
     COrlexDialogData data;
     data.Reset(false);
@@ -146,7 +146,8 @@ TEST(OrlexValidateLine, ALineTooLongIsRefusedBeforeTheJobType)
     for (const bool interactive : { false, true }) {
         testsupport::ScopedModalAnswers answers({ QMessageBox::Ok, QMessageBox::Ok });
         EXPECT_FALSE(data.ValidateJobType(interactive)) << interactive;
-        EXPECT_EQ(ValidationBoxes(answers), QStringList{ QStringLiteral("Keyword Line Error") }) << interactive;
+        EXPECT_EQ(OrlexValidationBoxes(answers), QStringList{ QStringLiteral("Keyword Line Error") })
+            << interactive;
         ASSERT_FALSE(answers.Asked().empty());
         EXPECT_EQ(answers.Asked().back().text.toStdString(), "The keyword line is longer than 511 characters.");
     }
@@ -161,7 +162,7 @@ TEST(OrlexValidateLine, ALineNotYetBuiltIsNotRefused)
     ASSERT_TRUE(data.m_keywordString.isEmpty());
     testsupport::ScopedModalAnswers answers;
     EXPECT_TRUE(data.ValidateJobType(false));
-    EXPECT_TRUE(ValidationBoxes(answers).isEmpty());
+    EXPECT_TRUE(OrlexValidationBoxes(answers).isEmpty());
 }
 
 } // namespace
