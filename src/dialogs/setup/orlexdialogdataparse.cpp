@@ -144,6 +144,13 @@ void COrlexDialogData::ParseKeywords(const char* source)
     }
     m_parseData.ProcessEntries();
 
+    // The CI words are the CI settings' own vocabulary; they take theirs
+    // out of what is left.
+    if (m_ciData.Molecule() != Molecule())
+        m_ciData.SetMolecule(Molecule());
+    if (m_ciData.ParseKeywords(line))
+        m_wavefunction = 2;
+
     SqueezeWhiteSpace(line, LineQuote);
     TrimRight(line);
     char leftover[4 * ParseLineSize];
