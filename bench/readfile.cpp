@@ -1,4 +1,4 @@
-// velorix_readfile FILE...: reads each file through the reader that the
+// velorix_readfile [--orlex] FILE...: reads each file through the reader that the
 // program's open picks for it, without a window, answering every question as
 // a user who loads everything would, and prints one JSON line per file:
 //   {"file", "reader", "structures" (read), "geometries" (offered by the
@@ -7,6 +7,9 @@
 //    structure), "energy" (last SCF energy in hartree, or null),
 //    "frequencies", "excited_states" (counts of the last structure), "seconds"
 //    (reading alone), "error" (failure text with file and line, or null)}
+// With --orlex, the second engine's input-data (".dat") and archive (".arc")
+// files go to their own readers, which the program's open never makes (the
+// second engine is switched off); other files are read as without it.
 // The exit status is 1 when any file failed. Every question is answered as
 // that user would: all structures and models chosen, intermediate geometries
 // read, Yes (or OK) to going on past a large file or skipped atoms.
@@ -14,6 +17,8 @@
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
+#include "io/orlex/connectionolxarc.h"
+#include "io/orlex/connectionolxdat.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
 #include "main/groups/connctrl.h"
@@ -35,6 +40,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -114,8 +120,22 @@ int CountBonds(const CMolecule& molecule)
     return int(bonds.size());
 }
 
+// The second engine's reader of a file-type code, made directly: the open
+// road knows none of them.
+std::unique_ptr<CConnection> NewOrlexConnection(int fileType, const QString& path, const CFileOpenInfo& info)
+{
+    switch (fileType) {
+    case CConnectionOlxDat::FileTypeCode:
+        return std::make_unique<CConnectionOlxDat>(path, info, true);
+    case CConnectionOlxArc::FileTypeCode:
+        return std::make_unique<CConnectionOlxArc>(path, info, true);
+    default:
+        return nullptr;
+    }
+}
+
 // Reads one file; true when it was read without a failure.
-bool ReadOne(const QString& argument)
+bool ReadOne(const QString& argument, bool orlex)
 {
     const QString path = QFileInfo(argument).absoluteFilePath();
     const int fileType = FileTypeFromName(path);
@@ -144,10 +164,23 @@ bool ReadOne(const QString& argument)
         return reader;
     });
     CConnection* connection = nullptr;
-    if (std::unique_ptr<CError> message = files->LoadFile(
-            path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection, false,
-            true))
+    std::unique_ptr<CConnection> orlexReader;
+    if (orlex && (fileType == CConnectionOlxDat::FileTypeCode || fileType == CConnectionOlxArc::FileTypeCode)) {
+        QElapsedTimer timer;
+        timer.start();
+        orlexReader = NewOrlexConnection(fileType, path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries));
+        seconds = double(timer.nsecsElapsed()) * 1e-9;
+        readerName = JsonString(QLatin1String(orlexReader->metaObject()->className()));
+        // As the open-file list takes a reader's outcome.
+        if (std::unique_ptr<CError> message = orlexReader->TakeResultMessage())
+            error = JsonString(message->GetFullText());
+        else
+            connection = orlexReader.get();
+    } else if (std::unique_ptr<CError> message = files->LoadFile(
+                   path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection,
+                   false, true)) {
         error = JsonString(message->GetFullText());
+    }
     files->SetReaderFactory(nullptr);
     SetSelectFromListAnswerHook(nullptr);
 
@@ -194,13 +227,14 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     SetModalAnswerHook(AnswerGoingOn);
-    const QStringList arguments = application.arguments().mid(1);
+    QStringList arguments = application.arguments().mid(1);
+    const bool orlex = arguments.removeAll(QStringLiteral("--orlex")) > 0;
     if (arguments.isEmpty()) {
-        std::fprintf(stderr, "usage: velorix_readfile FILE...\n");
+        std::fprintf(stderr, "usage: velorix_readfile [--orlex] FILE...\n");
         return 2;
     }
     bool allRead = true;
     for (const QString& argument : arguments)
-        allRead = ReadOne(argument) && allRead;
+        allRead = ReadOne(argument, orlex) && allRead;
     return allRead ? 0 : 1;
 }

@@ -19,6 +19,7 @@ class COrlexResultData;
 //   connectionorlex.cpp       construction, records, the three text blocks
 //   connectionorlexlines.cpp  atom lines and the coordinate-block hooks
 //   connectionorlexgrid.cpp   the reaction grid
+//   connectionorlexwrite.cpp  the input-data writer
 class CConnectionOrlex : public CConnection
 {
     Q_OBJECT
@@ -73,6 +74,16 @@ public:
     // inside; -180 counts as 180. An unbounded window (either end HUGE_VAL)
     // only turns -180 into 180.
     static double NormalizeGridAngle(double angle, double low, double high);
+
+    // The input-data file of the molecule, or of every molecule of its group
+    // for a chain job (connectionorlexwrite.cpp); written aside and put in
+    // place only when whole, so a failure leaves an existing file as it was.
+    // Null on success, else the error for the caller.
+    static std::unique_ptr<CError> WriteOlxDat(const QString& path, bool cartesian, CMolecule* molecule,
+                                               bool checkJob, int isotopologue);
+    // The keyword line as the file's keyword lines, each continued one ending
+    // in " +"; false when a full-length piece holds no blank to break at.
+    static bool OrlexKeywordLines(const QString& keywords, QStringList* lines);
 
 private:
     // The current record is looked up again when the array changed (records
