@@ -45,6 +45,9 @@ public:
     // flags of the list that a re-read replaced.
     void CopyAtomListData(CAtomList* newList, CAtomList* oldList) override;
     bool IsEndOfGeometry(const QString& line) override;
+    // The same test on the bytes of a line as read: the coordinate and chain
+    // scans ask it of every line of an archive of thousands of structures.
+    bool IsEndOfGeometryLine(const char* line) override;
     int MapAtomicNumber(int number) override;
     void FixAtomSymbol(char* symbol) override;
     // An isotope mass may follow the symbol directly ("C13.003").

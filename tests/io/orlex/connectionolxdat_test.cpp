@@ -139,3 +139,36 @@ TEST(ConnectionOlxDatTest, AChainInputInTheOldOrderIsConvertedAfterSayingSo)
     EXPECT_EQ(answers.Asked().back().caption, QStringLiteral("Chain"));
     EXPECT_EQ(answers.Asked().back().text, QStringLiteral("Old chain molecule ordering will be converted to new"));
 }
+
+// ---- End lines
+
+struct OlxDatEndLineCase
+{
+    const char* line;
+    bool ends;
+};
+
+class OlxDatEndLineTest : public ::testing::TestWithParam<OlxDatEndLineCase>
+{
+};
+
+// The scans ask the byte form of the test; it must answer as the text form.
+TEST_P(OlxDatEndLineTest, TheBytesAnswerAsTheText)
+{
+    OlxDatRead read(" AM1\n T\n\n" + OlxDatBlock(1, 0.0), QStringLiteral("job.dat"));
+    const OlxDatEndLineCase& c = GetParam();
+    EXPECT_EQ(read.reader->IsEndOfGeometry(QString::fromLatin1(c.line)), c.ends);
+    EXPECT_EQ(read.reader->IsEndOfGeometryLine(c.line), c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, OlxDatEndLineTest,
+                         ::testing::Values(OlxDatEndLineCase{ "  0  0.000000  0  0.000000  0\n", true },
+                                           OlxDatEndLineCase{ "0", true }, OlxDatEndLineCase{ "\t+00 x\n", true },
+                                           OlxDatEndLineCase{ "-0\n", true }, OlxDatEndLineCase{ "", true },
+                                           OlxDatEndLineCase{ "  \t \n", true },
+                                           OlxDatEndLineCase{ "   $$ rxnpath\n", true },
+                                           OlxDatEndLineCase{ " C 1 2 Internal Coordinates\n", true },
+                                           OlxDatEndLineCase{ "0.0 0 0\n", false }, OlxDatEndLineCase{ "+\n", false },
+                                           OlxDatEndLineCase{ "01\n", false }, OlxDatEndLineCase{ "10\n", false },
+                                           OlxDatEndLineCase{ " $ 0\n", false },
+                                           OlxDatEndLineCase{ "  C  0.0  1  0.0  1  0.0  1\n", false }));
