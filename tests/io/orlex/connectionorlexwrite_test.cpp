@@ -342,3 +342,32 @@ TEST_F(OlxWriteTest, AChainGroupIsWrittenWholeAndReadsBackAsItsGeometries)
                     1e-5);
     }
 }
+
+TEST_F(OlxWriteTest, AFileThatCannotBeOpenedIsNamed)
+{
+    CMolecule molecule;
+    OlxWriteFill(molecule, { { 8, 0.0, 0.0, 0.0 }, { 1, 0.96, 0.0, 0.0 } });
+    OlxWriteBindJob(molecule);
+    const QString path = m_Dir.filePath(QStringLiteral("missing/job.dat"));
+    std::unique_ptr<CError> error = CConnectionOrlex::WriteOlxDat(path, true, &molecule, false, 0);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Text(), QStringLiteral("Cannot open file for writing Orlex input data:\n\n") + path);
+    EXPECT_EQ(error->LineNumber(), -1);
+}
+
+TEST_F(OlxWriteTest, AMoleculeWithoutInternalCoordinatesIsWrittenCartesianAfterSayingSo)
+{
+    CMolecule molecule;
+    // Four atoms on a line: no reference set gives the last one a dihedral.
+    OlxWriteFill(molecule, { { 6, 0.0, 0.0, 0.0 }, { 6, 1.2, 0.0, 0.0 }, { 1, 2.26, 0.0, 0.0 }, { 1, -1.06, 0.0, 0.0 } });
+    OlxWriteBindJob(molecule);
+    ASSERT_FALSE(Write(&molecule, false));
+    ASSERT_FALSE(m_Answers.Asked().empty());
+    EXPECT_EQ(m_Answers.Asked().back().caption, QStringLiteral("Writing Orlex input file"));
+    EXPECT_TRUE(m_Answers.Asked().back().text.endsWith(QStringLiteral("\nWriting Cartesian instead of internal coordinates")));
+    std::unique_ptr<CConnectionOlxDat> reader = ReadBack();
+    ASSERT_TRUE(reader);
+    const CAtomList& read = *reader->GetResultData(1)->atomList;
+    ASSERT_EQ(read.Count(), 4);
+    EXPECT_NEAR(read.AtomAt(3)->Position()[0], -1.06, 1e-6);
+}
