@@ -81,15 +81,29 @@ namespace {
 
 constexpr int OrlexLineSize = CConnection::LineBufferSize;
 
-// Whether a line read into a buffer of OrlexLineSize bytes was cut by the
-// buffer: the rest would otherwise be taken for the next line.
-bool OrlexLineWasCut(const char* line, JFile* file)
+// Reads one line into OrlexLineSize bytes. A line that does not fit is cut:
+// the rest of it is passed over, so that the line counter names it, and the
+// caller refuses it rather than take its rest for the next line. A line that
+// just fits has its line end read too.
+bool ReadOrlexLine(CConnection* connection, char* line, bool* atEnd, bool* cut)
 {
-    const std::size_t length = std::strlen(line);
-    if (length + 1 < std::size_t(OrlexLineSize) || std::memchr(line, '\n', length) || !file || file->atEnd())
+    *cut = false;
+    if (!connection->ReadLine(OrlexLineSize, line, atEnd))
         return false;
+    const std::size_t length = std::strlen(line);
+    JFile* file = connection->File();
+    if (length + 1 < std::size_t(OrlexLineSize) || std::memchr(line, '\n', length) || !file || file->atEnd())
+        return true;
     const std::string_view next = file->Peek(2);
-    return !(next.substr(0, 1) == "\n" || next.substr(0, 2) == "\r\n");
+    const bool lineEnd = next.substr(0, 1) == "\n" || next.substr(0, 2) == "\r\n";
+    *cut = !lineEnd;
+    char rest[OrlexLineSize];
+    bool restAtEnd = false;
+    while (connection->ReadLine(OrlexLineSize, rest, &restAtEnd)) {
+        if (std::memchr(rest, '\n', std::strlen(rest)))
+            break;
+    }
+    return true;
 }
 
 } // namespace
@@ -102,7 +116,8 @@ CError* CConnectionOrlex::ReadOrlexKeywords(QString* keywords)
     for (;;) {
         char line[OrlexLineSize];
         bool atEnd = false;
-        if (!ReadLine(OrlexLineSize, line, &atEnd)) {
+        bool cut = false;
+        if (!ReadOrlexLine(this, line, &atEnd, &cut)) {
             error = GenFatalMessage(atEnd ? QStringLiteral("Unexpected EOF")
                                           : QStringLiteral("Failure reading keyword lines"),
                                     true);
@@ -110,7 +125,6 @@ CError* CConnectionOrlex::ReadOrlexKeywords(QString* keywords)
         }
         // A line longer than the buffer is refused like a block too long,
         // not cut.
-        const bool cut = OrlexLineWasCut(line, File());
         if (TrimRight(line) == 0 && !cut)
             break;
         Trim(line);
@@ -154,11 +168,11 @@ CError* CConnectionOrlex::ReadOrlexTitleAndComment(QString* title, QString* comm
     for (const TitleLine& entry : lines) {
         char line[OrlexLineSize];
         bool atEnd = false;
-        if (!ReadLine(OrlexLineSize, line, &atEnd)) {
+        bool cut = false;
+        if (!ReadOrlexLine(this, line, &atEnd, &cut)) {
             error = GenFatalMessage(atEnd ? QStringLiteral("Unexpected EOF") : QLatin1String(entry.readFailure), true);
             break;
         }
-        const bool cut = OrlexLineWasCut(line, File());
         if (cut || Trim(line) > MaxTitleLength) {
             error = GenFatalMessage(QLatin1String(entry.tooLong), true);
             break;
