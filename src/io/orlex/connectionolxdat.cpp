@@ -92,8 +92,8 @@ CError* CConnectionOlxDat::ReadFile()
     }
     if (!error && m_RecordCount == 3 && m_Records.size() == 3
         && keywords.contains(QLatin1String("chain"), Qt::CaseInsensitive)) {
-        report_warning_mb(QStringLiteral("Chain"), QStringLiteral("Old chain molecule ordering will be converted to new"),
-                          1);
+        report_warning_mb(QStringLiteral("Chain"),
+                          QStringLiteral("Old chain molecule ordering will be converted to new"), 1);
         std::swap(m_Records[0], m_Records[1]);
         m_Records[0]->structureNumber = 1;
         m_Records[1]->structureNumber = 2;

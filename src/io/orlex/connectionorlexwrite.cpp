@@ -25,8 +25,8 @@
 namespace {
 
 const char* const OlxDatWriteSource = "CConnectionOrlex::WriteOlxDat()";
-// The engine reads keyword lines of up to 80 columns; a piece of 75 leaves
-// room for the leading blank and the continuation mark.
+// The longest piece of the keyword line on one line of the file, which adds
+// a leading blank and, when the line goes on, the continuation mark.
 constexpr int OlxDatKeywordPiece = 75;
 constexpr int OlxDatTitleLength = 199;
 constexpr int OlxDatLabelLength = 32;

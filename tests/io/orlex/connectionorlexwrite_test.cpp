@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         OlxKeywordCase{ "ExactlySeventyFiveGoOnTwoLines", OlxSeventyFive, true,
                         { QLatin1Char(' ') + OlxSeventyFive.left(41) + QLatin1Char('+'),
                           QLatin1Char(' ') + QString(34, QLatin1Char('b')) } },
-        OlxKeywordCase{ "ShortLineWithoutTrailingBlanks", QStringLiteral("am1 rhf   "), true, { QStringLiteral(" am1 rhf") } },
+        OlxKeywordCase{ "ShortLineWithoutTrailingBlanks", QStringLiteral("am1 rhf   "), true,
+                        { QStringLiteral(" am1 rhf") } },
         OlxKeywordCase{ "FirstWordOfSeventyFive", QString(75, QLatin1Char('x')) + QStringLiteral(" am1"), false, {} }),
     [](const ::testing::TestParamInfo<OlxKeywordCase>& info) { return info.param.name; });
 
@@ -359,12 +360,14 @@ TEST_F(OlxWriteTest, AMoleculeWithoutInternalCoordinatesIsWrittenCartesianAfterS
 {
     CMolecule molecule;
     // Four atoms on a line: no reference set gives the last one a dihedral.
-    OlxWriteFill(molecule, { { 6, 0.0, 0.0, 0.0 }, { 6, 1.2, 0.0, 0.0 }, { 1, 2.26, 0.0, 0.0 }, { 1, -1.06, 0.0, 0.0 } });
+    OlxWriteFill(molecule,
+                 { { 6, 0.0, 0.0, 0.0 }, { 6, 1.2, 0.0, 0.0 }, { 1, 2.26, 0.0, 0.0 }, { 1, -1.06, 0.0, 0.0 } });
     OlxWriteBindJob(molecule);
     ASSERT_FALSE(Write(&molecule, false));
     ASSERT_FALSE(m_Answers.Asked().empty());
     EXPECT_EQ(m_Answers.Asked().back().caption, QStringLiteral("Writing Orlex input file"));
-    EXPECT_TRUE(m_Answers.Asked().back().text.endsWith(QStringLiteral("\nWriting Cartesian instead of internal coordinates")));
+    EXPECT_TRUE(
+        m_Answers.Asked().back().text.endsWith(QStringLiteral("\nWriting Cartesian instead of internal coordinates")));
     std::unique_ptr<CConnectionOlxDat> reader = ReadBack();
     ASSERT_TRUE(reader);
     const CAtomList& read = *reader->GetResultData(1)->atomList;
