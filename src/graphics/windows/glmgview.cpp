@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,11 @@ TGLMGViewChild::TGLMGViewChild(TGLMGView* owner, QWidget* parent, int number, bo
     SetBorders(borders);
     SetCaptions(captions);
     UpdateCaption();
+}
+
+CMolecule* TGLMGViewChild::Molecule() const
+{
+    return m_Molecule.data();
 }
 
 void TGLMGViewChild::SetNumber(int number)
@@ -220,12 +226,14 @@ void TGLMGViewChild::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     FitGLView(false);
+    m_Owner->TileGeometryChanged();
 }
 
 void TGLMGViewChild::moveEvent(QMoveEvent* event)
 {
     QFrame::moveEvent(event);
     FitGLView(false);
+    m_Owner->TileGeometryChanged();
 }
 
 void TGLMGViewChild::mousePressEvent(QMouseEvent* event)
@@ -253,12 +261,13 @@ void TGLMGViewChild::mouseReleaseEvent(QMouseEvent* event)
 
 void TGLMGViewChild::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_DragArmed && m_Owner->movableTiles) {
+    if (m_DragArmed && m_Movable) {
         const QPoint offset = event->globalPos() - m_PressPos;
         if (!offset.isNull()) {
-            move(pos() + offset);
+            // Kept in the contents: a tile dragged past the top or left edge
+            // could not be scrolled back to.
+            move(std::max(0, x() + offset.x()), std::max(0, y() + offset.y()));
             m_PressPos = event->globalPos();
-            m_Owner->TileGeometryChanged();
         }
     }
     QFrame::mouseMoveEvent(event);
@@ -316,6 +325,11 @@ void TGLMGView::CreateUtilityGLView()
     m_Utility->hide();
 }
 
+CMolGroup* TGLMGView::MolGroup() const
+{
+    return m_Group.data();
+}
+
 void TGLMGView::SetMolGroup(CMolGroup* group)
 {
     if (group != m_Group) {
@@ -342,6 +356,7 @@ void TGLMGView::CloseTile(TGLMGViewChild* tile)
 
 void TGLMGView::SyncTilesWithGroup()
 {
+    const QScopedValueRollback<bool> placing(m_Placing, true);
     CMolGroup* group = m_Group.data();
     const int n = group ? group->MoleculeCount() : 0;
     if (n > 0) {
@@ -355,6 +370,8 @@ void TGLMGView::SyncTilesWithGroup()
             const int columns = std::max(1, EffectiveColumns(false));
             for (int j = t; j < n; ++j) {
                 auto* tile = new TGLMGViewChild(this, widget(), j + 1, borders, captions, titles, numbers);
+                tile->SetResizable(resizableTiles);
+                tile->SetMovable(movableTiles);
                 tile->SetMolecule(group->MoleculeAt(j));
                 tile->SetActiveLook(false);
                 m_Tiles.push_back(tile);
@@ -394,6 +411,22 @@ void TGLMGView::CloseAllChildrenSlot()
     for (TGLMGViewChild* tile : tiles)
         CloseTile(tile);
     m_Active = nullptr;
+}
+
+void TGLMGView::ManuallyMovableChildrenSlot()
+{
+    movableTiles = !movableTiles;
+    for (TGLMGViewChild* tile : m_Tiles)
+        tile->SetMovable(movableTiles);
+}
+
+void TGLMGView::ManuallyResizableChildrenSlot()
+{
+    resizableTiles = !resizableTiles;
+    for (TGLMGViewChild* tile : m_Tiles) {
+        tile->SetResizable(resizableTiles);
+        tile->FitGLView();
+    }
 }
 
 void TGLMGView::SetMolecule(CMolecule* molecule, bool activeLook)
@@ -511,6 +544,7 @@ void TGLMGView::PlaceTilesFrom(int index, int x0, int y0)
 
 void TGLMGView::TileSlot()
 {
+    const QScopedValueRollback<bool> placing(m_Placing, true);
     m_Fitting = true;
     ComputeCellSize();
     PlaceTilesFrom(0, ClampCoordinate(int64_t(margin) + 1), ClampCoordinate(int64_t(margin) + 1));
@@ -522,10 +556,19 @@ void TGLMGView::TileSlot()
 
 void TGLMGView::LayoutTilesFrom(int index)
 {
+    const QScopedValueRollback<bool> placing(m_Placing, true);
     int64_t bottom = 0;
     for (int i = 0; i < std::min(index, TileCount()); ++i)
         bottom = std::max<int64_t>(bottom, int64_t(m_Tiles[size_t(i)]->y()) + m_Tiles[size_t(i)]->height());
     PlaceTilesFrom(index, ClampCoordinate(int64_t(margin) + 1), ClampCoordinate(bottom + margin + 1));
+    UpdateContentsSize();
+    UpdateVisibleTiles();
+}
+
+void TGLMGView::TileGeometryChanged()
+{
+    if (m_Placing)
+        return;
     UpdateContentsSize();
     UpdateVisibleTiles();
 }
@@ -782,7 +825,7 @@ void TGLMGView::BackgroundColorSlot()
     QColorDialog dialog(viewport()->palette().color(QPalette::Window), this);
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
-    const QColor colour = dialog.selectedColor();
+    const QColor colour = dialog.currentColor();
     if (!colour.isValid())
         return;
     for (QWidget* w : {static_cast<QWidget*>(this), viewport(), widget()}) {
