@@ -159,8 +159,26 @@ void TGLMGViewChild::SetGLView(CGLViewWidget* view)
     view->SetActive(m_Owner->Tile(m_Owner->ActiveTileIndex()) == this);
     if (view != m_Owner->UtilityGLView()) {
         view->show();
-        view->raise();
+        RaiseGLView();
     }
+}
+
+void TGLMGViewChild::RaiseGLView()
+{
+    if (!m_GLView || !parentWidget() || m_GLView->parentWidget() != parentWidget())
+        return;
+    // Right above this tile rather than above every tile: tiles moved over
+    // one another then cover each other together with their views.
+    const QObjectList& siblings = parentWidget()->children();
+    for (int i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+        auto* above = qobject_cast<QWidget*>(siblings[i]);
+        if (!above)
+            continue;
+        if (above != m_GLView)
+            m_GLView->stackUnder(above);
+        return;
+    }
+    m_GLView->raise();
 }
 
 void TGLMGViewChild::FitGLView(bool updateGeometry)
@@ -175,7 +193,7 @@ void TGLMGViewChild::FitGLView(bool updateGeometry)
     if (m_GLView->pos() != r.topLeft())
         m_GLView->move(r.topLeft());
     if (m_GLView->isVisible())
-        m_GLView->raise();
+        RaiseGLView();
 }
 
 void TGLMGViewChild::SetActiveLook(bool active)
@@ -190,7 +208,7 @@ void TGLMGViewChild::SetActiveLook(bool active)
     if (active) {
         raise();
         if (m_GLView && m_GLView->isVisible())
-            m_GLView->raise();
+            RaiseGLView();
     }
 }
 
@@ -268,6 +286,9 @@ void TGLMGViewChild::mouseMoveEvent(QMouseEvent* event)
             // could not be scrolled back to.
             move(std::max(0, x() + offset.x()), std::max(0, y() + offset.y()));
             m_PressPos = event->globalPos();
+            // The tile in hand goes over the others.
+            raise();
+            RaiseGLView();
         }
     }
     QFrame::mouseMoveEvent(event);
@@ -619,7 +640,7 @@ void TGLMGView::UpdateVisibleTiles()
         if (CGLViewWidget* view = tile->GLView()) {
             if (view->isHidden())
                 view->show();
-            view->raise();
+            tile->RaiseGLView();
             continue;
         }
         CGLViewWidget* free = nullptr;

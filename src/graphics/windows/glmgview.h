@@ -48,6 +48,8 @@ public:
     const CGLViewStateData& SavedState() const { return m_State; }
     bool HasSavedState() const { return m_StateValid; }
     void FitGLView(bool updateGeometry = true);
+    // Stacks the lent view right above the tile.
+    void RaiseGLView();
     void SetActiveLook(bool active);
     void SetBorders(bool on);
     void SetCaptions(bool on);

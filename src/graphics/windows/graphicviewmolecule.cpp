@@ -376,6 +376,7 @@ void CGraphicView::enableMultiView(int state)
         if (m_MultiViewButton) {
             Quietly(m_MultiViewButton, [](QToolButton* button) { button->setChecked(true); });
             m_MultiViewButton->setMenu(m_MultiViewMenu);
+            m_MultiViewButton->setPopupMode(QToolButton::MenuButtonPopup);
         }
         StopAnimation();
         m_Stack->setCurrentIndex(1);
@@ -395,6 +396,8 @@ void CGraphicView::enableMultiView(int state)
         if (m_MultiViewButton) {
             Quietly(m_MultiViewButton, [](QToolButton* button) { button->setChecked(false); });
             m_MultiViewButton->setMenu(nullptr);
+            // No arrow without a menu behind it.
+            m_MultiViewButton->setPopupMode(QToolButton::DelayedPopup);
         }
         m_Stack->setCurrentIndex(0);
     }

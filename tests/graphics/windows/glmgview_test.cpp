@@ -374,6 +374,8 @@ TEST_F(ViewWindows, SynchronisedTilesReachOnlyTheirOwnWindow)
 
     window->MultiViewButton()->click();
     EXPECT_FALSE(window->MultiView());
+    EXPECT_EQ(window->MultiViewButton()->menu(), nullptr);
+    EXPECT_NE(window->MultiViewButton()->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_TRUE(window->RunButton()->isEnabled());
     EXPECT_TRUE(window->SingleGLView()->active);
     sync->RemoveView(window->SingleGLView());
@@ -518,6 +520,12 @@ TEST_P(TileDrag, AMovableTileFollowsADragOnItsFrameWithItsView)
     EXPECT_EQ(tile->GLView() != nullptr, c.keepsView);
     if (tile->GLView()) {
         EXPECT_EQ(tile->GLView()->geometry(), tile->GLViewRect());
+        // Moved over a neighbour, the tile covers it together with its view,
+        // also once the views are lent again (as on a scroll).
+        view->UpdateVisibleTiles();
+        const QRect inner = tile->GLViewRect();
+        for (const QPoint& corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+            EXPECT_EQ(view->Contents()->childAt(corner), tile->GLView()) << corner.x() << "," << corner.y();
     }
     // The contents still hold the tile, so it can be scrolled to.
     EXPECT_GE(view->Contents()->height(), tile->y() + tile->height());
