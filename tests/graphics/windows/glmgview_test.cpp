@@ -22,6 +22,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -155,11 +156,15 @@ TEST_F(ViewWindows, CaptionsShowNumberAndTitleAsChosen)
     view.titles = true;
     view.ShowChildrenTitlesSlot();
     EXPECT_EQ(tile->CaptionLabel()->text(), QStringLiteral("Water"));
-    // A tile made while captions are off has none from the start.
+    // A tile made while captions and borders are off has neither from the
+    // start.
     view.captions = false;
+    view.borders = false;
     group->NewMolecule(false, true, nullptr);
     view.SyncTilesWithGroup();
     EXPECT_TRUE(view.Tile(2)->CaptionLabel()->isHidden());
+    EXPECT_EQ(view.Tile(2)->layout()->contentsMargins(), QMargins());
+    EXPECT_EQ(view.Tile(2)->layout()->spacing(), 0);
 }
 
 TEST_F(ViewWindows, OnlyTilesInSightHoldGLViewsAndScrollingReusesThem)
