@@ -112,8 +112,9 @@ inline QByteArray OrientedCoordinates(const std::vector<Atom>& atoms)
 // One column group of a normal-mode table: modes first .. first+count-1,
 // frequency 100 times the mode number, error 1, force constant 2, total
 // transition dipole 0.1 times the mode number; displacement (row, mode) is
-// row / 100 + mode / 10000.
-inline QByteArray ModeGroup(int first, int count, int rows, bool withErrors = true)
+// row / 100 + mode / 10000. Rows are labelled by their number, or by
+// their atom's with a line of another number before each atom's rows.
+inline QByteArray ModeGroup(int first, int count, int rows, bool withErrors = true, bool atomLabels = false)
 {
     QByteArray text = " FREQ.  :";
     for (int m = first; m < first + count; ++m)
@@ -133,7 +134,9 @@ inline QByteArray ModeGroup(int first, int count, int rows, bool withErrors = tr
         text += Format(" %6.3f", 0.1 * m);
     text += "\n\n";
     for (int r = 1; r <= rows; ++r) {
-        text += Format("  %4.0f", r);
+        if (atomLabels && r % 3 == 1)
+            text += "   99     0.0\n";
+        text += Format("  %4.0f", atomLabels ? (r - 1) / 3 + 1 : r);
         for (int m = first; m < first + count; ++m)
             text += Format(" %9.5f", r / 100.0 + m / 10000.0);
         text += "\n";
