@@ -131,7 +131,9 @@ CError* CConnectionOlxOut::GetOrlexVibrationData(const JFile::Position& position
         error = GenWarningMessage(QStringLiteral("Bad Vibration = %1").arg(firstMode), true);
     };
 
-    if (!ReadLine(LineBufferSize, line, &atEnd) || (StrToUpper(line), !FreqHas(line, "AND NORMAL MODES")) || n == 0) {
+    const bool titleRead = ReadLine(LineBufferSize, line, &atEnd);
+    StrToUpper(line);
+    if (!titleRead || !FreqHas(line, "AND NORMAL MODES") || n == 0) {
         error = GenWarningMessage(QStringLiteral("Can't Find Vibration Data"), true);
     } else {
         CVibData* set = InitOrlexVibData(record, int(n));

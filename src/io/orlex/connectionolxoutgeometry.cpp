@@ -12,6 +12,7 @@
 #include <QtDebug>
 
 #include <cstdio>
+#include <memory>
 #include <cstring>
 
 namespace {
@@ -198,16 +199,23 @@ CError* CConnectionOlxOut::ReadOrientedCoordinates(const JFile::Position& positi
     RestorePosition(position);
     SkipLines(2, true);
     // A table that cannot be read costs the oriented coordinates, not the
-    // listing: its failure becomes this one warning.
+    // structure or the listing: the atoms read before stay, and the
+    // coordinate reader's failure becomes this one warning.
+    COrlexResultData* record = GetOrlexResultData(-1);
+    std::unique_ptr<CAtomList> before;
+    if (record && record->atomList)
+        before = std::make_unique<CAtomList>(*record->atomList);
     const int errorsBefore = m_Errors.Count();
     CError* error = ReadOrlexCoordinates(OLXOUT_CART, true);
     if (error) {
         m_Errors.RemoveFrom(errorsBefore);
+        if (record && before)
+            record->atomList = std::move(before);
         error = GenWarningMessage(QStringLiteral("Error Reading Oriented Coordinate"), true);
         error->SetSource(QStringLiteral("CConnectionOlxOut::ReadOrientedCoordinates()"));
         return error;
     }
-    if (COrlexResultData* record = GetOrlexResultData(-1); record && record->atomList)
+    if (record && record->atomList)
         record->atomList->SetAllOptFlags(true);
     return nullptr;
 }

@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         FreqCase{ "UnreadableOrientedCoordinates", "PM3", &FreqAmmonia(),
                   "\n          ORIENTATION OF MOLECULE IN FORCE CALCULATION\n    NO.  ATOM   X   Y   Z\n"
                   "     1    N    nothing\n\n",
-                  "", 0, 0, "Error Reading Oriented Coordinate" }),
+                  olxout::ModeGroup(1, 6, 12) + "\n" + olxout::ModeGroup(7, 6, 12), 12, 12,
+                  "Error Reading Oriented Coordinate" }),
     [](const ::testing::TestParamInfo<FreqCase>& info) { return std::string(info.param.name); });
 
 TEST(ConnectionOlxOutFreqTest, AnUnreadableLowestEigenvalueCountEndsTheRead)
