@@ -1,4 +1,4 @@
-// velorix_readfile FILE...: reads each file through the reader that the
+// velorix_readfile [--orlex] FILE...: reads each file through the reader that the
 // program's open picks for it, without a window, answering every question as
 // a user who loads everything would, and prints one JSON line per file:
 //   {"file", "reader", "structures" (read), "geometries" (offered by the
@@ -10,10 +10,14 @@
 // The exit status is 1 when any file failed. Every question is answered as
 // that user would: all structures and models chosen, intermediate geometries
 // read, Yes (or OK) to going on past a large file or skipped atoms.
+// With --orlex the second engine's files, whose readers the program's open
+// never makes in this configuration, go to those readers: ".out" to the
+// output-listing reader.
 
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
+#include "io/orlex/connectionolxout.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
 #include "main/groups/connctrl.h"
@@ -114,8 +118,16 @@ int CountBonds(const CMolecule& molecule)
     return int(bonds.size());
 }
 
+// The second engine's reader of a file by its suffix, or null.
+std::unique_ptr<CConnection> NewOrlexReader(const QString& name, const CFileOpenInfo& info, bool warn)
+{
+    if (name.endsWith(QLatin1String(".out"), Qt::CaseInsensitive))
+        return std::make_unique<CConnectionOlxOut>(name, info, warn);
+    return nullptr;
+}
+
 // Reads one file; true when it was read without a failure.
-bool ReadOne(const QString& argument)
+bool ReadOne(const QString& argument, bool orlex)
 {
     const QString path = QFileInfo(argument).absoluteFilePath();
     const int fileType = FileTypeFromName(path);
@@ -137,7 +149,9 @@ bool ReadOne(const QString& argument)
     files->SetReaderFactory([&](int type, const QString& name, const CFileOpenInfo& info, bool warn) {
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<CConnection> reader = NewConnection(type, name, info, warn);
+        std::unique_ptr<CConnection> reader = orlex ? NewOrlexReader(name, info, warn) : nullptr;
+        if (!reader)
+            reader = NewConnection(type, name, info, warn);
         seconds = double(timer.nsecsElapsed()) * 1e-9;
         if (reader)
             readerName = JsonString(QLatin1String(reader->metaObject()->className()));
@@ -194,13 +208,14 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     SetModalAnswerHook(AnswerGoingOn);
-    const QStringList arguments = application.arguments().mid(1);
+    QStringList arguments = application.arguments().mid(1);
+    const bool orlex = arguments.removeAll(QStringLiteral("--orlex")) > 0;
     if (arguments.isEmpty()) {
-        std::fprintf(stderr, "usage: velorix_readfile FILE...\n");
+        std::fprintf(stderr, "usage: velorix_readfile [--orlex] FILE...\n");
         return 2;
     }
     bool allRead = true;
     for (const QString& argument : arguments)
-        allRead = ReadOne(argument) && allRead;
+        allRead = ReadOne(argument, orlex) && allRead;
     return allRead ? 0 : 1;
 }
