@@ -7,18 +7,21 @@
 //    structure), "energy" (last SCF energy in hartree, or null),
 //    "frequencies", "excited_states" (counts of the last structure), "seconds"
 //    (reading alone), "error" (failure text with file and line, or null)}
-// With --orlex, the second engine's input-data (".dat") and archive (".arc")
-// files go to their own readers, which the program's open never makes (the
-// second engine is switched off); other files are read as without it.
 // The exit status is 1 when any file failed. Every question is answered as
 // that user would: all structures and models chosen, intermediate geometries
 // read, Yes (or OK) to going on past a large file or skipped atoms.
+// With --orlex the second engine's files, whose readers the program's open
+// never makes in this configuration (the open-file list refuses their
+// codes), go to those readers directly: ".dat" to the input-data reader,
+// ".arc" to the archive reader and ".out" to the output-listing reader;
+// other files are read as without it.
 
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
 #include "io/orlex/connectionolxarc.h"
 #include "io/orlex/connectionolxdat.h"
+#include "io/orlex/connectionolxout.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
 #include "main/groups/connctrl.h"
@@ -120,8 +123,8 @@ int CountBonds(const CMolecule& molecule)
     return int(bonds.size());
 }
 
-// The second engine's reader of a file-type code, made directly: the open
-// road knows none of them.
+// The second engine's reader of a file-type code, made directly: the
+// open-file list knows none of them.
 std::unique_ptr<CConnection> NewOrlexConnection(int fileType, const QString& path, const CFileOpenInfo& info)
 {
     switch (fileType) {
@@ -129,6 +132,8 @@ std::unique_ptr<CConnection> NewOrlexConnection(int fileType, const QString& pat
         return std::make_unique<CConnectionOlxDat>(path, info, true);
     case CConnectionOlxArc::FileTypeCode:
         return std::make_unique<CConnectionOlxArc>(path, info, true);
+    case CConnectionOlxOut::FileTypeCode:
+        return std::make_unique<CConnectionOlxOut>(path, info, true);
     default:
         return nullptr;
     }
@@ -165,7 +170,8 @@ bool ReadOne(const QString& argument, bool orlex)
     });
     CConnection* connection = nullptr;
     std::unique_ptr<CConnection> orlexReader;
-    if (orlex && (fileType == CConnectionOlxDat::FileTypeCode || fileType == CConnectionOlxArc::FileTypeCode)) {
+    if (orlex && (fileType == CConnectionOlxDat::FileTypeCode || fileType == CConnectionOlxArc::FileTypeCode
+                  || fileType == CConnectionOlxOut::FileTypeCode)) {
         QElapsedTimer timer;
         timer.start();
         orlexReader = NewOrlexConnection(fileType, path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries));

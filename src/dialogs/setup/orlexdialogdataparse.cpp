@@ -189,7 +189,7 @@ bool COrlexDialogData::CheckSolventKeyword(const char* word)
         m_solvent = 0;
         report_warning_mb(QStringLiteral("Bad Solvent Name"),
                           QStringLiteral("\"%1\"\nis not a recognized solvent name.  Water will be used as the\n"
-                                         "solvent.  Please select the correct solvent in the Orlex dialog.")
+                                         "solvent.  Please select the correct sovlent in the Orlex dialog.")
                               .arg(name),
                           1);
     } else {

@@ -63,7 +63,7 @@ bool COrlexDialogData::ValidateJobType(bool interactive)
             return true;
         report_error_mb(QStringLiteral("Chain Error"),
                         QStringLiteral("This is not a valid molecule group for a Chain calculation!\n"
-                                       "Chain requires a minimum of two input geometries.  Each input "
+                                       "Chain requires a mimimum of two input geometries.  Each input "
                                        "geometry must have\nthe same composition and atom ordering."));
         return false;
     case 9:

@@ -33,7 +33,7 @@ protected:
     COrlexDialogData data;
 };
 
-struct LineCase
+struct OrlexLineCase
 {
     const char* name;
     std::function<void(COrlexDialogData&)> set;
@@ -41,7 +41,7 @@ struct LineCase
     const char* line;
 };
 
-class OrlexLines : public OrlexLine, public ::testing::WithParamInterface<LineCase>
+class OrlexLines : public OrlexLine, public ::testing::WithParamInterface<OrlexLineCase>
 {
 };
 
@@ -51,7 +51,7 @@ TEST_P(OrlexLines, WriteTheExpectedLine)
     EXPECT_EQ(data.KeywordLine(false, GetParam().templateForm).toStdString(), GetParam().line);
 }
 
-const LineCase LineCases[] = {
+const OrlexLineCase LineCases[] = {
     { "Optimisation", [](COrlexDialogData&) {}, false, "am1 rhf singlet truste t=auto" },
     { "SinglePoint", [](COrlexDialogData& d) { d.m_jobType = 0; }, false, "am1 rhf singlet 1scf t=auto" },
     { "Frequencies", [](COrlexDialogData& d) { d.m_jobType = 2; }, false, "am1 rhf singlet force thermo t=auto" },
