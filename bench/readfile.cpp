@@ -11,10 +11,10 @@
 // that user would: all structures and models chosen, intermediate geometries
 // read, Yes (or OK) to going on past a large file or skipped atoms.
 // With --orlex the second engine's files, whose readers the program's open
-// never makes in this configuration (the open-file list refuses their
-// codes), go to those readers directly: ".dat" to the input-data reader,
-// ".arc" to the archive reader and ".out" to the output-listing reader;
-// other files are read as without it.
+// never makes in this configuration, go to those readers: ".out" to the
+// output-listing reader, ".dat" to the input-data reader and ".arc" to the
+// archive reader (these two directly: the open-file list refuses their
+// file-type codes).
 
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
@@ -123,8 +123,17 @@ int CountBonds(const CMolecule& molecule)
     return int(bonds.size());
 }
 
-// The second engine's reader of a file-type code, made directly: the
-// open-file list knows none of them.
+// The second engine's reader of a file by its suffix, or null. An ".out"
+// file goes through the open-file list as an engine log would.
+std::unique_ptr<CConnection> NewOrlexReader(const QString& name, const CFileOpenInfo& info, bool warn)
+{
+    if (name.endsWith(QLatin1String(".out"), Qt::CaseInsensitive))
+        return std::make_unique<CConnectionOlxOut>(name, info, warn);
+    return nullptr;
+}
+
+// The reader of the second engine's input data or archive, made directly:
+// the open-file list refuses their file-type codes.
 std::unique_ptr<CConnection> NewOrlexConnection(int fileType, const QString& path, const CFileOpenInfo& info)
 {
     switch (fileType) {
@@ -132,8 +141,6 @@ std::unique_ptr<CConnection> NewOrlexConnection(int fileType, const QString& pat
         return std::make_unique<CConnectionOlxDat>(path, info, true);
     case CConnectionOlxArc::FileTypeCode:
         return std::make_unique<CConnectionOlxArc>(path, info, true);
-    case CConnectionOlxOut::FileTypeCode:
-        return std::make_unique<CConnectionOlxOut>(path, info, true);
     default:
         return nullptr;
     }
@@ -162,7 +169,9 @@ bool ReadOne(const QString& argument, bool orlex)
     files->SetReaderFactory([&](int type, const QString& name, const CFileOpenInfo& info, bool warn) {
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<CConnection> reader = NewConnection(type, name, info, warn);
+        std::unique_ptr<CConnection> reader = orlex ? NewOrlexReader(name, info, warn) : nullptr;
+        if (!reader)
+            reader = NewConnection(type, name, info, warn);
         seconds = double(timer.nsecsElapsed()) * 1e-9;
         if (reader)
             readerName = JsonString(QLatin1String(reader->metaObject()->className()));
@@ -170,8 +179,7 @@ bool ReadOne(const QString& argument, bool orlex)
     });
     CConnection* connection = nullptr;
     std::unique_ptr<CConnection> orlexReader;
-    if (orlex && (fileType == CConnectionOlxDat::FileTypeCode || fileType == CConnectionOlxArc::FileTypeCode
-                  || fileType == CConnectionOlxOut::FileTypeCode)) {
+    if (orlex && (fileType == CConnectionOlxDat::FileTypeCode || fileType == CConnectionOlxArc::FileTypeCode)) {
         QElapsedTimer timer;
         timer.start();
         orlexReader = NewOrlexConnection(fileType, path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries));
