@@ -12,11 +12,15 @@
 // read, Yes (or OK) to going on past a large file or skipped atoms.
 // With --orlex the second engine's files, whose readers the program's open
 // never makes in this configuration, go to those readers: ".out" to the
-// output-listing reader.
+// output-listing reader, ".dat" to the input-data reader and ".arc" to the
+// archive reader (these two directly: the open-file list refuses their
+// file-type codes).
 
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
+#include "io/orlex/connectionolxarc.h"
+#include "io/orlex/connectionolxdat.h"
 #include "io/orlex/connectionolxout.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
@@ -39,6 +43,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -118,12 +123,27 @@ int CountBonds(const CMolecule& molecule)
     return int(bonds.size());
 }
 
-// The second engine's reader of a file by its suffix, or null.
+// The second engine's reader of a file by its suffix, or null. An ".out"
+// file goes through the open-file list as an engine log would.
 std::unique_ptr<CConnection> NewOrlexReader(const QString& name, const CFileOpenInfo& info, bool warn)
 {
     if (name.endsWith(QLatin1String(".out"), Qt::CaseInsensitive))
         return std::make_unique<CConnectionOlxOut>(name, info, warn);
     return nullptr;
+}
+
+// The reader of the second engine's input data or archive, made directly:
+// the open-file list refuses their file-type codes.
+std::unique_ptr<CConnection> NewOrlexConnection(int fileType, const QString& path, const CFileOpenInfo& info)
+{
+    switch (fileType) {
+    case CConnectionOlxDat::FileTypeCode:
+        return std::make_unique<CConnectionOlxDat>(path, info, true);
+    case CConnectionOlxArc::FileTypeCode:
+        return std::make_unique<CConnectionOlxArc>(path, info, true);
+    default:
+        return nullptr;
+    }
 }
 
 // Reads one file; true when it was read without a failure.
@@ -158,10 +178,23 @@ bool ReadOne(const QString& argument, bool orlex)
         return reader;
     });
     CConnection* connection = nullptr;
-    if (std::unique_ptr<CError> message = files->LoadFile(
-            path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection, false,
-            true))
+    std::unique_ptr<CConnection> orlexReader;
+    if (orlex && (fileType == CConnectionOlxDat::FileTypeCode || fileType == CConnectionOlxArc::FileTypeCode)) {
+        QElapsedTimer timer;
+        timer.start();
+        orlexReader = NewOrlexConnection(fileType, path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries));
+        seconds = double(timer.nsecsElapsed()) * 1e-9;
+        readerName = JsonString(QLatin1String(orlexReader->metaObject()->className()));
+        // As the open-file list takes a reader's outcome.
+        if (std::unique_ptr<CError> message = orlexReader->TakeResultMessage())
+            error = JsonString(message->GetFullText());
+        else
+            connection = orlexReader.get();
+    } else if (std::unique_ptr<CError> message = files->LoadFile(
+                   path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection,
+                   false, true)) {
         error = JsonString(message->GetFullText());
+    }
     files->SetReaderFactory(nullptr);
     SetSelectFromListAnswerHook(nullptr);
 

@@ -7,6 +7,7 @@
 #include "graphics/windows/viewctrl.h"
 #include "io/connection/connection.h"
 #include "io/engine/connectionduvar.h"
+#include "io/orlex/connectionorlex.h"
 #include "io/results/resultdata.h"
 #include "main/jobs/editorjob.h"
 #include "main/window/appwindow.h"
@@ -30,17 +31,21 @@
 
 namespace {
 
-enum WritableType { InputType = 5, PDBType = 11, MDLType = 19, Mol2Type = 20 };
+enum WritableType { OrlexInputType = 1, InputType = 5, PDBType = 11, MDLType = 19, Mol2Type = 20 };
 
-bool IsWritableType(int type)
+// The second engine's input data only for its own setup window.
+bool IsWritableType(int type, bool orlex)
 {
-    return type == InputType || type == MDLType || type == Mol2Type || type == PDBType;
+    return type == InputType || type == MDLType || type == Mol2Type || type == PDBType
+        || (orlex && type == OrlexInputType);
 }
 
 // The extension a wanted type gives a proposed name; empty for the others.
-QString ProposedExtension(int type)
+QString ProposedExtension(int type, bool orlex)
 {
     switch (type) {
+    case OrlexInputType:
+        return orlex ? QStringLiteral(".dat") : QString();
     case InputType:
         return QStringLiteral(".kjf");
     case MDLType:
@@ -66,11 +71,11 @@ bool ProposesInput(int sourceType)
 }
 
 // The name proposed to the dialog, and the type it stands for.
-QString ProposeName(const QString& given, int& type, const CMolecule* molecule)
+QString ProposeName(const QString& given, int& type, const CMolecule* molecule, bool orlex)
 {
     QString name = given;
     if (!name.isEmpty()) {
-        const QString extension = ProposedExtension(type);
+        const QString extension = ProposedExtension(type, orlex);
         if (!extension.isEmpty())
             ChangeFileExtension(name, extension);
     } else if (const CResultData* result = molecule->ResultData()) {
@@ -79,8 +84,8 @@ QString ProposeName(const QString& given, int& type, const CMolecule* molecule)
             if (type == InputType || (type == 0 && ProposesInput(result->FileType()))) {
                 ChangeFileExtension(name, QStringLiteral(".kjf"));
                 type = InputType;
-            } else if (!ProposedExtension(type).isEmpty()) {
-                ChangeFileExtension(name, ProposedExtension(type));
+            } else if (!ProposedExtension(type, orlex).isEmpty()) {
+                ChangeFileExtension(name, ProposedExtension(type, orlex));
             }
         }
     }
@@ -114,6 +119,10 @@ bool ConfirmFileOverwrite(QWidget* parent)
 std::unique_ptr<CError> WriteMolecule(const QString& name, int type, bool cartesians, const QString& extra,
                                       CMolecule* molecule)
 {
+    // The second engine's input: no job check here (its setup window has
+    // made it) and the masses of isotopologue 0.
+    if (type == OrlexInputType)
+        return CConnectionOrlex::WriteOlxDat(name, cartesians, molecule, false, 0);
     const QString title = molecule->GetDuvarDialogData()->TitleText();
     switch (type) {
     case InputType:
@@ -164,7 +173,7 @@ bool EditFile(const QString& name, int type, QWidget* setupDialog)
 
 } // namespace
 
-QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposedName, int& fileType,
+QString SaveMoleculeFile(QWidget* setupDialog, QWidget* secondSetupDialog, const QString& proposedName, int& fileType,
                          const QString& caption, bool editAfterSaving, bool editOnly, bool forceNewGroup,
                          CMolecule* molecule, bool showDialog, const QString* extraInput)
 {
@@ -182,6 +191,7 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
     // may go meanwhile, and are then no longer touched.
     QPointer<CMolecule> watched = molecule;
     QPointer<QWidget> dialogWatched = setupDialog;
+    const bool orlex = secondSetupDialog != nullptr;
 
     QString name;
     int type = fileType;
@@ -189,7 +199,7 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
     if (editOnly) {
         name = proposedName;
     } else {
-        QString proposal = ProposeName(proposedName, type, molecule);
+        QString proposal = ProposeName(proposedName, type, molecule, orlex);
         CSaveMoleculeDialog* dialog = GlobalSaveMoleculeDialog();
         dialog->SetInitialFile(proposal);
         dialog->SetFileType(type);
@@ -225,7 +235,7 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
         if (forced)
             dialog->SetNewMoleculeGroup(remembered);
 
-        if (name.isEmpty() || !IsWritableType(type)) {
+        if (name.isEmpty() || !IsWritableType(type, orlex)) {
             ReportError(QStringLiteral("Bad file name or unknown file type"));
             return QString();
         }
@@ -266,7 +276,9 @@ QString SaveMoleculeFile(QWidget* setupDialog, QWidget*, const QString& proposed
     if (fromActiveView && (!activeView || !GlobalViewCtrl()->ContainsView(activeView)))
         name.clear();
 
-    if (!name.isEmpty() && watched) {
+    // The second engine's files are neither reopened nor made the
+    // molecule's own: no reader of them is switched on.
+    if (!name.isEmpty() && watched && type != OrlexInputType) {
         if (newGroup && !editOnly) {
             if (AppWindow* window = ExistingAppWindow())
                 window->LoadFile(name, CFileOpenInfo(), type, 0);

@@ -6,9 +6,10 @@
 class CMolecule;
 class QWidget;
 
-// Saves a molecule as an engine input, MDL, Sybyl Mol2 or PDB file: proposes
-// a name, asks for one in the save-molecule dialog (unless showDialog is
-// false), asks before overwriting, writes the file, can open it in the
+// Saves a molecule as an engine input, MDL, Sybyl Mol2 or PDB file (or the
+// second engine's input data): proposes a name, asks for one in the
+// save-molecule dialog (unless showDialog is false), asks before
+// overwriting, writes the file, can open it in the
 // editor, and then makes the saved file the molecule's own or opens it as a
 // new molecule group. Returns the saved name, empty when nothing was saved;
 // fileType goes in as the wanted type (0: decided here) and comes back as
@@ -16,7 +17,9 @@ class QWidget;
 //   setupDialog        the engine setup window that asks (may be null); the
 //                      overwrite question's parent, disabled while an input
 //                      file is being edited
-//   secondSetupDialog  unused (the second engine is off)
+//   secondSetupDialog  the second engine's setup window that asks (may be
+//                      null); only with it is its input data (type 1, ".dat")
+//                      written, and that file is not reopened or adopted
 //   molecule           null: the active view window's molecule
 //   extraInput         text that "Append Extra Input" appends (may be null)
 QString SaveMoleculeFile(QWidget* setupDialog, QWidget* secondSetupDialog, const QString& proposedName,

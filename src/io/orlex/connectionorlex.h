@@ -19,6 +19,7 @@ class COrlexResultData;
 //   connectionorlex.cpp       construction, records, the three text blocks
 //   connectionorlexlines.cpp  atom lines and the coordinate-block hooks
 //   connectionorlexgrid.cpp   the reaction grid
+//   connectionorlexwrite.cpp  the input-data writer
 class CConnectionOrlex : public CConnection
 {
     Q_OBJECT
@@ -44,6 +45,9 @@ public:
     // flags of the list that a re-read replaced.
     void CopyAtomListData(CAtomList* newList, CAtomList* oldList) override;
     bool IsEndOfGeometry(const QString& line) override;
+    // The same test on the bytes of a line as read: the coordinate and chain
+    // scans ask it of every line of an archive of thousands of structures.
+    bool IsEndOfGeometryLine(const char* line) override;
     int MapAtomicNumber(int number) override;
     void FixAtomSymbol(char* symbol) override;
     // An isotope mass may follow the symbol directly ("C13.003").
@@ -73,6 +77,16 @@ public:
     // inside; -180 counts as 180. An unbounded window (either end HUGE_VAL)
     // only turns -180 into 180.
     static double NormalizeGridAngle(double angle, double low, double high);
+
+    // The input-data file of the molecule, or of every molecule of its group
+    // for a chain job (connectionorlexwrite.cpp); written aside and put in
+    // place only when whole, so a failure leaves an existing file as it was.
+    // Null on success, else the error for the caller.
+    static std::unique_ptr<CError> WriteOlxDat(const QString& path, bool cartesian, CMolecule* molecule,
+                                               bool checkJob, int isotopologue);
+    // The keyword line as the file's keyword lines, each continued one ending
+    // in " +"; false when a full-length piece holds no blank to break at.
+    static bool OrlexKeywordLines(const QString& keywords, QStringList* lines);
 
 private:
     // The current record is looked up again when the array changed (records

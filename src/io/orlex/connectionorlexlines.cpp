@@ -257,6 +257,33 @@ bool CConnectionOrlex::IsEndOfGeometry(const QString& line)
     return ok && number == 0;
 }
 
+bool CConnectionOrlex::IsEndOfGeometryLine(const char* line)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char* start = line;
+    while (*start && space(*start))
+        ++start;
+    if (!*start || (start[0] == '$' && start[1] == '$'))
+        return true;
+    static const char marker[] = "INTERNAL COORDINATES";
+    const std::size_t markerLength = sizeof marker - 1;
+    for (const char* p = start; *p; ++p) {
+        std::size_t k = 0;
+        while (k < markerLength && p[k] && std::toupper(static_cast<unsigned char>(p[k])) == marker[k])
+            ++k;
+        if (k == markerLength)
+            return true;
+    }
+    // The first word is the integer 0: a sign, then zeros only.
+    const char* p = start;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* digits = p;
+    while (*p == '0')
+        ++p;
+    return p > digits && (!*p || space(*p));
+}
+
 int CConnectionOrlex::MapAtomicNumber(int number)
 {
     return number;

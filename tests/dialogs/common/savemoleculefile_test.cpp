@@ -1,5 +1,6 @@
 // Saving a molecule: the name proposed from the file its results came from,
-// refusing a name without a writable type, the saved file becoming the
+// refusing a name without a writable type, the second engine's input data
+// for its setup window only, the saved file becoming the
 // molecule's own, an input changed in the editor, and a molecule deleted
 // while its input file is edited.
 
@@ -8,6 +9,8 @@
 #include "../../rbuilder/resultsupport.h"
 #include "dialogs/common/savefilehook.h"
 #include "dialogs/preferences/prefdata.h"
+#include "dialogs/setup/zddmanager.h"
+#include "io/orlex/connectionolxdat.h"
 #include "io/results/resultdata.h"
 #include "main/jobs/jobcommandcheck.h"
 #include "rbuilder/atoms/atom.h"
@@ -115,6 +118,50 @@ TEST_F(SaveMoleculeFileTest, ANameWithoutATypeUnderAllFilesIsRefused)
     ASSERT_EQ(player.boxes.size(), 1);
     EXPECT_TRUE(player.boxes[0].contains(QStringLiteral("Bad file name or unknown file type")));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("mol"))));
+}
+
+TEST_F(SaveMoleculeFileTest, OnlyTheSecondEnginesSetupWindowSavesItsInputData)
+{
+    auto* manager = new CZDDManager;
+    m_molecule->SetZDDManager(manager);
+    manager->ActiveData();
+    QWidget orlexSetup;
+    const QString expected = m_dir.filePath(QStringLiteral("run.dat"));
+    for (const bool fromSetup : { true, false }) {
+        SCOPED_TRACE(fromSetup);
+        // The proposal is taken as it stands; without the setup window it
+        // has no ".dat" to take, and the user types one.
+        SavePlayer player(
+            [fromSetup](CSaveFileHook& hook) {
+                if (!fromSetup)
+                    hook.selectFile(QStringLiteral("run.dat"));
+            },
+            QDialog::Accepted);
+        int type = 1;
+        const QString saved
+            = SaveMoleculeFile(nullptr, fromSetup ? &orlexSetup : nullptr, m_dir.filePath(QStringLiteral("run.kjf")),
+                               type, QStringLiteral("Save Orlex Input File"), false, false, false, m_molecule, true,
+                               nullptr);
+        if (!fromSetup) {
+            EXPECT_TRUE(saved.isEmpty());
+            ASSERT_EQ(player.boxes.size(), 1);
+            EXPECT_TRUE(player.boxes[0].contains(QStringLiteral("Bad file name or unknown file type")));
+            continue;
+        }
+        EXPECT_EQ(player.proposed, QStringList{ expected });
+        EXPECT_EQ(QFileInfo(saved).absoluteFilePath(), expected);
+        EXPECT_EQ(type, 1);
+        // What was written is the molecule, as the input-data reader takes it.
+        CConnectionOlxDat reader(expected, CFileOpenInfo(expected, 1, 0));
+        EXPECT_FALSE(reader.TakeResultMessage());
+        ASSERT_EQ(reader.RecordCount(), 1);
+        EXPECT_EQ(reader.GetResultData(1)->atomList->Count(), 2);
+        // No reader of the file is switched on: it is not made the
+        // molecule's own.
+        EXPECT_EQ(m_molecule->ResultData(), nullptr);
+        EXPECT_EQ(m_molecule->GetAtomList()->Count(), 2);
+    }
+    EXPECT_TRUE(QFileInfo::exists(expected));
 }
 
 TEST_F(SaveMoleculeFileTest, TheSavedFileBecomesTheMoleculesOwn)
