@@ -20,6 +20,10 @@ public:
     bool HasRxnGrid() const { return orlexJobType == 11 && hasRxnGrid; }
     void SetRxnGridPoint(int ix, int iy, double x, double y);
 
+    // The fields in the order of the engine's records; doubles HUGE_VAL and
+    // counts -1 until a reader sets them.
+    QString timeStamp;
+    int timeStampNumber = 0; // kept with the time stamp; nothing reads it
     double reactionCoordinate = HUGE_VAL;
     double reactionGradient = HUGE_VAL;
     double gradientNorm = HUGE_VAL;
@@ -33,15 +37,26 @@ public:
     double ionizationPotential = HUGE_VAL;
     double molecularWeight = HUGE_VAL;
     double computationTime = HUGE_VAL;
-    double totalComputationTime = HUGE_VAL;
+    double totalComputationTime = HUGE_VAL; // the whole job's elapsed time
+    double fractionalOccupation = HUGE_VAL;
+    // Codes of the name tables (orlexnames.h).
+    int orlexWaveFunction = 0;
     int orlexJobType = 0; // 5 reaction path, 11 reaction grid
-    QString model;
-    QString solvation;
-    int unstableModes = -1;
+    int orlexMethod = 0;
+    int orlexSolvation = 0;
+    int scfStatus = -1;
+    int optimizationStatus = -1;
+    int scfCount = -1;
+    int optimizationSteps = -1;
+    int jobStatus = -1;
+    int unstableModes = -1; // the Hessian index
+    int unstableModeKind = -1; // 1 estimate, 2 constrained, 3 accurate, 4 ambiguous
+    int selectedEigenstate = -1;
     bool gradientIsRMS = false;
     bool hasRxnPath = false;
     bool hasRxnGrid = false;
     bool hasAnnealing = false;
+    bool hasHessian = false;
     bool hasChainCoordinate = false;
     bool hasIRCPath = false;
     bool hasSDPath = false;

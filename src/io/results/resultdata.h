@@ -113,6 +113,7 @@ public:
     bool hasMMCharges = false;
     bool hasAIMCharges = false;
     int vibState = 0; // 0 none, 1 read, 2 to be computed by the frequency utility
+    int numVibModes = 0; // modes read
     bool hasExcitedStates = false;
     bool hasSurfaceData = false;
     int numElectrons = 0;
@@ -122,6 +123,7 @@ public:
     int numClosedShellOrbitals = 0;
     int numBasisFunctions = 0;
     int moCoefficientFlags = 0;
+    bool isOpenShell = false;
     int structureNumber = 0;
     QString modRedundantInput;
     QString additionalInput;

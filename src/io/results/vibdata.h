@@ -22,6 +22,11 @@ public:
     double depolarizationU = 0.0;
     double dipoleStrength = 0.0;
     double forceConstant = 0.0;
+    // The second engine's frequency error and transition dipole (x, y, z
+    // and its length); its readers start them unset (HUGE_VAL).
+    double frequencyError = 0.0;
+    std::array<double, 3> transitionDipole{};
+    double transitionDipoleTotal = 0.0;
     // x, y, z of every atom in turn.
     std::vector<double> displacements;
     int modeNumber = 0;
