@@ -7,7 +7,7 @@
 class CCIWidget;
 class CMolecule;
 class COrlexDialogData;
-class COrlexSchemeBoxPlaceholder;
+class COrlexSchemeBox;
 class CRCWidget;
 class CSchemeDialog;
 class CZDDManager;
@@ -24,10 +24,6 @@ class QToolButton;
 class QVBoxLayout;
 class RInputField;
 class TComboBox;
-
-// The scheme row's box. One alias, so that the box of the scheme lists can
-// take the place of the placeholder without touching the dialog.
-using COrlexDialogSchemeBox = COrlexSchemeBoxPlaceholder;
 
 // The "Orlex Calculation Setup" window of the second engine: it shows one job
 // description (a molecule's active one, or the preferences' defaults) in
@@ -78,7 +74,7 @@ public:
     bool KeywordsPending() const { return m_keywordsPending; }
     int Spacing() const { return m_spacing; }
     QTabWidget* TabWidget() const { return m_tabWidget; }
-    COrlexDialogSchemeBox* SchemeBox() const { return m_schemeBox; }
+    COrlexSchemeBox* SchemeBox() const { return m_schemeBox; }
     QToolButton* SchemeButton() const { return m_schemeButton; }
     // A button of the action row by its object name ("submit" ...).
     QPushButton* ActionButton(const char* name) const;
@@ -129,7 +125,7 @@ private:
     // The scheme box and button act on the dialog (defaults mode) or on the
     // calculation action.
     void ConnectSchemeReceivers(bool defaultsMode);
-    COrlexDialogSchemeBox* NewSchemeBox(QWidget* parent);
+    COrlexSchemeBox* NewSchemeBox(QWidget* parent);
 
     // Pages, each on its own frame.
     void BuildJobTypePage(QFrame* page);
@@ -182,7 +178,7 @@ private:
     QTabWidget* m_tabWidget = nullptr;
     RInputField* m_addKeys = nullptr;
     QPushButton* m_updateAddKeys = nullptr;
-    COrlexDialogSchemeBox* m_schemeBox = nullptr;
+    COrlexSchemeBox* m_schemeBox = nullptr;
     QToolButton* m_schemeButton = nullptr;
     QLabel* m_statusLine = nullptr;
     QPushButton* m_submit = nullptr;

@@ -5,11 +5,11 @@
 
 #include "dialogs/setup/orlexdialog.h"
 
-#include "dialogs/setup/orlexschemeboxplaceholder.h"
+#include "dialogs/schemes/orlexschemebox.h"
 
-COrlexDialogSchemeBox* COrlexDialog::NewSchemeBox(QWidget* parent)
+COrlexSchemeBox* COrlexDialog::NewSchemeBox(QWidget* parent)
 {
-    return new COrlexDialogSchemeBox(parent);
+    return new COrlexSchemeBox(parent);
 }
 
 void COrlexDialog::submitSlot() {}

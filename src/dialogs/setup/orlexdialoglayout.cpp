@@ -5,7 +5,7 @@
 
 #include "dialogs/setup/orlexdialog.h"
 
-#include "dialogs/setup/orlexschemeboxplaceholder.h"
+#include "dialogs/schemes/orlexschemebox.h"
 #include "icons/iconfactory.h"
 #include "main/actions/calcaction.h"
 #include "main/jobs/jobcommandcheck.h"

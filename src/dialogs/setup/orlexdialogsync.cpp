@@ -3,9 +3,9 @@
 
 #include "dialogs/setup/orlexdialog.h"
 
+#include "dialogs/schemes/orlexschemebox.h"
 #include "dialogs/setup/ciwidget.h"
 #include "dialogs/setup/orlexdialogdata.h"
-#include "dialogs/setup/orlexschemeboxplaceholder.h"
 #include "dialogs/setup/rcwidget.h"
 #include "utils/widgets/combobox.h"
 #include "utils/widgets/inputfield.h"

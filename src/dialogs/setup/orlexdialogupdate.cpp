@@ -4,9 +4,9 @@
 
 #include "dialogs/setup/orlexdialog.h"
 
+#include "dialogs/schemes/orlexschemebox.h"
 #include "dialogs/setup/ciwidget.h"
 #include "dialogs/setup/orlexdialogdata.h"
-#include "dialogs/setup/orlexschemeboxplaceholder.h"
 #include "dialogs/setup/rcwidget.h"
 #include "rbuilder/molecule/molecule.h"
 #include "utils/widgets/combobox.h"
