@@ -54,12 +54,12 @@ COrlexDialog::~COrlexDialog()
 Qt::WindowFlags COrlexDialog::QtWindowFlags()
 {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowCloseButtonHint;
+        | Qt::WindowCloseButtonHint;
 }
 
 QPushButton* COrlexDialog::ActionButton(const char* name) const
 {
-    for (QPushButton* button : {m_submit, m_quickLaunch, m_cancel, m_edit, m_retain, m_setDefaults, m_help})
+    for (QPushButton* button : { m_submit, m_quickLaunch, m_cancel, m_edit, m_retain, m_setDefaults, m_help })
         if (button && button->objectName() == QLatin1String(name))
             return button;
     return nullptr;

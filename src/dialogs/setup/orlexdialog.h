@@ -209,7 +209,7 @@ private:
     QCheckBox* m_chainOptimizeFirst = nullptr;
     QCheckBox* m_chainOptimizeLast = nullptr;
     TComboBox* m_chainFrequencyOption = nullptr;
-    CRCWidget* m_reactionGrid[2] = {nullptr, nullptr};
+    CRCWidget* m_reactionGrid[2] = { nullptr, nullptr };
     // Annealing panel.
     TComboBox* m_annealMethod = nullptr;
     TComboBox* m_annealQuench = nullptr;

@@ -2,9 +2,8 @@
 // and the ways it closes: Retain keeps the edits, Cancel, Escape and the
 // window's close button give the saved settings back.
 
-#include "dialogs/setup/orlexdialog.h"
-
 #include "dialogs/setup/ciwidget.h"
+#include "dialogs/setup/orlexdialog.h"
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/zddmanager.h"
 #include "rbuilder/molecule/molecule.h"
@@ -60,7 +59,8 @@ void COrlexDialog::SetManager(CZDDManager* manager)
         COrlexDialogData* data = manager->ActiveData();
         m_data = data;
         connect(data, &COrlexDialogData::dataChanged, this, QOverload<>::of(&COrlexDialog::UpdateDialogSlot));
-        connect(data, &COrlexDialogData::changedSignal, this, QOverload<int>::of(&COrlexDialog::UpdateDialogSlot));
+        connect(data, &COrlexDialogData::changedSignal, this,
+            QOverload<int>::of(&COrlexDialog::UpdateDialogSlot));
     }
     SetDialogData(m_data, true);
 }

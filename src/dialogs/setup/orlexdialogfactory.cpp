@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-
 #include <algorithm>
 
 namespace {
@@ -96,7 +95,8 @@ COrlexDialogFactory* GlobalOrlexDialogFactory()
     Q_CHECK_PTR(g_orlexFactory);
     // Not the member slot: the factory emits destroyed() again from the
     // toolkit's destructor, when it is no longer a factory.
-    QObject::connect(g_orlexFactory, &QObject::destroyed, [](QObject* factory) { ForgetOrlexFactory(factory); });
+    QObject::connect(
+        g_orlexFactory, &QObject::destroyed, [](QObject* factory) { ForgetOrlexFactory(factory); });
     --g_orlexFactoryCallDepth;
     return g_orlexFactory;
 }

@@ -2,7 +2,6 @@
 #define VELORIX_DIALOGS_SETUP_ORLEXDIALOGFACTORY_H
 
 #include <QObject>
-
 #include <array>
 
 class COrlexDialog;
@@ -35,7 +34,7 @@ public slots:
 
 private:
     int m_poolCount = 0;
-    std::array<QObject*, PoolSize> m_pool{};
+    std::array<QObject*, PoolSize> m_pool {};
 };
 
 // The pool, made on first use under the application object.

@@ -6,7 +6,6 @@
 #include "utils/widgets/inputfield.h"
 
 #include <QCheckBox>
-
 #include <cmath>
 #include <limits>
 
@@ -28,8 +27,8 @@ TComboBox* OrlexList(QWidget* parent, const char* name, const QStringList& items
     return list;
 }
 
-RInputField* OrlexIntField(QWidget* parent, const char* name, const QString& text, int width, const char* label,
-                           int bottom, int top, bool bottomInclusive, const char* validatorName)
+RInputField* OrlexIntField(QWidget* parent, const char* name, const QString& text, int width,
+    const char* label, int bottom, int top, bool bottomInclusive, const char* validatorName)
 {
     auto* field = new RInputField(text, parent, width, label, name);
     const QByteArray validator = OrlexValidatorName(name, validatorName);
@@ -37,14 +36,15 @@ RInputField* OrlexIntField(QWidget* parent, const char* name, const QString& tex
     return field;
 }
 
-RInputField* OrlexRealField(QWidget* parent, const char* name, const QString& text, int width, const char* label,
-                            double bottom, double top, bool bottomInclusive, const char* validatorName)
+RInputField* OrlexRealField(QWidget* parent, const char* name, const QString& text, int width,
+    const char* label, double bottom, double top, bool bottomInclusive, const char* validatorName)
 {
     auto* field = new RInputField(text, parent, width, label, name);
     const QByteArray validator = OrlexValidatorName(name, validatorName);
     const double low = std::isinf(bottom) ? std::numeric_limits<double>::lowest() : bottom;
     const double high = std::isinf(top) ? std::numeric_limits<double>::max() : top;
-    field->setValidator(new RDoubleValidator(field, low, high, 0, bottomInclusive, true, validator.constData()));
+    field->setValidator(
+        new RDoubleValidator(field, low, high, 0, bottomInclusive, true, validator.constData()));
     return field;
 }
 

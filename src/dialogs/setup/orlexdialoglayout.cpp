@@ -3,9 +3,8 @@
 // scheme row, the status line and the action buttons; its wiring, showing
 // and the preferences' defaults mode.
 
-#include "dialogs/setup/orlexdialog.h"
-
 #include "dialogs/schemes/orlexschemebox.h"
+#include "dialogs/setup/orlexdialog.h"
 #include "icons/iconfactory.h"
 #include "main/actions/calcaction.h"
 #include "main/jobs/jobcommandcheck.h"
@@ -26,7 +25,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <iterator>
 #include <limits>
 
@@ -87,8 +85,8 @@ void COrlexDialog::BuildLayout()
     schemeRow->addWidget(m_schemeBox, 1);
     m_schemeButton = new QToolButton(this);
     m_schemeButton->setObjectName(QStringLiteral("scheme_button"));
-    m_schemeButton->setIcon(GlobalIconFactory()->makeIconSet(IconFactory::MenuUse, IconFactory::ToolUse,
-                                                              QStringLiteral("olxscheme"), QString()));
+    m_schemeButton->setIcon(GlobalIconFactory()->makeIconSet(
+        IconFactory::MenuUse, IconFactory::ToolUse, QStringLiteral("olxscheme"), QString()));
     schemeRow->addWidget(m_schemeButton);
     mainLayout->addLayout(schemeRow);
     mainLayout->addWidget(SunkenLine(this));
@@ -116,12 +114,13 @@ void COrlexDialog::BuildHeader(QVBoxLayout* layout)
     grid->setSpacing(m_spacing);
     grid->setColumnMinimumWidth(1, m_spacing);
     grid->setColumnStretch(2, 1);
-    const char* const captions[] = {"Title:", "Comment:", "Keywords:"};
-    const char* const captionNames[] = {"title_label", "comment_label", "keywords_label"};
-    const char* const valueNames[] = {"job_title", "job_comment", "job_keywords"};
-    QLabel** values[] = {&m_titleLabel, &m_commentLabel, &m_keywordsLabel};
+    const char* const captions[] = { "Title:", "Comment:", "Keywords:" };
+    const char* const captionNames[] = { "title_label", "comment_label", "keywords_label" };
+    const char* const valueNames[] = { "job_title", "job_comment", "job_keywords" };
+    QLabel** values[] = { &m_titleLabel, &m_commentLabel, &m_keywordsLabel };
     for (int row = 0; row < 3; ++row) {
-        grid->addWidget(NamedLabel(tr(captions[row]), this, captionNames[row]), row, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(
+            NamedLabel(tr(captions[row]), this, captionNames[row]), row, 0, Qt::AlignLeft | Qt::AlignTop);
         QLabel* value = NamedLabel(QStringLiteral("(empty)"), this, valueNames[row]);
         QFont bold = value->font();
         bold.setWeight(75);
@@ -142,7 +141,7 @@ void COrlexDialog::BuildChargeSpinFrame(QFrame* frame)
     row->addWidget(NamedLabel(tr("Charge:"), frame, "charge_label"));
     m_charge = new RInputField(QStringLiteral("0"), frame, 4, "Charge", "charge");
     m_charge->setValidator(new RIntValidator(m_charge, std::numeric_limits<int>::min(),
-                                             std::numeric_limits<int>::max(), true, true, "charge_validator"));
+        std::numeric_limits<int>::max(), true, true, "charge_validator"));
     m_charge->setWhatsThis(tr("Enter the total charge for the molecule."));
     m_charge->setFocusPolicy(Qt::StrongFocus);
     row->addWidget(m_charge);
@@ -152,16 +151,14 @@ void COrlexDialog::BuildChargeSpinFrame(QFrame* frame)
     m_spinStack->setObjectName(QStringLiteral("spin_ws"));
     m_spinStack->setWhatsThis(tr("Enter spin multiplicity for the molecule."));
     m_spinOdd = new TComboBox(false, m_spinStack, "spin_odd");
-    m_spinOdd->insertStringList({QStringLiteral("Singlet"), QStringLiteral("Triplet"), QStringLiteral("Quintet"),
-                                 QStringLiteral("Septet"), QStringLiteral("Nonet"), QStringLiteral("11-et"),
-                                 QStringLiteral("13-et"), QStringLiteral("15-et"), QStringLiteral("17-et"),
-                                 QStringLiteral("19-et")});
+    m_spinOdd->insertStringList({ QStringLiteral("Singlet"), QStringLiteral("Triplet"),
+        QStringLiteral("Quintet"), QStringLiteral("Septet"), QStringLiteral("Nonet"), QStringLiteral("11-et"),
+        QStringLiteral("13-et"), QStringLiteral("15-et"), QStringLiteral("17-et"), QStringLiteral("19-et") });
     m_spinEven = new TComboBox(false, m_spinStack, "spin_even");
-    m_spinEven->insertStringList({QStringLiteral("Doublet"), QStringLiteral("Quartet"), QStringLiteral("Sextet"),
-                                  QStringLiteral("Octet"), QStringLiteral("Dectet"), QStringLiteral("12-et"),
-                                  QStringLiteral("14-et"), QStringLiteral("16-et"), QStringLiteral("18-et"),
-                                  QStringLiteral("20-et")});
-    for (TComboBox* list : {m_spinOdd, m_spinEven}) {
+    m_spinEven->insertStringList({ QStringLiteral("Doublet"), QStringLiteral("Quartet"),
+        QStringLiteral("Sextet"), QStringLiteral("Octet"), QStringLiteral("Dectet"), QStringLiteral("12-et"),
+        QStringLiteral("14-et"), QStringLiteral("16-et"), QStringLiteral("18-et"), QStringLiteral("20-et") });
+    for (TComboBox* list : { m_spinOdd, m_spinEven }) {
         list->setFocusPolicy(Qt::StrongFocus);
         list->setWhatsThis(m_spinStack->whatsThis());
     }
@@ -184,13 +181,13 @@ void COrlexDialog::BuildTabs()
         void (COrlexDialog::*build)(QFrame*);
     };
     const Page pages[] = {
-        {"Job Type", "orlex_jobtype_tab", &COrlexDialog::BuildJobTypePage},
-        {"Method", "orlex_method_tab", &COrlexDialog::BuildMethodPage},
-        {"Title", "orlex_title_tab", &COrlexDialog::BuildTitlePage},
-        {"Comment", "orlex_comment_tab", &COrlexDialog::BuildCommentPage},
-        {"General", "orlex_general_tab", &COrlexDialog::BuildGeneralPage},
-        {"Properties", "orlex_properties_tab", &COrlexDialog::BuildPropertiesPage},
-        {"Solvent", "orlex_solvent_tab", &COrlexDialog::BuildSolventPage},
+        { "Job Type", "orlex_jobtype_tab", &COrlexDialog::BuildJobTypePage },
+        { "Method", "orlex_method_tab", &COrlexDialog::BuildMethodPage },
+        { "Title", "orlex_title_tab", &COrlexDialog::BuildTitlePage },
+        { "Comment", "orlex_comment_tab", &COrlexDialog::BuildCommentPage },
+        { "General", "orlex_general_tab", &COrlexDialog::BuildGeneralPage },
+        { "Properties", "orlex_properties_tab", &COrlexDialog::BuildPropertiesPage },
+        { "Solvent", "orlex_solvent_tab", &COrlexDialog::BuildSolventPage },
     };
     for (const Page& page : pages) {
         QFrame* frame = OrlexNamedFrame(m_tabWidget, page.name);
@@ -215,16 +212,19 @@ void COrlexDialog::BuildActionFrame(QFrame* frame)
         QPushButton** member;
     };
     const Button buttons[] = {
-        {"&Submit...", "submit", "<b>Submit</b> the calculation to Orlex.", &m_submit},
-        {"&Quick Launch", "quick_launch", "<b>Quick launch</b> the Orlex job and close the dialog.", &m_quickLaunch},
-        {"&Cancel", "cancel", "<b>Close</b> the dialog and <b>Cancel</b> changes.", &m_cancel},
-        {"&Edit...", "edit",
-         "<b>Save & Edit</b> an Orlex input file. You will be prompted to <b>Submit</b> the calculation to Orlex "
-         "when you close the editor.",
-         &m_edit},
-        {"&Retain", "retain", "<b>Close</b> the dialog and <b>Retain</b> changes.", &m_retain},
-        {"&Defaults", "setdef", "Load <b>Default</b> settings defined in <b>Preferences</b>.", &m_setDefaults},
-        {"&Help", "help", "View the Orlex Dialog <b>Help</b> document.", &m_help},
+        { "&Submit...", "submit", "<b>Submit</b> the calculation to Orlex.", &m_submit },
+        { "&Quick Launch", "quick_launch", "<b>Quick launch</b> the Orlex job and close the dialog.",
+            &m_quickLaunch },
+        { "&Cancel", "cancel", "<b>Close</b> the dialog and <b>Cancel</b> changes.", &m_cancel },
+        { "&Edit...", "edit",
+            "<b>Save & Edit</b> an Orlex input file. You will be prompted to <b>Submit</b> the calculation "
+            "to Orlex "
+            "when you close the editor.",
+            &m_edit },
+        { "&Retain", "retain", "<b>Close</b> the dialog and <b>Retain</b> changes.", &m_retain },
+        { "&Defaults", "setdef", "Load <b>Default</b> settings defined in <b>Preferences</b>.",
+            &m_setDefaults },
+        { "&Help", "help", "View the Orlex Dialog <b>Help</b> document.", &m_help },
     };
     for (const Button& entry : buttons) {
         QPushButton* button = NamedButton(tr(entry.text), box, entry.name);
@@ -294,7 +294,7 @@ void COrlexDialog::ConnectSchemeReceivers(bool defaultsMode)
 {
     QObject* action = OrlexCalculationAction();
     QObject* receiver = defaultsMode ? static_cast<QObject*>(this) : action;
-    for (QObject* old : {static_cast<QObject*>(this), action}) {
+    for (QObject* old : { static_cast<QObject*>(this), action }) {
         if (!old)
             continue;
         disconnect(m_schemeBox, SIGNAL(ActivatedByIDSignal(int)), old, SLOT(OrlexSchemeSlot(int)));

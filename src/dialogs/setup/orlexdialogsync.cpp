@@ -1,10 +1,9 @@
 // The two copies between the second engine's setup controls and a job
 // description: the dialog keeps no settings of its own.
 
-#include "dialogs/setup/orlexdialog.h"
-
 #include "dialogs/schemes/orlexschemebox.h"
 #include "dialogs/setup/ciwidget.h"
+#include "dialogs/setup/orlexdialog.h"
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/rcwidget.h"
 #include "utils/widgets/combobox.h"
@@ -155,7 +154,7 @@ void COrlexDialog::SetDialogData(COrlexDialogData* data, bool commit)
     if (!data)
         return;
     if (m_built) {
-        EnableAllComboBoxItems(this, {m_schemeBox});
+        EnableAllComboBoxItems(this, { m_schemeBox });
         m_loading = true;
         const bool wasBlocked = blockSignals(true);
         const COrlexDialogData& d = *data;

@@ -2,10 +2,9 @@
 // the job description at once, and every change the description announces
 // refills all controls and applies the enabling rules again.
 
-#include "dialogs/setup/orlexdialog.h"
-
 #include "dialogs/schemes/orlexschemebox.h"
 #include "dialogs/setup/ciwidget.h"
+#include "dialogs/setup/orlexdialog.h"
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/rcwidget.h"
 #include "rbuilder/molecule/molecule.h"
@@ -73,7 +72,7 @@ bool OrlexModelTakesSM5(int model)
 // The panel of the job type stack that shows a job type's options.
 int OrlexJobTypePanel(int jobType)
 {
-    static const int panels[] = {0, 1, 1, 1, 2, 3, 4, 4, 5, 6};
+    static const int panels[] = { 0, 1, 1, 1, 2, 3, 4, 4, 5, 6 };
     return jobType >= 0 && jobType < 10 ? panels[jobType] : 0;
 }
 
@@ -150,14 +149,14 @@ void COrlexDialog::UpdateDialogSlot(int what)
         return;
     COrlexRefreshDepth depth(m_updateDepth);
     SetDialogData(m_data, false);
-    EnableAllComboBoxItems(this, {m_schemeBox});
+    EnableAllComboBoxItems(this, { m_schemeBox });
     UpdateSchemeBox();
     UpdateSummaries();
     UpdateStatusLine();
     UpdateSpinAndCI();
     UpdateJobTypePage();
     UpdateModelAndSolvation();
-    for (CRCWidget* editor : {m_reactionPath, m_reactionGrid[0], m_reactionGrid[1]})
+    for (CRCWidget* editor : { m_reactionPath, m_reactionGrid[0], m_reactionGrid[1] })
         editor->UpdateWidgets();
     UpdateSolventPage();
     UpdateGeneralPage();
@@ -171,7 +170,8 @@ void COrlexDialog::UpdateDialogSlot(int what)
 void COrlexDialog::UpdateSummaries()
 {
     if (m_data) {
-        m_titleLabel->setText(OrlexSummaryText(m_data->Title(false, false), m_titleLabel->font(), SummaryWidth));
+        m_titleLabel->setText(
+            OrlexSummaryText(m_data->Title(false, false), m_titleLabel->font(), SummaryWidth));
         m_commentLabel->setText(
             OrlexSummaryText(m_data->Comment(false, false), m_commentLabel->font(), SummaryWidth));
     }
@@ -200,14 +200,14 @@ void COrlexDialog::UpdateSpinAndCI()
 
 void COrlexDialog::UpdateJobTypePage()
 {
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_optTypeLabel, m_optType, m_optAlgorithmLabel,
-                                                           m_optAlgorithm, m_frequencyOption, m_ircThermo})
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             m_optTypeLabel, m_optType, m_optAlgorithmLabel, m_optAlgorithm, m_frequencyOption, m_ircThermo })
         widget->hide();
     const int jobType = m_jobType->currentIndex();
     m_jobTypeStack->setCurrentIndex(OrlexJobTypePanel(jobType));
     if (jobType == 1 || jobType == 3) {
-        for (QWidget* widget : std::initializer_list<QWidget*>{m_optTypeLabel, m_optType, m_optAlgorithmLabel,
-                                                               m_optAlgorithm})
+        for (QWidget* widget : std::initializer_list<QWidget*> {
+                 m_optTypeLabel, m_optType, m_optAlgorithmLabel, m_optAlgorithm })
             widget->show();
     }
     if (jobType == 2 || jobType == 3)
@@ -244,7 +244,7 @@ void COrlexDialog::UpdateSolventPage()
         const bool freeEnergy = m_trueSolvation->isChecked();
         m_gasHofLabel->setEnabled(freeEnergy);
         m_gasHof->setEnabled(freeEnergy);
-        for (int model : {1, 2, 5, 6})
+        for (int model : { 1, 2, 5, 6 })
             m_model->setSelectable(model, false);
     } else {
         m_solvationStack->setCurrentIndex(solvation == 1 ? 1 : 0);
@@ -284,8 +284,7 @@ void COrlexDialog::UpdateAddkeysSlot()
     const QString extra = OrlexExtraData(typed);
     COrlexDialogData* data = m_data.data();
     data->LoadKeywordLine(keywords.toLatin1().constData(), title.toLatin1().constData(),
-                          comment.toLatin1().constData(), extra.isEmpty() ? nullptr : extra.toLatin1().constData(),
-                          false);
+        comment.toLatin1().constData(), extra.isEmpty() ? nullptr : extra.toLatin1().constData(), false);
     // The reader takes Latin-1 text: title and comment come back whole from
     // the typed copy.
     data->m_title = typed.m_title;

@@ -1,16 +1,14 @@
 // The pool of the second engine's setup dialogs: five wait and a sixth is
 // deleted, the last one returned comes out first, one deleted by its hidden
 // parent leaves the pool, and null or a waiting dialog is not pooled again.
+#include "../../common/testsupport.h"
 #include "dialogs/setup/orlexdialog.h"
 #include "dialogs/setup/orlexdialogfactory.h"
-
-#include "../../common/testsupport.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -37,7 +35,7 @@ protected:
 
     testsupport::ScopedModalAnswers m_answers;
     testsupport::ScopedMessageCapture m_quiet;
-    COrlexDialogFactory m_pool{nullptr, "pool"};
+    COrlexDialogFactory m_pool { nullptr, "pool" };
     std::vector<QPointer<COrlexDialog>> m_made;
 };
 
@@ -101,7 +99,7 @@ TEST(OrlexDialogPoolGlobal, OnePoolUntilItIsDestroyed)
     COrlexDialogFactory* pool = GlobalOrlexDialogFactory();
     ASSERT_FALSE(answers.Asked().empty());
     EXPECT_EQ(answers.Asked().back().caption,
-              QStringLiteral("COrlexDialogFactory::COrlexDialogFactory() Illegally Called"));
+        QStringLiteral("COrlexDialogFactory::COrlexDialogFactory() Illegally Called"));
     EXPECT_EQ(GlobalOrlexDialogFactory(), pool);
     EXPECT_EQ(pool->objectName(), QStringLiteral("global_orlexdialog_factory"));
     EXPECT_EQ(pool->parent(), QCoreApplication::instance());

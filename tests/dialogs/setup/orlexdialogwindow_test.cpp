@@ -3,11 +3,10 @@
 // between job type, model, solvation and the QSAR output, the refused field
 // entries, the additional keywords and their Update (which keeps what no
 // keyword carries), and an edit of the molecule that deletes the "Rxn" atom.
-#include "dialogs/setup/orlexdialog.h"
-
 #include "../../common/keyinput.h"
 #include "../../common/testsupport.h"
 #include "../../rbuilder/atomlistsupport.h"
+#include "dialogs/setup/orlexdialog.h"
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/rcwidget.h"
 #include "dialogs/setup/zddmanager.h"
@@ -21,13 +20,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -60,11 +59,10 @@ protected:
     }
     void OpenWater(bool defaultsMode = false)
     {
-        Open({{8, 0, 0, 0}, {1, 0.96, 0, 0}, {1, -0.24, 0.93, 0}}, defaultsMode);
+        Open({ { 8, 0, 0, 0 }, { 1, 0.96, 0, 0 }, { 1, -0.24, 0.93, 0 } }, defaultsMode);
     }
 
-    template <class T>
-    T* Control(const char* name) const
+    template <class T> T* Control(const char* name) const
     {
         T* found = m_dialog->findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -105,21 +103,23 @@ TEST_F(OrlexDialogTest, TheFrameShowsTheSetupOfTheBoundMolecule)
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Orlex Calculation Setup"));
     EXPECT_FALSE(m_dialog->isModal());
     EXPECT_EQ(m_dialog->windowFlags(), COrlexDialog::QtWindowFlags());
-    EXPECT_FALSE(m_dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                                            | Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(m_dialog->windowFlags()
+        & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     EXPECT_EQ(COrlexDialog::WindowFlags(), 434);
 
     QTabWidget* tabs = m_dialog->TabWidget();
     QStringList pages;
     for (int i = 0; i < tabs->count(); ++i)
         pages << tabs->tabText(i);
-    EXPECT_EQ(pages, QStringList({"Job Type", "Method", "Title", "Comment", "General", "Properties", "Solvent"}));
+    EXPECT_EQ(
+        pages, QStringList({ "Job Type", "Method", "Title", "Comment", "General", "Properties", "Solvent" }));
     EXPECT_EQ(tabs->currentIndex(), 0);
     QStringList buttons;
-    for (const char* name : {"submit", "quick_launch", "cancel", "edit", "retain", "setdef", "help"})
+    for (const char* name : { "submit", "quick_launch", "cancel", "edit", "retain", "setdef", "help" })
         buttons << m_dialog->ActionButton(name)->text();
-    EXPECT_EQ(buttons, QStringList({"&Submit...", "&Quick Launch", "&Cancel", "&Edit...", "&Retain", "&Defaults",
-                                    "&Help"}));
+    EXPECT_EQ(buttons,
+        QStringList(
+            { "&Submit...", "&Quick Launch", "&Cancel", "&Edit...", "&Retain", "&Defaults", "&Help" }));
     EXPECT_NE(m_dialog->SchemeBox(), nullptr);
     EXPECT_FALSE(m_dialog->SchemeButton()->icon().isNull());
     EXPECT_NE(Control<QLabel>("orlex_status_bar"), nullptr);
@@ -140,6 +140,19 @@ TEST_F(OrlexDialogTest, TheFrameShowsTheSetupOfTheBoundMolecule)
     EXPECT_EQ(Control<QLabel>("job_title")->text(), QStringLiteral("Water dimer scan"));
     Choose("model", 7);
     EXPECT_EQ(Data()->m_model, 7);
+    // A change of page counts as an edit too.
+    QSignalSpy changed(Data(), &COrlexDialogData::changedSignal);
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(changed.count(), 1);
+
+    // A new font sizes the dialog again at the next showing.
+    m_dialog->ShowDialog(false, false);
+    ASSERT_FALSE(m_dialog->NeedsResize());
+    QFont larger = m_dialog->font();
+    larger.setPointSize(larger.pointSize() + 6);
+    m_dialog->setFont(larger);
+    EXPECT_TRUE(m_dialog->NeedsResize());
+    EXPECT_EQ(m_dialog->minimumWidth(), tabs->sizeHint().width() + 4 * m_dialog->Spacing());
 }
 
 struct OrlexMultiplicityListCase
@@ -157,7 +170,7 @@ class OrlexSpinList : public OrlexDialogTest, public ::testing::WithParamInterfa
 TEST_P(OrlexSpinList, TheListFollowsTheElectronCountLessTheCharge)
 {
     const OrlexMultiplicityListCase& c = GetParam();
-    Open({{c.element, 0, 0, 0}}, c.defaultsMode);
+    Open({ { c.element, 0, 0, 0 } }, c.defaultsMode);
     // Through another charge, so that the one of the case is a change.
     Type(Field("charge"), QStringLiteral("7"));
     Type(Field("charge"), QLatin1String(c.charge));
@@ -167,16 +180,16 @@ TEST_P(OrlexSpinList, TheListFollowsTheElectronCountLessTheCharge)
 }
 
 INSTANTIATE_TEST_SUITE_P(OrlexDialog, OrlexSpinList,
-                         ::testing::Values(OrlexMultiplicityListCase{9, "0", false, "spin_even"},
-                                           OrlexMultiplicityListCase{9, "-1", false, "spin_odd"},
-                                           OrlexMultiplicityListCase{10, "0", false, "spin_odd"},
-                                           OrlexMultiplicityListCase{10, "1", false, "spin_even"},
-                                           OrlexMultiplicityListCase{9, "0", true, "spin_odd"},
-                                           OrlexMultiplicityListCase{9, "1", true, "spin_even"}));
+    ::testing::Values(OrlexMultiplicityListCase { 9, "0", false, "spin_even" },
+        OrlexMultiplicityListCase { 9, "-1", false, "spin_odd" },
+        OrlexMultiplicityListCase { 10, "0", false, "spin_odd" },
+        OrlexMultiplicityListCase { 10, "1", false, "spin_even" },
+        OrlexMultiplicityListCase { 9, "0", true, "spin_odd" },
+        OrlexMultiplicityListCase { 9, "1", true, "spin_even" }));
 
 TEST_F(OrlexDialogTest, TheFocusFollowsTheListNowShown)
 {
-    Open({{10, 0, 0, 0}});
+    Open({ { 10, 0, 0, 0 } });
     List("spin_odd")->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([this] { return List("spin_odd")->hasFocus(); }));
     Data()->m_charge = 1;
@@ -206,7 +219,7 @@ TEST_F(OrlexDialogTest, ATitleWiderThanTheSummaryEndsInDots)
 {
     OpenWater();
     QLabel* label = Control<QLabel>("job_title");
-    for (int width : {COrlexDialog::SummaryWidth, COrlexDialog::SummaryWidth + 1}) {
+    for (int width : { COrlexDialog::SummaryWidth, COrlexDialog::SummaryWidth + 1 }) {
         const QString title = OrlexTextOfWidth(label->font(), width);
         if (title.isEmpty())
             GTEST_SKIP() << "no text of width " << width << " in this font";
@@ -217,7 +230,8 @@ TEST_F(OrlexDialogTest, ATitleWiderThanTheSummaryEndsInDots)
         } else {
             EXPECT_TRUE(label->text().endsWith(QLatin1String(" ...")));
             EXPECT_TRUE(title.startsWith(label->text().chopped(4)));
-            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), COrlexDialog::SummaryWidth);
+            EXPECT_LE(
+                QFontMetrics(label->font()).horizontalAdvance(label->text()), COrlexDialog::SummaryWidth);
         }
     }
     Data()->m_comment = QStringLiteral("two\nlines");
@@ -233,7 +247,7 @@ TEST_F(OrlexDialogTest, TheRelaxedSolvationModelsNeedAnEnergyJobAndAnSM5Model)
         Choose("model", model);
         ASSERT_EQ(Data()->m_model, model);
         const bool sm5 = model == 0 || model == 3 || model == 4 || model == 5 || model == 7;
-        for (int jobType : {0, 1}) {
+        for (int jobType : { 0, 1 }) {
             Choose("jobtype", jobType);
             ASSERT_EQ(Data()->m_jobType, jobType);
             const bool relaxed = sm5 && jobType == 0;
@@ -299,7 +313,8 @@ TEST_F(OrlexDialogTest, TheQSAROutputAndTheJobTypesExcludeEachOther)
     Choose("jobtype", 5);
     ASSERT_EQ(Data()->m_jobType, 5);
     EXPECT_FALSE(Check("marlune")->isEnabled());
-    EXPECT_EQ(Control<QStackedWidget>("jobtype_ws")->currentWidget()->objectName(), QStringLiteral("annbox_frame"));
+    EXPECT_EQ(
+        Control<QStackedWidget>("jobtype_ws")->currentWidget()->objectName(), QStringLiteral("annbox_frame"));
 }
 
 TEST_F(OrlexDialogTest, ThePathPanelShowsTheThermochemistryForIRCOnly)
@@ -375,33 +390,30 @@ TEST_P(OrlexRefusedEntry, AnEntryOutOfRangeIsRefusedAndTheStoredValueStays)
     EXPECT_EQ(m_answers.Asked().size(), asked + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OrlexDialog, OrlexRefusedEntry,
+INSTANTIATE_TEST_SUITE_P(OrlexDialog, OrlexRefusedEntry,
     ::testing::Values(
-        OrlexEntryCase{"anneal_pena_tol",
-                       [](OrlexDialogTest& t) {
-                           t.Choose("jobtype", 5);
-                           t.Tick("anneal_pena");
-                       },
-                       "1", "1.0001", [](const COrlexDialogData& d) { return d.m_annealPenATolerance; }, "PenA"},
-        OrlexEntryCase{"temp_decay_rate", [](OrlexDialogTest& t) { t.Choose("jobtype", 5); },
-                       "1.5", "0.5", [](const COrlexDialogData& d) { return d.m_annealTLaw; }, "Decay"},
-        OrlexEntryCase{"dielectric_value",
-                       [](OrlexDialogTest& t) {
-                           t.Choose("solvation", 3);
-                           t.Choose("solvent", 1);
-                       },
-                       "0.5", "1", [](const COrlexDialogData& d) { return d.m_solventProperties[2]; },
-                       "Dielectric"},
-        OrlexEntryCase{"fehalo_value",
-                       [](OrlexDialogTest& t) {
-                           t.Choose("solvation", 3);
-                           t.Choose("solvent", 1);
-                       },
-                       "1.2", "0.75", [](const COrlexDialogData& d) { return d.m_solventProperties[4]; },
-                       "Fraction"},
-        OrlexEntryCase{"time_value", [](OrlexDialogTest& t) { t.Choose("time_allowed", 2); },
-                       "0", "45", [](const COrlexDialogData& d) { return double(d.m_timeValue); }, "Time"}),
+        OrlexEntryCase { "anneal_pena_tol",
+            [](OrlexDialogTest& t) {
+                t.Choose("jobtype", 5);
+                t.Tick("anneal_pena");
+            },
+            "1", "1.0001", [](const COrlexDialogData& d) { return d.m_annealPenATolerance; }, "PenA" },
+        OrlexEntryCase { "temp_decay_rate", [](OrlexDialogTest& t) { t.Choose("jobtype", 5); }, "1.5", "0.5",
+            [](const COrlexDialogData& d) { return d.m_annealTLaw; }, "Decay" },
+        OrlexEntryCase { "dielectric_value",
+            [](OrlexDialogTest& t) {
+                t.Choose("solvation", 3);
+                t.Choose("solvent", 1);
+            },
+            "0.5", "1", [](const COrlexDialogData& d) { return d.m_solventProperties[2]; }, "Dielectric" },
+        OrlexEntryCase { "fehalo_value",
+            [](OrlexDialogTest& t) {
+                t.Choose("solvation", 3);
+                t.Choose("solvent", 1);
+            },
+            "1.2", "0.75", [](const COrlexDialogData& d) { return d.m_solventProperties[4]; }, "Fraction" },
+        OrlexEntryCase { "time_value", [](OrlexDialogTest& t) { t.Choose("time_allowed", 2); }, "0", "45",
+            [](const COrlexDialogData& d) { return double(d.m_timeValue); }, "Time" }),
     [](const ::testing::TestParamInfo<OrlexEntryCase>& info) { return std::string(info.param.caseName); });
 
 TEST_F(OrlexDialogTest, AKeywordTypedAndUpdatedMovesIntoItsControl)
@@ -427,7 +439,8 @@ class OrlexPathDialogTest : public OrlexDialogTest
 protected:
     void SetUp() override
     {
-        testatomlist::Fill(*m_molecule.GetAtomList(), {{8, 0, 0, 0}, {1, 0.96, 0, 0}, {1, -0.24, 0.93, 0}});
+        testatomlist::Fill(
+            *m_molecule.GetAtomList(), { { 8, 0, 0, 0 }, { 1, 0.96, 0, 0 }, { 1, -0.24, 0.93, 0 } });
         ASSERT_EQ(m_molecule.GetAtomList()->UpdateInternalCoordinateData(true, 0, -1, 180.0, false), nullptr);
         m_molecule.GetAtomList()->AtomAt(2)->SetOptFlags(-1, 0, 0);
         m_molecule.RecountElectrons();

@@ -3,11 +3,10 @@
 // dialog still uses the manager) with one closing signal each, Retain keeps
 // the edits, a destroyed molecule or manager unbinds the dialog, and the
 // preferences' defaults mode takes the job buttons away.
-#include "dialogs/setup/orlexdialog.h"
-
 #include "../../common/keyinput.h"
 #include "../../common/testsupport.h"
 #include "../../rbuilder/atomlistsupport.h"
+#include "dialogs/setup/orlexdialog.h"
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/zddmanager.h"
 #include "main/jobs/jobcommandcheck.h"
@@ -19,7 +18,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -30,7 +28,7 @@ protected:
     void SetUp() override
     {
         m_molecule = std::make_unique<CMolecule>();
-        testatomlist::Fill(*m_molecule->GetAtomList(), {{7, 0, 0, 0}, {8, 1.15, 0, 0}});
+        testatomlist::Fill(*m_molecule->GetAtomList(), { { 7, 0, 0, 0 }, { 8, 1.15, 0, 0 } });
         m_molecule->RecountElectrons();
         m_manager = new CZDDManager;
         m_molecule->SetZDDManager(m_manager);
@@ -105,8 +103,7 @@ TEST_P(OrlexCloseWays, ASecondDialogOnTheManagerKeepsTheEdits)
 }
 
 INSTANTIATE_TEST_SUITE_P(OrlexDialog, OrlexCloseWays,
-                         ::testing::Values(OrlexCloseWay::CancelButton, OrlexCloseWay::Escape,
-                                           OrlexCloseWay::CloseBox));
+    ::testing::Values(OrlexCloseWay::CancelButton, OrlexCloseWay::Escape, OrlexCloseWay::CloseBox));
 
 TEST_F(OrlexDialogClosingTest, RetainKeepsTheEdits)
 {
@@ -162,7 +159,7 @@ TEST_F(OrlexDialogClosingTest, DefaultsModeTakesTheJobButtonsAway)
     EXPECT_TRUE(m_dialog->ActionButton("edit")->isEnabled());
     m_dialog->ShowDialog(true, false);
     EXPECT_TRUE(m_dialog->IsDefaultsMode());
-    for (const char* name : {"submit", "quick_launch", "edit"})
+    for (const char* name : { "submit", "quick_launch", "edit" })
         EXPECT_FALSE(m_dialog->ActionButton(name)->isEnabled()) << name;
     m_dialog->ShowDialog(false, false);
     EXPECT_TRUE(m_dialog->ActionButton("edit")->isEnabled());
