@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -140,10 +139,12 @@ TEST_F(OrlexDialogTest, TheFrameShowsTheSetupOfTheBoundMolecule)
     EXPECT_EQ(Control<QLabel>("job_title")->text(), QStringLiteral("Water dimer scan"));
     Choose("model", 7);
     EXPECT_EQ(Data()->m_model, 7);
-    // A change of page counts as an edit too.
-    QSignalSpy changed(Data(), &COrlexDialogData::changedSignal);
+    // A change of page counts as an edit too: a text typed and not yet
+    // confirmed is taken as it stands.
+    Type(Field("charge"), QStringLiteral("2"), false);
+    ASSERT_EQ(Data()->m_charge, 0);
     tabs->setCurrentIndex(4);
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(Data()->m_charge, 2);
 
     // A new font sizes the dialog again at the next showing.
     m_dialog->ShowDialog(false, false);
