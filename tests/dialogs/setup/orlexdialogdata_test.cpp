@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -30,22 +31,34 @@ QString OrlexIllegalCaption(const char* name)
     return QString::fromLatin1(name) + QStringLiteral(" Illegally Called");
 }
 
-// Runs first in this program: the first description of the process also
-// makes the three shared records, each reporting the illegal call.
-TEST(OrlexDialogData, FirstConstructionReportsFourTimesACopyNever)
+// Only in a process of its own is a description surely the first one: the
+// first also makes the three shared records, each reporting the illegal
+// call. The check runs in a fresh run of this program that holds this test
+// alone, whatever ran here before.
+TEST(OrlexDialogDataDeathTest, FirstConstructionReportsFourTimesACopyNever)
 {
-    testsupport::ScopedSettingsStore store;
-    testsupport::ScopedModalAnswers answers;
-    COrlexDialogData data;
-    ASSERT_EQ(answers.Asked().size(), 4u);
-    for (const testsupport::AskedQuestion& asked : answers.Asked())
-        EXPECT_EQ(asked.caption, OrlexIllegalCaption("COrlexDialogData::COrlexDialogData()"));
-
-    COrlexDialogData second;
-    EXPECT_EQ(answers.Asked().size(), 5u);
-    const COrlexDialogData copy(data);
-    EXPECT_EQ(answers.Asked().size(), 5u);
-    EXPECT_TRUE(copy.IsEqual(data));
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testsupport::ScopedSettingsStore store;
+            testsupport::ScopedModalAnswers answers;
+            COrlexDialogData data;
+            if (answers.Asked().size() != 4u)
+                std::_Exit(2);
+            for (const testsupport::AskedQuestion& asked : answers.Asked())
+                if (asked.caption != OrlexIllegalCaption("COrlexDialogData::COrlexDialogData()"))
+                    std::_Exit(3);
+            COrlexDialogData second;
+            if (answers.Asked().size() != 5u)
+                std::_Exit(4);
+            const COrlexDialogData copy(data);
+            if (answers.Asked().size() != 5u || !copy.IsEqual(data))
+                std::_Exit(5);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 class OrlexStore : public ::testing::Test
