@@ -3,6 +3,7 @@
 #include "main/window/appwindow.h"
 
 #include "graphics/widgets/fragmentviewbox.h"
+#include "main/actions/builderaction.h"
 
 CBuilderData* AppWindow::BuilderData() const
 {
