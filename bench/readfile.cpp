@@ -1,5 +1,6 @@
-// velorix_readfile FILE...: reads each file through the reader that the
-// program's open picks for it, without a window, answering every question as
+// velorix_readfile [--orlex] FILE...: reads each file through the reader that
+// the program's open picks for it (with --orlex the second engine's files
+// through its readers, which the open leaves switched off), without a window, answering every question as
 // a user who loads everything would, and prints one JSON line per file:
 //   {"file", "reader", "structures" (read), "geometries" (offered by the
 //    reader's choice of structures or models, else the structures read),
@@ -14,6 +15,7 @@
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
+#include "io/orlex/connectionolxvis.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
 #include "main/groups/connctrl.h"
@@ -98,11 +100,10 @@ int ChooseEverything(CSelectFromList& window, int* offered)
     return CSelectFromList::Okay;
 }
 
-// Bonds of the molecule, each counted once however many of its atoms list it.
-int CountBonds(const CMolecule& molecule)
+// Bonds of the atoms, each counted once however many of its atoms list it.
+int CountBonds(const CAtomList* atoms)
 {
     std::set<std::pair<const CAtom*, const CAtom*>> bonds;
-    const CAtomList* atoms = molecule.GetAtomList();
     for (int i = 0; i < atoms->Count(); ++i) {
         const CAtom* atom = atoms->AtomAt(i);
         const CBondList& list = atom->GetBondList();
@@ -114,8 +115,16 @@ int CountBonds(const CMolecule& molecule)
     return int(bonds.size());
 }
 
+// The second engine's reader of a file type, none for the other types.
+std::unique_ptr<CConnection> NewOrlexReader(int type, const QString& path, const CFileOpenInfo& info)
+{
+    if (type == CConnectionOlxVis::FileTypeCode)
+        return std::make_unique<CConnectionOlxVis>(path, info, true);
+    return nullptr;
+}
+
 // Reads one file; true when it was read without a failure.
-bool ReadOne(const QString& argument)
+bool ReadOne(const QString& argument, bool orlex)
 {
     const QString path = QFileInfo(argument).absoluteFilePath();
     const int fileType = FileTypeFromName(path);
@@ -144,7 +153,31 @@ bool ReadOne(const QString& argument)
         return reader;
     });
     CConnection* connection = nullptr;
-    if (std::unique_ptr<CError> message = files->LoadFile(
+    // The open-file list has no road to the second engine's readers: they
+    // are made here, and their records stay with them.
+    std::unique_ptr<CConnection> orlexReader;
+    if (orlex && IsOrlexFileType(fileType)) {
+        QElapsedTimer timer;
+        timer.start();
+        orlexReader = NewOrlexReader(fileType, path, CFileOpenInfo(path, fileType, 0));
+        seconds = double(timer.nsecsElapsed()) * 1e-9;
+        if (!orlexReader) {
+            error = JsonString(QStringLiteral("Failed to load file:  unknown file type"));
+        } else {
+            readerName = JsonString(QLatin1String(orlexReader->metaObject()->className()));
+            if (std::unique_ptr<CError> message = orlexReader->TakeResultMessage())
+                error = JsonString(message->GetFullText());
+            structures = orlexReader->StructureCount();
+            if (CResultData* last = structures > 0 ? orlexReader->GetResultData(structures) : nullptr) {
+                if (const CVibData* set = last->VibData(0))
+                    frequencies = set->numModes;
+                if (const CUVVisTable* table = last->UVVisData())
+                    excitedStates = table->Count();
+                atoms = last->atomList->Count();
+                bonds = CountBonds(last->atomList.get());
+            }
+        }
+    } else if (std::unique_ptr<CError> message = files->LoadFile(
             path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection, false,
             true))
         error = JsonString(message->GetFullText());
@@ -165,7 +198,7 @@ bool ReadOne(const QString& argument)
             CMolGroup* group = groups->NewGroup();
             const CMolecule* molecule = group->NewMolecule(false, false, last);
             atoms = molecule->GetAtomList()->Count();
-            bonds = CountBonds(*molecule);
+            bonds = CountBonds(molecule->GetAtomList());
             groups->RemoveGroup(group);
         }
         if (files->Contains(connection))
@@ -196,11 +229,17 @@ int main(int argc, char* argv[])
     SetModalAnswerHook(AnswerGoingOn);
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.isEmpty()) {
-        std::fprintf(stderr, "usage: velorix_readfile FILE...\n");
+        std::fprintf(stderr, "usage: velorix_readfile [--orlex] FILE...\n");
         return 2;
     }
     bool allRead = true;
-    for (const QString& argument : arguments)
-        allRead = ReadOne(argument) && allRead;
+    bool orlex = false;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--orlex")) {
+            orlex = true;
+            continue;
+        }
+        allRead = ReadOne(argument, orlex) && allRead;
+    }
     return allRead ? 0 : 1;
 }
