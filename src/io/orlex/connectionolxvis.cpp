@@ -229,8 +229,23 @@ struct OlxVisJob
     bool unfinished = false;
     int excitedStates = 0;
     bool hasBondOrders = false;
+    // What the records may still hold, in values: each read is bounded by
+    // the file's size, and so is their sum, since every structure copies
+    // the molecule and a vibration set holds 9 values per atom squared.
+    qint64 valuesLeft = 0;
     std::unique_ptr<CAtomList> molecule = std::make_unique<CAtomList>();
 };
+
+// Takes the product of the counts from what the records may still hold;
+// false when that is not left.
+bool OlxVisSpend(OlxVisJob& job, const std::vector<qint64>& counts)
+{
+    const qint64 total = OlxVisCountProduct(counts, job.valuesLeft);
+    if (total < 0)
+        return false;
+    job.valuesLeft -= total;
+    return true;
+}
 
 bool OlxVisContains(const QString& text, const char* word)
 {
@@ -642,7 +657,7 @@ CError* OlxVisReadCharges(CConnectionOlxVis* reader, int ncid, const OlxVisJob& 
     return nullptr;
 }
 
-CError* OlxVisReadVibrations(CConnectionOlxVis* reader, int ncid, const OlxVisJob& job, int n,
+CError* OlxVisReadVibrations(CConnectionOlxVis* reader, int ncid, OlxVisJob& job, int n,
                              COrlexResultData* record)
 {
     if (!job.hessianExpected)
@@ -652,7 +667,7 @@ CError* OlxVisReadVibrations(CConnectionOlxVis* reader, int ncid, const OlxVisJo
     if (!OlxVisStructureInt(reader, ncid, "hess_nvec", n, &count, &error) || count <= 0)
         return error;
     // The set holds 3 modes per atom.
-    if (count > job.modes || count > 3 * job.atoms)
+    if (count > job.modes || count > 3 * job.atoms || !OlxVisSpend(job, { 9, job.geoAtoms, job.geoAtoms }))
         return OlxVisBadCount(reader, "hess_nvec");
     CVibData* set = InitOrlexVibData(record, int(job.geoAtoms));
     if (!set || qint64(set->modes.size()) < count)
@@ -714,7 +729,7 @@ CError* OlxVisReadVibrations(CConnectionOlxVis* reader, int ncid, const OlxVisJo
 
 // Structure n into the record its index names; nothing for a structure
 // without coordinates.
-CError* OlxVisReadStructure(CConnectionOlxVis* reader, int ncid, const OlxVisJob& job, int n)
+CError* OlxVisReadStructure(CConnectionOlxVis* reader, int ncid, OlxVisJob& job, int n)
 {
     std::vector<int> ints;
     std::vector<double> doubles;
@@ -747,6 +762,8 @@ CError* OlxVisReadStructure(CConnectionOlxVis* reader, int ncid, const OlxVisJob
         return error;
     if (!ok)
         return nullptr;
+    if (!OlxVisSpend(job, { 3, job.geoAtoms }))
+        return OlxVisBadCount(reader, "xyz");
     CAtomList* list = record->atomList.get();
     list->CopyFrom(*job.molecule);
     for (int i = 0; i < list->Count(); ++i)
@@ -954,6 +971,7 @@ CError* CConnectionOlxVis::Parse_VIS()
     OlxVisOpenFile open(ncid);
 
     OlxVisJob job;
+    job.valuesLeft = OlxVisValueLimit(this);
     bool found = false;
     if (CError* error = get_dim(ncid, "geo", &job.structures, &found, false))
         return error;

@@ -736,6 +736,27 @@ INSTANTIATE_TEST_SUITE_P(
                         "Invalid integer values detected in eiga", NC_NETCDF4 }),
     [](const ::testing::TestParamInfo<VisFailureCase>& info) { return std::string(info.param.name); });
 
+// netCDF reads zeros for records that a classic file's header claims beyond
+// its end: the records and what they hold stay bounded by the file's size.
+TEST_F(OlxVisTest, RecordsClaimedBeyondTheEndOfTheFileAreBoundedByItsSize)
+{
+    path = dir.filePath(QStringLiteral("claims.vis"));
+    VisWater(1).Write(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    // The record count follows the four-byte magic number, big-endian.
+    const quint32 records = quint32(size * CConnectionOlxVis::ValuesPerFileByte / 2);
+    const char count[4] = { char(records >> 24), char(records >> 16), char(records >> 8), char(records) };
+    ASSERT_TRUE(file.seek(4));
+    ASSERT_EQ(file.write(count, 4), 4);
+    file.close();
+    testsupport::ScopedModalAnswers answers({ 0, 0, QMessageBox::Yes });
+    reader = std::make_unique<CConnectionOlxVis>(path, CFileOpenInfo(path, CConnectionOlxVis::FileTypeCode, 0));
+    ASSERT_EQ(answers.Asked().size(), 3u); // the large-file question, answered Yes
+    EXPECT_TRUE(Failure().contains(QStringLiteral("Invalid integer values detected in xyz")));
+}
+
 TEST_F(OlxVisTest, AFileThatIsNoNetCDFFileIsNotOpened)
 {
     path = dir.filePath(QStringLiteral("text.vis"));
