@@ -780,7 +780,7 @@ CError* OlxVisReadStructure(CConnectionOlxVis* reader, int ncid, OlxVisJob& job,
     record->numElectrons = job.electrons;
     record->numAlphaElectrons = job.alpha;
     record->numBetaElectrons = job.beta;
-    record->numBasisFunctions = int(job.orbitals);
+    record->numBasisFunctions = int(std::min<qint64>(job.orbitals, INT_MAX));
     record->numClosedShellOrbitals = job.closed;
     record->numOpenShellOrbitals = job.opened;
     record->isOpenShell = job.openShell;
