@@ -15,7 +15,12 @@
 #include "testsupport.h"
 #include "visfile.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -915,4 +920,33 @@ TEST_F(OlxVisTest, ConstructionReportsTheSwitchedOffCode)
     ASSERT_EQ(answers.Asked().size(), 2u);
     EXPECT_EQ(answers.Asked()[1].caption, QStringLiteral("CConnectionOlxVis::CConnectionOlxVis() Illegally Called"));
     EXPECT_EQ(again.RecordCount(), 1);
+}
+
+// The command-line reader reaches this reader with --orlex; without it a
+// ".vis" file is of no type the program opens, as in File > Open.
+TEST_F(OlxVisTest, TheCommandLineReaderReadsVisualisationFilesWithOrlex)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velorix_readfile");
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "velorix_readfile is not built next to the tests";
+    path = dir.filePath(QStringLiteral("water.vis"));
+    VisWater(2).Write(path);
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("settings")));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        process.waitForFinished(60000);
+        return QJsonDocument::fromJson(process.readAllStandardOutput().trimmed()).object();
+    };
+    const QJsonObject orlex = run({ QStringLiteral("--orlex"), path });
+    EXPECT_EQ(orlex.value(QStringLiteral("reader")).toString(), QStringLiteral("CConnectionOlxVis"));
+    EXPECT_TRUE(orlex.value(QStringLiteral("error")).isNull());
+    EXPECT_EQ(orlex.value(QStringLiteral("structures")).toInt(), 2);
+    EXPECT_EQ(orlex.value(QStringLiteral("atoms")).toInt(), 3);
+    EXPECT_EQ(orlex.value(QStringLiteral("bonds")).toInt(), 2);
+    const QJsonObject plain = run({ path });
+    EXPECT_EQ(plain.value(QStringLiteral("error")).toString(), QStringLiteral("Failed to load file:  unknown file type"));
 }
