@@ -1,6 +1,5 @@
-// velorix_readfile [--orlex] FILE...: reads each file through the reader that
-// the program's open picks for it (with --orlex the second engine's files
-// through its readers, which the open leaves switched off), without a window, answering every question as
+// velorix_readfile [--orlex] FILE...: reads each file through the reader that the
+// program's open picks for it, without a window, answering every question as
 // a user who loads everything would, and prints one JSON line per file:
 //   {"file", "reader", "structures" (read), "geometries" (offered by the
 //    reader's choice of structures or models, else the structures read),
@@ -11,10 +10,15 @@
 // The exit status is 1 when any file failed. Every question is answered as
 // that user would: all structures and models chosen, intermediate geometries
 // read, Yes (or OK) to going on past a large file or skipped atoms.
+// With --orlex the second engine's files, whose readers the program's open
+// never makes in this configuration, go to those readers: ".out" to the
+// output-listing reader, ".vis" to the visualisation-file reader. The
+// open-file list has no road to them, so they are made here.
 
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
 #include "io/connection/connectionfactory.h"
+#include "io/orlex/connectionolxout.h"
 #include "io/orlex/connectionolxvis.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
@@ -115,11 +119,13 @@ int CountBonds(const CAtomList* atoms)
     return int(bonds.size());
 }
 
-// The second engine's reader of a file type, none for the other types.
-std::unique_ptr<CConnection> NewOrlexReader(int type, const QString& path, const CFileOpenInfo& info)
+// The second engine's reader of a file by its suffix, or null.
+std::unique_ptr<CConnection> NewOrlexReader(const QString& name, const CFileOpenInfo& info, bool warn)
 {
-    if (type == CConnectionOlxVis::FileTypeCode)
-        return std::make_unique<CConnectionOlxVis>(path, info, true);
+    if (name.endsWith(QLatin1String(".out"), Qt::CaseInsensitive))
+        return std::make_unique<CConnectionOlxOut>(name, info, warn);
+    if (name.endsWith(QLatin1String(".vis"), Qt::CaseInsensitive))
+        return std::make_unique<CConnectionOlxVis>(name, info, warn);
     return nullptr;
 }
 
@@ -146,20 +152,22 @@ bool ReadOne(const QString& argument, bool orlex)
     files->SetReaderFactory([&](int type, const QString& name, const CFileOpenInfo& info, bool warn) {
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<CConnection> reader = NewConnection(type, name, info, warn);
+        std::unique_ptr<CConnection> reader = orlex ? NewOrlexReader(name, info, warn) : nullptr;
+        if (!reader)
+            reader = NewConnection(type, name, info, warn);
         seconds = double(timer.nsecsElapsed()) * 1e-9;
         if (reader)
             readerName = JsonString(QLatin1String(reader->metaObject()->className()));
         return reader;
     });
     CConnection* connection = nullptr;
-    // The open-file list has no road to the second engine's readers: they
-    // are made here, and their records stay with them.
+    // The open-file list refuses the second engine's file types: their
+    // readers are made here, and their records stay with them.
     std::unique_ptr<CConnection> orlexReader;
     if (orlex && IsOrlexFileType(fileType)) {
         QElapsedTimer timer;
         timer.start();
-        orlexReader = NewOrlexReader(fileType, path, CFileOpenInfo(path, fileType, 0));
+        orlexReader = NewOrlexReader(path, CFileOpenInfo(path, fileType, 0), true);
         seconds = double(timer.nsecsElapsed()) * 1e-9;
         if (!orlexReader) {
             error = JsonString(QStringLiteral("Failed to load file:  unknown file type"));
@@ -227,19 +235,14 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     SetModalAnswerHook(AnswerGoingOn);
-    const QStringList arguments = application.arguments().mid(1);
+    QStringList arguments = application.arguments().mid(1);
+    const bool orlex = arguments.removeAll(QStringLiteral("--orlex")) > 0;
     if (arguments.isEmpty()) {
         std::fprintf(stderr, "usage: velorix_readfile [--orlex] FILE...\n");
         return 2;
     }
     bool allRead = true;
-    bool orlex = false;
-    for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--orlex")) {
-            orlex = true;
-            continue;
-        }
+    for (const QString& argument : arguments)
         allRead = ReadOne(argument, orlex) && allRead;
-    }
     return allRead ? 0 : 1;
 }

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Makes the one application a target needs: the offscreen platform, settings
 // in a directory of their own, no log lines, every question closed
@@ -37,6 +40,20 @@ inline QString WriteFuzzInput(const std::uint8_t* data, std::size_t size, const 
         || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
         return QString();
     return path;
+}
+
+// The input as a new file of its own: created exclusively, readable and
+// writable by this user only, so that no other process can read it or put
+// another file in its place; removed with the object. Null when it cannot be
+// written.
+inline std::unique_ptr<QTemporaryFile> WritePrivateFuzzInput(const std::uint8_t* data, std::size_t size,
+                                                             const QString& suffix)
+{
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/velorix-fuzz-XXXXXX") + suffix);
+    if (!file->open() || file->write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size)
+        || !file->flush())
+        return nullptr;
+    return file;
 }
 
 #endif

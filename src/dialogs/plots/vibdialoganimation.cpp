@@ -2,6 +2,7 @@
 
 #include "dialogs/plots/viewvibdata.h"
 #include "graphics/view/glviewwidget.h"
+#include "graphics/windows/glmgview.h"
 #include "graphics/windows/graphicview.h"
 #include "main/actions/fileaction.h"
 #include "main/window/appwindow.h"
@@ -26,21 +27,6 @@ int RoundToInt(double x)
     return int(std::floor(x + 0.5));
 }
 
-// Runs the action on the window's single GL view and on its active one when
-// that is another view.
-template <class Action>
-void OnSingleAndActiveViews(CGraphicView* window, Action action)
-{
-    if (!window)
-        return;
-    CGLViewWidget* single = window->SingleGLView();
-    CGLViewWidget* active = window->CurrentGLView();
-    if (single)
-        action(single);
-    if (active && active != single)
-        action(active);
-}
-
 } // namespace
 
 void SetWindowDynamicDrawing(CGraphicView* window, bool on, int steps, int amplitude)
@@ -48,8 +34,11 @@ void SetWindowDynamicDrawing(CGraphicView* window, bool on, int steps, int ampli
     if (!window)
         return;
     CGLViewWidget* single = window->SingleGLView();
-    CGLViewWidget* shown = window->FindGLView(window->Molecule());
-    CGLViewWidget* active = window->CurrentGLView();
+    // The tile of the window's molecule animates with the single view, so
+    // that switching to multi-view shows the same motion.
+    TGLMGView* tiled = window->MultiViewWidget();
+    CGLViewWidget* shown = tiled && window->Molecule() ? tiled->FindGLView(window->Molecule()) : nullptr;
+    CGLViewWidget* active = window->ActiveTileGLView();
     if (single)
         single->SetDynamicDrawing(on, steps, amplitude);
     if (shown && shown != single)
@@ -60,12 +49,18 @@ void SetWindowDynamicDrawing(CGraphicView* window, bool on, int steps, int ampli
 
 void SetWindowManualDisplacement(CGraphicView* window, bool on, double value)
 {
-    OnSingleAndActiveViews(window, [on, value](CGLViewWidget* view) { view->SetManualDrawing(on, value); });
+    if (!window)
+        return;
+    for (CGLViewWidget* view : window->SingleAndActiveTileViews())
+        view->SetManualDrawing(on, value);
 }
 
 void CVibDialog::RefreshViews()
 {
-    OnSingleAndActiveViews(m_View.data(), [](CGLViewWidget* view) { view->Refresh(false); });
+    if (!m_View)
+        return;
+    for (CGLViewWidget* view : m_View->SingleAndActiveTileViews())
+        view->Refresh(false);
 }
 
 int CVibDialog::MapFrequencySlider(int position)

@@ -180,12 +180,8 @@ void CChargeDialog::Refresh()
 {
     if (!m_View)
         return;
-    CGLViewWidget* single = m_View->SingleGLView();
-    if (single)
-        single->Refresh(false);
-    CGLViewWidget* current = m_View->CurrentGLView();
-    if (current && current != single)
-        current->Refresh(false);
+    for (CGLViewWidget* view : m_View->SingleAndActiveTileViews())
+        view->Refresh(false);
 }
 
 void CChargeDialog::ResultsShowingChanged()

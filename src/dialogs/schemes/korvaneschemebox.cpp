@@ -11,8 +11,6 @@
 namespace {
 
 const char* const MoreSchemes = "(More Schemes...)";
-// How many of the most recently used stored schemes a box or menu shows.
-const int KorvaneSchemesShown = 7;
 
 } // namespace
 
@@ -23,23 +21,11 @@ CDuvarDialogData* ActiveKorvaneSetup()
     return molecule ? molecule->GetDuvarDialogData() : nullptr;
 }
 
-QVector<KorvaneSchemeEntry> KorvaneSchemeEntries(const QString& unnamedText, const QString& defaultText,
-                                                 const QString& moreText)
+QVector<SchemeEntry> KorvaneSchemeEntries(const QString& unnamedText, const QString& defaultText,
+                                          const QString& moreText)
 {
-    const QStringList names = KorvaneSchemeIdNames();
-    const QStringList ranks = GlobalPersistentData()->GetDuvarSchemeNamesByLastUsed(false);
-    QVector<KorvaneSchemeEntry> entries;
-    entries.append({ 0, unnamedText, true });
-    entries.append({ 1, defaultText, true });
-    for (int id = 2; id < names.size(); ++id) {
-        const QString text = CScheme::DisplayNameOf(names.at(id));
-        if (text.isEmpty())
-            continue;
-        const int rank = ranks.indexOf(names.at(id));
-        entries.append({ id, text, rank >= 0 && rank < KorvaneSchemesShown });
-    }
-    entries.append({ int(names.size()), moreText, true });
-    return entries;
+    return SchemeEntries(KorvaneSchemeIdNames(), GlobalPersistentData()->GetDuvarSchemeNamesByLastUsed(false),
+                         unnamedText, defaultText, moreText);
 }
 
 int MatchKorvaneScheme(const QString& route, CLink0Data& link0, const QString& title,
@@ -71,7 +57,7 @@ int MatchKorvaneScheme(const QString& route, CLink0Data& link0, const QString& t
 }
 
 int MatchKorvaneSetup(CDuvarDialogData& data, CKorvaneScheme& defaultScheme, CKorvaneScheme& unnamedScheme,
-                      const QVector<KorvaneSchemeEntry>& entries, int previousId)
+                      const QVector<SchemeEntry>& entries, int previousId)
 {
     QString route;
     CLink0Data link0;
@@ -88,10 +74,7 @@ int MatchKorvaneSetup(CDuvarDialogData& data, CKorvaneScheme& defaultScheme, CKo
     for (const CKorvaneScheme* stored : GlobalPersistentData()->GetDuvarSchemes(false))
         candidates.append(stored);
     // An entry that is not listed (an empty group's) cannot be shown.
-    QVector<bool> listed(candidates.size(), false);
-    for (const KorvaneSchemeEntry& entry : entries)
-        if (entry.id < listed.size())
-            listed[entry.id] = true;
+    const QVector<bool> listed = ListedSchemeIds(entries, candidates.size());
     for (int id = 0; id < candidates.size(); ++id)
         if (!listed.at(id))
             candidates[id] = nullptr;
@@ -120,9 +103,9 @@ void CKorvaneSchemeBox::LoadSchemes(CDuvarDialogData* data)
         data = ActiveKorvaneSetup();
     if (!data)
         return;
-    const QVector<KorvaneSchemeEntry> entries = KorvaneSchemeEntries(
+    const QVector<SchemeEntry> entries = KorvaneSchemeEntries(
         QStringLiteral("(Unnamed Scheme)"), QStringLiteral("(Default Scheme)"), QLatin1String(MoreSchemes));
-    for (const KorvaneSchemeEntry& entry : entries) {
+    for (const SchemeEntry& entry : entries) {
         insertItem(entry.text);
         setItemId(count() - 1, entry.id);
         if (!entry.shown)
@@ -147,7 +130,7 @@ void CKorvaneSchemeBox::ActivatedSlot(int index)
 {
     const int id = itemId(index);
     // The box never rests on the entry that only opens the scheme editor.
-    if (currentText() == QLatin1String(MoreSchemes) || currentText() == QLatin1String("(&More Schemes...)"))
+    if (IsMoreSchemesEntry(currentText()))
         setCurrentIndex(indexOfId(m_currentId));
     else
         m_currentId = id;

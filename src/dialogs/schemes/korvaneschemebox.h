@@ -2,6 +2,7 @@
 #define VELORIX_DIALOGS_SCHEMES_KORVANESCHEMEBOX_H
 
 #include "dialogs/schemes/scheme.h"
+#include "dialogs/schemes/schemeentries.h"
 #include "utils/widgets/combobox.h"
 
 #include <QList>
@@ -42,20 +43,10 @@ private:
     CKorvaneScheme m_unnamedScheme;
 };
 
-// One entry of a Korvane scheme box or menu.
-struct KorvaneSchemeEntry
-{
-    int id;
-    QString text;
-    // Only the most recently used stored schemes are shown; the others keep
-    // their ids hidden.
-    bool shown;
-};
-
 // The entries in id order, "(More Schemes...)" last; an empty group's entry
 // is left out and its id skipped.
-QVector<KorvaneSchemeEntry> KorvaneSchemeEntries(const QString& unnamedText, const QString& defaultText,
-                                                 const QString& moreText);
+QVector<SchemeEntry> KorvaneSchemeEntries(const QString& unnamedText, const QString& defaultText,
+                                          const QString& moreText);
 
 // The id of the candidate (a position in the list) whose setup equals the
 // one the texts describe: the scheme index's, else the previous id's, else
@@ -69,7 +60,7 @@ int MatchKorvaneScheme(const QString& route, CLink0Data& link0, const QString& t
 // setup data, and matches the setup data among them and the stored schemes
 // (those not listed excepted): the id to show, 0 when nothing matched.
 int MatchKorvaneSetup(CDuvarDialogData& data, CKorvaneScheme& defaultScheme, CKorvaneScheme& unnamedScheme,
-                      const QVector<KorvaneSchemeEntry>& entries, int previousId);
+                      const QVector<SchemeEntry>& entries, int previousId);
 
 // The Korvane setup data of the active molecule; null without one.
 CDuvarDialogData* ActiveKorvaneSetup();

@@ -55,9 +55,9 @@ void CKorvaneSchemeMenu::LoadSlot()
     CDuvarDialogData* data = ActiveKorvaneSetup();
     if (!data)
         return;
-    const QVector<KorvaneSchemeEntry> entries = KorvaneSchemeEntries(
+    const QVector<SchemeEntry> entries = KorvaneSchemeEntries(
         QStringLiteral("(&Unnamed Scheme)"), QStringLiteral("(&Default Scheme)"), QLatin1String(MoreSchemesItem));
-    for (const KorvaneSchemeEntry& scheme : entries) {
+    for (const SchemeEntry& scheme : entries) {
         QAction* entry = addAction(scheme.text);
         entry->setData(scheme.id);
         entry->setCheckable(true);

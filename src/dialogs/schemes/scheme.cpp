@@ -138,7 +138,64 @@ bool CKorvaneScheme::operator==(const CKorvaneScheme& other) const
            && m_Title == other.m_Title && m_LastUsed == other.m_LastUsed;
 }
 
+void LoadOrlexSchemeSetup(COrlexDialogData& data, const QString& keywords, const QString& title)
+{
+    QString expanded = keywords;
+    COrlexDialogData::ExpandAbbreviations(expanded);
+    const QByteArray line = expanded.toLatin1();
+    const QByteArray titleText = title.toLatin1();
+    data.LoadKeywordLine(line.constData(), titleText.constData(), nullptr, nullptr, false);
+    // The reader takes the title as Latin-1; the record keeps it whole, as
+    // the Korvane records do.
+    if (!title.isEmpty())
+        data.m_title = title;
+}
+
+COrlexScheme::COrlexScheme()
+{
+    UpdateDialogData();
+}
+
 COrlexScheme::COrlexScheme(const QString& name, const QString& keywords, const QString& title, const QString& lastUsed)
     : CScheme(name, keywords, title, lastUsed)
 {
+    UpdateDialogData();
+}
+
+COrlexScheme::COrlexScheme(const COrlexScheme& other)
+    : CScheme(other)
+{
+    UpdateDialogData();
+}
+
+void COrlexScheme::UpdateDialogData()
+{
+    LoadOrlexSchemeSetup(m_DialogData, m_Keywords, m_Title);
+}
+
+void COrlexScheme::SetTexts(const QString& name, const QString& keywords, const QString& title,
+                            const QString& lastUsed)
+{
+    if (name == m_Name && keywords == m_Keywords && title == m_Title && lastUsed == m_LastUsed)
+        return;
+    m_Name = name;
+    m_Keywords = keywords;
+    m_Title = title;
+    m_LastUsed = lastUsed;
+    UpdateDialogData();
+}
+
+COrlexScheme& COrlexScheme::operator=(const COrlexScheme& other)
+{
+    if (this == &other)
+        return *this;
+    CScheme::operator=(other);
+    UpdateDialogData();
+    return *this;
+}
+
+bool COrlexScheme::operator==(const COrlexScheme& other) const
+{
+    return m_Name == other.m_Name && (m_Keywords == other.m_Keywords || m_DialogData.IsEqual(other.m_DialogData))
+           && m_Title == other.m_Title && m_LastUsed == other.m_LastUsed;
 }

@@ -2,6 +2,7 @@
 #define VELORIX_DIALOGS_SCHEMES_SCHEME_H
 
 #include "dialogs/setup/duvardialogdata.h"
+#include "dialogs/setup/orlexdialogdata.h"
 
 #include <QString>
 
@@ -84,12 +85,34 @@ private:
     QString m_AdditionalInput;
 };
 
-// An Orlex scheme: keyword line and title.
+// An Orlex scheme: keyword line and title. Its job description is made with
+// the record, which reports the engine's switched-off support once.
 class COrlexScheme : public CScheme
 {
 public:
-    COrlexScheme() = default;
+    COrlexScheme();
     COrlexScheme(const QString& name, const QString& keywords, const QString& title, const QString& lastUsed);
+    COrlexScheme(const COrlexScheme& other);
+
+    void UpdateDialogData() override;
+
+    // The job description the texts describe; derived anew whenever a text
+    // feeding it changes.
+    const COrlexDialogData& DialogData() const { return m_DialogData; }
+    COrlexDialogData& DialogData() { return m_DialogData; }
+
+    // Replaces all texts; derives the job description once, and only when a
+    // text changed (boxes refill their own records on every refill).
+    void SetTexts(const QString& name, const QString& keywords, const QString& title, const QString& lastUsed);
+
+    // Copies the texts and derives the job description from them.
+    COrlexScheme& operator=(const COrlexScheme& other);
+    // Records whose keyword lines differ but describe the same job are equal.
+    bool operator==(const COrlexScheme& other) const;
+    bool operator!=(const COrlexScheme& other) const { return !(*this == other); }
+
+private:
+    COrlexDialogData m_DialogData;
 };
 
 // Loads the setup described by Korvane scheme texts into data, quietly and
@@ -98,5 +121,9 @@ public:
 void LoadKorvaneSchemeSetup(CDuvarDialogData& data, const QString& route, const QString& link0,
                             const QString& title, const QString& additionalInput,
                             const QString& parentBaseName = QString());
+
+// Loads the job described by Orlex scheme texts into data, quietly and from a
+// reset: the abbreviations of the keywords are expanded first.
+void LoadOrlexSchemeSetup(COrlexDialogData& data, const QString& keywords, const QString& title);
 
 #endif

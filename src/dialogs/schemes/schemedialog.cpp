@@ -338,8 +338,12 @@ void CSchemeDialog::TakeActiveMoleculeSetup()
 
 void CSchemeDialog::UnnamedSchemeTexts(QString& keywords, QString& link0, QString& title, QString& additionalInput)
 {
-    // The Orlex job description gives no texts in this configuration.
-    if (m_engineKind != 1 || !m_korvaneData)
+    if (m_engineKind != 1) {
+        if (m_orlexData)
+            m_orlexData->RouteAndTitle(keywords, title);
+        return;
+    }
+    if (!m_korvaneData)
         return;
     CLink0Data link0Data;
     m_korvaneData->RouteAndTitle(keywords, link0Data, title, additionalInput);
@@ -349,8 +353,10 @@ void CSchemeDialog::UnnamedSchemeTexts(QString& keywords, QString& link0, QStrin
 void CSchemeDialog::DefaultSchemeTexts(QString& keywords, QString& link0, QString& title,
                                        QString& additionalInput) const
 {
-    if (m_engineKind != 1)
+    if (m_engineKind != 1) {
+        COrlexDialogData::DefaultScheme(keywords, title);
         return;
+    }
     CLink0Data link0Data;
     CDuvarDialogData::GetDefaultSections(keywords, link0Data, title, additionalInput);
     link0 = link0Data.Link0String(true, false);
@@ -489,7 +495,7 @@ void CSchemeDialog::show()
     ShowWithSetupData(nullptr, nullptr);
 }
 
-void CSchemeDialog::ShowWithSetupData(QObject* orlexData, CDuvarDialogData* korvaneData)
+void CSchemeDialog::ShowWithSetupData(COrlexDialogData* orlexData, CDuvarDialogData* korvaneData)
 {
     ++m_showRequests;
     const QRect area = DesktopAvailableRect();
@@ -504,7 +510,7 @@ void CSchemeDialog::ShowWithSetupData(QObject* orlexData, CDuvarDialogData* korv
     m_korvaneData = korvaneData;
     m_closeMode = 2;
     TakeActiveMoleculeSetup();
-    if (m_unnamedItem && m_engineKind == 1 && m_korvaneData) {
+    if (m_unnamedItem && (m_engineKind == 1 ? bool(m_korvaneData) : bool(m_orlexData))) {
         QString keywords;
         QString link0;
         QString title;

@@ -8,6 +8,7 @@
 class CDuvarDialogData;
 class CListViewSchemeGroupItem;
 class CListViewSchemeItem;
+class COrlexDialogData;
 class QMenu;
 class QTreeWidgetItem;
 class TListView;
@@ -40,9 +41,9 @@ public:
     // offered only when it is the one (a negative index counts as 0).
     void SetCurrentSchemeIndex(int index);
     // Places and shows the editor with "(Unnamed Scheme)" taken from the
-    // caller's setup data; without any, from the active molecule's. The Orlex
-    // job description is a plain object here.
-    virtual void ShowWithSetupData(QObject* orlexData, CDuvarDialogData* korvaneData);
+    // caller's setup data of the editor's engine; without any, from the
+    // active molecule's.
+    virtual void ShowWithSetupData(COrlexDialogData* orlexData, CDuvarDialogData* korvaneData);
     QSize sizeHint() const override;
     // Writes the place and size of the editor last closed (at program exit).
     static void SaveGeometry();
@@ -166,7 +167,7 @@ private:
     int m_closeMode = 2;
     int m_engineKind = 1;
     // Not owned: a job description deleted meanwhile is never read.
-    QPointer<QObject> m_orlexData;
+    QPointer<COrlexDialogData> m_orlexData;
     QPointer<CDuvarDialogData> m_korvaneData;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_openMenu = nullptr;

@@ -3,6 +3,7 @@
 #include "dialogs/orbitals/modata.h"
 #include "dialogs/orbitals/molist.h"
 #include "dialogs/setup/orlexdialogdata.h"
+#include "dialogs/setup/orlexkeywordtables.h"
 #include "main/app/isotopes.h"
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
@@ -106,8 +107,8 @@ void CCIData::ResetSettings()
 
 QString CCIData::LevelWord(int level)
 {
-    static const char* const words[] = {"sc.i.", "sdc.i.", "sdtc.i.", "c.i."};
-    return level >= 0 && level < 4 ? QLatin1String(words[level]) : QString();
+    const char* word = OrlexKeywords::CILevel.Text(level);
+    return word ? QString::fromLatin1(word) : QString();
 }
 
 // ---- counts
@@ -219,8 +220,10 @@ bool CCIData::IsValidRange(int lower, int upper) const
 {
     if (lower < 1 || upper < 1 || upper < lower)
         return false;
+    // Unbound, the range still has to stay within what a list may name: its
+    // MOs are listed one by one.
     if (!m_Molecule)
-        return true;
+        return upper <= MaxMOsWithoutMolecule;
     const int closed = NumClosedShellMOs();
     const int highestLower = m_NumOpenMOs > 0 ? closed + 1 : closed;
     return lower <= highestLower && upper >= NumOccupiedMOs() && upper <= NumMOs();

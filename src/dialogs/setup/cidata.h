@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <cstddef>
+
 class CMolecule;
 
 // True for an odd number other than zero.
@@ -127,13 +129,36 @@ public:
     // empty when the selection needs none.
     QString ReclasText(bool withHeader) const;
 
+    // Reads the CI words of a keyword line (at most 511 characters, in a
+    // buffer of capacity bytes) into the settings, which start from the
+    // defaults, and removes them from the line; the other words stay, split
+    // and joined again. True when the line asks for a CI: a level word, or
+    // open-shell words on a molecule with open-shell MOs. A longer line is
+    // not read: false, the line unchanged.
+    bool ParseKeywords(char* line, std::size_t capacity);
+    template <std::size_t N>
+    bool ParseKeywords(char (&line)[N])
+    {
+        return ParseKeywords(line, N);
+    }
+    // Registers the CI words with the parse data, once.
+    void DefineParseEntries();
+    // Derives the MO list type, the range's selection and the micro-states
+    // method from freshly parsed values; returns the micro-states method.
+    int Normalize();
+    // Whether a word, or a word of a blank-separated line, is a CI keyword.
+    static bool IsCIKeyword(const QString& word);
+    static bool HasCIKeyword(const QString& line);
+
     // Takes the selection from the MO numbers of a "$$ reclas" block; false,
     // changing nothing, for numbers that do not fit the parsed range and
     // reclassification bounds.
     bool SetReclasList(const QList<int>& numbers);
+    // The most MOs a list or range may name without a molecule.
+    static constexpr int MaxMOsWithoutMolecule = 1000000;
     // The MO numbers of a list text ("3,5-8"), none past the bound
-    // molecule's MOs (a million without one); false, with values empty, for
-    // a text that cannot be read or reaches further.
+    // molecule's MOs (MaxMOsWithoutMolecule without one); false, with values
+    // empty, for a text that cannot be read or reaches further.
     bool ReadMOList(const QString& text, QList<int>& values) const;
 
     // CI settings are not kept in the settings store: both return false and

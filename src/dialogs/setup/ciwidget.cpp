@@ -483,11 +483,10 @@ void CCIWidget::MOListRange_UpperSlot()
 
 void CCIWidget::MOListSelectedSlot()
 {
-    // A bound molecule has no orbital above its MO count; the list is refused
-    // from its ranges before any is expanded.
-    const int highest = m_data->Molecule() ? m_data->NumMOs() : MaxListedMOs;
+    // The same reader as the "$$ reclas" block: nothing past the molecule's
+    // MOs, refused from its ranges before any is expanded.
     QList<int> list;
-    if (ReadBoundedIntList(m_selectedEdit->text(), ListSeparators, highest, MaxListedMOs, list)) {
+    if (m_data->ReadMOList(m_selectedEdit->text(), list)) {
         MakeUniqueIntList(list);
         SortIntList(list, 0);
         if (m_data->IsValidSelection(list))

@@ -22,10 +22,6 @@ class CCIWidget : public QFrame
     Q_OBJECT
 
 public:
-    // No molecule bounds a typed orbital list: this keeps a typed range from
-    // expanding into billions of numbers.
-    static constexpr int MaxListedMOs = 1000000;
-
     CCIWidget(QWidget* parent, const char* name);
     ~CCIWidget() override;
 

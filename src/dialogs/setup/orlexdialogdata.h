@@ -105,6 +105,12 @@ public:
     void ReadExtraSections(const QString& text);
     // Expands abbreviated keywords in place; quoted text is left as it is.
     static void ExpandAbbreviations(QString& line);
+    // Whether the job may be written or submitted: the keyword line fits
+    // the engine, and the job type fits the molecule's "Rxn" flags and its
+    // group. Interactive, a job type that does not fit may still be taken
+    // for editing by hand (OK); otherwise every refusal is an error box.
+    // Changes no setting.
+    bool ValidateJobType(bool interactive);
     static QString SolventName(int index);
     static int SolventIndex(const char* name);
 

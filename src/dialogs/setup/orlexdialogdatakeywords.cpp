@@ -14,8 +14,6 @@
 #include <cstring>
 
 namespace K = OrlexKeywords;
-using K::Fill;
-using K::Number;
 
 namespace {
 
@@ -46,7 +44,7 @@ QString COrlexDialogData::SpinAndChargeKeywords() const
     const int electrons = (Molecule() ? Molecule()->ElectronCount() : 0) - m_charge;
     line.Append(electrons % 2 == 0 ? K::EvenSpin.Text(m_spin0) : K::OddSpin.Text(m_spin1));
     if (m_charge != 0)
-        line.Append(Fill(K::Option("charge"), { Number(m_charge) }));
+        line.Append(K::Fill(K::Option("charge"), { K::Number(m_charge) }));
     return QString::fromLatin1(line.Text());
 }
 
@@ -102,29 +100,31 @@ void COrlexDialogData::BuildKeywords(bool templateForm)
             line.Append(K::Option("anneal_pen1"));
         if (m_annealPen2) {
             line.Append(K::Option(m_annealPen2Group ? "anneal_pen2grp" : "anneal_pen2"));
-            line.Append(Fill(K::Option("anneal_pen2_tol"), { Number(m_annealPen2Tolerance) }));
+            line.Append(K::Fill(K::Option("anneal_pen2_tol"), { K::Number(m_annealPen2Tolerance) }));
         }
         if (m_annealPenA)
-            line.Append(Fill(K::Option("anneal_pena_tol"), { Number(m_annealPenATolerance) }));
-        line.Append(Fill(K::Option("anneal_ncheck"), { Number(m_annealNCheck) }));
-        line.Append(Fill(K::Option("anneal_filter"), { Number(m_annealFilter) }));
-        line.Append(Fill(K::Option("anneal_temp"), { Number(m_annealTemperature) }));
-        line.Append(Fill(K::Option("anneal_tlaw"), { Number(m_annealTLaw) }));
-        line.Append(Fill(K::Option("anneal_sigma"), { Number(m_annealSigma) }));
+            line.Append(K::Fill(K::Option("anneal_pena_tol"), { K::Number(m_annealPenATolerance) }));
+        line.Append(K::Fill(K::Option("anneal_ncheck"), { K::Number(m_annealNCheck) }));
+        line.Append(K::Fill(K::Option("anneal_filter"), { K::Number(m_annealFilter) }));
+        line.Append(K::Fill(K::Option("anneal_temp"), { K::Number(m_annealTemperature) }));
+        line.Append(K::Fill(K::Option("anneal_tlaw"), { K::Number(m_annealTLaw) }));
+        line.Append(K::Fill(K::Option("anneal_sigma"), { K::Number(m_annealSigma) }));
         break;
     }
     case 6:
     case 7:
         if (m_ircUsePathStep)
-            line.Append(Fill(K::Option(m_jobType == 6 ? "irc_step" : "path_step"), { Number(m_ircPathStep) }));
-        line.Append(Fill(K::Option("tv"), { Number(m_ircReverse != 0 ? -m_ircTraverseVector : m_ircTraverseVector) }));
+            line.Append(
+                K::Fill(K::Option(m_jobType == 6 ? "irc_step" : "path_step"), { K::Number(m_ircPathStep) }));
+        line.Append(K::Fill(K::Option("tv"),
+                            { K::Number(m_ircReverse != 0 ? -m_ircTraverseVector : m_ircTraverseVector) }));
         if (m_jobType == 6 && m_ircThermo)
             line.Append(K::Option("thermo"));
         break;
     case 8: {
         QByteArray chain = K::ChainType.Text(m_chainType);
         if (!chain.isEmpty() && m_chainSpecifyNodes && m_chainNodes >= 2)
-            chain += Fill(K::Option("chainnodes"), { Number(m_chainNodes) });
+            chain += K::Fill(K::Option("chainnodes"), { K::Number(m_chainNodes) });
         line.Append(chain);
         if (m_chainOptimizeLeft && m_chainOptimizeRight)
             line.Append(K::Option("optilr"));
@@ -136,14 +136,14 @@ void COrlexDialogData::BuildKeywords(bool templateForm)
         break;
     }
     case 9: {
-        line.Append(Fill(K::Option("rxngrid_step1"), { Number(m_reactionGrid[0].StepSize()) }));
-        line.Append(Fill(K::Option("rxngrid_step2"), { Number(m_reactionGrid[1].StepSize()) }));
+        line.Append(K::Fill(K::Option("rxngrid_step1"), { K::Number(m_reactionGrid[0].StepSize()) }));
+        line.Append(K::Fill(K::Option("rxngrid_step2"), { K::Number(m_reactionGrid[1].StepSize()) }));
         const int first = m_reactionGrid[0].NumSteps() + 1;
         const int second = m_reactionGrid[1].NumSteps() + 1;
         if (first == second)
-            line.Append(Fill(K::Option("rxngrid_numstep_square"), { Number(first) }));
+            line.Append(K::Fill(K::Option("rxngrid_numstep_square"), { K::Number(first) }));
         else
-            line.Append(Fill(K::Option("rxngrid_numstep_rect"), { Number(first), Number(second) }));
+            line.Append(K::Fill(K::Option("rxngrid_numstep_rect"), { K::Number(first), K::Number(second) }));
         break;
     }
     default:
@@ -151,26 +151,26 @@ void COrlexDialogData::BuildKeywords(bool templateForm)
     }
 
     if (m_gnormOption == 1)
-        line.Append(Fill(K::Option("rmsgnorm"), { Number(m_gnorm) }));
+        line.Append(K::Fill(K::Option("rmsgnorm"), { K::Number(m_gnorm) }));
     if (m_useQCSCF)
         line.Append(K::Option("qcscf"));
     if (m_solvationMethod != 0)
         line.Append(K::Solvation.Text(m_solvationMethod));
     if (m_solvationMethod == 1) {
-        line.Append(Fill(K::Option("dielect"), { Number(m_cosmoDielectric) }));
-        line.Append(Fill(K::Option("refract"), { Number(m_cosmoRefractiveIndex) }));
-        line.Append(Fill(K::Option("rsolv"), { Number(m_cosmoSolventRadius) }));
+        line.Append(K::Fill(K::Option("dielect"), { K::Number(m_cosmoDielectric) }));
+        line.Append(K::Fill(K::Option("refract"), { K::Number(m_cosmoRefractiveIndex) }));
+        line.Append(K::Fill(K::Option("rsolv"), { K::Number(m_cosmoSolventRadius) }));
     } else if (m_solvationMethod >= 2 && m_solvationMethod <= 5) {
         const std::vector<QByteArray>& solvents = K::Solvent();
         if (m_solvent >= 0 && m_solvent < int(solvents.size()))
             line.Append(solvents[std::size_t(m_solvent)]);
         if (m_solvent == 1) {
             for (int i = 0; i < 7; ++i)
-                line.Append(Fill(K::SolventProperty.Text(i), { Number(m_solventProperties[i]) }));
+                line.Append(K::Fill(K::SolventProperty.Text(i), { K::Number(m_solventProperties[i]) }));
         }
         if (m_trueSolvation) {
             line.Append(K::Option("truesolvation"));
-            line.Append(Fill(K::Option("gashof"), { Number(m_gasPhaseHeatOfFormation) }));
+            line.Append(K::Fill(K::Option("gashof"), { K::Number(m_gasPhaseHeatOfFormation) }));
         }
     }
     if (m_noArchiveFile)
@@ -188,7 +188,8 @@ void COrlexDialogData::BuildKeywords(bool templateForm)
     if (m_marluneOutput)
         line.Append(K::Option(m_jobType == 2 ? "marlune_freq" : m_jobType == 3 ? "marlune_optfreq" : "marlune_opt"));
     if (m_timeOption == 2)
-        line.Append(Fill(K::Option("time"), { Number(m_timeValue) + QByteArray(K::TimeUnit.Text(m_timeUnits)) }));
+        line.Append(K::Fill(K::Option("time"),
+                            { K::Number(m_timeValue) + QByteArray(K::TimeUnit.Text(m_timeUnits)) }));
     else
         line.Append(K::Time.Text(m_timeOption));
     line.Append(BalanceParentheses(m_additionalKeywords.toLower(), Quote).trimmed().toLatin1());

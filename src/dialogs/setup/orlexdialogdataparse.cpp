@@ -144,6 +144,13 @@ void COrlexDialogData::ParseKeywords(const char* source)
     }
     m_parseData.ProcessEntries();
 
+    // The CI words are the CI settings' own vocabulary; they take theirs
+    // out of what is left.
+    if (m_ciData.Molecule() != Molecule())
+        m_ciData.SetMolecule(Molecule());
+    if (m_ciData.ParseKeywords(line))
+        m_wavefunction = 2;
+
     SqueezeWhiteSpace(line, LineQuote);
     TrimRight(line);
     char leftover[4 * ParseLineSize];
@@ -182,7 +189,7 @@ bool COrlexDialogData::CheckSolventKeyword(const char* word)
         m_solvent = 0;
         report_warning_mb(QStringLiteral("Bad Solvent Name"),
                           QStringLiteral("\"%1\"\nis not a recognized solvent name.  Water will be used as the\n"
-                                         "solvent.  Please select the correct solvent in the Orlex dialog.")
+                                         "solvent.  Please select the correct sovlent in the Orlex dialog.")
                               .arg(name),
                           1);
     } else {

@@ -35,6 +35,8 @@ extern const CKeywordTable AnnealFrequency;
 extern const CKeywordTable Relaxation;
 extern const CKeywordTable Time;
 extern const CKeywordTable TimeUnit;
+// The CI level words, levels 0 to 3.
+extern const CKeywordTable CILevel;
 
 // The option keyword or format of a name of the option dictionary; null for
 // a name it does not hold (names are case-sensitive).

@@ -33,6 +33,7 @@ const char* const AnnealFrequencyTexts[] = { "", "force", "force thermo", "lforc
 const char* const RelaxationTexts[] = { "", "whole", "whole=xyz" };
 const char* const TimeTexts[] = { "t=auto", "t=unlimited", "" };
 const char* const TimeUnitTexts[] = { "s", "m", "h", "d" };
+const char* const CILevelTexts[] = { "sc.i.", "sdc.i.", "sdtc.i.", "c.i." };
 
 struct OptionRow
 {
@@ -134,6 +135,7 @@ const CKeywordTable AnnealFrequency(AnnealFrequencyTexts);
 const CKeywordTable Relaxation(RelaxationTexts);
 const CKeywordTable Time(TimeTexts);
 const CKeywordTable TimeUnit(TimeUnitTexts);
+const CKeywordTable CILevel(CILevelTexts);
 
 const char* Option(const char* name)
 {

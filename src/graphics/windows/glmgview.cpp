@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,11 @@ TGLMGViewChild::TGLMGViewChild(TGLMGView* owner, QWidget* parent, int number, bo
     SetBorders(borders);
     SetCaptions(captions);
     UpdateCaption();
+}
+
+CMolecule* TGLMGViewChild::Molecule() const
+{
+    return m_Molecule.data();
 }
 
 void TGLMGViewChild::SetNumber(int number)
@@ -153,8 +159,26 @@ void TGLMGViewChild::SetGLView(CGLViewWidget* view)
     view->SetActive(m_Owner->Tile(m_Owner->ActiveTileIndex()) == this);
     if (view != m_Owner->UtilityGLView()) {
         view->show();
-        view->raise();
+        RaiseGLView();
     }
+}
+
+void TGLMGViewChild::RaiseGLView()
+{
+    if (!m_GLView || !parentWidget() || m_GLView->parentWidget() != parentWidget())
+        return;
+    // Right above this tile rather than above every tile: tiles moved over
+    // one another then cover each other together with their views.
+    const QObjectList& siblings = parentWidget()->children();
+    for (int i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+        auto* above = qobject_cast<QWidget*>(siblings[i]);
+        if (!above)
+            continue;
+        if (above != m_GLView)
+            m_GLView->stackUnder(above);
+        return;
+    }
+    m_GLView->raise();
 }
 
 void TGLMGViewChild::FitGLView(bool updateGeometry)
@@ -169,7 +193,7 @@ void TGLMGViewChild::FitGLView(bool updateGeometry)
     if (m_GLView->pos() != r.topLeft())
         m_GLView->move(r.topLeft());
     if (m_GLView->isVisible())
-        m_GLView->raise();
+        RaiseGLView();
 }
 
 void TGLMGViewChild::SetActiveLook(bool active)
@@ -184,7 +208,7 @@ void TGLMGViewChild::SetActiveLook(bool active)
     if (active) {
         raise();
         if (m_GLView && m_GLView->isVisible())
-            m_GLView->raise();
+            RaiseGLView();
     }
 }
 
@@ -220,12 +244,14 @@ void TGLMGViewChild::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     FitGLView(false);
+    m_Owner->TileGeometryChanged();
 }
 
 void TGLMGViewChild::moveEvent(QMoveEvent* event)
 {
     QFrame::moveEvent(event);
     FitGLView(false);
+    m_Owner->TileGeometryChanged();
 }
 
 void TGLMGViewChild::mousePressEvent(QMouseEvent* event)
@@ -253,12 +279,16 @@ void TGLMGViewChild::mouseReleaseEvent(QMouseEvent* event)
 
 void TGLMGViewChild::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_DragArmed && m_Owner->movableTiles) {
+    if (m_DragArmed && m_Movable) {
         const QPoint offset = event->globalPos() - m_PressPos;
         if (!offset.isNull()) {
-            move(pos() + offset);
+            // Kept in the contents: a tile dragged past the top or left edge
+            // could not be scrolled back to.
+            move(std::max(0, x() + offset.x()), std::max(0, y() + offset.y()));
             m_PressPos = event->globalPos();
-            m_Owner->TileGeometryChanged();
+            // The tile in hand goes over the others.
+            raise();
+            RaiseGLView();
         }
     }
     QFrame::mouseMoveEvent(event);
@@ -316,6 +346,11 @@ void TGLMGView::CreateUtilityGLView()
     m_Utility->hide();
 }
 
+CMolGroup* TGLMGView::MolGroup() const
+{
+    return m_Group.data();
+}
+
 void TGLMGView::SetMolGroup(CMolGroup* group)
 {
     if (group != m_Group) {
@@ -342,6 +377,7 @@ void TGLMGView::CloseTile(TGLMGViewChild* tile)
 
 void TGLMGView::SyncTilesWithGroup()
 {
+    const QScopedValueRollback<bool> placing(m_Placing, true);
     CMolGroup* group = m_Group.data();
     const int n = group ? group->MoleculeCount() : 0;
     if (n > 0) {
@@ -355,6 +391,8 @@ void TGLMGView::SyncTilesWithGroup()
             const int columns = std::max(1, EffectiveColumns(false));
             for (int j = t; j < n; ++j) {
                 auto* tile = new TGLMGViewChild(this, widget(), j + 1, borders, captions, titles, numbers);
+                tile->SetResizable(resizableTiles);
+                tile->SetMovable(movableTiles);
                 tile->SetMolecule(group->MoleculeAt(j));
                 tile->SetActiveLook(false);
                 m_Tiles.push_back(tile);
@@ -394,6 +432,22 @@ void TGLMGView::CloseAllChildrenSlot()
     for (TGLMGViewChild* tile : tiles)
         CloseTile(tile);
     m_Active = nullptr;
+}
+
+void TGLMGView::ManuallyMovableChildrenSlot()
+{
+    movableTiles = !movableTiles;
+    for (TGLMGViewChild* tile : m_Tiles)
+        tile->SetMovable(movableTiles);
+}
+
+void TGLMGView::ManuallyResizableChildrenSlot()
+{
+    resizableTiles = !resizableTiles;
+    for (TGLMGViewChild* tile : m_Tiles) {
+        tile->SetResizable(resizableTiles);
+        tile->FitGLView();
+    }
 }
 
 void TGLMGView::SetMolecule(CMolecule* molecule, bool activeLook)
@@ -511,6 +565,7 @@ void TGLMGView::PlaceTilesFrom(int index, int x0, int y0)
 
 void TGLMGView::TileSlot()
 {
+    const QScopedValueRollback<bool> placing(m_Placing, true);
     m_Fitting = true;
     ComputeCellSize();
     PlaceTilesFrom(0, ClampCoordinate(int64_t(margin) + 1), ClampCoordinate(int64_t(margin) + 1));
@@ -522,10 +577,19 @@ void TGLMGView::TileSlot()
 
 void TGLMGView::LayoutTilesFrom(int index)
 {
+    const QScopedValueRollback<bool> placing(m_Placing, true);
     int64_t bottom = 0;
     for (int i = 0; i < std::min(index, TileCount()); ++i)
         bottom = std::max<int64_t>(bottom, int64_t(m_Tiles[size_t(i)]->y()) + m_Tiles[size_t(i)]->height());
     PlaceTilesFrom(index, ClampCoordinate(int64_t(margin) + 1), ClampCoordinate(bottom + margin + 1));
+    UpdateContentsSize();
+    UpdateVisibleTiles();
+}
+
+void TGLMGView::TileGeometryChanged()
+{
+    if (m_Placing)
+        return;
     UpdateContentsSize();
     UpdateVisibleTiles();
 }
@@ -576,7 +640,7 @@ void TGLMGView::UpdateVisibleTiles()
         if (CGLViewWidget* view = tile->GLView()) {
             if (view->isHidden())
                 view->show();
-            view->raise();
+            tile->RaiseGLView();
             continue;
         }
         CGLViewWidget* free = nullptr;
@@ -782,7 +846,7 @@ void TGLMGView::BackgroundColorSlot()
     QColorDialog dialog(viewport()->palette().color(QPalette::Window), this);
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
-    const QColor colour = dialog.selectedColor();
+    const QColor colour = dialog.currentColor();
     if (!colour.isValid())
         return;
     for (QWidget* w : {static_cast<QWidget*>(this), viewport(), widget()}) {

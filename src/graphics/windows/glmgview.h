@@ -34,7 +34,7 @@ public:
                    bool numbers);
 
     void SetMolecule(CMolecule* molecule);
-    CMolecule* Molecule() const { return m_Molecule.data(); }
+    CMolecule* Molecule() const;
     int Number() const { return m_Number; }
     void SetNumber(int number);
     QString Title() const { return m_Title; }
@@ -48,11 +48,18 @@ public:
     const CGLViewStateData& SavedState() const { return m_State; }
     bool HasSavedState() const { return m_StateValid; }
     void FitGLView(bool updateGeometry = true);
+    // Stacks the lent view right above the tile.
+    void RaiseGLView();
     void SetActiveLook(bool active);
     void SetBorders(bool on);
     void SetCaptions(bool on);
     void SetTitles(bool on);
     void SetNumbers(bool on);
+    // A movable tile follows a left drag on its frame.
+    void SetMovable(bool on) { m_Movable = on; }
+    bool Movable() const { return m_Movable; }
+    void SetResizable(bool on) { m_Resizable = on; }
+    bool Resizable() const { return m_Resizable; }
     // The inner frame's rectangle in contents coordinates.
     QRect GLViewRect() const;
 
@@ -78,6 +85,7 @@ private:
     QPointer<CGLViewWidget> m_GLView;
     QColor m_Colour;
     bool m_DragArmed = false;
+    bool m_Movable = false, m_Resizable = false;
     QPoint m_PressPos;
     bool m_Captions = true, m_Borders = true, m_Numbers = true, m_Titles = true;
     QPointer<CMolecule> m_Molecule;
@@ -99,7 +107,7 @@ public:
     ~TGLMGView() override;
 
     void SetMolGroup(CMolGroup* group);
-    CMolGroup* MolGroup() const { return m_Group.data(); }
+    CMolGroup* MolGroup() const;
     void SyncTilesWithGroup();
     void SetMolecule(CMolecule* molecule, bool activeLook);
     CMolecule* CurrentMolecule() const;
@@ -138,8 +146,9 @@ public:
     void UpdateContentsSize();
     void EnsureTileVisible(TGLMGViewChild* tile);
     void UpdateVisibleTiles();
-    // A tile's geometry changed by the user (moved or resized).
-    void TileGeometryChanged() { UpdateVisibleTiles(); }
+    // A tile moved or resized other than by the view's own layout: the
+    // contents keep covering the tiles and the views follow what is in sight.
+    void TileGeometryChanged();
 
     // The tiling options, as the options dialog sets them.
     int margin = 5, horizontalSpacing = 5, verticalSpacing = 5;
@@ -152,6 +161,10 @@ public slots:
     void ApplyTilingOptionsSlot();
     void BackgroundColorSlot();
     void CloseAllChildrenSlot();
+    // Each switches its tile option and passes it to every tile; no menu
+    // offers them.
+    void ManuallyMovableChildrenSlot();
+    void ManuallyResizableChildrenSlot();
     void ShowChildrenBordersSlot();
     void ShowChildrenCaptionsSlot();
     void ShowChildrenTitlesSlot();
@@ -190,6 +203,8 @@ private:
     bool m_Shown = false, m_EverShown = false;
     bool m_Synchronized = false;
     bool m_Fitting = false;
+    // The view itself places or sizes tiles (fitting, laying out, adding).
+    bool m_Placing = false;
     bool m_Updating = false;
 };
 

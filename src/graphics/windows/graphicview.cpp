@@ -344,10 +344,24 @@ CGLViewWidget* CGraphicView::FindGLView(CMolecule* molecule) const
     return m_GLView;
 }
 
+CGLViewWidget* CGraphicView::ActiveTileGLView() const
+{
+    return m_TGLMGView ? m_TGLMGView->ActiveGLView() : nullptr;
+}
+
+QList<CGLViewWidget*> CGraphicView::SingleAndActiveTileViews() const
+{
+    QList<CGLViewWidget*> views;
+    for (CGLViewWidget* view : {m_GLView, ActiveTileGLView()})
+        if (view && !views.contains(view))
+            views.append(view);
+    return views;
+}
+
 void CGraphicView::FitToWindow()
 {
-    if (m_GLView)
-        m_GLView->FitToWindow(true, false);
+    for (CGLViewWidget* view : SingleAndActiveTileViews())
+        view->FitToWindow(true, false);
 }
 
 bool CGraphicView::CollectViewKeys(QList<BRUtil_UniqueID>& keys) const
@@ -374,11 +388,13 @@ bool CGraphicView::CollectViewKeys(QList<BRUtil_UniqueID>& keys) const
 void CGraphicView::RefreshViews(CMolecule* molecule, bool rebuild, bool fit)
 {
     // Only the views that show the molecule redraw.
-    if (!m_GLView || (molecule && m_GLView->Molecule() != molecule))
-        return;
-    if (fit)
-        FitToWindow();
-    m_GLView->Refresh(rebuild);
+    if (m_GLView && (!molecule || m_GLView->Molecule() == molecule)) {
+        if (fit)
+            FitToWindow();
+        m_GLView->Refresh(rebuild);
+    }
+    if (m_TGLMGView)
+        m_TGLMGView->RefreshMoleculeViews(molecule, rebuild);
 }
 
 QString CGraphicView::ViewTitle() const

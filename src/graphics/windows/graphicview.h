@@ -155,8 +155,13 @@ public:
 
     // ---- Views
     CGLViewWidget* SingleGLView() const { return m_GLView; }
-    // The single GL view (the active tile's once tiled views exist).
+    // The GL view in use: the active tile's in multi-view, else the single one.
     CGLViewWidget* CurrentGLView() const;
+    // The active tile's GL view once the window has a tiled view, shown or not.
+    CGLViewWidget* ActiveTileGLView() const;
+    // The single GL view and the active tile's, each once: the views that
+    // surfaces, fitting, refreshes and displacements reach.
+    QList<CGLViewWidget*> SingleAndActiveTileViews() const;
     CGLViewWidget* FindGLView(CMolecule* molecule) const;
     void FitToWindow();
     // The atom-mark clients of the window's tool windows, in a fixed order;

@@ -360,6 +360,7 @@ void CGraphicView::CreateMultiView()
 
 void CGraphicView::enableMultiView(int state)
 {
+    const bool changed = m_MultiView != (state != 0);
     if (state != 0) {
         m_MessageLabel->setText(QString());
         m_MultiView = true;
@@ -375,29 +376,33 @@ void CGraphicView::enableMultiView(int state)
         if (m_MultiViewButton) {
             Quietly(m_MultiViewButton, [](QToolButton* button) { button->setChecked(true); });
             m_MultiViewButton->setMenu(m_MultiViewMenu);
+            m_MultiViewButton->setPopupMode(QToolButton::MenuButtonPopup);
         }
         StopAnimation();
         m_Stack->setCurrentIndex(1);
         if (m_TGLMGView->CurrentMolecule() != m_Molecule.data())
             m_TGLMGView->SetMolecule(m_Molecule.data(), true);
         m_TGLMGView->SetActive(look);
-        return;
+    } else {
+        m_MultiView = false;
+        const bool look = m_TGLMGView && m_TGLMGView->IsActive();
+        if (changed) {
+            m_GLView->SetActive(look);
+            if (m_TGLMGView)
+                m_TGLMGView->SetActive(false);
+        }
+        if (m_RunButton)
+            m_RunButton->setEnabled(true);
+        if (m_MultiViewButton) {
+            Quietly(m_MultiViewButton, [](QToolButton* button) { button->setChecked(false); });
+            m_MultiViewButton->setMenu(nullptr);
+            // No arrow without a menu behind it.
+            m_MultiViewButton->setPopupMode(QToolButton::DelayedPopup);
+        }
+        m_Stack->setCurrentIndex(0);
     }
-    const bool changed = m_MultiView;
-    m_MultiView = false;
-    const bool look = m_TGLMGView && m_TGLMGView->IsActive();
-    if (changed) {
-        m_GLView->SetActive(look);
-        if (m_TGLMGView)
-            m_TGLMGView->SetActive(false);
-    }
-    if (m_RunButton)
-        m_RunButton->setEnabled(true);
-    if (m_MultiViewButton) {
-        Quietly(m_MultiViewButton, [](QToolButton* button) { button->setChecked(false); });
-        m_MultiViewButton->setMenu(nullptr);
-    }
-    m_Stack->setCurrentIndex(0);
     if (changed && CurrentGLView())
         CurrentGLView()->Refresh(true);
+    // The vibration window works on the views in use, which just changed.
+    VibMoleculeUpdatedSlot();
 }

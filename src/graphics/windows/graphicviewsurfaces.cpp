@@ -7,23 +7,6 @@
 #include "io/results/resultdata.h"
 #include "rbuilder/molecule/molecule.h"
 
-#include <QSet>
-
-namespace {
-
-// The single view and the active tile, each once (they are one view until
-// tiled views exist).
-QSet<CGLViewWidget*> ViewsToChange(const CGraphicView& window)
-{
-    QSet<CGLViewWidget*> views;
-    for (CGLViewWidget* view : {window.SingleGLView(), window.CurrentGLView()})
-        if (view)
-            views.insert(view);
-    return views;
-}
-
-} // namespace
-
 void CGraphicView::ShowSurfDialog()
 {
     CMolecule* molecule = m_Molecule.data();
@@ -61,24 +44,24 @@ bool CGraphicView::ShowsContour(const CContour* contour) const
 
 void CGraphicView::AddSurface(CSurface* surface)
 {
-    for (CGLViewWidget* view : ViewsToChange(*this))
+    for (CGLViewWidget* view : SingleAndActiveTileViews())
         view->AddSurface(surface, true);
 }
 
 void CGraphicView::AddContour(CContour* contour)
 {
-    for (CGLViewWidget* view : ViewsToChange(*this))
+    for (CGLViewWidget* view : SingleAndActiveTileViews())
         view->AddContour(contour, true);
 }
 
 void CGraphicView::RemoveSurface(CSurface* surface)
 {
-    for (CGLViewWidget* view : ViewsToChange(*this))
+    for (CGLViewWidget* view : SingleAndActiveTileViews())
         view->RemoveSurface(surface);
 }
 
 void CGraphicView::RemoveContour(CContour* contour)
 {
-    for (CGLViewWidget* view : ViewsToChange(*this))
+    for (CGLViewWidget* view : SingleAndActiveTileViews())
         view->RemoveContour(contour);
 }

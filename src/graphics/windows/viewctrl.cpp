@@ -339,19 +339,18 @@ void CViewCtrl::PurgeSurfaceLists(CMolecule* molecule, bool refresh)
     for (CGraphicView* view : m_Views) {
         if (view->Molecule() != molecule)
             continue;
-        // The single view and the active tile (the same view until tiled
-        // views exist).
-        if (CGLViewWidget* glView = view->SingleGLView()) {
+        const QList<CGLViewWidget*> glViews = view->SingleAndActiveTileViews();
+        for (CGLViewWidget* glView : glViews)
             glView->PurgeSurfaces(refresh);
+        for (CGLViewWidget* glView : glViews)
             glView->PurgeContours(refresh);
-        }
     }
 }
 
 void CViewCtrl::RefreshAllViews(bool rebuild)
 {
     for (CGraphicView* view : m_Views) {
-        if (CGLViewWidget* glView = view->SingleGLView())
+        for (CGLViewWidget* glView : view->SingleAndActiveTileViews())
             glView->Refresh(rebuild);
     }
 }

@@ -114,7 +114,7 @@ void CViewCtrl::UpdateGroupViews(CMolGroup* group)
         if (group->MoleculeCount() == 0) {
             CloseView(view.data(), true);
         } else if (group->Contains(view->Molecule())) {
-            if (CGLViewWidget* glView = view->SingleGLView())
+            for (CGLViewWidget* glView : view->SingleAndActiveTileViews())
                 glView->Refresh(false);
         } else {
             view->SetMolecule(group->CurrentMolecule());

@@ -4,6 +4,7 @@
 #include "io/orlex/connectionolxvis.h"
 
 #include "dialogs/orbitals/molist.h"
+#include "dialogs/setup/cidata.h"
 #include "dialogs/setup/orlexdialogdata.h"
 #include "io/orlex/orlexnames.h"
 #include "io/orlex/orlexvibration.h"
@@ -252,24 +253,6 @@ bool OlxVisContains(const QString& text, const char* word)
     return text.contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
-// Stands in for CCIData::HasCIKeyword, the CI settings' test of a keyword
-// line, until the reader calls that: a blank-separated word that begins with
-// one of the CI words.
-bool OlxVisHasCIWord(const QString& line)
-{
-    static const char* const prefixes[] = { "c.i.", "sc.i.", "sdc.i.", "sdtc.i.", "open(", "biradical", "excited",
-                                            "scfci" };
-    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& word : words) {
-        const QString lower = word.trimmed().toLower();
-        for (const char* prefix : prefixes) {
-            if (lower.startsWith(QLatin1String(prefix)))
-                return true;
-        }
-    }
-    return false;
-}
-
 // The texts, counts and keyword-derived settings of the job.
 CError* OlxVisReadJob(CConnectionOlxVis* reader, int ncid, OlxVisJob* job)
 {
@@ -309,7 +292,7 @@ CError* OlxVisReadJob(CConnectionOlxVis* reader, int ncid, OlxVisJob* job)
     job->uhf = OlxVisContains(job->keywords, "UHF");
     job->ci = OlxVisContains(job->keywords, "C.I.");
     job->minvis = OlxVisContains(job->keywords, "MINVIS");
-    job->readReclas = !job->uhf && OlxVisHasCIWord(job->keywords) && OlxVisContains(job->keywords, "reclas(");
+    job->readReclas = !job->uhf && CCIData::HasCIKeyword(job->keywords) && OlxVisContains(job->keywords, "reclas(");
     const QByteArray latin = job->keywords.toLatin1();
     job->method = OrlexMethodIndex(latin.constData());
     job->waveFunction = OrlexWaveFunctionIndex(latin.constData());

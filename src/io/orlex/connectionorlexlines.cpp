@@ -13,6 +13,7 @@
 #include <QtDebug>
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,14 @@ double OrlexLength(double value, bool bohr)
 double OrlexAngle(double value, bool radians)
 {
     return radians && value != HUGE_VAL ? value * OrlexDegreesPerRadian : value;
+}
+
+// A reference number written as a real: its integer part after adding 0.1;
+// a value beyond int names no atom.
+int OrlexReferenceNumber(double value)
+{
+    const double shifted = value + 0.1;
+    return std::isfinite(shifted) && shifted >= 0.0 && shifted <= double(INT_MAX) ? int(shifted) : 0;
 }
 
 // The coordinate group of a column of an output internal-coordinate line.
@@ -201,12 +210,12 @@ CError* CConnectionOrlex::ReadGeoLine_OLXOUT_INT(char* line, CAtom* atom, CAtomL
     } else {
         if (read == 2) {
             // Length and the first reference, read as a number.
-            references[0] = int(values[1] + 0.1);
+            references[0] = OrlexReferenceNumber(values[1]);
             values[1] = HUGE_VAL;
         } else if (read == 4) {
             // Length, angle, the first reference as a number, the second.
             references[1] = references[0];
-            references[0] = int(values[2] + 0.1);
+            references[0] = OrlexReferenceNumber(values[2]);
             values[2] = HUGE_VAL;
         }
         OrlexSetInternalCoord(atom, list, references, OrlexLength(values[0], bohr), OrlexAngle(values[1], radians),
@@ -286,7 +295,10 @@ int CConnectionOrlex::ClassifyGeoLine(const char* line)
     const int fields = std::sscanf(line, "%*s %lf %d %lf %d %lf %d %d %d %d %lf", &values[0], &integers[0],
                                    &values[1], &integers[1], &values[2], &integers[2], &integers[3], &integers[4],
                                    &integers[5], &values[3]);
-    switch (fields) {
+    // A symbol alone (sscanf's end of input after it) is a Z-matrix's first
+    // atom; a line without any word is nothing.
+    const int read = fields >= 0 ? fields : (IsBlank(line) ? -1 : 0);
+    switch (read) {
     case 0:
     case 2:
     case 4:

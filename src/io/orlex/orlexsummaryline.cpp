@@ -3,6 +3,7 @@
 
 #include "io/orlex/orlexnames.h"
 #include "io/results/orlexresultdata.h"
+#include "utils/text/markerset.h"
 #include "utils/text/stringutil.h"
 
 #include <QString>
@@ -172,4 +173,17 @@ void ParseOrlexSummaryLine(char* line, COrlexResultData* record)
         else
             record->numAlphaElectrons = record->numBetaElectrons = 0;
     }
+}
+
+bool OrlexSummaryLineMayApply(const char* line)
+{
+    // Every text a branch of ParseOrlexSummaryLine tests first.
+    static const CMarkerSet keys({ "SUMMARY OF", "HEAT OF FORMATION", "GRADIENT NORM", "FOR REACTION COORDINATE",
+                                   "REACTION GRADIENT", "ELECTRONIC ENERGY", "CORE-CORE REPULSION",
+                                   "COSMO TOTAL SURFACE", "POLARIZATION ENERGY", "G-CDS ENERGY",
+                                   "DIELECTRIC CONSTANT", "IONISATION POTENTIAL", "IONIZATION POTENTIAL",
+                                   "MOLECULAR WEIGHT", "DIPOLE", "MOLECULAR POINT GROUP", "COMPUTATION TIME",
+                                   "SCF CALCULATIONS", "UNSTABLE MODE(S)", "NO. OF FILLED LEVELS",
+                                   "AND NO. OF OPEN LEVELS", "NO. OF ALPHA ELECTRONS", "NO. OF BETA" });
+    return line && keys.FoundIn(line);
 }

@@ -9,5 +9,9 @@ class COrlexResultData;
 // upper-cased. A null line or record, or a blank line, does nothing; a value
 // that cannot be read stays unset.
 void ParseOrlexSummaryLine(char* line, COrlexResultData* record);
+// False for an upper-case line that holds none of the texts the parser looks
+// for, so that ParseOrlexSummaryLine would store nothing from it: a reader
+// that hands it most lines of a long listing may pass such lines over.
+bool OrlexSummaryLineMayApply(const char* line);
 
 #endif

@@ -216,5 +216,5 @@ void CMolecule::ModRedSetScanSlot()
 
 void CMolecule::ActivateGroupSlot()
 {
-    // The view control activates a view of this molecule once views exist.
+    GlobalViewCtrl()->ActivateMoleculeView(this);
 }

@@ -304,12 +304,17 @@ void CParseData::MatchEntries()
 
 void CParseData::ProcessEntries()
 {
+    // The entries of the complete groups: only these count as used below. An
+    // entry that merely was not found (the second value of a pair given one
+    // value) must not make the found words of its kind vanish.
+    std::vector<bool> used(m_Entries.size(), false);
     ForEachGroup("ProcessEntries", [&](int first, int end) {
         if (!IsGroupFound(first, end))
             return;
         for (int k = first; k < end; ++k) {
             m_Entries[static_cast<std::size_t>(k)]->Apply();
             m_Entries[static_cast<std::size_t>(k)]->found = false;
+            used[static_cast<std::size_t>(k)] = true;
         }
     });
 
@@ -322,8 +327,8 @@ void CParseData::ProcessEntries()
         if (!entry->found)
             continue;
         bool usedElsewhere = false;
-        for (const auto& other : m_Entries)
-            if (!other->found && sameKeyword(*entry, *other))
+        for (std::size_t k = 0; k < m_Entries.size(); ++k)
+            if (used[k] && sameKeyword(*entry, *m_Entries[k]))
                 usedElsewhere = true;
         if (!usedElsewhere)
             continue;

@@ -336,6 +336,7 @@ TEST_F(PrefPagesTest, RestoreColorsResetsBackgroundAndMaterialsOnly)
 
 TEST_F(PrefPagesTest, ThePickedElementOpensItsColoursAndThePickerClosesWithThePreferences)
 {
+    GlobalPrefData()->GetDisplayData()->m_BackgroundColor = QColor(51, 102, 255);
     Open(CPrefDialog::ColorsPage);
     QWidget* page = m_dialog->PageFrame(CPrefDialog::ColorsPage);
     QTest::mouseClick(ButtonByText(page, QStringLiteral("&Element Colors")), Qt::LeftButton);
@@ -346,7 +347,10 @@ TEST_F(PrefPagesTest, ThePickedElementOpensItsColoursAndThePickerClosesWithThePr
     // The table is bound to the working copy's colours; its own picking is
     // checked on a GL display, so here it announces carbon as a click does.
     CGLPeriodicTable* table = picker->Table();
-    EXPECT_NE(table->GraphicDefs(), nullptr);
+    EXPECT_EQ(table->GraphicDefs(), m_dialog->WorkingCopy()->GetGraphicDefs());
+    const float background[4] = { 0.2f, 0.4f, 1.0f, 1.0f };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(table->BackgroundColor()[i], background[i]) << i;
     emit table->elementSelected(6);
     auto* elements = m_dialog->findChild<ElementColorDialog*>(QStringLiteral("element color dialog - prefs"));
     ASSERT_NE(elements, nullptr);

@@ -9,6 +9,7 @@
 #include "dialogs/schemes/scheme.h"
 #include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
+#include "dialogs/setup/orlexdialogdata.h"
 #include "graphics/windows/viewctrl.h"
 #include "main/app/appregistry.h"
 #include "main/window/windowplacement.h"
@@ -277,6 +278,46 @@ TEST_F(SchemeDialogTest, TheFixedRowsShowTheCallersSetupAndTheDefaults)
     editor->hide();
     data.reset();
     EXPECT_EQ(editor->RequestedKorvaneData(), nullptr);
+    editor->Reload();
+    EXPECT_EQ(editor->UnnamedSchemeItem()->text(2), QString());
+}
+
+TEST_F(SchemeDialogTest, AnOrlexEditorsFixedRowsShowTheJobDescriptionAndTheStoredDefaults)
+{
+    QString defaultKeywords;
+    QString defaultTitle;
+    COrlexDialogData::DefaultScheme(defaultKeywords, defaultTitle);
+    ASSERT_FALSE(defaultKeywords.isEmpty());
+    auto editor = Editor(2);
+    QTreeWidgetItem* unnamed = editor->UnnamedSchemeItem();
+    QTreeWidgetItem* defaults = editor->DefaultSchemeItem();
+    EXPECT_EQ(defaults->text(2), defaultKeywords);
+    EXPECT_EQ(defaults->text(3), defaultTitle);
+    EXPECT_EQ(unnamed->text(2), QString());
+
+    auto data = std::make_unique<COrlexDialogData>();
+    data->LoadKeywordLine("pm3 1scf", "Water", nullptr, nullptr, false);
+    QString keywords;
+    QString title;
+    data->RouteAndTitle(keywords, title);
+    ASSERT_NE(keywords, defaultKeywords);
+    // Texts edited in the default row do not outlive the next show.
+    defaults->setText(2, QStringLiteral("mndo"));
+    editor->ShowWithSetupData(data.get(), nullptr);
+    EXPECT_EQ(unnamed->text(1), QStringLiteral("(Unnamed Scheme)"));
+    EXPECT_EQ(unnamed->text(2), keywords);
+    EXPECT_EQ(unnamed->text(3), QStringLiteral("Water"));
+    EXPECT_EQ(unnamed->text(4), QString());
+    EXPECT_EQ(defaults->text(2), defaultKeywords);
+    // A rebuilt tree still shows the job description it was given.
+    editor->Reload();
+    EXPECT_EQ(editor->UnnamedSchemeItem()->text(2), keywords);
+    EXPECT_EQ(editor->UnnamedSchemeItem()->text(3), QStringLiteral("Water"));
+    EXPECT_EQ(editor->DefaultSchemeItem()->text(3), defaultTitle);
+
+    // The job description goes while the window is hidden: never read again.
+    editor->hide();
+    data.reset();
     editor->Reload();
     EXPECT_EQ(editor->UnnamedSchemeItem()->text(2), QString());
 }

@@ -3,8 +3,10 @@
 
 #include "dialogs/schemes/schemedialog.h"
 
+#include "dialogs/schemes/scheme.h"
 #include "dialogs/schemes/schemeitems.h"
 #include "dialogs/setup/duvardialogdata.h"
+#include "dialogs/setup/orlexdialogdata.h"
 #include "graphics/windows/viewctrl.h"
 #include "schemetreesupport.h"
 #include "testsupport.h"
@@ -396,8 +398,11 @@ TEST_F(SchemeEditingTest, AnOrlexEditorStoresItsOwnListsOnly)
     Type(*editor, Row(*editor, QStringLiteral("G/A")), 3, QStringLiteral("orlex title"));
     testsupport::ScopedModalAnswers answers({ QMessageBox::Yes });
     editor->close();
-    ASSERT_EQ(answers.Asked().size(), 1u);
+    // The question, then the reports of the stored records made anew.
+    ASSERT_GE(answers.Asked().size(), 2u);
     EXPECT_EQ(answers.Asked()[0].caption, QStringLiteral("Orlex Scheme Data Changed"));
+    for (std::size_t i = 1; i < answers.Asked().size(); ++i)
+        EXPECT_EQ(answers.Asked()[i].caption, QStringLiteral("COrlexDialogData::COrlexDialogData() Illegally Called"));
     CPersistentData* lists = GlobalPersistentData();
     EXPECT_EQ(lists->GetOrlexSchemeNames(false), QStringList{ QStringLiteral("G_/_A") });
     EXPECT_EQ(lists->GetOrlexSchemeKeywords(false), QStringList{ QStringLiteral("pm3 1scf") });
@@ -412,6 +417,39 @@ TEST_F(SchemeEditingTest, AnOrlexEditorStoresItsOwnListsOnly)
     editor->DeleteSelected(false);
     ASSERT_EQ(more.Asked().size(), 1u);
     EXPECT_EQ(more.Asked()[0].caption, QStringLiteral("Illegal Change to \"Main\" ORLEX scheme group"));
+}
+
+TEST_F(SchemeEditingTest, AnOrlexNewSchemeCarriesTheStoredDefaultsAndOkStoresIt)
+{
+    auto editor = Shown(2);
+    Key(*editor, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(SelectedPaths(*editor), QStringList{ QStringLiteral("Main/Scheme A") });
+    QString keywords;
+    QString title;
+    COrlexDialogData::DefaultScheme(keywords, title);
+    QTreeWidgetItem* row = Row(*editor, QStringLiteral("Main/Scheme A"));
+    EXPECT_EQ(row->text(2), keywords);
+    EXPECT_EQ(row->text(3), title);
+    EXPECT_EQ(row->text(4), QString());
+    Type(*editor, row, 2, QStringLiteral("am1 sing 1scf"));
+
+    testsupport::ScopedModalAnswers answers;
+    editor->OkaySlot();
+    EXPECT_FALSE(editor->isVisible());
+    CPersistentData* lists = GlobalPersistentData();
+    EXPECT_EQ(lists->GetOrlexSchemeNames(false), QStringList{ QStringLiteral("Main_/_Scheme A") });
+    EXPECT_EQ(lists->GetOrlexSchemeKeywords(false), QStringList{ QStringLiteral("am1 sing 1scf") });
+    EXPECT_EQ(lists->GetOrlexSchemeTitles(false), QStringList{ title });
+    EXPECT_EQ(lists->GetDuvarSchemeNames(false), QStringList());
+    // The stored record derives its job description, reporting as every
+    // Orlex job description does; the report is answered, the save goes on.
+    ASSERT_EQ(lists->GetOrlexSchemes(false).size(), 1);
+    auto singlet = std::make_unique<COrlexDialogData>();
+    singlet->LoadKeywordLine("am1 singlet 1scf", nullptr, nullptr, nullptr, false);
+    EXPECT_TRUE(lists->GetOrlexSchemes(false).at(0)->DialogData().IsEqual(*singlet));
+    ASSERT_FALSE(answers.Asked().empty());
+    for (const testsupport::AskedQuestion& asked : answers.Asked())
+        EXPECT_EQ(asked.caption, QStringLiteral("COrlexDialogData::COrlexDialogData() Illegally Called"));
 }
 
 TEST_F(SchemeEditingTest, ListsTheStoreRefusesKeepTheWindowOpen)

@@ -33,7 +33,7 @@ protected:
     COrlexDialogData data;
 };
 
-struct LineCase
+struct OrlexLineCase
 {
     const char* name;
     std::function<void(COrlexDialogData&)> set;
@@ -41,7 +41,7 @@ struct LineCase
     const char* line;
 };
 
-class OrlexLines : public OrlexLine, public ::testing::WithParamInterface<LineCase>
+class OrlexLines : public OrlexLine, public ::testing::WithParamInterface<OrlexLineCase>
 {
 };
 
@@ -51,7 +51,7 @@ TEST_P(OrlexLines, WriteTheExpectedLine)
     EXPECT_EQ(data.KeywordLine(false, GetParam().templateForm).toStdString(), GetParam().line);
 }
 
-const LineCase LineCases[] = {
+const OrlexLineCase LineCases[] = {
     { "Optimisation", [](COrlexDialogData&) {}, false, "am1 rhf singlet truste t=auto" },
     { "SinglePoint", [](COrlexDialogData& d) { d.m_jobType = 0; }, false, "am1 rhf singlet 1scf t=auto" },
     { "Frequencies", [](COrlexDialogData& d) { d.m_jobType = 2; }, false, "am1 rhf singlet force thermo t=auto" },
@@ -143,8 +143,15 @@ TEST_F(OrlexLineGerman, NumbersKeepTheDecimalPoint)
     data.m_solvationMethod = 1;
     data.m_gnormOption = 1;
     data.m_gnorm = 0.25;
-    EXPECT_EQ(data.KeywordLine(false, false).toStdString(),
+    const QString line = data.KeywordLine(false, false);
+    EXPECT_EQ(line.toStdString(),
               "am1 rhf singlet truste gnorm=0.25 cosmo dielec=78.355 iofr=1.3328 rsolv=1 t=auto");
+    // And read back as written: a comma locale would stop at the point.
+    COrlexDialogData read;
+    read.LoadKeywordLine(line.toLatin1().constData(), nullptr, nullptr, nullptr, false);
+    EXPECT_DOUBLE_EQ(read.m_gnorm, 0.25);
+    EXPECT_DOUBLE_EQ(read.m_cosmoDielectric, 78.355);
+    EXPECT_DOUBLE_EQ(read.m_cosmoRefractiveIndex, 1.3328);
 }
 
 TEST_F(OrlexLine, ALineOver511CharactersIsRefusedWhole)

@@ -7,6 +7,9 @@
 #include "../viewsupport.h"
 
 #include "dialogs/common/helpdialog.h"
+#include "dialogs/plots/vibdialog.h"
+#include "graphics/surfaces/contour.h"
+#include "graphics/surfaces/surface.h"
 #include "graphics/windows/glmgview.h"
 #include "graphics/windows/syncview.h"
 #include "graphics/windows/tilingoptionsdialog.h"
@@ -16,8 +19,10 @@
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -151,11 +156,15 @@ TEST_F(ViewWindows, CaptionsShowNumberAndTitleAsChosen)
     view.titles = true;
     view.ShowChildrenTitlesSlot();
     EXPECT_EQ(tile->CaptionLabel()->text(), QStringLiteral("Water"));
-    // A tile made while captions are off has none from the start.
+    // A tile made while captions and borders are off has neither from the
+    // start.
     view.captions = false;
+    view.borders = false;
     group->NewMolecule(false, true, nullptr);
     view.SyncTilesWithGroup();
     EXPECT_TRUE(view.Tile(2)->CaptionLabel()->isHidden());
+    EXPECT_EQ(view.Tile(2)->layout()->contentsMargins(), QMargins());
+    EXPECT_EQ(view.Tile(2)->layout()->spacing(), 0);
 }
 
 TEST_F(ViewWindows, OnlyTilesInSightHoldGLViewsAndScrollingReusesThem)
@@ -347,9 +356,13 @@ TEST_F(ViewWindows, SynchronisedTilesReachOnlyTheirOwnWindow)
     EXPECT_TRUE(SameModelView(state(secondTile), secondBefore));
 
     // A click on tile 5 moves the registration to its view.
-    tiled->SetActiveTile(4, true);
+    CGLViewWidget* fifth = tiled->Tile(4)->GLView();
+    ASSERT_NE(fifth, nullptr);
+    QTest::mouseClick(fifth, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(tiled->ActiveTileIndex(), 4);
+    EXPECT_EQ(window->Molecule(), window->MolGroup()->MoleculeAt(4));
     EXPECT_FALSE(sync->Contains(active));
-    EXPECT_TRUE(sync->Contains(tiled->ActiveGLView()));
+    EXPECT_TRUE(sync->Contains(fifth));
 
     // A group operation turns the tiles once, whether the window's single
     // view is registered as well or not.
@@ -366,9 +379,220 @@ TEST_F(ViewWindows, SynchronisedTilesReachOnlyTheirOwnWindow)
 
     window->MultiViewButton()->click();
     EXPECT_FALSE(window->MultiView());
+    EXPECT_EQ(window->MultiViewButton()->menu(), nullptr);
+    EXPECT_NE(window->MultiViewButton()->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_TRUE(window->RunButton()->isEnabled());
     EXPECT_TRUE(window->SingleGLView()->active);
     sync->RemoveView(window->SingleGLView());
     sync->RemoveView(other->SingleGLView());
     sync->RemoveView(tiled->ActiveGLView());
+}
+
+namespace {
+
+struct ActiveTileCase
+{
+    const char* name;
+    // Multi-view switched off again after it was on: the tiled view stays,
+    // hidden, and its active tile keeps in step with the single view.
+    bool shown;
+};
+
+class WindowReachesActiveTile : public ViewWindows, public ::testing::WithParamInterface<ActiveTileCase>
+{
+};
+
+} // namespace
+
+TEST_P(WindowReachesActiveTile, SurfacesFitAndVibrationDisplacementsReachTheActiveTileOnly)
+{
+    CMolGroup* group = AtomGroup(3);
+    CGraphicView* window = Open(group);
+    window->resize(700, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->MultiViewButton()->click();
+    QTest::qWait(50);
+    if (!GetParam().shown)
+        window->MultiViewButton()->click();
+    ASSERT_EQ(window->MultiView(), GetParam().shown);
+    TGLMGView* tiled = window->MultiViewWidget();
+    ASSERT_NE(tiled, nullptr);
+    CGLViewWidget* single = window->SingleGLView();
+    CGLViewWidget* active = window->ActiveTileGLView();
+    CGLViewWidget* other = tiled->Tile(1)->GLView();
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(active, single);
+    ASSERT_EQ(active->Molecule(), window->Molecule());
+
+    CMolecule* molecule = window->Molecule();
+    auto* surface = new CSurface(molecule, QStringLiteral("surface"));
+    auto* contour = new CContour(molecule, QStringLiteral("contour"));
+    molecule->AddSurface(surface, false);
+    molecule->AddContour(contour, false);
+    window->AddSurface(surface);
+    window->AddContour(contour);
+    for (CGLViewWidget* view : {single, active}) {
+        EXPECT_EQ(view->surfaces.size(), 1u);
+        EXPECT_EQ(view->contours.size(), 1u);
+    }
+    EXPECT_TRUE(other->surfaces.empty());
+    window->RemoveSurface(surface);
+    window->RemoveContour(contour);
+    for (CGLViewWidget* view : {single, active}) {
+        EXPECT_FALSE(view->ShowsSurface(surface));
+        EXPECT_FALSE(view->ShowsContour(contour));
+    }
+
+    active->zoom = single->zoom = other->zoom = 3.0;
+    window->FitToWindow();
+    EXPECT_EQ(single->zoom, 1.0);
+    EXPECT_EQ(active->zoom, 1.0);
+    EXPECT_EQ(other->zoom, 3.0);
+
+    SetWindowManualDisplacement(window, true, 0.25);
+    for (CGLViewWidget* view : {single, active}) {
+        EXPECT_TRUE(view->manualDraw);
+        EXPECT_EQ(view->manualValue, 0.25);
+    }
+    EXPECT_FALSE(other->manualDraw);
+    SetWindowManualDisplacement(window, false, 0.0);
+    EXPECT_FALSE(active->manualDraw);
+
+    SetWindowDynamicDrawing(window, true, 5, 3);
+    EXPECT_TRUE(single->IsDynamicOn());
+    EXPECT_TRUE(active->IsDynamicOn());
+    EXPECT_FALSE(other->IsDynamicOn());
+    // Off also stops an active tile that no longer shows the window's
+    // molecule (out of multi-view the tiles do not follow the molecule).
+    if (!GetParam().shown) {
+        window->SetMolNum(2);
+        ASSERT_EQ(window->ActiveTileGLView(), active);
+    }
+    SetWindowDynamicDrawing(window, false, 5, 3);
+    EXPECT_FALSE(single->IsDynamicOn());
+    EXPECT_FALSE(active->IsDynamicOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowReachesActiveTile,
+                         ::testing::Values(ActiveTileCase{"MultiView", true}, ActiveTileCase{"SingleAgain", false}),
+                         [](const ::testing::TestParamInfo<ActiveTileCase>& info) { return info.param.name; });
+
+namespace {
+
+struct TileDragCase
+{
+    const char* name;
+    bool movable;
+    QPoint offset;
+    // Where the tile ends, from its start; the contents' edge when clamped.
+    QPoint expected;
+    bool keepsView;
+};
+
+class TileDrag : public ViewWindows, public ::testing::WithParamInterface<TileDragCase>
+{
+};
+
+void SendTileMouse(QWidget* tile, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
+{
+    const QPointF local = tile->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(tile, &event);
+}
+
+} // namespace
+
+TEST_P(TileDrag, AMovableTileFollowsADragOnItsFrameWithItsView)
+{
+    const TileDragCase c = GetParam();
+    auto view = ShownTiledView(AtomGroup(6), 400, 320);
+    view->SetActiveTile(0, true);
+    if (c.movable)
+        view->ManuallyMovableChildrenSlot();
+    TGLMGViewChild* tile = view->Tile(1);
+    const QPoint start = tile->pos();
+    // On the frame, outside the caption and the GL view.
+    const QPoint press = tile->mapToGlobal(QPoint(2, 2));
+    SendTileMouse(tile, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    SendTileMouse(tile, QEvent::MouseMove, press + c.offset / 2, Qt::LeftButton);
+    SendTileMouse(tile, QEvent::MouseMove, press + c.offset, Qt::LeftButton);
+    SendTileMouse(tile, QEvent::MouseButtonRelease, press + c.offset, Qt::NoButton);
+    const QPoint expected = c.expected.x() < 0 ? QPoint(0, 0) : start + c.expected;
+    EXPECT_EQ(tile->pos(), expected);
+    EXPECT_EQ(tile->GLView() != nullptr, c.keepsView);
+    if (tile->GLView()) {
+        EXPECT_EQ(tile->GLView()->geometry(), tile->GLViewRect());
+        // Moved over a neighbour, the tile covers it together with its view,
+        // also once the views are lent again (as on a scroll).
+        view->UpdateVisibleTiles();
+        const QRect inner = tile->GLViewRect();
+        for (const QPoint& corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+            EXPECT_EQ(view->Contents()->childAt(corner), tile->GLView()) << corner.x() << "," << corner.y();
+    }
+    // The contents still hold the tile, so it can be scrolled to.
+    EXPECT_GE(view->Contents()->height(), tile->y() + tile->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TileDrag,
+    ::testing::Values(TileDragCase{"Fixed", false, QPoint(30, 20), QPoint(0, 0), true},
+                      TileDragCase{"Movable", true, QPoint(30, 20), QPoint(30, 20), true},
+                      TileDragCase{"PastTheTopLeft", true, QPoint(-500, -500), QPoint(-1, -1), true},
+                      TileDragCase{"OutOfSight", true, QPoint(0, 2000), QPoint(0, 2000), false}),
+    [](const ::testing::TestParamInfo<TileDragCase>& info) { return info.param.name; });
+
+TEST_F(ViewWindows, TileOptionsReachEveryTileAndAResizedTileKeepsItsView)
+{
+    CMolGroup* group = AtomGroup(4);
+    auto view = ShownTiledView(group, 400, 320);
+    view->ManuallyMovableChildrenSlot();
+    view->ManuallyResizableChildrenSlot();
+    group->NewMolecule(false, true, nullptr);
+    view->SyncTilesWithGroup();
+    ASSERT_EQ(view->TileCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(view->Tile(i)->Movable()) << "tile " << i + 1;
+        EXPECT_TRUE(view->Tile(i)->Resizable()) << "tile " << i + 1;
+    }
+    view->ManuallyMovableChildrenSlot();
+    EXPECT_FALSE(view->Tile(4)->Movable());
+
+    // Grown past the bottom of the contents: the view follows the inner
+    // frame and the contents grow to hold the tile.
+    TGLMGViewChild* tile = view->Tile(1);
+    ASSERT_NE(tile->GLView(), nullptr);
+    const QSize before = tile->size();
+    tile->ChangeSizeSlot(40, 400);
+    EXPECT_EQ(tile->size(), before + QSize(40, 400));
+    EXPECT_EQ(tile->GLView()->geometry(), tile->GLViewRect());
+    EXPECT_GE(view->Contents()->height(), tile->y() + tile->height());
+}
+
+TEST_F(ViewWindows, TheBackgroundColourIsAskedThroughTheAnswerHook)
+{
+    auto view = ShownTiledView(AtomGroup(2), 400, 320);
+    const QColor before = view->viewport()->palette().color(QPalette::Window);
+    {
+        testsupport::ScopedModalAnswers cancelled({QDialog::Rejected});
+        cancelled.SetInspector([](QDialog& dialog) {
+            if (auto* colours = qobject_cast<QColorDialog*>(&dialog))
+                colours->setCurrentColor(QColor(200, 10, 10));
+        });
+        view->BackgroundColorSlot();
+        ASSERT_EQ(cancelled.Asked().size(), 1u);
+    }
+    EXPECT_EQ(view->viewport()->palette().color(QPalette::Window), before);
+    testsupport::ScopedModalAnswers chosen({QDialog::Accepted});
+    chosen.SetInspector([&](QDialog& dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(&dialog);
+        ASSERT_NE(colours, nullptr);
+        EXPECT_EQ(colours->currentColor(), before);
+        colours->setCurrentColor(QColor(10, 20, 200));
+    });
+    view->BackgroundColorSlot();
+    EXPECT_EQ(view->viewport()->palette().color(QPalette::Window), QColor(10, 20, 200));
+    EXPECT_EQ(view->palette().color(QPalette::Window), QColor(10, 20, 200));
 }

@@ -13,6 +13,7 @@
 #include "main/jobs/duvarjob.h"
 #include "main/window/appwindow.h"
 #include "utils/core/messagebox.h"
+#include "utils/widgets/showhidegroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,6 +263,25 @@ TEST_F(ViewWindows, NextAndPreviousWrapWithinTheListedGroups)
     views->SetActiveView(nullptr, false, false);
     views->PreviousView(nullptr);
     EXPECT_EQ(views->ActiveView(), a1);
+}
+
+TEST_F(ViewWindows, AMoleculesToolWindowActivatedActivatesAWindowOfTheMolecule)
+{
+    CMolGroup* a = Group(1);
+    CMolGroup* b = Group(1);
+    CGraphicView* a1 = Open(a);
+    CGraphicView* a2 = Open(a);
+    CGraphicView* b1 = Open(b);
+    CViewCtrl* views = GlobalViewCtrl();
+    CMolecule* molecule = a->MoleculeAt(0);
+
+    views->SetActiveView(b1, false, false);
+    emit molecule->GetWindowGroup()->SlaveActivated();
+    EXPECT_EQ(views->ActiveView(), a1);
+    // A window that shows the molecule and is active stays so.
+    views->SetActiveView(a2, false, false);
+    emit molecule->GetWindowGroup()->SlaveActivated();
+    EXPECT_EQ(views->ActiveView(), a2);
 }
 
 TEST_F(ViewWindows, HidingAGroupsWindowsActivatesAVisibleOneAndShowingBringsThemBack)

@@ -269,13 +269,15 @@ TEST(ParseDataTest, TwoIntFieldsAreFilledInLineOrder)
     EXPECT_EQ(low, 7);
     EXPECT_EQ(high, 3);
 
-    // One value alone does not complete the group.
+    // One value alone does not complete the group, and comes back whole:
+    // the unfilled second field must not swallow it.
     low = high = 0;
     parser.UnmarkEntries();
     OfferLine(parser, "cisd=5");
     parser.ProcessEntries();
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 0);
+    EXPECT_EQ(FoundKeywords(parser), " cisd cisd=5");
 }
 
 TEST(ParseDataTest, FourFieldsReadThreeIntsAndAReal)
