@@ -12,9 +12,9 @@
 // read, Yes (or OK) to going on past a large file or skipped atoms.
 // With --orlex the second engine's files, whose readers the program's open
 // never makes in this configuration, go to those readers: ".out" to the
-// output-listing reader, ".dat" to the input-data reader and ".arc" to the
-// archive reader (these two directly: the open-file list refuses their
-// file-type codes).
+// output-listing reader, ".vis" to the visualisation-file reader, ".dat" to
+// the input-data reader and ".arc" to the archive reader. The open-file list
+// has no road to them, so they are made here.
 
 #include "dialogs/common/selectfromlist.h"
 #include "io/connection/connection.h"
@@ -22,6 +22,7 @@
 #include "io/orlex/connectionolxarc.h"
 #include "io/orlex/connectionolxdat.h"
 #include "io/orlex/connectionolxout.h"
+#include "io/orlex/connectionolxvis.h"
 #include "io/results/duvarresultdata.h"
 #include "io/results/resultdata.h"
 #include "main/groups/connctrl.h"
@@ -43,7 +44,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <set>
 #include <utility>
 
@@ -107,11 +107,10 @@ int ChooseEverything(CSelectFromList& window, int* offered)
     return CSelectFromList::Okay;
 }
 
-// Bonds of the molecule, each counted once however many of its atoms list it.
-int CountBonds(const CMolecule& molecule)
+// Bonds of the atoms, each counted once however many of its atoms list it.
+int CountBonds(const CAtomList* atoms)
 {
     std::set<std::pair<const CAtom*, const CAtom*>> bonds;
-    const CAtomList* atoms = molecule.GetAtomList();
     for (int i = 0; i < atoms->Count(); ++i) {
         const CAtom* atom = atoms->AtomAt(i);
         const CBondList& list = atom->GetBondList();
@@ -123,27 +122,18 @@ int CountBonds(const CMolecule& molecule)
     return int(bonds.size());
 }
 
-// The second engine's reader of a file by its suffix, or null. An ".out"
-// file goes through the open-file list as an engine log would.
+// The second engine's reader of a file by its suffix, or null.
 std::unique_ptr<CConnection> NewOrlexReader(const QString& name, const CFileOpenInfo& info, bool warn)
 {
     if (name.endsWith(QLatin1String(".out"), Qt::CaseInsensitive))
         return std::make_unique<CConnectionOlxOut>(name, info, warn);
+    if (name.endsWith(QLatin1String(".vis"), Qt::CaseInsensitive))
+        return std::make_unique<CConnectionOlxVis>(name, info, warn);
+    if (name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+        return std::make_unique<CConnectionOlxDat>(name, info, warn);
+    if (name.endsWith(QLatin1String(".arc"), Qt::CaseInsensitive))
+        return std::make_unique<CConnectionOlxArc>(name, info, warn);
     return nullptr;
-}
-
-// The reader of the second engine's input data or archive, made directly:
-// the open-file list refuses their file-type codes.
-std::unique_ptr<CConnection> NewOrlexConnection(int fileType, const QString& path, const CFileOpenInfo& info)
-{
-    switch (fileType) {
-    case CConnectionOlxDat::FileTypeCode:
-        return std::make_unique<CConnectionOlxDat>(path, info, true);
-    case CConnectionOlxArc::FileTypeCode:
-        return std::make_unique<CConnectionOlxArc>(path, info, true);
-    default:
-        return nullptr;
-    }
 }
 
 // Reads one file; true when it was read without a failure.
@@ -178,23 +168,34 @@ bool ReadOne(const QString& argument, bool orlex)
         return reader;
     });
     CConnection* connection = nullptr;
+    // The open-file list refuses the second engine's file types: their
+    // readers are made here, and their records stay with them.
     std::unique_ptr<CConnection> orlexReader;
-    if (orlex && (fileType == CConnectionOlxDat::FileTypeCode || fileType == CConnectionOlxArc::FileTypeCode)) {
+    if (orlex && IsOrlexFileType(fileType)) {
         QElapsedTimer timer;
         timer.start();
-        orlexReader = NewOrlexConnection(fileType, path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries));
+        orlexReader = NewOrlexReader(path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), true);
         seconds = double(timer.nsecsElapsed()) * 1e-9;
-        readerName = JsonString(QLatin1String(orlexReader->metaObject()->className()));
-        // As the open-file list takes a reader's outcome.
-        if (std::unique_ptr<CError> message = orlexReader->TakeResultMessage())
-            error = JsonString(message->GetFullText());
-        else
-            connection = orlexReader.get();
+        if (!orlexReader) {
+            error = JsonString(QStringLiteral("Failed to load file:  unknown file type"));
+        } else {
+            readerName = JsonString(QLatin1String(orlexReader->metaObject()->className()));
+            if (std::unique_ptr<CError> message = orlexReader->TakeResultMessage())
+                error = JsonString(message->GetFullText());
+            structures = orlexReader->StructureCount();
+            if (CResultData* last = structures > 0 ? orlexReader->GetResultData(structures) : nullptr) {
+                if (const CVibData* set = last->VibData(0))
+                    frequencies = set->numModes;
+                if (const CUVVisTable* table = last->UVVisData())
+                    excitedStates = table->Count();
+                atoms = last->atomList->Count();
+                bonds = CountBonds(last->atomList.get());
+            }
+        }
     } else if (std::unique_ptr<CError> message = files->LoadFile(
-                   path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection,
-                   false, true)) {
+            path, CFileOpenInfo(path, fileType, ReadIntermediateGeometries), fileType, false, &connection, false,
+            true))
         error = JsonString(message->GetFullText());
-    }
     files->SetReaderFactory(nullptr);
     SetSelectFromListAnswerHook(nullptr);
 
@@ -212,7 +213,7 @@ bool ReadOne(const QString& argument, bool orlex)
             CMolGroup* group = groups->NewGroup();
             const CMolecule* molecule = group->NewMolecule(false, false, last);
             atoms = molecule->GetAtomList()->Count();
-            bonds = CountBonds(*molecule);
+            bonds = CountBonds(molecule->GetAtomList());
             groups->RemoveGroup(group);
         }
         if (files->Contains(connection))
