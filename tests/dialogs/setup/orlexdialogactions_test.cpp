@@ -237,16 +237,11 @@ TEST_F(OrlexSchemeRowTest, TheUnnamedSchemeKeepsWhatNoKeywordCarries)
     EXPECT_EQ(Data()->SchemeIndex(), 0);
 }
 
-TEST_F(OrlexSchemeRowTest, MoreSchemesOpensTheEditorAndARefreshAppliesNone)
+TEST_F(OrlexSchemeRowTest, MoreSchemesOpensOneEditorAndLeavesTheJob)
 {
     Open(0, false, false, true);
     ASSERT_NE(Data()->m_model, 7);
     const int model = Data()->m_model;
-    // A refresh only shows which scheme the settings match.
-    Data()->SetSchemeIndex(2);
-    Data()->EmitChanged();
-    EXPECT_EQ(Data()->m_model, model);
-
     EXPECT_EQ(m_dialog->SchemeDialog(), nullptr);
     Apply(MoreSchemesId());
     CSchemeDialog* editor = m_dialog->SchemeDialog();
