@@ -2,6 +2,7 @@
 
 #include "dialogs/common/filedialogsupport.h"
 #include "dialogs/common/helpdialog.h"
+#include "dialogs/schemes/schemedialog.h"
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/zddmanager.h"
 #include "main/app/appicon.h"

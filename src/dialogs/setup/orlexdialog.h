@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class CCIWidget;
 class CMolecule;
 class COrlexDialogData;
@@ -76,6 +78,8 @@ public:
     QTabWidget* TabWidget() const { return m_tabWidget; }
     COrlexSchemeBox* SchemeBox() const { return m_schemeBox; }
     QToolButton* SchemeButton() const { return m_schemeButton; }
+    // The scheme editor, made on first use.
+    CSchemeDialog* SchemeDialog() const { return m_schemeDialog.get(); }
     // A button of the action row by its object name ("submit" ...).
     QPushButton* ActionButton(const char* name) const;
     // The widest the title and comment labels grow, in pixels.
@@ -152,6 +156,9 @@ private:
     void UpdateSolventPage();
     void UpdateGeneralPage();
     void StoreAndSignal(int what);
+    // The blocks of extra data that no keyword carries, as an input file
+    // holds them after the molecule.
+    static QString ExtraDataOf(COrlexDialogData& data);
     void DisconnectManager();
 
     QPointer<CZDDManager> m_manager;
@@ -165,7 +172,7 @@ private:
     bool m_keywordsPending = false;
     QPointer<CMolecule> m_molecule;
     int m_updateDepth = 0;
-    CSchemeDialog* m_schemeDialog = nullptr;
+    std::unique_ptr<CSchemeDialog> m_schemeDialog;
 
     // Frame.
     QLabel* m_titleLabel = nullptr;

@@ -76,9 +76,11 @@ int OrlexJobTypePanel(int jobType)
     return jobType >= 0 && jobType < 10 ? panels[jobType] : 0;
 }
 
+} // namespace
+
 // The blocks of extra data that no keyword carries, as an input file holds
 // them after the molecule: the reaction-path values and the CI orbitals.
-QString OrlexExtraData(COrlexDialogData& data)
+QString COrlexDialog::ExtraDataOf(COrlexDialogData& data)
 {
     QStringList blocks;
     if (data.m_jobType == 4) {
@@ -97,8 +99,6 @@ QString OrlexExtraData(COrlexDialogData& data)
     blocks << QStringLiteral("$$ end of extra data");
     return blocks.join(QLatin1Char('\n'));
 }
-
-} // namespace
 
 void COrlexDialog::StoreAndSignal(int what)
 {
@@ -281,7 +281,7 @@ void COrlexDialog::UpdateAddkeysSlot()
     // Reading starts from the defaults: what no keyword carries (the
     // reaction-path values, the CI orbitals) comes along as the extra data
     // an input file would hold.
-    const QString extra = OrlexExtraData(typed);
+    const QString extra = ExtraDataOf(typed);
     COrlexDialogData* data = m_data.data();
     data->LoadKeywordLine(keywords.toLatin1().constData(), title.toLatin1().constData(),
         comment.toLatin1().constData(), extra.isEmpty() ? nullptr : extra.toLatin1().constData(), false);
