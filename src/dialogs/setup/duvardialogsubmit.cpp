@@ -7,6 +7,7 @@
 #include "dialogs/common/savemoleculefile.h"
 #include "dialogs/setup/duvardialogdata.h"
 #include "dialogs/setup/kddmanager.h"
+#include "dialogs/setup/submitquestion.h"
 #include "io/results/resultdata.h"
 #include "main/jobs/duvarjob.h"
 #include "main/jobs/jobcommandcheck.h"
@@ -17,12 +18,7 @@
 #include "utils/text/fileutil.h"
 #include "utils/widgets/statuswindow.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-
 namespace {
-
-enum class FileChoice { Stop, Viewed, SaveNew };
 
 // The molecule shows the engine input file it was read from, and neither
 // the molecule nor the description has changed since.
@@ -33,41 +29,22 @@ bool ShowsViewedInputFile(const CMolecule& molecule, CKDDManager& manager)
            && !result->FileName(true).isEmpty() && !molecule.ChangedSinceLoad() && !manager.IsModified();
 }
 
-// Asks how to go on. Only a pressed action button goes on: a box closed
-// without one (Escape, the close box, an unanswered hook) is Cancel, also
-// for the second box, which has no Escape button.
-FileChoice AskForFile(QWidget* parent, bool viewing, bool edit, const QString& name)
+SubmitFileChoice AskForFile(QWidget* parent, bool viewing, bool edit, const QString& name)
 {
-    QMessageBox box(parent);
-    box.setObjectName(QStringLiteral("korvane_calculation_question"));
-    box.setIcon(QMessageBox::Information);
-    box.setWindowTitle(CDuvarDialog::tr("Korvane Calculation"));
-    if (viewing) {
-        box.setText((edit ? CDuvarDialog::tr("Currently Viewing:  %1\nWould you like to edit this file or save and "
-                                             "edit a new file?")
-                          : CDuvarDialog::tr("Currently Viewing: %1\nWould you like to submit this file or save and "
-                                             "submit a new file?"))
-                        .arg(name));
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel);
-        box.button(QMessageBox::Yes)->setText(edit ? CDuvarDialog::tr("&Edit") : CDuvarDialog::tr("&Submit"));
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-    } else {
-        box.setText(edit ? CDuvarDialog::tr("You must save a Korvane input file before you edit.\nWould you like to "
-                                            "save an input file now?")
-                         : CDuvarDialog::tr("You must save a Korvane input file before you submit.\nWould you like to "
-                                            "save an input file now?"));
-        box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-    }
-    box.button(QMessageBox::Save)->setText(CDuvarDialog::tr("&Save"));
-    box.button(QMessageBox::Cancel)->setText(CDuvarDialog::tr("&Cancel"));
-    const int answer = ExecModal(box);
-    if (viewing && answer == QMessageBox::Yes)
-        return FileChoice::Viewed;
-    if (answer == QMessageBox::Save)
-        return FileChoice::SaveNew;
-    return FileChoice::Stop;
+    QString text;
+    if (viewing)
+        text = (edit ? CDuvarDialog::tr("Currently Viewing:  %1\nWould you like to edit this file or save and edit a "
+                                        "new file?")
+                     : CDuvarDialog::tr("Currently Viewing: %1\nWould you like to submit this file or save and "
+                                        "submit a new file?"))
+                   .arg(name);
+    else
+        text = edit ? CDuvarDialog::tr("You must save a Korvane input file before you edit.\nWould you like to save "
+                                       "an input file now?")
+                    : CDuvarDialog::tr("You must save a Korvane input file before you submit.\nWould you like to "
+                                       "save an input file now?");
+    return AskSubmitFileQuestion(parent, QStringLiteral("korvane_calculation_question"),
+                                 CDuvarDialog::tr("Korvane Calculation"), text, viewing, edit);
 }
 
 } // namespace
@@ -105,17 +82,17 @@ void CDuvarDialog::SubmitOrEdit(bool edit)
     if (const CResultData* result = molecule->ResultData())
         if (result->FileExists() && result->FileType() != 0)
             name = result->FileName(true);
-    const FileChoice choice = AskForFile(this, ShowsViewedInputFile(*molecule, *manager), edit, name);
-    if (choice == FileChoice::Stop || !stillBound())
+    const SubmitFileChoice choice = AskForFile(this, ShowsViewedInputFile(*molecule, *manager), edit, name);
+    if (choice == SubmitFileChoice::Stop || !stillBound())
         return;
 
     CChkFileCheck check(molecule);
     int type = DuvarInputFileType;
     const QString caption = QStringLiteral("Save Korvane Input File");
     QString file;
-    if (choice == FileChoice::SaveNew || edit) {
+    if (choice == SubmitFileChoice::SaveNew || edit) {
         const QString extra = m_activeData->AdditionalInput();
-        if (choice == FileChoice::SaveNew) {
+        if (choice == SubmitFileChoice::SaveNew) {
             manager->Commit();
             if (name.isEmpty() || !FileDirectoryExists(name)) {
                 CheckCurrentDirectory(true, false);
@@ -125,7 +102,7 @@ void CDuvarDialog::SubmitOrEdit(bool edit)
         // The dialog's own molecule, not whichever view is active: the file
         // must hold what this dialog describes.
         m_editing = edit;
-        const QString saved = choice == FileChoice::SaveNew
+        const QString saved = choice == SubmitFileChoice::SaveNew
                                   ? SaveMoleculeFile(this, nullptr, name, type, caption, edit, false, false,
                                                      molecule, true, &extra)
                                   : SaveMoleculeFile(this, nullptr, name, type, caption, false, true, false,

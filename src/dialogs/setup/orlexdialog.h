@@ -130,6 +130,8 @@ private:
     // calculation action.
     void ConnectSchemeReceivers(bool defaultsMode);
     COrlexSchemeBox* NewSchemeBox(QWidget* parent);
+    // Submit, or with edit Edit: the input data file, then the job.
+    void SubmitOrEdit(bool edit);
 
     // Pages, each on its own frame.
     void BuildJobTypePage(QFrame* page);

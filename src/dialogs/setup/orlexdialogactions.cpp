@@ -1,7 +1,4 @@
-// The scheme row, the validity line and the actions that start an engine job.
-// Submit and Edit are not built yet: they do nothing, which is all this
-// configuration asks, since the engine is off and no molecule has its
-// settings.
+// The scheme row, the validity line and Quick Launch.
 
 #include "dialogs/schemes/orlexschemebox.h"
 #include "dialogs/schemes/schemedialog.h"
@@ -35,8 +32,6 @@ COrlexSchemeBox* COrlexDialog::NewSchemeBox(QWidget* parent)
     return new COrlexSchemeBox(parent);
 }
 
-void COrlexDialog::submitSlot() { }
-
 void COrlexDialog::quickSlot()
 {
     if (!m_built || !m_molecule)
@@ -56,8 +51,6 @@ void COrlexDialog::quickSlot()
     // dialog in its place.
     accept();
 }
-
-void COrlexDialog::editSlot() { }
 
 void COrlexDialog::OrlexSchemeSlot(int id)
 {
@@ -187,5 +180,5 @@ void COrlexDialog::UpdateSchemeBox()
     if (m_defaultsMode)
         return;
     if (CCalcAction* action = OrlexSchemeCalcAction())
-        action->OrlexApplySchemeIfChanged(m_schemeBox->itemId(m_schemeBox->currentIndex()));
+        action->SelectOrlexScheme(m_schemeBox->itemId(m_schemeBox->currentIndex()));
 }

@@ -56,6 +56,9 @@ public:
     // Applies the scheme unless the scheme box already shows it.
     void ApplySchemeIfChanged(int id);
     void OrlexApplySchemeIfChanged(int) {}
+    // Would select the entry in the action's own second-engine scheme box;
+    // this program has none.
+    void SelectOrlexScheme(int) {}
     // Stamps a stored scheme's last use with the current date and time.
     void MarkSchemeUsed(int id);
     void ShowSchemeDialog();
