@@ -194,13 +194,16 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
     if (dimension > 0)
         job->SetPeriodic(true);
 
-    Update(true);
-
-    if (m_AtomList->HasPDBData()) {
+    // The chain records are rebuilt on the updated atoms; the first undo
+    // state is taken after them, or the first Undo would drop them.
+    const bool pdbStructure = m_AtomList->HasPDBData();
+    Update(!pdbStructure);
+    if (pdbStructure) {
         CPDBData pdb(m_AtomList->GetPDBData());
         pdb.UpdateResidueKinds(m_AtomList.get());
         pdb.RebuildChainRecords(m_AtomList.get());
         m_AtomList->SetPDBData(pdb);
+        SaveUndo(UndoCopyFlags);
     }
     if (IsCheckpointFileType(fileType))
         job->SetCheckpointSource();

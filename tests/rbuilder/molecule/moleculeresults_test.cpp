@@ -148,6 +148,15 @@ TEST_F(MoleculeResults, APDBStructureGetsChainRecordsAndItemNumbers)
     EXPECT_EQ(atoms->AtomAt(1)->GetPDBData().m_StructureItems, QVector<int>({ 1, 3 }));
     EXPECT_EQ(atoms->AtomAt(2)->GetPDBData().m_StructureItems, QVector<int>({ 2 }));
     EXPECT_TRUE(record->atomList->GetPDBData().m_Chains.isEmpty());
+
+    // The state an edit goes back to is the structure as attached, chains
+    // and item numbers included.
+    molecule.GetAtomList()->AtomAt(2)->Set(6, 9, 0, 0);
+    molecule.Update(true);
+    ASSERT_TRUE(molecule.Undo());
+    EXPECT_EQ(atoms->GetPDBData().SecondaryStructureCount(), 3);
+    EXPECT_EQ(atoms->AtomAt(1)->GetPDBData().m_StructureItems, QVector<int>({ 1, 3 }));
+    EXPECT_DOUBLE_EQ(atoms->AtomAt(2)->Position()[0], 8);
 }
 
 // ---- The intercell question
