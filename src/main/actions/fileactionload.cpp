@@ -281,7 +281,9 @@ bool CFileAction::PlaceStructures(CConnection* connection, int target, CGraphicV
             view->SetActive(true);
             stereo = appendTo;
         } else if (target == AddToGroup && view && group) {
-            view->SetMolNum(group->MoleculeCount());
+            // The structures went in after the molecule shown, not
+            // necessarily at the end: show the last one added.
+            view->SetMolNum(group->MoleculeNumber(molecule));
         }
         if (stereo)
             stereo->UpdateStereochemistry(false);

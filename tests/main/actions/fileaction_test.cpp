@@ -178,6 +178,28 @@ TEST_F(FileActionTest, StructuresOfOneFileMakeOneGroupShownFromItsFirstMoleculeA
     EXPECT_EQ(GlobalConnCtrl()->MoleculeReferenceCount(GlobalConnCtrl()->CurrentConnection()), 3);
 }
 
+// Structures added to the active view's group go in after the molecule it
+// shows, in file order; the view then shows the last one added, wherever
+// that is in the group.
+TEST_F(FileActionTest, StructuresAddedToTheActiveGroupFollowTheShownMoleculeAndTheLastAddedIsShown)
+{
+    m_structures = 3;
+    ASSERT_TRUE(Load(File(QStringLiteral("a.log")), 6, 1));
+    CGraphicView* view = GlobalViewCtrl()->Views().first();
+    GlobalViewCtrl()->SetActiveView(view, false, false);
+    CMolGroup* group = view->MolGroup();
+    view->SetMolNum(1);
+    m_structures = 2;
+    ASSERT_TRUE(Load(File(QStringLiteral("b.log")), 6, 3));
+
+    ASSERT_EQ(group->MoleculeCount(), 5);
+    // The added structures stand at places 2 and 3, the old ones behind them.
+    EXPECT_DOUBLE_EQ(group->MoleculeAt(1)->GetAtomList()->AtomAt(0)->Position()[2], 0.0);
+    EXPECT_DOUBLE_EQ(group->MoleculeAt(2)->GetAtomList()->AtomAt(0)->Position()[2], 1.0);
+    EXPECT_DOUBLE_EQ(group->MoleculeAt(3)->GetAtomList()->AtomAt(0)->Position()[2], 1.0);
+    EXPECT_EQ(view->Molecule(), group->MoleculeAt(2));
+}
+
 TEST_F(FileActionTest, AFailedSecondEngineOutputIsReadAgainAsAnEngineLog)
 {
     // No reader reads type 3 here: it fails as an unknown type.
