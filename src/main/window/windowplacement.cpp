@@ -63,7 +63,15 @@ void PlaceWidgetNear(QWidget* widget, QWidget* reference, int sideMask, int alig
     QRect r = window->frameGeometry();
     if (r.width() == 0 || r.height() == 0 || !window->testAttribute(Qt::WA_WState_Polished))
         r.setSize(FrameSize(window, true));
-    const QSize frame = FrameSize(widget, useSizeHint);
+    QSize frame = FrameSize(widget, useSizeHint);
+    // A window not shown yet has no frame: the reference's stands in for
+    // it, or the frame it gets would overlap the reference.
+    if (!widget->isVisible() && widget->frameGeometry().topLeft() == widget->geometry().topLeft()) {
+        const QRect inner = window->geometry();
+        const QRect outer = window->frameGeometry();
+        frame += QSize(inner.left() - outer.left() + outer.right() - inner.right(),
+                       inner.top() - outer.top() + outer.bottom() - inner.bottom());
+    }
     const int w = frame.width();
     const int h = frame.height();
     const QRect d = DesktopAvailableRect();

@@ -48,6 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Off the bottom-right: clamped into the desktop.
         PlaceCase{{2000, 2000}, 8, 0, {-1, -1}}));
 
+// A window placed before it was ever shown has no frame yet; once shown
+// with one, its frame still keeps clear of the reference's.
+TEST(WindowPlacement, AWindowNotShownYetKeepsItsComingFrameClearOfTheReference)
+{
+    const QRect desktop = DesktopAvailableRect();
+    QWidget reference;
+    reference.setGeometry(QRect(desktop.topLeft() + QPoint(300, 100), QSize(200, 100)));
+    reference.show();
+    QWidget placed;
+    placed.ensurePolished();
+    placed.resize(100, 50);
+    PlaceWidgetNear(&placed, &reference, 4, 0, false, false);
+    placed.show();
+    EXPECT_LT(placed.frameGeometry().right(), reference.frameGeometry().left())
+        << placed.frameGeometry().right() << " " << reference.frameGeometry().left();
+}
+
 TEST(WindowPlacement, WithoutAReferenceTheWindowIsCentred)
 {
     const QRect desktop = DesktopAvailableRect();
