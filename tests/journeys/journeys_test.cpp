@@ -29,6 +29,7 @@
 #include "rbuilder/atoms/element.h"
 #include "rbuilder/atoms/mmdata.h"
 #include "rbuilder/molecule/molecule.h"
+#include "rbuilder/pdb/pdbdata.h"
 #include "testsupport.h"
 #include "utils/plots/nmrdataplot.h"
 #include "utils/widgets/combobox.h"
@@ -321,6 +322,26 @@ void InquireAtoms(Journeys& user)
     }
 }
 
+// The chains of an opened PDB file survive an edit taken back.
+void PDBChainsSurviveUndo(Journeys& user)
+{
+    CGraphicView* view = user.Open(QStringLiteral("journeys/two-chains.pdb"));
+    ASSERT_NE(view, nullptr);
+    CMolecule* molecule = view->Molecule();
+    const std::vector<int> opened = user.Elements(molecule);
+    ASSERT_EQ(molecule->GetAtomList()->GetPDBData().m_Chains.size(), 2);
+    user.Expose(view);
+    ASSERT_FALSE(user.HasFatalFailure());
+    user.ActivateView(view);
+    user.ClickBuilderTool(CBuilderAction::DeleteAtomTool);
+    user.ClickAtom(view, 4);
+    // The deleted oxygen leaves an open valence in its place.
+    ASSERT_NE(user.Elements(molecule), opened) << "the click deleted no atom";
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(user.Elements(molecule), opened);
+    EXPECT_EQ(molecule->GetAtomList()->GetPDBData().m_Chains.size(), 2);
+}
+
 void OptimisationWithIntermediateGeometries(Journeys& user)
 {
     CGraphicView* view = user.Open(QStringLiteral("io/klog/opt.log"), true);
@@ -424,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JourneyCase{ "NMRLogShowsShieldings", nullptr, NMRShieldings },
                       JourneyCase{ "MullikenChargesShown", nullptr, MullikenCharges },
                       JourneyCase{ "InquireTwoThreeAndFourAtoms", nullptr, InquireAtoms },
+                      JourneyCase{ "PDBChainsSurviveAnEditTakenBack", nullptr, PDBChainsSurviveUndo },
                       JourneyCase{ "OptimisationWithIntermediateGeometriesPlotsEnergies", nullptr,
                                    OptimisationWithIntermediateGeometries },
                       JourneyCase{ "AddViewShowsTheSameMolecule", nullptr, AddViewShowsTheSameMolecule },
