@@ -181,6 +181,8 @@ TEST_F(BuilderDialogTest, AnEmptyMoleculeHasNothingToCenterCleanRebondOrSymmetri
 
 TEST_F(BuilderDialogTest, TheModeButtonsDriveAndFollowTheBuilder)
 {
+    // Inquire needs a molecule to look at.
+    ActiveViewOf(3);
     palette->show();
     QTest::mouseClick(Button("bond"), Qt::LeftButton);
     EXPECT_EQ(builder->CurrentTool(), CBuilderAction::BondTool);
