@@ -13,6 +13,7 @@
 #include "rbuilder/atoms/atomlist.h"
 #include "rbuilder/atoms/bond.h"
 #include "rbuilder/molecule/molecule.h"
+#include "keyinput.h"
 #include "testsupport.h"
 #include "utils/core/modalanswer.h"
 #include "utils/widgets/action.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -136,6 +138,14 @@ int JourneyTest::Answer(QDialog& dialog)
         open->selectFile(m_openName);
         if (auto* box = open->findChild<QCheckBox*>(QStringLiteral("read_intermediate")))
             box->setChecked(m_intermediate);
+        if (!m_openTarget.isEmpty()) {
+            auto* target = open->findChild<QComboBox*>(QStringLiteral("target"));
+            const int position = target ? target->findText(m_openTarget) : -1;
+            m_openTargetFound = position >= 0;
+            if (!m_openTargetFound)
+                return QDialog::Rejected;
+            testsupport::ChooseByKeys(target, position);
+        }
         return QDialog::Accepted;
     }
     if (auto* save = qobject_cast<CSaveFileHook*>(&dialog)) {
@@ -199,6 +209,17 @@ CGraphicView* JourneyTest::Open(const QString& file, bool intermediate)
     }
     ActivateView(view);
     return view;
+}
+
+bool JourneyTest::OpenInto(const QString& file, const QString& target)
+{
+    m_openName = QDir::isAbsolutePath(file) ? file : testsupport::TestDataPath(file);
+    m_intermediate = false;
+    m_openTarget = target;
+    m_openTargetFound = false;
+    const bool chosen = Choose("file_menu", "open_action");
+    m_openTarget.clear();
+    return chosen && m_openTargetFound;
 }
 
 QString JourneyTest::Save(const QString& name)

@@ -38,6 +38,9 @@ public:
     // view it opens, checked to be a new one. With intermediate, the open
     // dialog's intermediate-geometries box is ticked.
     CGraphicView* Open(const QString& file, bool intermediate = false);
+    // File > Open of a file with the "Target:" entry of that text chosen;
+    // false when the entry is not offered. No new view is expected.
+    bool OpenInto(const QString& file, const QString& target);
     // File > Save of the active molecule to the journey's folder.
     QString Save(const QString& name);
     // Picks the menu entry (menus by object name: "file_menu", "edit_menu",
@@ -95,6 +98,8 @@ private:
     QTemporaryDir m_dir;
     QString m_openName;
     bool m_intermediate = false;
+    QString m_openTarget; // the "Target:" entry to choose; empty: as offered
+    bool m_openTargetFound = false;
     QString m_saveName;
     QPointer<QWidget> m_window;
 };

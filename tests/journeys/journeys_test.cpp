@@ -342,6 +342,22 @@ void PDBChainsSurviveUndo(Journeys& user)
     EXPECT_EQ(molecule->GetAtomList()->GetPDBData().m_Chains.size(), 2);
 }
 
+// A file added to the active group goes in after the molecule shown, and
+// the view shows it.
+void AddedToTheActiveGroupIsShown(Journeys& user)
+{
+    CGraphicView* view = user.Open(QStringLiteral("io/klog/opt.log"), true);
+    ASSERT_NE(view, nullptr);
+    CMolGroup* group = view->MolGroup();
+    ASSERT_EQ(group->MoleculeCount(), 3);
+    ASSERT_EQ(view->Molecule(), group->MoleculeAt(0));
+    ASSERT_TRUE(user.OpenInto(QStringLiteral("journeys/peroxide.sdf"),
+                              QStringLiteral("Add all files to active molecule group")));
+    ASSERT_EQ(group->MoleculeCount(), 4);
+    EXPECT_EQ(view->Molecule(), group->MoleculeAt(1));
+    EXPECT_EQ(user.Elements(view->Molecule()), (std::vector<int>{ 8, 8, 1, 1 }));
+}
+
 void OptimisationWithIntermediateGeometries(Journeys& user)
 {
     CGraphicView* view = user.Open(QStringLiteral("io/klog/opt.log"), true);
@@ -446,6 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JourneyCase{ "MullikenChargesShown", nullptr, MullikenCharges },
                       JourneyCase{ "InquireTwoThreeAndFourAtoms", nullptr, InquireAtoms },
                       JourneyCase{ "PDBChainsSurviveAnEditTakenBack", nullptr, PDBChainsSurviveUndo },
+                      JourneyCase{ "AFileAddedToTheActiveGroupIsShown", nullptr, AddedToTheActiveGroupIsShown },
                       JourneyCase{ "OptimisationWithIntermediateGeometriesPlotsEnergies", nullptr,
                                    OptimisationWithIntermediateGeometries },
                       JourneyCase{ "AddViewShowsTheSameMolecule", nullptr, AddViewShowsTheSameMolecule },
