@@ -8,12 +8,6 @@
 
 #include <memory>
 
-namespace {
-
-const char* const MoreSchemes = "(More Schemes...)";
-
-} // namespace
-
 CDuvarDialogData* ActiveKorvaneSetup()
 {
     CViewCtrl* views = ExistingViewCtrl();
@@ -41,19 +35,7 @@ int MatchKorvaneScheme(const QString& route, CLink0Data& link0, const QString& t
                            link0.ParentBaseName());
     if (link0.CopiesExistingCheckpoint())
         reference->SetCopyExistingCheckpoint();
-
-    const auto equalAt = [&](int id) {
-        return id >= 1 && id < candidates.size() && candidates.at(id)
-               && candidates.at(id)->DialogData().IsEqual(*reference);
-    };
-    if (equalAt(schemeIndex))
-        return schemeIndex;
-    if (equalAt(previousId))
-        return previousId;
-    for (int id = 1; id < candidates.size(); ++id)
-        if (equalAt(id))
-            return id;
-    return -1;
+    return EqualSchemeId(candidates, *reference, schemeIndex, previousId);
 }
 
 int MatchKorvaneSetup(CDuvarDialogData& data, CKorvaneScheme& defaultScheme, CKorvaneScheme& unnamedScheme,
@@ -70,69 +52,25 @@ int MatchKorvaneSetup(CDuvarDialogData& data, CKorvaneScheme& defaultScheme, CKo
     unnamedScheme.SetTexts(QStringLiteral("(Unnamed Scheme)"), route, link0.Link0String(true, false), title,
                            additionalInput, QString());
 
-    QList<const CKorvaneScheme*> candidates{ &unnamedScheme, &defaultScheme };
-    for (const CKorvaneScheme* stored : GlobalPersistentData()->GetDuvarSchemes(false))
-        candidates.append(stored);
-    // An entry that is not listed (an empty group's) cannot be shown.
-    const QVector<bool> listed = ListedSchemeIds(entries, candidates.size());
-    for (int id = 0; id < candidates.size(); ++id)
-        if (!listed.at(id))
-            candidates[id] = nullptr;
-
+    const QList<const CKorvaneScheme*> candidates = ListedSchemeCandidates(
+        unnamedScheme, defaultScheme, GlobalPersistentData()->GetDuvarSchemes(false), entries);
     const int id = MatchKorvaneScheme(route, link0, title, additionalInput, candidates, data.SchemeIndex(),
                                       previousId);
     return id < 0 ? 0 : id;
 }
 
 CKorvaneSchemeBox::CKorvaneSchemeBox(QWidget* parent)
-    : TComboBox(false, parent)
+    : CSchemeBox(QStringLiteral("Korvane Calculation Scheme"), parent)
 {
-    // Wide enough for a typical scheme name whatever the box holds.
-    insertItem(QStringLiteral("01234567890123456789"));
-    setMinimumWidth(sizeHint().width());
-    clear();
-    setToolTip(QStringLiteral("Korvane Calculation Scheme"));
-    connect(this, QOverload<int>::of(&QComboBox::activated), this, &CKorvaneSchemeBox::ActivatedSlot);
 }
 
 void CKorvaneSchemeBox::LoadSchemes(CDuvarDialogData* data)
 {
-    const int previousId = count() > 0 ? itemId(currentIndex()) : -1;
-    clear();
+    const int previousId = ClearEntries();
     if (!data)
         data = ActiveKorvaneSetup();
     if (!data)
         return;
-    const QVector<SchemeEntry> entries = KorvaneSchemeEntries(
-        QStringLiteral("(Unnamed Scheme)"), QStringLiteral("(Default Scheme)"), QLatin1String(MoreSchemes));
-    for (const SchemeEntry& entry : entries) {
-        insertItem(entry.text);
-        setItemId(count() - 1, entry.id);
-        if (!entry.shown)
-            setItemVisible(count() - 1, false);
-    }
-    m_currentId = MatchKorvaneSetup(*data, m_defaultScheme, m_unnamedScheme, entries, previousId);
-    setCurrentIndex(indexOfId(m_currentId));
-    // The setup's own settings are chosen only by changing them.
-    setSelectable(indexOfId(0), m_currentId == 0);
-}
-
-void CKorvaneSchemeBox::SetCurrentId(int id)
-{
-    const int index = indexOfId(id);
-    if (index < 0)
-        return;
-    m_currentId = id;
-    setCurrentIndex(index);
-}
-
-void CKorvaneSchemeBox::ActivatedSlot(int index)
-{
-    const int id = itemId(index);
-    // The box never rests on the entry that only opens the scheme editor.
-    if (IsMoreSchemesEntry(currentText()))
-        setCurrentIndex(indexOfId(m_currentId));
-    else
-        m_currentId = id;
-    emit ActivatedByIDSignal(id);
+    const QVector<SchemeEntry> entries = AddEntries(&KorvaneSchemeEntries);
+    ShowMatchedId(MatchKorvaneSetup(*data, m_defaultScheme, m_unnamedScheme, entries, previousId));
 }

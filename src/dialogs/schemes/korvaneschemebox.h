@@ -2,8 +2,8 @@
 #define VELORIX_DIALOGS_SCHEMES_KORVANESCHEMEBOX_H
 
 #include "dialogs/schemes/scheme.h"
+#include "dialogs/schemes/schemebox.h"
 #include "dialogs/schemes/schemeentries.h"
-#include "utils/widgets/combobox.h"
 
 #include <QList>
 #include <QVector>
@@ -15,7 +15,7 @@ class CLink0Data;
 // molecule's current setup), "(Default Scheme)", the stored schemes and
 // "(More Schemes...)". An entry's id is its position in that list, and a
 // choice is reported by id; applying it is the receiver's work.
-class CKorvaneSchemeBox : public TComboBox
+class CKorvaneSchemeBox : public CSchemeBox
 {
     Q_OBJECT
 
@@ -27,18 +27,8 @@ public:
     // active molecule's is taken, and the box stays empty while there is
     // none.
     void LoadSchemes(CDuvarDialogData* data);
-    int CurrentId() const { return m_currentId; }
-    // Shows the entry with the id (an unknown id changes nothing).
-    void SetCurrentId(int id);
-
-signals:
-    void ActivatedByIDSignal(int id);
-
-protected slots:
-    void ActivatedSlot(int index);
 
 private:
-    int m_currentId = -1;
     CKorvaneScheme m_defaultScheme;
     CKorvaneScheme m_unnamedScheme;
 };

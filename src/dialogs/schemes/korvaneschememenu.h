@@ -2,8 +2,7 @@
 #define VELORIX_DIALOGS_SCHEMES_KORVANESCHEMEMENU_H
 
 #include "dialogs/schemes/scheme.h"
-
-#include <QMenu>
+#include "dialogs/schemes/schememenu.h"
 
 class QAction;
 
@@ -12,7 +11,7 @@ class QAction;
 // schemes and "(&More Schemes...)", numbered as the box numbers them. It
 // refills itself before it shows, checks the entry whose setup equals the
 // active molecule's and reports a choice by id; the receiver applies it.
-class CKorvaneSchemeMenu : public QMenu
+class CKorvaneSchemeMenu : public CSchemeMenu
 {
     Q_OBJECT
 
@@ -20,23 +19,13 @@ public:
     // Inserts itself into the parent menu as "Kor&vane Calculation Scheme".
     explicit CKorvaneSchemeMenu(QMenu* parent);
 
-    int CheckedId() const { return m_checkedId; }
-    // Makes the entry with the id the only checked one.
-    void CheckOnly(int id);
-    // The entry with the id; null when there is none.
-    QAction* EntryById(int id) const;
-
 public slots:
-    void LoadSlot();
+    void LoadSlot() override;
 
-signals:
-    void ActivatedByIDSignal(int id);
-
-protected slots:
-    void ActivatedSlot(QAction* entry);
+protected:
+    bool OpensSchemeEditor(const QAction* entry) const override;
 
 private:
-    int m_checkedId = -1;
     CKorvaneScheme m_defaultScheme;
     CKorvaneScheme m_unnamedScheme;
 };

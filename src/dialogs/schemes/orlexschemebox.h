@@ -2,8 +2,8 @@
 #define VELORIX_DIALOGS_SCHEMES_ORLEXSCHEMEBOX_H
 
 #include "dialogs/schemes/scheme.h"
+#include "dialogs/schemes/schemebox.h"
 #include "dialogs/schemes/schemeentries.h"
-#include "utils/widgets/combobox.h"
 
 #include <QList>
 #include <QVector>
@@ -16,7 +16,7 @@ class COrlexDialogData;
 // its position, a choice reported by id. The Orlex support is switched off in
 // this configuration: making a box reports that, and then it works all the
 // same.
-class COrlexSchemeBox : public TComboBox
+class COrlexSchemeBox : public CSchemeBox
 {
     Q_OBJECT
 
@@ -28,18 +28,8 @@ public:
     // description the active molecule's is taken, and the box stays empty
     // while there is none.
     void LoadSchemes(COrlexDialogData* data);
-    int CurrentId() const { return m_currentId; }
-    // Shows the entry with the id (an unknown id changes nothing).
-    void SetCurrentId(int id);
-
-signals:
-    void ActivatedByIDSignal(int id);
-
-protected slots:
-    void ActivatedSlot(int index);
 
 private:
-    int m_currentId = -1;
     COrlexScheme m_defaultScheme;
     COrlexScheme m_unnamedScheme;
 };

@@ -2,11 +2,9 @@
 #define VELORIX_DIALOGS_SCHEMES_ORLEXSCHEMEMENU_H
 
 #include "dialogs/schemes/scheme.h"
-
-#include <QMenu>
+#include "dialogs/schemes/schememenu.h"
 
 class COrlexDialogData;
-class QAction;
 
 // The submenu of the Orlex calculation schemes, the menu twin of
 // COrlexSchemeBox: "(&Unnamed Scheme)", "(&Default Scheme)", the stored
@@ -15,7 +13,7 @@ class QAction;
 // active molecule's and reports a choice by id. The Orlex support is switched
 // off in this configuration: making a menu reports that, and then it works
 // all the same.
-class COrlexSchemeMenu : public QMenu
+class COrlexSchemeMenu : public CSchemeMenu
 {
     Q_OBJECT
 
@@ -23,27 +21,15 @@ public:
     // Inserts itself into the parent menu as "Or&lex Calculation Scheme".
     explicit COrlexSchemeMenu(QMenu* parent);
 
-    int CheckedId() const { return m_checkedId; }
-    // Makes the entry with the id the only checked one.
-    void CheckOnly(int id);
-    // The entry with the id; null when there is none.
-    QAction* EntryById(int id) const;
     // Refills the entries for the job description and checks the entry
     // whose job equals it; without one the menu stays empty.
     void LoadSchemes(COrlexDialogData* data);
 
 public slots:
     // Refills the menu for the active molecule's job description.
-    void LoadSlot();
-
-signals:
-    void ActivatedByIDSignal(int id);
-
-protected slots:
-    void ActivatedSlot(QAction* entry);
+    void LoadSlot() override;
 
 private:
-    int m_checkedId = -1;
     COrlexScheme m_defaultScheme;
     COrlexScheme m_unnamedScheme;
 };

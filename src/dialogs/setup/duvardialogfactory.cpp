@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-#include <algorithm>
-
 namespace {
 
 CDuvarDialogFactory* g_factory = nullptr;
@@ -32,12 +30,8 @@ CDuvarDialogFactory::CDuvarDialogFactory(QObject* parent, const char* name)
 
 CDuvarDialog* CDuvarDialogFactory::GetDialog()
 {
-    if (m_poolCount > 0) {
-        --m_poolCount;
-        QObject* top = m_pool[std::size_t(m_poolCount)];
-        m_pool[std::size_t(m_poolCount)] = nullptr;
-        return static_cast<CDuvarDialog*>(top);
-    }
+    if (QObject* pooled = m_pool.Take())
+        return static_cast<CDuvarDialog*>(pooled);
     // Without a main window (tools, tests) a hidden parent keeps the dialog
     // a top-level window that is freed with the others at exit.
     QWidget* parent = ExistingAppWindow();
@@ -50,28 +44,12 @@ CDuvarDialog* CDuvarDialogFactory::GetDialog()
 
 void CDuvarDialogFactory::ReleaseDialog(CDuvarDialog* dialog)
 {
-    if (!dialog)
-        return;
-    const auto end = m_pool.begin() + m_poolCount;
-    if (std::find(m_pool.begin(), end, static_cast<QObject*>(dialog)) != end)
-        return;
-    if (m_poolCount == PoolSize) {
-        // Later, not now: a view hands the dialog back from inside the
-        // dialog's own closing signal, and the dialog's closing code still
-        // runs after it.
-        dialog->disconnect(this);
-        dialog->deleteLater();
-        return;
-    }
-    m_pool[std::size_t(m_poolCount++)] = dialog;
+    m_pool.Give(dialog, this);
 }
 
 void CDuvarDialogFactory::RemoveDuvarDialogSlot(QObject* object)
 {
-    const auto end = m_pool.begin() + m_poolCount;
-    const auto kept = std::remove(m_pool.begin(), end, object);
-    std::fill(kept, end, nullptr);
-    m_poolCount = int(kept - m_pool.begin());
+    m_pool.Remove(object);
 }
 
 void CDuvarDialogFactory::globalDestroyed()

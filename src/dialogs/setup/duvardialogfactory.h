@@ -1,9 +1,9 @@
 #ifndef VELORIX_DIALOGS_SETUP_DUVARDIALOGFACTORY_H
 #define VELORIX_DIALOGS_SETUP_DUVARDIALOGFACTORY_H
 
-#include <QObject>
+#include "dialogs/setup/setupdialogpool.h"
 
-#include <array>
+#include <QObject>
 
 class CDuvarDialog;
 
@@ -16,7 +16,7 @@ class CDuvarDialogFactory : public QObject
     Q_OBJECT
 
 public:
-    enum { PoolSize = 5 };
+    enum { PoolSize = CSetupDialogPool::Size };
 
     CDuvarDialogFactory(QObject* parent, const char* name);
 
@@ -26,15 +26,14 @@ public:
     // loop) when the pool is full. Null and a
     // dialog already waiting are ignored, so no dialog is handed out twice.
     void ReleaseDialog(CDuvarDialog* dialog);
-    int PoolCount() const { return m_poolCount; }
+    int PoolCount() const { return m_pool.Count(); }
 
 public slots:
     void RemoveDuvarDialogSlot(QObject* object);
     void globalDestroyed();
 
 private:
-    int m_poolCount = 0;
-    std::array<QObject*, PoolSize> m_pool{};
+    CSetupDialogPool m_pool;
 };
 
 // The pool, made on first use (under the application object).

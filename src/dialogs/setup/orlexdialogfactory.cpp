@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <algorithm>
 
 namespace {
 
@@ -32,20 +31,15 @@ COrlexDialogFactory::COrlexDialogFactory(QObject* parent, const char* name)
 COrlexDialogFactory::~COrlexDialogFactory()
 {
     // The pooled dialogs belong to their hidden parents.
-    m_pool.fill(nullptr);
-    m_poolCount = 0;
+    m_pool.Clear();
     emit destroyed(this);
     disconnect();
 }
 
 COrlexDialog* COrlexDialogFactory::GetDialog()
 {
-    if (m_poolCount > 0) {
-        --m_poolCount;
-        QObject* top = m_pool[std::size_t(m_poolCount)];
-        m_pool[std::size_t(m_poolCount)] = nullptr;
-        return static_cast<COrlexDialog*>(top);
-    }
+    if (QObject* pooled = m_pool.Take())
+        return static_cast<COrlexDialog*>(pooled);
     auto* dialog = new COrlexDialog(GApp::NewHiddenParent(), "orlex_dialog");
     connect(dialog, &QObject::destroyed, this, &COrlexDialogFactory::RemoveOrlexDialogSlot);
     return dialog;
@@ -53,28 +47,14 @@ COrlexDialog* COrlexDialogFactory::GetDialog()
 
 void COrlexDialogFactory::ReleaseDialog(COrlexDialog* dialog)
 {
-    if (!dialog)
-        return;
-    const auto end = m_pool.begin() + m_poolCount;
-    if (std::find(m_pool.begin(), end, static_cast<QObject*>(dialog)) != end)
-        return;
-    if (m_poolCount == PoolSize) {
-        dialog->disconnect(this);
-        // Later, not now: a dialog is handed back from inside its own closing
-        // signal, and its closing code still runs after it. Its emptied
-        // hidden parent goes at the next one's making.
-        dialog->deleteLater();
-        return;
-    }
-    m_pool[std::size_t(m_poolCount++)] = dialog;
+    // A dialog deleted from a full pool leaves its emptied hidden parent,
+    // which goes at the next one's making.
+    m_pool.Give(dialog, this);
 }
 
 void COrlexDialogFactory::RemoveOrlexDialogSlot(QObject* object)
 {
-    const auto end = m_pool.begin() + m_poolCount;
-    const auto kept = std::remove(m_pool.begin(), end, object);
-    std::fill(kept, end, nullptr);
-    m_poolCount = int(kept - m_pool.begin());
+    m_pool.Remove(object);
 }
 
 void COrlexDialogFactory::globalDestroyed()

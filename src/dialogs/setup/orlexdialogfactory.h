@@ -1,8 +1,9 @@
 #ifndef VELORIX_DIALOGS_SETUP_ORLEXDIALOGFACTORY_H
 #define VELORIX_DIALOGS_SETUP_ORLEXDIALOGFACTORY_H
 
+#include "dialogs/setup/setupdialogpool.h"
+
 #include <QObject>
-#include <array>
 
 class COrlexDialog;
 
@@ -15,7 +16,7 @@ class COrlexDialogFactory : public QObject
     Q_OBJECT
 
 public:
-    enum { PoolSize = 5 };
+    enum { PoolSize = CSetupDialogPool::Size };
 
     COrlexDialogFactory(QObject* parent, const char* name);
     ~COrlexDialogFactory() override;
@@ -26,15 +27,14 @@ public:
     // loop) with its hidden parent when the pool is full. Null and a dialog
     // already waiting are ignored, so that none is handed out twice.
     void ReleaseDialog(COrlexDialog* dialog);
-    int PoolCount() const { return m_poolCount; }
+    int PoolCount() const { return m_pool.Count(); }
 
 public slots:
     void RemoveOrlexDialogSlot(QObject* object);
     void globalDestroyed();
 
 private:
-    int m_poolCount = 0;
-    std::array<QObject*, PoolSize> m_pool {};
+    CSetupDialogPool m_pool;
 };
 
 // The pool, made on first use under the application object.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 // What a partition of the output listing holds.
@@ -113,6 +114,17 @@ private:
     bool ReadUpperLine(char* line);
     // Whether the position has reached the partition's end.
     static bool PartitionDone(const JFile::Position& position, const JFile::Position& end);
+
+    // Reads what a line of a run's partition starts into the record, leaving
+    // an error or warning in result; false when the line is none of its own.
+    using RunLineReader = std::function<bool(char* line, COrlexResultData& record, CError*& result)>;
+    // Reads an anneal, IRC or reaction-grid partition line by line into the
+    // current record: each line through readLine, and one it leaves that
+    // titles a geometry table as the structure's geometry when readsTables.
+    // Stops after an error or at the partition's end; returns the last
+    // error or warning, from source.
+    CError* ParseRunPartition(const JFile::Position& start, const JFile::Position& end, const QString& source,
+                              bool readsTables, const RunLineReader& readLine);
 
     int m_Method = 0;
     int m_JobType = 0;

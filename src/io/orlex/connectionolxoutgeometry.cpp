@@ -222,7 +222,8 @@ CError* CConnectionOlxOut::ReadOrientedCoordinates(const JFile::Position& positi
 
 // ---- Anneal, IRC and reaction grid
 
-CError* CConnectionOlxOut::Parse_Anneal(const JFile::Position& start, const JFile::Position& end)
+CError* CConnectionOlxOut::ParseRunPartition(const JFile::Position& start, const JFile::Position& end,
+                                             const QString& source, bool readsTables, const RunLineReader& readLine)
 {
     COrlexResultData* record = GetOrlexResultData(-1);
     CError* error = nullptr;
@@ -230,97 +231,92 @@ CError* CConnectionOlxOut::Parse_Anneal(const JFile::Position& start, const JFil
     RestorePosition(start);
     while (record && ReadUpperLine(line)) {
         CError* result = nullptr;
+        if (!readLine(line, *record, result) && readsTables) {
+            if (GeometryHas(line, "NC:NB:NA:I ")) {
+                result = ReadResultGeometry();
+            } else if (GeometryIsCartesianTitle(line)) {
+                SkipLines(1, true);
+                result = ReadResultGeometry();
+            }
+        }
+        if (result)
+            error = result;
+        if ((result && result->Severity() == CError::Error) || PartitionDone(SavePosition(), end))
+            break;
+    }
+    if (error)
+        error->SetSource(source);
+    return error;
+}
+
+CError* CConnectionOlxOut::Parse_Anneal(const JFile::Position& start, const JFile::Position& end)
+{
+    const auto readLine = [this](char* line, COrlexResultData& record, CError*& result) {
         bool unreadable = false;
         if (GeometryHas(line, "CRITICAL POINT NO")) {
             int point = 0;
             if (ReadInts(line, &point, 1, 3) != 1) {
                 unreadable = true;
             } else {
-                if (point != record->structureNumber)
+                if (point != record.structureNumber)
                     qCDebug(VelorixTrace, "Inconsistency between critical point and geometry");
-                record->reactionCoordinate = point;
+                record.reactionCoordinate = point;
             }
         } else if (GeometryHas(line, "HEAT OF FORMATION")) {
-            unreadable = !GeometryNumber(line, 4, &record->heatOfFormation);
+            unreadable = !GeometryNumber(line, 4, &record.heatOfFormation);
         } else if (GeometryHas(line, "RMS GRADIENT NORM")) {
-            unreadable = !GeometryNumber(line, 4, &record->gradientNorm);
-            record->gradientIsRMS = true;
+            unreadable = !GeometryNumber(line, 4, &record.gradientNorm);
+            record.gradientIsRMS = true;
         } else if (GeometryHas(line, "CRITICAL POINT INDEX")) {
-            if (ReadInts(line, &record->unstableModes, 1, 4) != 1) {
+            if (ReadInts(line, &record.unstableModes, 1, 4) != 1) {
                 unreadable = true;
             } else {
                 static const char* const kinds[] = { "ESTIMATE", "CONSTRAINED", "ACCURATE", "AMBIGUOUS" };
-                record->unstableModeKind = -1;
-                for (int i = 0; i < 4 && record->unstableModeKind < 0; ++i) {
+                record.unstableModeKind = -1;
+                for (int i = 0; i < 4 && record.unstableModeKind < 0; ++i) {
                     if (GeometryHas(line, kinds[i]))
-                        record->unstableModeKind = i + 1;
+                        record.unstableModeKind = i + 1;
                 }
             }
         } else if (GeometryHas(line, "MOLECULAR POINT GROUP")) {
             if (const char* equals = std::strchr(line, '=')) {
                 const QString group = QString::fromLatin1(equals + 1).trimmed();
                 if (!group.isEmpty())
-                    record->pointGroup = group;
+                    record.pointGroup = group;
             }
         } else if (GeometryHas(line, "COMPUTATION TIME") && !GeometryHas(line, "FULL")) {
             char* after = std::strstr(line, "COMPUTATION TIME") + std::strlen("COMPUTATION TIME");
-            unreadable = !GeometryNumber(after, 0, &record->computationTime);
-        } else if (GeometryHas(line, "NC:NB:NA:I ")) {
-            result = ReadResultGeometry();
-        } else if (GeometryIsCartesianTitle(line)) {
-            SkipLines(1, true);
-            result = ReadResultGeometry();
+            unreadable = !GeometryNumber(after, 0, &record.computationTime);
+        } else {
+            return false;
         }
         if (unreadable)
             result = GenFatalMessage(QStringLiteral("Unable to read data item"), true);
-        if (result)
-            error = result;
-        if ((result && result->Severity() == CError::Error) || PartitionDone(SavePosition(), end))
-            break;
-    }
-    if (error)
-        error->SetSource(QStringLiteral("CConnectionOlxOut::Parse_Anneal()"));
-    return error;
+        return true;
+    };
+    return ParseRunPartition(start, end, QStringLiteral("CConnectionOlxOut::Parse_Anneal()"), true, readLine);
 }
 
 CError* CConnectionOlxOut::Parse_IRC(const JFile::Position& start, const JFile::Position& end)
 {
-    COrlexResultData* record = GetOrlexResultData(-1);
-    CError* error = nullptr;
-    char line[LineBufferSize];
-    RestorePosition(start);
-    while (record && ReadUpperLine(line)) {
-        CError* result = nullptr;
-        if (GeometryHas(line, "IRC LENGTH=")) {
-            char copy[LineBufferSize];
-            std::memcpy(copy, line, sizeof copy);
-            if (!GeometryNumber(line, 2, &record->reactionCoordinate)
-                || !GeometryNumber(copy, 5, &record->heatOfFormation))
-                result = GenFatalMessage(QStringLiteral("Unable to read data item"), true);
-        } else if (GeometryHas(line, "NC:NB:NA:I ")) {
-            result = ReadResultGeometry();
-        } else if (GeometryIsCartesianTitle(line)) {
-            SkipLines(1, true);
-            result = ReadResultGeometry();
-        }
-        if (result)
-            error = result;
-        if ((result && result->Severity() == CError::Error) || PartitionDone(SavePosition(), end))
-            break;
-    }
-    if (error)
-        error->SetSource(QStringLiteral("CConnectionOlxOut::Parse_IRC()"));
-    return error;
+    const auto readLine = [this](char* line, COrlexResultData& record, CError*& result) {
+        if (!GeometryHas(line, "IRC LENGTH="))
+            return false;
+        char copy[LineBufferSize];
+        std::memcpy(copy, line, sizeof copy);
+        if (!GeometryNumber(line, 2, &record.reactionCoordinate)
+            || !GeometryNumber(copy, 5, &record.heatOfFormation))
+            result = GenFatalMessage(QStringLiteral("Unable to read data item"), true);
+        return true;
+    };
+    return ParseRunPartition(start, end, QStringLiteral("CConnectionOlxOut::Parse_IRC()"), true, readLine);
 }
 
+// The grid's geometries follow titles of their own, read here; the plain
+// geometry table titles are not looked for.
 CError* CConnectionOlxOut::Parse_RxnGrid(const JFile::Position& start, const JFile::Position& end)
 {
-    COrlexResultData* record = GetOrlexResultData(-1);
-    CError* error = nullptr;
-    char line[LineBufferSize];
-    RestorePosition(start);
-    while (record && ReadUpperLine(line)) {
-        CError* result = nullptr;
+    const auto readLine = [this](char* line, COrlexResultData& record, CError*& result) {
         if (GeometryHas(line, "CENTRAL POINT IS LABELED")) {
             SkipLines(1, true);
             int ix = 0;
@@ -333,29 +329,26 @@ CError* CConnectionOlxOut::Parse_RxnGrid(const JFile::Position& start, const JFi
                        != 7) {
                 result = GenFatalMessage(QStringLiteral("Unable to read data item"), true);
             } else {
-                record->heatOfFormation = values[2];
-                record->gradientNorm = values[3];
-                record->gradientIsRMS = true;
-                record->computationTime = values[4];
+                record.heatOfFormation = values[2];
+                record.gradientNorm = values[3];
+                record.gradientIsRMS = true;
+                record.computationTime = values[4];
             }
         } else if (GeometryHas(line, "OPTIMIZED GEOMETRY OF CENTRAL POINT FOLLOWS")) {
             SkipLines(4, true);
             result = ReadResultGeometry();
         } else if ((GeometryHas(line, "MINIMUM") || GeometryHas(line, "SADDLE-POINT") || GeometryHas(line, "MAXIMUM"))
                    && GeometryHas(line, "HEAT OF FORMATION=")) {
-            if (!GeometryNumber(std::strstr(line, "HEAT OF FORMATION="), 3, &record->heatOfFormation)) {
+            if (!GeometryNumber(std::strstr(line, "HEAT OF FORMATION="), 3, &record.heatOfFormation)) {
                 result = GenFatalMessage(QStringLiteral("Unable to read data item"), true);
             } else {
                 SkipLines(3, true);
                 result = ReadResultGeometry();
             }
+        } else {
+            return false;
         }
-        if (result)
-            error = result;
-        if ((result && result->Severity() == CError::Error) || PartitionDone(SavePosition(), end))
-            break;
-    }
-    if (error)
-        error->SetSource(QStringLiteral("CConnectionOlxOut::Parse_RxnGrid()"));
-    return error;
+        return true;
+    };
+    return ParseRunPartition(start, end, QStringLiteral("CConnectionOlxOut::Parse_RxnGrid()"), false, readLine);
 }
