@@ -21,6 +21,7 @@
 #include "../../benchapp.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -127,10 +128,14 @@ void BM_OpenOptimisationLog(benchmark::State& state)
     int molecules = 0;
     int current = 0;
     int bonds = 0;
+    qint64 openNanoseconds = 0;
     for (auto _ : state) {
-        if (!files.LoadFile(name, CFileOpenInfo(name, CConnectionKLOG::FileTypeCode, OpenLogIntermediateGeometries),
-                            CConnectionKLOG::FileTypeCode, CFileAction::SingleGroup, true)
-            || groups->Groups().isEmpty()) {
+        QElapsedTimer clock;
+        clock.start();
+        const CFileOpenInfo info(name, CConnectionKLOG::FileTypeCode, OpenLogIntermediateGeometries);
+        const bool loaded = files.LoadFile(name, info, CConnectionKLOG::FileTypeCode, CFileAction::SingleGroup, true);
+        openNanoseconds += clock.nsecsElapsed();
+        if (!loaded || groups->Groups().isEmpty()) {
             state.SkipWithError("the load failed");
             break;
         }
@@ -165,9 +170,9 @@ void BM_OpenOptimisationLog(benchmark::State& state)
     state.counters["current"] = current;
     state.counters["bonds"] = bonds;
     state.counters["MB"] = double(QFile(name).size()) / 1e6;
-    state.counters["ms_per_1000_steps"]
-        = benchmark::Counter(double(state.iterations()) * double(steps) / 1e6,
-                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Milliseconds of the open for every 1 000 steps: flat when the open is
+    // linear in the log.
+    state.counters["ms_per_1000_steps"] = double(openNanoseconds) / 1e3 / double(steps) / double(state.iterations());
 }
 
 } // namespace
