@@ -52,7 +52,11 @@ CMolecule* CMolGroup::NewMolecule(bool insertAfterCurrent, bool announce, CResul
 {
     ++m_MoleculesAdded;
     auto* molecule = new CMolecule();
-    molecule->SaveUndo(CMolecule::UndoCopyFlags);
+    // A result record replaces the undo history with its own first snapshot,
+    // so the snapshot of the empty molecule would only be thrown away: a
+    // whole molecule copy for each geometry of a long log.
+    if (!result)
+        molecule->SaveUndo(CMolecule::UndoCopyFlags);
     const int current = IndexOf(m_Current);
     Insert(molecule, insertAfterCurrent && current >= 0 ? current + 1 : MoleculeCount());
     emit SigNewMolCreated(molecule);

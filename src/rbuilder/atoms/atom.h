@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CAtomMarkMap;
@@ -272,6 +273,25 @@ private:
     std::unique_ptr<CSymmetryOrigin> m_SymmetryOrigin;
     std::unique_ptr<CAtomSelectionData> m_SelectionData;
     std::unique_ptr<CAtomMarkMap> m_Marks;
+};
+
+// While one lives, CAtom::FindRings keeps what it found for each atom and
+// gives it back when that atom is searched again: for an analysis that
+// searches every atom more than once (ring marks, then force-field types)
+// while no bond changes. The owner makes it on the stack around that
+// analysis; one at a time.
+class CRingSearchMemo
+{
+public:
+    CRingSearchMemo();
+    ~CRingSearchMemo();
+    CRingSearchMemo(const CRingSearchMemo&) = delete;
+    CRingSearchMemo& operator=(const CRingSearchMemo&) = delete;
+
+    struct Record;
+
+private:
+    std::unique_ptr<std::unordered_map<const CAtom*, Record>> m_Records;
 };
 
 #endif

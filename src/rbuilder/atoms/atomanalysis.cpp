@@ -33,6 +33,22 @@ struct RingWorkSpace
 
 RingWorkSpace ringWork;
 
+} // namespace
+
+// What one search of an atom left in the work space for FindRings to read.
+struct CRingSearchMemo::Record
+{
+    int smallest = 0;
+    int ringCount = 0;
+    int ringRows[RingRows][RingColumns] = {};
+    int ringLengths[RingRows] = {};
+};
+
+namespace {
+
+// The memo in force, or null.
+std::unordered_map<const CAtom*, CRingSearchMemo::Record>* activeRingMemo = nullptr;
+
 // The same ring, walked either way round, holds the same atoms. (Comparing
 // only the end atoms would take the second ring of a fused pair, which
 // shares the first step, for the first one walked backwards.)
@@ -152,13 +168,48 @@ int CAtom::RemainingValence(int usedBonds) const
     return std::max(0, valence - usedBonds);
 }
 
+CRingSearchMemo::CRingSearchMemo()
+    : m_Records(std::make_unique<std::unordered_map<const CAtom*, Record>>())
+{
+    if (!activeRingMemo)
+        activeRingMemo = m_Records.get();
+}
+
+CRingSearchMemo::~CRingSearchMemo()
+{
+    if (activeRingMemo == m_Records.get())
+        activeRingMemo = nullptr;
+}
+
 int CAtom::FindRings(int& ringCount, int* ringSizes, int** rings)
 {
     ringCount = 0;
     if (IsDummy())
         return 0;
-    ringWork.Clear();
-    const int smallest = CollectRings();
+    const CRingSearchMemo::Record* known = nullptr;
+    if (activeRingMemo) {
+        const auto found = activeRingMemo->find(this);
+        if (found != activeRingMemo->end())
+            known = &found->second;
+    }
+    int smallest = 0;
+    if (known) {
+        const CRingSearchMemo::Record& record = *known;
+        smallest = record.smallest;
+        ringWork.ringCount = record.ringCount;
+        std::memcpy(ringWork.ringRows, record.ringRows, sizeof ringWork.ringRows);
+        std::memcpy(ringWork.ringLengths, record.ringLengths, sizeof ringWork.ringLengths);
+    } else {
+        ringWork.Clear();
+        smallest = CollectRings();
+        if (activeRingMemo) {
+            CRingSearchMemo::Record& record = (*activeRingMemo)[this];
+            record.smallest = smallest;
+            record.ringCount = ringWork.ringCount;
+            std::memcpy(record.ringRows, ringWork.ringRows, sizeof record.ringRows);
+            std::memcpy(record.ringLengths, ringWork.ringLengths, sizeof record.ringLengths);
+        }
+    }
     if (smallest == -1)
         return -1;
 

@@ -617,6 +617,9 @@ private:
     bool IsActiveMolecule() const;
     void ComputeBoundingSphere();
     void RunAtomListAnalysis();
+    // UpdateBonds; the update after a change runs only with refresh (the
+    // modified mark is set in any case). True when any bond changed.
+    bool RebondAtoms(bool replace, bool inCell, bool interCell, bool saveUndo, bool residueBonds, bool refresh);
     void EnterBusy();
     void LeaveBusy();
     void ForgetToolWindow(QPointer<QWidget>& window);

@@ -17,12 +17,18 @@ const int QuietAtomCount = 500;
 
 void CMolecule::UpdateBonds(bool replace, bool inCell, bool interCell, bool saveUndo, bool residueBonds)
 {
+    RebondAtoms(replace, inCell, interCell, saveUndo, residueBonds, true);
+}
+
+bool CMolecule::RebondAtoms(bool replace, bool inCell, bool interCell, bool saveUndo, bool residueBonds,
+                            bool refresh)
+{
     if (m_AtomList->Count() == 0)
-        return;
+        return false;
     const int dimension = m_PBCData->LatticeDimension();
     const bool periodic = interCell && dimension >= 1 && dimension <= 3;
     if (!inCell && !periodic)
-        return;
+        return false;
     // The status text is painted at once, which lets queued events run.
     CMoleculeBusyGuard busy(this);
     const bool showStatus = m_AtomList->Count() > QuietAtomCount;
@@ -42,9 +48,11 @@ void CMolecule::UpdateBonds(bool replace, bool inCell, bool interCell, bool save
 
     if (changed) {
         SetModified(true, false);
-        Update(saveUndo);
+        if (refresh)
+            Update(saveUndo);
     }
     SetModifying(false, false, false);
     if (showStatus)
         GlobalAppWindow()->StatusMessage(QString(), -1);
+    return changed;
 }

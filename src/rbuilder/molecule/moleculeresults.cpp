@@ -45,6 +45,13 @@ int OpenFlags(const CResultData* result)
     return connection ? connection->OpenRequest().Flags() : 0;
 }
 
+// A structure file read into a molecule that had no record: its hydrogens
+// may be added.
+bool ResultFromFreshStructureFile(bool hadResult, int fileType)
+{
+    return !hadResult && (fileType == PdbFileType || fileType == MdlMolFileType || fileType == SybylMol2FileType);
+}
+
 // A section text for the job description: null for an absent (empty) one.
 const char* SectionOrNull(const QByteArray& text)
 {
@@ -131,7 +138,16 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
         }
         const bool standardResidues = !hadResult && fileType == PdbFileType && result->Connection()
             && (OpenFlags(result) & StandardResidueBonding);
-        UpdateBonds(!m_AtomList->HasBonds(), true, interCell, false, standardResidues);
+        // The refresh after new bonds (rings, force-field types, internal
+        // coordinates) is left to the update that ends this function, which
+        // does it all again: run twice, it doubled the cost of every geometry
+        // of a long log. Of it the steps between read only the electron
+        // count (orbitals, job description); residue bonds and hydrogens of
+        // a structure file read the analysed atoms and keep the refresh.
+        const bool analysedAtomsRead = standardResidues || ResultFromFreshStructureFile(hadResult, fileType);
+        if (RebondAtoms(!m_AtomList->HasBonds(), true, interCell, false, standardResidues, analysedAtomsRead)
+            && !analysedAtomsRead)
+            RecountElectrons();
         if (standardResidues) {
             FixAminoAcidBonds();
             FixNucleotideBonds();
@@ -139,8 +155,7 @@ void CMolecule::SetResultData(CResultData* result, bool keepBonds, bool deleteOl
     }
 
     // Hydrogens of a freshly read structure file, and the modified state.
-    if (!hadResult && (fileType == PdbFileType || fileType == MdlMolFileType || fileType == SybylMol2FileType)
-        && m_AtomList->Count() > 0) {
+    if (ResultFromFreshStructureFile(hadResult, fileType) && m_AtomList->Count() > 0) {
         const int flags = OpenFlags(result);
         bool addHydrogens = false;
         if (flags & OpenAddingHydrogens)

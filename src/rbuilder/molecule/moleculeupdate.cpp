@@ -49,8 +49,13 @@ void CMolecule::RunAtomListAnalysis()
 {
     // Conjugation first: the ring marks and the typing rules read it.
     m_AtomList->PerceiveConjugation();
-    m_AtomList->PerceiveRings();
-    m_AtomList->UpdateMMTypes(true);
+    // The typing rules search each atom's rings again; no bond changes
+    // between, so the search of the ring marks serves both.
+    {
+        CRingSearchMemo rings;
+        m_AtomList->PerceiveRings();
+        m_AtomList->UpdateMMTypes(true);
+    }
     m_AtomList->UpdateLinkAtoms();
 }
 

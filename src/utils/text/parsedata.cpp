@@ -6,7 +6,10 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,35 @@ auto ValueOrMarker(Target* target)
     };
 }
 
+// The words of a registered text as a line would be split. Every job
+// description registers the same few hundred constant texts, and a long
+// optimisation log makes one description per geometry: splitting each text
+// once for the process keeps opening such a log from spending most of its
+// time here. The texts come from constant tables, so the store stays small.
+const std::vector<std::string>& ParseDataRegisteredWords(const char* text, std::size_t length, char quote)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::vector<std::string>> split;
+    std::string key(1, quote);
+    key.append(text, length);
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto known = split.find(key);
+    if (known != split.end())
+        return known->second; // a node of the map: its address outlives the lock
+    std::vector<std::string>& words = split[key];
+    char buffer[ParseDataLineSize];
+    std::memcpy(buffer, text, length + 1);
+    SplitKeywords(buffer, sizeof buffer, quote);
+    char word[ParseDataLineSize];
+    const char* position = buffer;
+    while ((position = GetNextToken(position, word, sizeof word, quote))) {
+        TrimRight(word);
+        if (*word)
+            words.emplace_back(word);
+    }
+    return words;
+}
+
 } // namespace
 
 CParseData::CParseData() = default;
@@ -81,25 +113,17 @@ int CParseData::AddGroup(const char* text, const EntryFactory& factory)
 {
     if (!text)
         return 0;
-    char buffer[ParseDataLineSize];
     const std::size_t length = std::strlen(text);
-    if (length >= sizeof buffer) {
+    if (length >= ParseDataLineSize) {
         qWarning("CParseData::AddGroup - keyword text of %d characters is too long", static_cast<int>(length));
         return 0;
     }
-    std::memcpy(buffer, text, length + 1);
-    SplitKeywords(buffer, sizeof buffer, m_Quote);
-
+    const std::vector<std::string>& words = ParseDataRegisteredWords(text, length, m_Quote);
     const int first = EntryCount();
     int values = 0;
-    char word[ParseDataLineSize];
-    const char* position = buffer;
-    while ((position = GetNextToken(position, word, sizeof word, m_Quote))) {
-        TrimRight(word);
-        if (!*word)
-            continue;
-        const bool hasField = std::strchr(word, '%') != nullptr;
-        m_Entries.push_back(factory(word, hasField ? values : -1));
+    for (const std::string& word : words) {
+        const bool hasField = word.find('%') != std::string::npos;
+        m_Entries.push_back(factory(word.c_str(), hasField ? values : -1));
         if (hasField)
             ++values;
     }

@@ -287,31 +287,56 @@ INSTANTIATE_TEST_SUITE_P(Rings, RingWalkFixtures, ::testing::ValuesIn(ringFixtur
 // often as they find one ring or none, with dummies, atoms bonded to an
 // image of themselves or twice to one partner across the cell, and a few
 // repeated tags (the walk tells atoms apart by tag only).
+void BuildRandomSystem(Molecule& m, std::mt19937& random)
+{
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+    const int count = std::uniform_int_distribution<int>(4, 28)(random);
+    const double meanDegree = std::uniform_real_distribution<double>(1.5, 4.0)(random);
+    for (int i = 0; i < count; ++i)
+        m.Add(chance(0.06) ? DummyAtomElement : 6);
+    std::uniform_int_distribution<int> anyAtom(1, count);
+    const int bonds = int(meanDegree * count / 2);
+    for (int i = 0; i < bonds; ++i) {
+        const int a = anyAtom(random);
+        const int b = anyAtom(random);
+        if (a != b)
+            m.Bond(a, b);
+        if (chance(0.08))
+            m.Bond(a, chance(0.3) ? a : b, CBond::Single, 1 << std::uniform_int_distribution<int>(0, 2)(random));
+    }
+    if (chance(0.2))
+        m[anyAtom(random)].SetTag(anyAtom(random));
+}
+
 TEST(RingWalkRandom, EveryAtomFindsWhatThePlainWalkFinds)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
-        auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
-        const int count = std::uniform_int_distribution<int>(4, 28)(random);
-        const double meanDegree = std::uniform_real_distribution<double>(1.5, 4.0)(random);
         Molecule m;
-        for (int i = 0; i < count; ++i)
-            m.Add(chance(0.06) ? DummyAtomElement : 6);
-        std::uniform_int_distribution<int> anyAtom(1, count);
-        const int bonds = int(meanDegree * count / 2);
-        for (int i = 0; i < bonds; ++i) {
-            const int a = anyAtom(random);
-            const int b = anyAtom(random);
-            if (a != b)
-                m.Bond(a, b);
-            if (chance(0.08))
-                m.Bond(a, chance(0.3) ? a : b, CBond::Single, 1 << std::uniform_int_distribution<int>(0, 2)(random));
-        }
-        if (chance(0.2))
-            m[anyAtom(random)].SetTag(anyAtom(random));
-        for (int tag = 1; tag <= count; ++tag)
+        BuildRandomSystem(m, random);
+        for (int tag = 1; tag <= m.Count(); ++tag)
             ExpectSameAsReference(m[tag], unsigned(random()) & RingMarks);
+    }
+}
+
+// Under a memo (the ring marks and then the force-field types of one
+// update) a second search of an atom gives back what the first found and
+// sets the marks as the walk would, whatever marks the atom carries by then;
+// an overflow leaves them as they are.
+TEST(RingWalkRandom, SearchUnderAMemoRepeatsTheFirstOne)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        Molecule m;
+        BuildRandomSystem(m, random);
+        CRingSearchMemo memo;
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE("pass " + std::to_string(pass));
+            for (int tag = 1; tag <= m.Count(); ++tag)
+                ExpectSameAsReference(m[tag], unsigned(random()) & RingMarks);
+        }
     }
 }
 
