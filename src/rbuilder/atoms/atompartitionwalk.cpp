@@ -92,19 +92,56 @@ void CALPartitionOuterWalk::VisitRing()
     const int r = m_Ring;
     const int n[3] = { m_Partition.NX(), m_Partition.NY(), m_Partition.NZ() };
     const int* c = m_Centre;
-    for (int x = std::max(c[0] - r, 0); x <= std::min(c[0] + r, n[0] - 1); ++x) {
-        for (int y = std::max(c[1] - r, 0); y <= std::min(c[1] + r, n[1] - 1); ++y) {
-            if (std::abs(x - c[0]) == r || std::abs(y - c[1]) == r) {
-                for (int z = std::max(c[2] - r, 0); z <= std::min(c[2] + r, n[2] - 1); ++z)
-                    VisitCell(m_Partition.CellAt(x, y, z));
-            } else {
-                if (c[2] - r >= 0)
-                    VisitCell(m_Partition.CellAt(x, y, c[2] - r));
-                if (c[2] + r <= n[2] - 1)
-                    VisitCell(m_Partition.CellAt(x, y, c[2] + r));
+    // The faces of the cube of half-width r that lie inside the box; a ring
+    // cut down to a few faces (a long, thin box) costs only those.
+    const int low[3] = { std::max(c[0] - r, 0), std::max(c[1] - r, 0), std::max(c[2] - r, 0) };
+    const int high[3] = { std::min(c[0] + r, n[0] - 1), std::min(c[1] + r, n[1] - 1), std::min(c[2] + r, n[2] - 1) };
+    bool faces[3];
+    for (int a = 0; a < 3; ++a)
+        faces[a] = c[a] - r >= 0 || c[a] + r <= n[a] - 1;
+    auto visitColumn = [&](int x, int y) {
+        for (int z = low[2]; z <= high[2]; ++z)
+            VisitCell(m_Partition.CellAt(x, y, z));
+    };
+    auto visitZFaces = [&](int x, int y) {
+        if (c[2] - r >= 0)
+            VisitCell(m_Partition.CellAt(x, y, c[2] - r));
+        if (c[2] + r <= n[2] - 1)
+            VisitCell(m_Partition.CellAt(x, y, c[2] + r));
+    };
+    auto visitSlab = [&](int x) {
+        for (int y = low[1]; y <= high[1]; ++y)
+            visitColumn(x, y);
+    };
+    // Inside the x faces only the y faces and the z faces are left.
+    auto visitInterior = [&](int x) {
+        if (faces[2]) {
+            for (int y = low[1]; y <= high[1]; ++y) {
+                if (std::abs(y - c[1]) == r)
+                    visitColumn(x, y);
+                else
+                    visitZFaces(x, y);
             }
+            return;
         }
+        if (c[1] - r >= 0)
+            visitColumn(x, c[1] - r);
+        if (c[1] + r <= n[1] - 1)
+            visitColumn(x, c[1] + r);
+    };
+    if (faces[1] || faces[2]) {
+        for (int x = low[0]; x <= high[0]; ++x) {
+            if (std::abs(x - c[0]) == r)
+                visitSlab(x);
+            else
+                visitInterior(x);
+        }
+        return;
     }
+    if (c[0] - r >= 0)
+        visitSlab(c[0] - r);
+    if (c[0] + r <= n[0] - 1)
+        visitSlab(c[0] + r);
 }
 
 void CALPartitionOuterWalk::RankCellsLeft()
