@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 bool CALPartitionOuterWalk::Applies(const CALPartitionVector& partition, const CALPartition* cell,
                                     const double* point)
