@@ -73,6 +73,20 @@ struct NearestSearch
             result = found.atom;
         }
     }
+    // The nearest candidate beyond the own cell and its adjacent ones, as a
+    // scan of all earlier atoms finds it once those cells hold none; the
+    // cells are walked outwards rather than every atom scanned.
+    void ExamineOuterCells(const CALPartitionVector& partition, const CALPartition* own)
+    {
+        CALPartitionOuterWalk walk(partition, own, atom->Position(), last, [this](const CAtom* candidate) {
+            return IsCandidate(candidate, candidate->Tag() - 1);
+        });
+        CALPartitionOuterWalk::Found found {};
+        if (walk.Next(found)) {
+            best2 = found.distance2;
+            result = found.atom;
+        }
+    }
 };
 
 } // namespace
@@ -101,8 +115,12 @@ CAtom* CAtomList::NearestEarlierAtom(double* distance, CAtom* atom, int last,
                     }
                 }
                 if (!search.result) {
-                    for (int i = 0; i <= last && i < Count(); ++i)
-                        search.Examine(AtomAt(i), i);
+                    if (CALPartitionOuterWalk::Applies(m_Partitions, own, atom->Position())) {
+                        search.ExamineOuterCells(m_Partitions, own);
+                    } else {
+                        for (int i = 0; i <= last && i < Count(); ++i)
+                            search.Examine(AtomAt(i), i);
+                    }
                 }
                 if (search.result) {
                     result = search.result;

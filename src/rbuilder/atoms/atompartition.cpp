@@ -2,6 +2,7 @@
 
 #include "rbuilder/atoms/atom.h"
 #include "rbuilder/atoms/atomlist.h"
+#include "utils/math/vector3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,8 @@ void CALPartitionVector::Clear()
     m_NX = m_NY = m_NZ = 0;
     for (double& o : m_Origin)
         o = 0.0;
+    m_Exact = false;
+    m_Slack = 0.0;
 }
 
 void CALPartitionVector::SetAtomList(CAtomList* list)
@@ -92,13 +95,19 @@ void CALPartitionVector::Rebuild()
     m_AtomList->GetMaxCoordinates(hi);
     const double margin = m_Length * 0.5 + 2 * 1e-11;
     int* counts[3] = { &m_NX, &m_NY, &m_NZ };
+    bool clamped = false;
+    double farthest = 0.0;
     for (int a = 0; a < 3; ++a) {
         lo[a] -= margin;
         hi[a] += margin;
         m_Origin[a] = lo[a];
         const double span = std::trunc((hi[a] - lo[a]) / m_Length);
-        *counts[a] = span >= 0.0 && span < double(MaxCellsPerAxis - 1) ? int(span) + 1 : MaxCellsPerAxis;
+        const bool fits = span >= 0.0 && span < double(MaxCellsPerAxis - 1);
+        *counts[a] = fits ? int(span) + 1 : MaxCellsPerAxis;
+        clamped = clamped || !fits;
+        farthest = std::max({ farthest, std::abs(lo[a]), std::abs(hi[a]) });
     }
+    m_Slack = 1e-12 * (farthest + m_Length);
 
     const int atomCount = m_AtomList->Count();
     std::vector<qint64> cellOfPosition(size_t(atomCount), 0);
@@ -120,6 +129,7 @@ void CALPartitionVector::Rebuild()
     }
 
     m_TagToCell.assign(size_t(atomCount), -1);
+    m_Exact = !clamped;
     for (int i = 0; i < atomCount; ++i) {
         CAtom* atom = m_AtomList->AtomAt(i);
         const int position = int(std::lower_bound(m_NonEmptyCells.begin(), m_NonEmptyCells.end(),
@@ -129,6 +139,9 @@ void CALPartitionVector::Rebuild()
         const int tag = atom->Tag();
         if (tag >= 1 && tag <= atomCount)
             m_TagToCell[size_t(tag - 1)] = position;
+        if (tag != i + 1 || !IsFinite3(atom->Position())
+            || !CellContains(m_Cells[size_t(position)].get(), atom->Position()))
+            m_Exact = false;
     }
     for (const auto& cell : m_Cells)
         cell->BuildGrids();
@@ -162,6 +175,26 @@ bool CALPartitionVector::AreAdjacent(const CALPartition* a, const CALPartition* 
     return dx <= 1 && dy <= 1 && dz <= 1 && (dx || dy || dz);
 }
 
+CALPartition* CALPartitionVector::CellAt(int ix, int iy, int iz) const
+{
+    if (ix < 0 || ix >= m_NX || iy < 0 || iy >= m_NY || iz < 0 || iz >= m_NZ)
+        return nullptr;
+    const qint64 index = (qint64(ix) * m_NY + iy) * m_NZ + iz;
+    const auto found = std::lower_bound(m_NonEmptyCells.begin(), m_NonEmptyCells.end(), index);
+    if (found == m_NonEmptyCells.end() || *found != index)
+        return nullptr;
+    return m_Cells[size_t(found - m_NonEmptyCells.begin())].get();
+}
+
+bool CALPartitionVector::CellContains(const CALPartition* cell, const double* point) const
+{
+    for (int a = 0; a < 3; ++a) {
+        if (!(point[a] >= cell->m_Origin[a] - m_Slack && point[a] <= cell->m_Origin[a] + m_Length + m_Slack))
+            return false;
+    }
+    return true;
+}
+
 std::vector<CALPartition*> CALPartitionVector::NeighbourCells(const CALPartition* cell) const
 {
     std::vector<CALPartition*> cells;
@@ -172,12 +205,8 @@ std::vector<CALPartition*> CALPartitionVector::NeighbourCells(const CALPartition
     for (int ix = cell->m_IX - 1; ix <= cell->m_IX + 1; ++ix) {
         for (int iy = cell->m_IY - 1; iy <= cell->m_IY + 1; ++iy) {
             for (int iz = cell->m_IZ - 1; iz <= cell->m_IZ + 1; ++iz) {
-                if (ix < 0 || ix >= m_NX || iy < 0 || iy >= m_NY || iz < 0 || iz >= m_NZ)
-                    continue;
-                const qint64 index = (qint64(ix) * m_NY + iy) * m_NZ + iz;
-                const auto found = std::lower_bound(m_NonEmptyCells.begin(), m_NonEmptyCells.end(), index);
-                if (found != m_NonEmptyCells.end() && *found == index)
-                    cells.push_back(m_Cells[size_t(found - m_NonEmptyCells.begin())].get());
+                if (CALPartition* found = CellAt(ix, iy, iz))
+                    cells.push_back(found);
             }
         }
     }

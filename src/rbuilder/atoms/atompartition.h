@@ -4,7 +4,9 @@
 #include "rbuilder/atoms/atompartitiongrid.h"
 
 #include <QtGlobal>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <vector>
 
 class CAtom;
@@ -85,6 +87,17 @@ public:
     int TagMapCount() const { return int(m_TagToCell.size()); }
     // The cell index of the atom with a tag, -1 outside the map.
     qint64 CellIndexOfTag(int tag) const;
+    // Whether, when built, every atom lay inside the box of its cell (no
+    // coordinate clamped or undefined) and had its position + 1 as its tag,
+    // so that cells may be passed over by their distance.
+    bool IsExact() const { return m_Exact; }
+    // The rounding allowance of the cell boxes.
+    double Slack() const { return m_Slack; }
+    // The stored cell of the cell indices, null for an empty one.
+    CALPartition* CellAt(int ix, int iy, int iz) const;
+    // Whether a finite point lies in the box of the cell, give or take the
+    // slack.
+    bool CellContains(const CALPartition* cell, const double* point) const;
 
 private:
     int AxisIndex(double coordinate, int axis) const;
@@ -98,6 +111,62 @@ private:
     int m_NZ = 0;
     double m_Origin[3] = { 0, 0, 0 };
     CAtomList* m_AtomList = nullptr;
+    bool m_Exact = false;
+    double m_Slack = 0.0;
+};
+
+// Walks the atoms that a test accepts in the cells beyond a cell and its
+// adjacent ones, in the order in which a scan of the list ranks them: nearer
+// to the point first, then earlier in the list. The cells are visited ring
+// by ring outwards, so a question costs the cells up to its answer rather
+// than every atom; where a ring would look up more cells than are stored,
+// the stored cells left are ranked by their distance instead. Only cells
+// holding atoms at positions up to last are visited. The partition must be
+// exact and stay unchanged; the point must lie in the cell (Applies).
+class CALPartitionOuterWalk
+{
+public:
+    using Found = CALPartitionGrid::Found; // order: the atom's position
+
+    static bool Applies(const CALPartitionVector& partition, const CALPartition* cell, const double* point);
+
+    CALPartitionOuterWalk(const CALPartitionVector& partition, const CALPartition* cell, const double* point,
+                          int last, std::function<bool(const CAtom*)> accept);
+    // The next accepted atom in rank order; false when none is left.
+    bool Next(Found& found);
+
+private:
+    qint64 RingLookups(int ring) const;
+    void VisitRing();
+    void RankCellsLeft();
+    void VisitCell(const CALPartition* cell);
+    double UnvisitedBound2() const;
+
+    struct Later
+    {
+        bool operator()(const Found& a, const Found& b) const
+        {
+            return a.distance2 > b.distance2 || (a.distance2 == b.distance2 && a.order > b.order);
+        }
+    };
+    struct RankedCell
+    {
+        double bound2;
+        const CALPartition* cell;
+    };
+
+    const CALPartitionVector& m_Partition;
+    double m_Point[3];
+    int m_Centre[3];
+    int m_Last;
+    std::function<bool(const CAtom*)> m_Accept;
+    int m_Ring = 2; // rings below it are visited (the cell and its adjacent ones by the caller)
+    int m_LastRing = 0;
+    qint64 m_LookupsLeft = 0;
+    bool m_Ranking = false; // the cells left are taken from m_Ranked
+    std::vector<RankedCell> m_Ranked;
+    size_t m_NextRanked = 0;
+    std::priority_queue<Found, std::vector<Found>, Later> m_Waiting;
 };
 
 #endif

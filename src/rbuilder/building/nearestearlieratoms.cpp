@@ -123,18 +123,31 @@ const CNearestEarlierAtoms::Candidate* CNearestEarlierAtoms::Front(PassKind kind
         Build(pass, kind, terminal);
     // The exclusion list only grows, so an excluded candidate is gone for good.
     for (;;) {
-        if (pass.next == pass.ranked.size() && pass.walk) {
-            CALPartitionGrid::Found found {};
-            if (!pass.walk->Next(found))
-                pass.walk.reset();
-            else
-                pass.ranked.push_back({ found.distance2, found.order, found.atom });
-        }
+        if (pass.next == pass.ranked.size())
+            RankNextWalked(pass);
         if (pass.next < pass.ranked.size() && IsExcluded(pass.ranked[pass.next].atom)) {
             ++pass.next;
             continue;
         }
         return pass.next < pass.ranked.size() ? &pass.ranked[pass.next] : nullptr;
+    }
+}
+
+// Appends the next candidate of a walking pass; a walk that has none left
+// is dropped.
+void CNearestEarlierAtoms::RankNextWalked(Pass& pass)
+{
+    CALPartitionGrid::Found found {};
+    if (pass.walk) {
+        if (pass.walk->Next(found))
+            pass.ranked.push_back({ found.distance2, found.order, found.atom });
+        else
+            pass.walk.reset();
+    } else if (pass.outerWalk) {
+        if (pass.outerWalk->Next(found))
+            pass.ranked.push_back({ found.distance2, found.order, found.atom });
+        else
+            pass.outerWalk.reset();
     }
 }
 
@@ -162,6 +175,16 @@ void CNearestEarlierAtoms::Build(Pass& pass, PassKind kind, bool terminal) const
         }
         break;
     case AllEarlier:
+        // Asked only once the own and adjacent cells have no candidate left,
+        // and the exclusions only grow: the cells beyond them hold the rest.
+        if (CALPartitionOuterWalk::Applies(m_List.Partitions(), m_Own, m_Atom->Position())) {
+            pass.outerWalk = std::make_unique<CALPartitionOuterWalk>(
+                m_List.Partitions(), m_Own, m_Atom->Position(), m_Last, [this, terminal](const CAtom* candidate) {
+                    return candidate != m_Atom && candidate->Tag() - 1 <= m_Last
+                        && candidate->IsHalogen(true) == terminal;
+                });
+            return;
+        }
         for (int i = 0; i <= m_Last && i < m_List.Count(); ++i)
             Consider(pass, m_List.AtomAt(i), i, terminal);
         break;

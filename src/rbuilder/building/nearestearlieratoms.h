@@ -1,6 +1,7 @@
 #ifndef VELORIX_RBUILDER_BUILDING_NEARESTEARLIERATOMS_H
 #define VELORIX_RBUILDER_BUILDING_NEARESTEARLIERATOMS_H
 
+#include "rbuilder/atoms/atompartition.h"
 #include "rbuilder/atoms/atompartitiongrid.h"
 
 #include <QList>
@@ -8,7 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-class CALPartition;
 class CAtom;
 class CAtomList;
 
@@ -39,13 +39,15 @@ private:
     };
     // The candidates of one pass in rank order; those before next are
     // excluded.
-    // A crowded own cell ranks its candidates as they are asked for.
+    // A crowded own cell, and the cells beyond the adjacent ones, rank
+    // their candidates as they are asked for.
     struct Pass
     {
         bool built = false;
         std::vector<Candidate> ranked;
         size_t next = 0;
         std::unique_ptr<CALPartitionGrid::Walk> walk;
+        std::unique_ptr<CALPartitionOuterWalk> outerWalk;
     };
     enum PassKind { OwnCell, NeighbourCells, AllEarlier };
 
@@ -55,6 +57,7 @@ private:
     static constexpr int FewExclusions = 16;
     const Candidate* Front(PassKind kind, bool terminal);
     void Build(Pass& pass, PassKind kind, bool terminal) const;
+    static void RankNextWalked(Pass& pass);
     void Consider(Pass& pass, CAtom* candidate, int position, bool terminal) const;
 
     const CAtomList& m_List;

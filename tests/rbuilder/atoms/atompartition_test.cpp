@@ -1,14 +1,16 @@
 // The spatial partition: box and cell layout, the tag map, adjacency, face
 // distances, bounded storage for far-away atoms, and the nearest-earlier-atom
-// search with and without the partition.
+// search with and without the partition, also beyond the adjacent cells.
 
 #include "../atomlistsupport.h"
 
 #include "rbuilder/atoms/atompartition.h"
 #include "rbuilder/building/internalcoord.h"
+#include "utils/math/mathutil.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using testatomlist::Fill;
 
@@ -160,6 +162,47 @@ TEST_P(NearestEarlierAtom, EquallyNearCandidatesGoToTheFirstExamined)
     Prepare();
     double distance = 0;
     EXPECT_EQ(list.NearestEarlierAtom(&distance, list.AtomAt(2), 1, {}), list.AtomAt(0));
+}
+
+// Candidates only beyond the adjacent cells: the answer is that of a scan of
+// all earlier atoms by their place in the list.
+TEST_P(NearestEarlierAtom, FarCandidatesAsAScanFindsThem)
+{
+    struct FarCase
+    {
+        const char* name;
+        std::vector<testatomlist::AtomRow> rows; // the last one asks
+        std::vector<int> excluded;               // positions
+        int staleTagOfFirst;                     // 0: tags are the positions
+        int expected;                            // position
+    };
+    const std::vector<FarCase> cases {
+        { "EquallyFarTheEarlierWins", { { 6, 20, 0, 0 }, { 6, -20, 0, 0 }, { 6, 0, 0, 0 } }, {}, 0, 0 },
+        { "ExcludedNearestGivesTheNext", { { 6, 20, 0, 0 }, { 6, 0, -30, 0 }, { 6, 0, 0, 0 } }, { 0 }, 0, 1 },
+        { "HeavyAtomBeforeANearerHydrogen", { { 1, 0, 15, 0 }, { 8, 0, 0, -30 }, { 6, 0, 0, 0 } }, {}, 0, 1 },
+        // The scan goes by place in the list, whatever the tag says.
+        { "StaleTagOfAnEarlierAtom", { { 6, 20, 0, 0 }, { 6, 25, 0, 0 }, { 6, 0, 0, 0 } }, {}, 9, 0 },
+    };
+    for (const FarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Reset(int(c.rows.size()));
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            list.AtomAt(int(i))->Set(c.rows[i].element, c.rows[i].x, c.rows[i].y, c.rows[i].z);
+            list.AtomAt(int(i))->SetTag(int(i) + 1);
+        }
+        if (c.staleTagOfFirst)
+            list.AtomAt(0)->SetTag(c.staleTagOfFirst);
+        Prepare();
+        CAtomPointerList excluded;
+        for (int position : c.excluded)
+            excluded.append(list.AtomAt(position));
+        const int last = list.Count() - 2;
+        CAtom* atom = list.AtomAt(last + 1);
+        double distance = 0;
+        CAtom* found = list.NearestEarlierAtom(&distance, atom, last, excluded);
+        EXPECT_EQ(found, list.AtomAt(c.expected));
+        EXPECT_DOUBLE_EQ(distance, CMathUtil::Distance(atom->Position(), list.AtomAt(c.expected)->Position(), 3));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AtomPartition, NearestEarlierAtom, ::testing::Bool());

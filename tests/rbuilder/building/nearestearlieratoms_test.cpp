@@ -2,7 +2,7 @@
 // fresh scan per question, ties included, and the Z-matrix references chosen
 // with it must be those of a plain search that rescans for every candidate.
 // Checked on random clouds, lines and flat sheets, with and without the
-// partition.
+// partition, and on the rows that a removal re-derives.
 
 #include "../atomlistsupport.h"
 #include "rbuilder/atoms/atompartition.h"
@@ -11,6 +11,7 @@
 #include "utils/core/error.h"
 #include "utils/math/mathutil.h"
 
+#include <QHash>
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -391,5 +392,91 @@ TEST_P(NearestEarlierAtoms, ChosenReferencesAreThoseOfThePlainSearch)
 
 INSTANTIATE_TEST_SUITE_P(Arrangements, NearestEarlierAtoms, ::testing::ValuesIn(Arrangements()),
     [](const ::testing::TestParamInfo<Arrangement>& info) { return info.param.name; });
+
+// ---- Rows re-derived after a removal
+
+// Three zigzag chains A, B, C of five carbons and a hydrogen, 13 Angstrom
+// apart in z: an atom whose earlier neighbours are removed finds its new
+// references in cells beyond the adjacent ones. Chain C is shifted so that
+// its first atom is exactly as far from B1 as from B3, and from A1 as from
+// A3.
+std::vector<AtomRow> ThreeDistantChains()
+{
+    std::vector<AtomRow> rows;
+    for (int c = 0; c < 3; ++c) {
+        const double shift = c == 2 ? 1.25 : 0.0;
+        const double side = c == 2 ? -5.0 : 0.0;
+        for (int i = 0; i < 6; ++i)
+            rows.push_back({ i == 5 ? 1 : 6, shift + 1.25 * i, side + 0.9 * (i % 2), 13.0 * c });
+    }
+    return rows;
+}
+
+struct RowRemovalCase
+{
+    const char* name;
+    std::vector<int> positions; // A1..A6 are 0..5, B1 is 6, C1 is 12; in the order asked
+};
+
+void PrintTo(const RowRemovalCase& removal, std::ostream* out)
+{
+    *out << removal.name;
+}
+
+class RemovalRows : public ::testing::TestWithParam<RowRemovalCase>
+{
+};
+
+// A row that named a removed atom is searched afresh over the remaining
+// atoms, as the plain search does it; every other row stays as it was.
+TEST_P(RemovalRows, RowsThatLostAReferenceAreThoseOfThePlainSearch)
+{
+    CAtomList list;
+    FillRows(list, ThreeDistantChains());
+    ASSERT_EQ(list.UpdateInternalCoordinateData(true, 0, -1, 180.0, false), nullptr);
+    QHash<const CAtom*, CInternalCoord> before;
+    for (int i = 0; i < list.Count(); ++i)
+        before.insert(list.AtomAt(i), list.AtomAt(i)->GetInternalCoord());
+    CAtomPointerList removed;
+    for (int position : GetParam().positions)
+        removed.append(list.AtomAt(position));
+
+    list.RemoveAtoms(removed, false, false);
+    ASSERT_EQ(list.Count(), 18 - removed.size());
+
+    int searched = 0;
+    list.RebuildPartitions();
+    for (int i = 3; i < list.Count(); ++i) {
+        CAtom* atom = list.AtomAt(i);
+        const CInternalCoord old = before.value(atom);
+        const CInternalCoord kept = atom->GetInternalCoord();
+        if (!removed.contains(old.m_NA) && !removed.contains(old.m_NB) && !removed.contains(old.m_NC)) {
+            EXPECT_EQ(kept.m_NA, old.m_NA) << "atom " << i + 1;
+            EXPECT_EQ(kept.m_NB, old.m_NB) << "atom " << i + 1;
+            EXPECT_EQ(kept.m_NC, old.m_NC) << "atom " << i + 1;
+            continue;
+        }
+        ++searched;
+        CInternalCoord empty;
+        empty.m_Atom = atom;
+        atom->SetInternalCoord(empty);
+        const PlainReferences refs = PlainSearch(list, atom, 180.0 - 1e-6, false);
+        atom->SetInternalCoord(kept);
+        EXPECT_TRUE(refs.found) << "atom " << i + 1;
+        EXPECT_EQ(kept.m_NA, refs.na) << "atom " << i + 1;
+        EXPECT_EQ(kept.m_NB, refs.nb) << "atom " << i + 1;
+        EXPECT_EQ(kept.m_NC, refs.nc) << "atom " << i + 1;
+    }
+    list.ClearPartitions();
+    EXPECT_GT(searched, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtomList, RemovalRows,
+    ::testing::Values(RowRemovalCase { "StartOfAChain", { 6, 7 } },
+        // C1 reaches down 26 Angstrom, to A1 and A3 equally far.
+        RowRemovalCase { "WholeMiddleChain", { 6, 7, 8, 9, 10, 11 } },
+        RowRemovalCase { "OneAtomOfEachChain", { 1, 10, 14 } }, RowRemovalCase { "LeadingAtoms", { 0, 1, 2 } },
+        RowRemovalCase { "UnorderedRequest", { 12, 11, 3 } }),
+    [](const ::testing::TestParamInfo<RowRemovalCase>& info) { return info.param.name; });
 
 } // namespace
