@@ -8,7 +8,6 @@
 #include "dialogs/setup/duvardialogdata.h"
 #include "dialogs/setup/kddmanager.h"
 #include "dialogs/setup/submitquestion.h"
-#include "io/results/resultdata.h"
 #include "main/jobs/duvarjob.h"
 #include "main/jobs/jobcommandcheck.h"
 #include "rbuilder/molecule/molecule.h"
@@ -19,15 +18,6 @@
 #include "utils/widgets/statuswindow.h"
 
 namespace {
-
-// The molecule shows the engine input file it was read from, and neither
-// the molecule nor the description has changed since.
-bool ShowsViewedInputFile(const CMolecule& molecule, CKDDManager& manager)
-{
-    const CResultData* result = molecule.ResultData();
-    return result && result->FileExists() && result->FileType() == DuvarInputFileType
-           && !result->FileName(true).isEmpty() && !molecule.ChangedSinceLoad() && !manager.IsModified();
-}
 
 SubmitFileChoice AskForFile(QWidget* parent, bool viewing, bool edit, const QString& name)
 {
@@ -78,11 +68,9 @@ void CDuvarDialog::SubmitOrEdit(bool edit)
     if (!stillBound() || !m_activeData->Validate(edit) || !stillBound())
         return;
 
-    QString name;
-    if (const CResultData* result = molecule->ResultData())
-        if (result->FileExists() && result->FileType() != 0)
-            name = result->FileName(true);
-    const SubmitFileChoice choice = AskForFile(this, ShowsViewedInputFile(*molecule, *manager), edit, name);
+    QString name = SubmitProposedFileName(*molecule);
+    const bool viewing = ShowsViewedSubmitFile(*molecule, DuvarInputFileType, manager->IsModified());
+    const SubmitFileChoice choice = AskForFile(this, viewing, edit, name);
     if (choice == SubmitFileChoice::Stop || !stillBound())
         return;
 

@@ -8,7 +8,6 @@
 #include "dialogs/setup/orlexdialogdata.h"
 #include "dialogs/setup/submitquestion.h"
 #include "dialogs/setup/zddmanager.h"
-#include "io/results/resultdata.h"
 #include "main/jobs/jobcommandcheck.h"
 #include "main/jobs/orlexjob.h"
 #include "rbuilder/molecule/molecule.h"
@@ -18,15 +17,6 @@
 #include "utils/widgets/statuswindow.h"
 
 namespace {
-
-// The molecule shows the input data file it was read from, and neither the
-// molecule nor the description has changed since.
-bool ShowsViewedOrlexFile(const CMolecule& molecule, CZDDManager& manager)
-{
-    const CResultData* result = molecule.ResultData();
-    return result && result->FileExists() && result->FileType() == OrlexInputFileType
-           && !result->FileName(true).isEmpty() && !molecule.ChangedSinceLoad() && !manager.IsModified();
-}
 
 SubmitFileChoice AskForOrlexFile(QWidget* parent, bool viewing, bool edit, const QString& name)
 {
@@ -77,11 +67,9 @@ void COrlexDialog::SubmitOrEdit(bool edit)
     if (!stillBound() || !m_data->ValidateJobType(edit) || !stillBound())
         return;
 
-    QString name;
-    if (const CResultData* result = molecule->ResultData())
-        if (result->FileExists() && result->FileType() != 0)
-            name = result->FileName(true);
-    const SubmitFileChoice choice = AskForOrlexFile(this, ShowsViewedOrlexFile(*molecule, *manager), edit, name);
+    QString name = SubmitProposedFileName(*molecule);
+    const bool viewing = ShowsViewedSubmitFile(*molecule, OrlexInputFileType, manager->IsModified());
+    const SubmitFileChoice choice = AskForOrlexFile(this, viewing, edit, name);
     if (choice == SubmitFileChoice::Stop || !stillBound())
         return;
 

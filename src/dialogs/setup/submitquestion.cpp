@@ -1,5 +1,7 @@
 #include "dialogs/setup/submitquestion.h"
 
+#include "io/results/resultdata.h"
+#include "rbuilder/molecule/molecule.h"
 #include "utils/core/modalanswer.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,19 @@ QString SubmitQuestionText(const char* text)
 }
 
 } // namespace
+
+QString SubmitProposedFileName(const CMolecule& molecule)
+{
+    const CResultData* result = molecule.ResultData();
+    return result && result->FileExists() && result->FileType() != 0 ? result->FileName(true) : QString();
+}
+
+bool ShowsViewedSubmitFile(const CMolecule& molecule, int inputFileType, bool settingsModified)
+{
+    const CResultData* result = molecule.ResultData();
+    return result && result->FileExists() && result->FileType() == inputFileType
+           && !result->FileName(true).isEmpty() && !molecule.ChangedSinceLoad() && !settingsModified;
+}
 
 SubmitFileChoice AskSubmitFileQuestion(QWidget* parent, const QString& objectName, const QString& caption,
                                        const QString& text, bool viewing, bool edit)
